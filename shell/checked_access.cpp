@@ -1,0 +1,16 @@
+#include "shell/checked_access.h"
+
+#include <string>
+
+#include "shell/close_request.h"
+#include "shell/format.h"
+#include "shell/report.h"
+
+void ReportBadIndex(const char* kind, int index, std::size_t count, std::size_t elementSize) {
+  std::string message;
+  FormatString(message, "err %s[%d] ( %d , %d )", kind, index, static_cast<int>(count),
+               static_cast<int>(elementSize));
+  ErrorLog(message.c_str());
+  ReportF("%s", message.c_str());
+  RequestMainWindowClose();
+}

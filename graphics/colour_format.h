@@ -1,0 +1,41 @@
+// Pixel formats as channel shifts and maxima, and the palette buffers.
+//
+// DDCOLORFORMAT describes a 16- or 32-bit format: each channel's bit
+// position and its largest value (its mask shifted down). g_cfScreen is the
+// Direct3D back buffer's format at 16 bits, g_cfSurface the format of
+// surfaces and textures; both are zero until the graphics start-up sets them.
+// Palette buffers hold 256 entries of red, green, blue and a flag byte (2 for
+// entries 0-9 and 246-255, 1 for the others). In DirectDraw at 16 bits the
+// colour bytes hold channel values in the surface format's own ranges (0-31,
+// 0-63), not 0-255.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct DDCOLORFORMAT {
+  int nShiftR = 0, nShiftG = 0, nShiftB = 0, nShiftA = 0;
+  int nMaxR = 0, nMaxG = 0, nMaxB = 0, nMaxA = 0;
+};
+
+extern DDCOLORFORMAT g_cfScreen;
+extern DDCOLORFORMAT g_cfSurface;
+
+struct PaletteColour {
+  std::uint8_t r = 0, g = 0, b = 0, flag = 0;
+  bool operator==(const PaletteColour&) const = default;
+};
+using PaletteBuffer = std::array<PaletteColour, 256>;
+
+// The flag byte of palette entry i.
+std::uint8_t PaletteFlag(int index);
+
+// Sets the red, green and blue shifts and maxima from channel masks, as
+// DDReadPixelFormat reads them (the shift is the count of zero bits below
+// the lowest set bit, up to bitCount); the alpha fields are left as they are.
+void SetColourFormatFromMasks(DDCOLORFORMAT& format, std::uint32_t redMask, std::uint32_t greenMask,
+                              std::uint32_t blueMask, int bitCount);
+
+// A palette entry holding channel values as a 16-bit pixel of the format
+// (DDPalToPixel16's rule: each value masked with its maximum, then shifted).
+std::uint32_t PackPaletteEntry16(const DDCOLORFORMAT& format, const PaletteColour& entry);

@@ -129,29 +129,32 @@ bool ReadOpenFile(int fd, std::size_t maxBytes, std::vector<std::uint8_t>& bytes
   if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
     return fail(fd, "larger than " + std::to_string(maxBytes) + " bytes");
   }
-  // Read straight into the result, with room for one byte more than the
-  // file had: a file that has not grown comes short of it in one read,
-  // which is its end.
+  // Read straight into bytes, whose room a caller that reads many files
+  // reuses, with room for one byte more than the file had: a file that has
+  // not grown comes short of it in one read, which is its end.
+  const auto failEmptied = [&](std::string why) {
+    bytes.clear();
+    return fail(fd, std::move(why));
+  };
   const std::size_t statSize = static_cast<std::size_t>(st.st_size);
-  std::vector<std::uint8_t> data(statSize + 1);
+  bytes.resize(statSize + 1);
   std::size_t size = 0;
   for (;;) {
-    if (size == data.size()) data.resize(size + std::max<std::size_t>(size / 2, 65536));
-    const std::size_t asked = data.size() - size;
-    const ssize_t n = ::read(fd, data.data() + size, asked);
+    if (size == bytes.size()) bytes.resize(size + std::max<std::size_t>(size / 2, 65536));
+    const std::size_t asked = bytes.size() - size;
+    const ssize_t n = ::read(fd, bytes.data() + size, asked);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(fd, std::strerror(errno));
+    if (n < 0) return failEmptied(std::strerror(errno));
     if (n == 0) break;
     // A file that grows while it is read is held to the same limit.
     if (static_cast<std::size_t>(n) > maxBytes - size) {
-      return fail(fd, "larger than " + std::to_string(maxBytes) + " bytes");
+      return failEmptied("larger than " + std::to_string(maxBytes) + " bytes");
     }
     size += static_cast<std::size_t>(n);
     if (static_cast<std::size_t>(n) < asked && size == statSize) break;
   }
   ::close(fd);
-  data.resize(size);
-  bytes = std::move(data);
+  bytes.resize(size);
   return true;
 }
 
@@ -299,10 +302,14 @@ bool ReadProgramFile(std::string_view windowsPath, std::vector<std::uint8_t>& by
   return ReadOpenFile(OpenForReading(MapPath(windowsPath).c_str()), SIZE_MAX, bytes, ignored);
 }
 
+bool ExistsAsGiven(std::string_view windowsPath) {
+  const std::string given = GivenPath(windowsPath);
+  return !given.empty() && Exists(given.c_str());
+}
+
 void MakeFolder(std::string_view windowsFolder) {
   // Whatever exists under the name given stays, and would make mkdir fail.
-  const std::string given = GivenPath(windowsFolder);
-  if (!given.empty() && Exists(given.c_str())) return;
+  if (ExistsAsGiven(windowsFolder)) return;
   ::mkdir(MapPath(windowsFolder).c_str(), 0777);
 }
 

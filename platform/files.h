@@ -31,10 +31,18 @@ namespace platform {
 
 std::filesystem::path MapPath(std::string_view windowsPath);
 
+// The reads of whole files below fill `bytes` in the room it has (a caller
+// that reads many files can keep one vector for them). A file that cannot be
+// opened, or is no regular file, leaves `bytes` as it was; one that fails
+// while it is read leaves it empty.
+
 // Reads the whole file at a program path: the path as given when it exists
 // so (one look-up), else the path MapPath finds. False when it cannot be
 // opened or read.
 bool ReadProgramFile(std::string_view windowsPath, std::vector<std::uint8_t>& bytes);
+// True when something exists at the program path under the name given (a
+// name that matches only without regard to case does not count).
+bool ExistsAsGiven(std::string_view windowsPath);
 // Makes the folder at a program path unless something exists there, under
 // the name given or under one that matches it without regard to case.
 void MakeFolder(std::string_view windowsFolder);

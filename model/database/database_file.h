@@ -23,6 +23,7 @@ bool ReadDatabaseList(cDataReader& f, std::vector<T>& list) {
   // Elements the list already had are loaded over; new ones start as defaults.
   const std::size_t kept = list.size() < count ? list.size() : count;
   list.resize(kept);
+  list.reserve(count);
   for (T& element : list) {
     if (!element.Load(f)) return false;
   }
@@ -66,10 +67,10 @@ bool LoadDatabaseBytes(std::vector<T>& list, const std::vector<std::uint8_t>& by
 // "<path> : <reason>"; a missing one is not reported here.
 template <class T>
 int LoadDatabaseFile(std::vector<T>& list, const char* path) {
-  std::vector<std::uint8_t> bytes;
-  if (!platform::ReadProgramFile(path, bytes)) return 0;
+  const std::vector<std::uint8_t>* bytes = ReadDataFile(path);
+  if (bytes == nullptr) return 0;
   std::string error;
-  if (!LoadDatabaseBytes(list, bytes, &error)) {
+  if (!LoadDatabaseBytes(list, *bytes, &error)) {
     ReportF("%s : %s", path, error.c_str());
     return 0;
   }

@@ -391,11 +391,15 @@ bool cEdRecord::LoadBytes(const std::vector<std::uint8_t>& bytes, std::string* e
   return true;
 }
 
+const std::vector<std::uint8_t>* ReadDataFile(const char* path) {
+  thread_local std::vector<std::uint8_t> t_Bytes;
+  return platform::ReadProgramFile(path, t_Bytes) ? &t_Bytes : nullptr;
+}
+
 int cEdRecord::LoadFile(const char* path) {
   const char* name = (path == nullptr || *path == '\0') ? "err" : path;
-  std::vector<std::uint8_t> bytes;
-  if (!platform::ReadProgramFile(name, bytes)) return 0;
-  return LoadFileBytes(name, bytes);
+  const std::vector<std::uint8_t>* bytes = ReadDataFile(name);
+  return bytes != nullptr ? LoadFileBytes(name, *bytes) : 0;
 }
 
 int cEdRecord::LoadFileBytes(const char* path, const std::vector<std::uint8_t>& bytes) {

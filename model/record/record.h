@@ -192,17 +192,23 @@ class cEdRecordOf : public Base {
   std::size_t RecordBytes() const override { return sizeof(Derived); }
 };
 
+// The bytes of the whole file at a program path, read into a buffer of this
+// thread that the next call reuses: a load reads its files one after
+// another, and none of them allocates once the buffer has grown. Null when
+// the file cannot be read.
+const std::vector<std::uint8_t>* ReadDataFile(const char* path);
+
 // Reads count elements into list, each a copy of prototype read by
-// readElement. Elements are added as they are read, so that a damaged count
-// makes the reader allocate no more than the elements the file really holds
-// (counts of nested lists could otherwise each claim the whole rest of the
-// file).
+// readElement. Elements are constructed as they are read, so that a damaged
+// count makes the reader build no more than the elements the file really
+// holds; the list is reserved once for the count, which the caller bounded
+// by the bytes left (ReadCount), so the reservation stays within a fixed
+// multiple of the file.
 template <class T, class ReadElement>
 bool LoadElements(std::vector<T>& list, std::uint32_t count, const T& prototype,
                   ReadElement readElement) {
-  constexpr std::uint32_t kFirstReserve = 256;
   list.clear();
-  list.reserve(count < kFirstReserve ? count : kFirstReserve);
+  list.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) {
     list.push_back(prototype);
     if (!readElement(list.back())) return false;

@@ -1,6 +1,7 @@
 #include "model/settings/paths.h"
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "platform/files.h"
@@ -99,8 +100,24 @@ int CheckDataFolder() {
   return 0;
 }
 
+namespace {
+
+// True when inner names a folder inside outer.
+bool IsInside(std::string_view inner, std::string_view outer) {
+  return inner.size() > outer.size() && inner.starts_with(outer) && inner[outer.size()] == '\\';
+}
+
+}  // namespace
+
 void CreateProjectFolders() {
   for (const char* const* folder = g_aszProjectFolders; *folder != nullptr; ++folder) {
+    // A folder exists when the subfolder listed after it does: one look-up
+    // for both, which is every look-up of a project whose folders are there.
+    const char* const inner = folder[1];
+    if (inner != nullptr && IsInside(inner, *folder) && platform::ExistsAsGiven(inner)) {
+      ++folder;
+      continue;
+    }
     // Whether it failed does not matter: the folder exists, or is passed over.
     platform::MakeFolder(*folder);
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <sys/stat.h>
 
 #include "model/settings/paths.h"
@@ -33,15 +34,25 @@ TEST(PathTableTest, RankingFoldersFollowThePlayModes) {
 }
 
 TEST(PathTableTest, ProjectFoldersAreCreatedParentsFirst) {
-  TempFolder folder;
-  ScopedCurrentFolder current(folder.path());
-  CreateProjectFolders();
-  int count = 0;
-  for (const char* const* name = g_aszProjectFolders; *name != nullptr; ++name, ++count) {
-    EXPECT_TRUE(fs::is_directory(platform::MapPath(*name))) << *name;
+  // The folders there before: none, parents without their subfolders, some
+  // subfolders without the others.
+  const std::vector<std::vector<const char*>> cases = {
+      {},
+      {"user_data", "data", "bmp"},
+      {"data/stg4", "user_data/story", "bmp/back", "bmp/hbt"},
+  };
+  for (const std::vector<const char*>& present : cases) {
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    for (const char* name : present) fs::create_directories(name);
+    CreateProjectFolders();
+    int count = 0;
+    for (const char* const* name = g_aszProjectFolders; *name != nullptr; ++name, ++count) {
+      EXPECT_TRUE(fs::is_directory(platform::MapPath(*name))) << *name << " after " << present.size();
+    }
+    EXPECT_EQ(count, PROJECT_FOLDER_COUNT);
+    CreateProjectFolders();  // existing folders are passed over
   }
-  EXPECT_EQ(count, PROJECT_FOLDER_COUNT);
-  CreateProjectFolders();  // existing folders are passed over
 }
 
 class DataFolderTest : public ::testing::Test {

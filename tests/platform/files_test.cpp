@@ -150,13 +150,15 @@ TEST_F(MapPathTest, FoldersAreMadeWhereNoEntryMatchesTheName) {
 TEST(ReadWholeFile, ReadsFilesOfEverySizeWhole) {
   TempFolder folder;
   // Files the size of the first read and across the growth of the buffer,
-  // and one whose size the system does not know beforehand.
-  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{200000}}) {
+  // and one whose size the system does not know beforehand. Each is read
+  // into the vector that holds the one before, the last into a longer one.
+  std::vector<std::uint8_t> bytes;
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{200000}, std::size_t{1}}) {
     SCOPED_TRACE(size);
     std::string text(size, 'x');
     for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
     WriteTextFile(folder / "file", text);
-    std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(platform::ReadWholeFile(folder / "file", bytes));
     EXPECT_EQ(bytes, Bytes(text));
   }

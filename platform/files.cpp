@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/text.h"
 
@@ -82,29 +83,32 @@ std::vector<std::string_view> Components(std::string_view text) {
 }
 
 // The components of the text joined by '/', after a '/' when the path is
-// absolute.
-std::string Joined(std::string_view text) {
-  std::string joined = IsAbsolute(text) ? "/" : "";
-  joined.reserve(text.size() + 1);
+// absolute. Made in the text's own room: the result is never longer, and
+// each character is written at or before the place it is read from.
+std::string Joined(std::string text) {
+  std::size_t size = 0;
+  if (IsAbsolute(text)) text[size++] = '/';
   bool between = false;  // separators after a component
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '\\' || c == '/') {
-      between = !joined.empty() && joined.back() != '/';
+      between = size > 0 && text[size - 1] != '/';
       continue;
     }
-    if (between) joined += '/';
+    if (between) text[size++] = '/';
     between = false;
-    joined += c;
+    text[size++] = c;
   }
-  return joined;
+  text.resize(size);
+  return text;
 }
 
 // The Linux path of a program path with every component under the name
 // given; empty for a path without components or with a drive letter.
 std::string GivenPath(std::string_view windowsPath) {
-  const std::string text = Cp932ToUtf8(windowsPath);
+  std::string text = Cp932ToUtf8(windowsPath);
   if (NamesDrive(text)) return {};
-  std::string given = Joined(text);
+  std::string given = Joined(std::move(text));
   return given == "/" ? std::string() : given;
 }
 
@@ -269,7 +273,7 @@ fs::path MapPath(std::string_view windowsPath) {
   // The path as given: when it exists, so does every component on the way
   // under the name given, which is the match the walk below would find for
   // each; one look-up instead of one per component.
-  std::string given = Joined(text);
+  std::string given = Joined(text);  // a copy: the components point into text
   if (!components.empty() && Exists(given.c_str())) return given;
 
   fs::path result = absolute ? "/" : "";

@@ -18,6 +18,19 @@ int EffectParam(const cCharaEffectRun& run, int k) { return run.Entry().m_anPara
 // A counter parameter below 1 (a damaged or hand-made entry) counts as 1.
 int AtLeastOne(int value) { return value < 1 ? 1 : value; }
 
+// Whether a copy to the sprite's rectangle leaves every pixel of dst as it
+// is: the rectangle is empty or lies wholly outside dst (false when dst's
+// size is not known).
+bool OutsideTarget(const cDrawTarget& target, sSurface dst, const cSpriteRect& r) {
+  int width = 0, height = 0;
+  if (!target.SurfaceSize(dst, width, height)) return false;
+  if (r.m_nDrawW <= 0 || r.m_nDrawH <= 0) return true;
+  const auto outside = [](int start, int extent, int limit) {
+    return start >= limit || static_cast<long long>(start) + extent <= 0;
+  };
+  return outside(r.m_nLeft, r.m_nDrawW, width) || outside(r.m_nTop, r.m_nDrawH, height);
+}
+
 }  // namespace
 
 int cActor::CharaEffectKind() const { return m_CharaEffect.nIndex == 0 ? CHARA_EFFECT_NONE : m_CharaEffect.Entry().m_nKind; }
@@ -177,10 +190,15 @@ void cActor::Draw(cDrawTarget& target, sSurface dst, bool bPaused) {
     r.m_nTop = m_nPinY;
     r.m_nBottom = m_nPinY + r.m_nDrawH - 1;
   }
-  sGraphicSource src;
-  const int offset = GetSpriteSource(target.IsDirect3D(), src.bColourChange, src.colour);
-  GetGraphicSource(target, src, 1, m_Chara.m_nGraphicKind, m_nGraphicNo, offset, this, frame);
-  if (RunCharaEffect(&target, dst, src, bPaused)) m_CharaEffect = cCharaEffectRun{};
+  // Without an effect the sprite is one copy to its rectangle: one wholly
+  // outside the target draws nothing, and its source is not looked up (most
+  // of a crowd is off the screen).
+  if (CharaEffectKind() != CHARA_EFFECT_NONE || !OutsideTarget(target, dst, r)) {
+    sGraphicSource src;
+    const int offset = GetSpriteSource(target.IsDirect3D(), src.bColourChange, src.colour);
+    GetGraphicSource(target, src, 1, m_Chara.m_nGraphicKind, m_nGraphicNo, offset, this, frame);
+    if (RunCharaEffect(&target, dst, src, bPaused)) m_CharaEffect = cCharaEffectRun{};
+  }
   if (m_Chara.m_bOverlay == 1) DrawMark(target, dst, r, m_Chara.m_nOverlayCell, m_Chara.m_nScale);
 }
 

@@ -146,12 +146,15 @@ int cStageScene::DrawCharacters(cCharacter& character, bool bPaused) {
   }
   const bool shown = character.m_bAppeared != 0;
   if (!shown && !character.m_bActive) return 0;
-  character.UpdateScreenRect();
   if (!shown || character.m_bHidden) {
+    character.UpdateScreenRect();
     // Unseen, its animation and character effect still run.
     character.UpdateAnimation(false);
     character.RunCharaEffectHidden(false);
   } else {
+    // Draw places the sprite itself, after its animation (a transparent
+    // character's sprite is not drawn, and is placed here).
+    if (character.m_Chara.m_bTransparent) character.UpdateScreenRect();
     character.Draw(DrawTarget(), kBackBuffer, bPaused);
   }
   if (!shown) return 0;

@@ -62,6 +62,31 @@ TEST_F(ActorDraw, PlainSpriteFromTheFacingSheet) {
   EXPECT_EQ(target.m_vCalls[0].src, Image(7));  // mirrored copy
 }
 
+TEST_F(ActorDraw, SpriteTouchingTheTargetIsDrawnAndOneOutsideIsNot) {
+  target.SetSize(kBackBuffer, 640, 480);
+  struct Case {
+    int x, y;
+    bool drawn;
+  };
+  const Case cases[] = {{-31, 0, true},  {-32, 0, false}, {639, 0, true},  {640, 0, false},
+                        {0, -31, true},  {0, -32, false}, {0, 479, true},  {0, 480, false},
+                        {-31, -31, true}, {639, 479, true}, {-32, 479, false}};
+  actor.m_bPinX = actor.m_bPinY = 1;
+  for (const Case& c : cases) {
+    actor.m_nPinX = c.x;
+    actor.m_nPinY = c.y;
+    target.m_vCalls.clear();
+    actor.Draw(target, kBackBuffer, false);
+    EXPECT_EQ(target.m_vCalls.size(), c.drawn ? 1u : 0u) << c.x << ", " << c.y;
+  }
+  // An effect draws around the sprite: it runs wherever the sprite lies.
+  StartEffect(CHARA_EFFECT_BURST);
+  actor.m_nPinX = -200;
+  target.m_vCalls.clear();
+  actor.Draw(target, kBackBuffer, false);
+  EXPECT_FALSE(target.m_vCalls.empty());
+}
+
 TEST_F(ActorDraw, CellOutsideItsSheetFallsBackToTheFirstCell) {
   target.SetSize(Image(6), 64, 32);
   actor.Draw(target, kBackBuffer, false);

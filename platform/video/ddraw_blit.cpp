@@ -76,14 +76,27 @@ struct Copy {
   std::uint32_t key = 0;
 };
 
-// A keyed copy at the same size, forwards, the pixel size a constant.
+// The width of a sheet's cells (sprites, map cells, icons).
+constexpr int kCellWidth = 32;
+
+// A keyed copy at the same size, forwards, the pixel size a constant. A
+// sprite's rows are short: the branches of a row loop whose length is known
+// only at run time cost as much as its pixels, so rows of a cell's width
+// are copied by a loop of that constant length, unrolled.
+// (Inlined, so that the 32-bit copy's vector builds hold its loops.)
 template <int Bytes>
-void CopyKeyedRows(PixelBuffer& to, const PixelBuffer& from, const Copy& copy, std::uint32_t colourBits,
-                   std::uint32_t key) {
+[[gnu::always_inline]] inline void CopyKeyedRows(PixelBuffer& to, const PixelBuffer& from, const Copy& copy,
+                                                 std::uint32_t colourBits, std::uint32_t key) {
   const int w = copy.destination.Width(), h = copy.destination.Height();
-  for (int r = 0; r < h; ++r)
-    CopyUnkeyedRow<Bytes>(from.Row(copy.source.top + r) + copy.source.left * Bytes,
-                          to.Row(copy.destination.top + r) + copy.destination.left * Bytes, w, colourBits, key);
+  const std::uint8_t* in = from.Row(copy.source.top) + copy.source.left * Bytes;
+  std::uint8_t* out = to.Row(copy.destination.top) + copy.destination.left * Bytes;
+  const int inPitch = from.Pitch(), outPitch = to.Pitch();
+  if (w == kCellWidth) {
+    for (int r = 0; r < h; ++r, in += inPitch, out += outPitch)
+      CopyUnkeyedRow<Bytes>(in, out, kCellWidth, colourBits, key);
+  } else {
+    for (int r = 0; r < h; ++r, in += inPitch, out += outPitch) CopyUnkeyedRow<Bytes>(in, out, w, colourBits, key);
+  }
 }
 
 // The 32-bit keyed copy draws every sprite of a crowded stage: built for

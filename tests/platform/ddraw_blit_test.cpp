@@ -74,6 +74,34 @@ TEST(DirectDrawBlt, AKeyComparesOnlyTheColourBitsAndAFillNeedsItsEffectsRecord) 
   EXPECT_EQ(s.destination->Pixels().ReadRaw(3, 1), 0x123456u);
 }
 
+// A sheet's cells are 32 pixels wide, and their rows take a loop of their
+// own: keyed rows of that width and of others around it, placed off the
+// origin on both surfaces.
+TEST(DirectDrawBlt, KeyedRowsOfACellsWidthAndOthersCopyEveryPixelNotOfTheKey) {
+  constexpr std::uint32_t kKey = 0x20, kBackground = 0x777777;
+  for (int width : {31, 32, 33, 8}) {
+    SCOPED_TRACE(width);
+    TwoSurfaces s(40, 3);
+    const auto sourcePixel = [](int x, int y) {
+      return (x + y) % 3 == 0 ? kKey : static_cast<std::uint32_t>(0x10000 * (y + 1) + x + 1);
+    };
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 40; ++x) s.source->Pixels().WriteRaw(x, y, sourcePixel(x, y));
+    const DDCOLORKEY key{kKey, kKey};
+    s.source->SetColorKey(DDCKEY_SRCBLT, &key);
+    s.destination->Pixels().FillRaw(nullptr, kBackground);
+    const RECT from{1, 0, 1 + width, 3};
+    EXPECT_EQ(s.destination->BltFast(3, 0, s.source, &from, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const bool copied = x >= 3 && x < 3 + width && sourcePixel(x - 2, y) != kKey;
+        EXPECT_EQ(s.destination->Pixels().ReadRaw(x, y), copied ? sourcePixel(x - 2, y) : kBackground)
+            << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(DirectDrawBlt, ASurfaceCopiedOntoItselfReadsItsOldPixels) {
   TwoSurfaces s;
   const RECT from{0, 0, 3, 1};

@@ -121,6 +121,16 @@ const std::uint32_t* Table16(PixelFormat format) {
   }
 }
 
+// 32-bit pixels as 0xFFRRGGBB: the X bits set. Built for AVX2 as well:
+// every presented frame goes through it.
+VECTOR_CLONES void OpaqueRow32(const std::uint8_t* __restrict row, std::uint32_t* __restrict out, int n) {
+  for (int x = 0; x < n; ++x) {
+    std::uint32_t raw;
+    std::memcpy(&raw, row + 4 * x, 4);
+    out[x] = raw | 0xFF000000u;
+  }
+}
+
 }  // namespace
 
 // Runs once per presented frame: each row is converted in one pass, the
@@ -146,11 +156,7 @@ void ToXrgb(const PixelBuffer& buffer, const PALETTEENTRY* palette256, std::vect
         out[x] = table16[raw];
       }
     } else {
-      for (int x = 0; x < width; ++x) {
-        std::uint32_t raw;
-        std::memcpy(&raw, row + 4 * x, 4);
-        out[x] = raw | 0xFF000000u;
-      }
+      OpaqueRow32(row, out, width);
     }
   }
 }

@@ -190,8 +190,15 @@ HRESULT DirectDrawSurface7::Flip(DirectDrawSurface7* target, DWORD) {
   if (m_bLost || back->m_bLost) return DDERR_SURFACELOST;
   if (m_bLocked || back->m_bLocked) return DDERR_SURFACEBUSY;
   m_Display->flips.Queue();  // the display flips at its blank
-  m_Pixels.CopyFrom(back->m_Pixels);
-  ShowOnScreen();
+  const PixelBuffer& frame = back->m_Pixels;
+  if (m_bPrimary && frame.Width() == m_Pixels.Width() && frame.Height() == m_Pixels.Height() &&
+      frame.Format() == m_Pixels.Format()) {
+    // The back buffer is presented and copied in one pass over its rows.
+    PresentFrame(frame, ScreenPalette(), &m_Pixels);
+  } else {
+    m_Pixels.CopyFrom(frame);
+    ShowOnScreen();
+  }
   return DD_OK;
 }
 
@@ -227,8 +234,11 @@ HRESULT DirectDrawSurface7::GetSurfaceDesc(DDSURFACEDESC2* desc) const {
 }
 
 void DirectDrawSurface7::ShowOnScreen() const {
-  if (!m_bPrimary) return;
-  PresentFrame(m_Pixels, m_pPalette && m_Pixels.Format() == PixelFormat::Index8 ? m_pPalette->Entries() : nullptr);
+  if (m_bPrimary) PresentFrame(m_Pixels, ScreenPalette());
+}
+
+const PALETTEENTRY* DirectDrawSurface7::ScreenPalette() const {
+  return m_pPalette && m_Pixels.Format() == PixelFormat::Index8 ? m_pPalette->Entries() : nullptr;
 }
 
 // --- the display -------------------------------------------------------------

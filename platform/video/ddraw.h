@@ -214,6 +214,7 @@ class DirectDrawSurface7 : public RefCounted {
                      DWORD caps, bool chargedToVideoMemory);
   ~DirectDrawSurface7() override;
   void Scramble();
+  const PALETTEENTRY* ScreenPalette() const;  // the palette a primary's 8-bit pixels are shown through
 
   std::shared_ptr<DirectDrawDisplayState> m_Display;
   PixelBuffer m_Pixels;

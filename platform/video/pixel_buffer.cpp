@@ -135,7 +135,8 @@ VECTOR_CLONES void OpaqueRow32(const std::uint8_t* __restrict row, std::uint32_t
 
 // Runs once per presented frame: each row is converted in one pass, the
 // 16-bit formats through a table made once, 8-bit through the palette's.
-void ToXrgb(const PixelBuffer& buffer, const PALETTEENTRY* palette256, std::vector<std::uint32_t>& pixels) {
+void ToXrgb(const PixelBuffer& buffer, const PALETTEENTRY* palette256, std::vector<std::uint32_t>& pixels,
+            PixelBuffer* copy) {
   const int width = buffer.Width(), height = buffer.Height();
   const PixelFormat format = buffer.Format();
   pixels.resize(static_cast<std::size_t>(width) * height);
@@ -146,6 +147,7 @@ void ToXrgb(const PixelBuffer& buffer, const PALETTEENTRY* palette256, std::vect
   const std::uint32_t* table16 = bytes == 2 ? Table16(format) : nullptr;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row = buffer.Row(y);
+    if (copy) std::memcpy(copy->Row(y), row, static_cast<std::size_t>(buffer.Pitch()));
     std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * width;
     if (bytes == 1) {
       for (int x = 0; x < width; ++x) out[x] = palette[row[x]];

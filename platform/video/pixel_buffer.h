@@ -58,7 +58,11 @@ class PixelBuffer {
 // The whole buffer as 0xFFRRGGBB pixels, rows without padding (8-bit
 // buffers through the palette).
 std::vector<std::uint32_t> ToXrgb(const PixelBuffer& buffer, const PALETTEENTRY* palette256);
-// The same into pixels, which keeps its memory when it is large enough.
-void ToXrgb(const PixelBuffer& buffer, const PALETTEENTRY* palette256, std::vector<std::uint32_t>& pixels);
+// The same into pixels, which keeps its memory when it is large enough;
+// copy, when given (of the buffer's size and format), also takes the
+// buffer's pixels, each row copied as it is converted, so that a flip reads
+// the frame once.
+void ToXrgb(const PixelBuffer& buffer, const PALETTEENTRY* palette256, std::vector<std::uint32_t>& pixels,
+            PixelBuffer* copy = nullptr);
 
 }  // namespace platform

@@ -7,11 +7,11 @@
 
 namespace platform {
 
-std::uint64_t PresentFrame(const PixelBuffer& frame, const PALETTEENTRY* palette256) {
+std::uint64_t PresentFrame(const PixelBuffer& frame, const PALETTEENTRY* palette256, PixelBuffer* screen) {
   if (frame.Empty()) return 0;
   // The buffer of the frame that this one replaces in the mailbox, reused.
   thread_local std::vector<std::uint32_t> pixels;
-  ToXrgb(frame, palette256, pixels);
+  ToXrgb(frame, palette256, pixels, screen);
   return TheFrameMailbox().PostSwapping(frame.Width(), frame.Height(), pixels);
 }
 

@@ -16,7 +16,9 @@
 namespace platform {
 
 // Returns the frame's sequence number in the mailbox (0 for an empty buffer).
-std::uint64_t PresentFrame(const PixelBuffer& frame, const PALETTEENTRY* palette256);
+// screen, when given (of the frame's size and format), takes a copy of the
+// frame in the same pass: a flip's copy of the back buffer.
+std::uint64_t PresentFrame(const PixelBuffer& frame, const PALETTEENTRY* palette256, PixelBuffer* screen = nullptr);
 
 // Writes the newest frame as a PNG when PLAYER_DUMP_FRAME names a file.
 // Returns false when a frame should have been written and could not be (no

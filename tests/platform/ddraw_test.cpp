@@ -143,6 +143,7 @@ TEST(DirectDraw, FlipChainHasItsBackBuffersAndFlipPresentsThroughThePalette) {
   EXPECT_EQ(frame.At(1, 1), 0xFFFF8000u);
   EXPECT_EQ(frame.At(0, 0), 0xFF000000u);
   EXPECT_EQ(back->Pixels().ReadRaw(1, 1), 3u);  // the back buffer keeps its contents
+  EXPECT_EQ(primary->Pixels().ReadRaw(1, 1), 3u);  // and the screen holds them
 
   // The palette is read when the frame is presented.
   entries[3] = {0, 0, 255, 0};

@@ -112,6 +112,7 @@ int cActor::RemoveFlowsById(int nId) {
     m_vFlows.clear();
     m_Chara.m_vFlow.clear();
     m_Overlays.clear();
+    NoteFlowTriggers();
     return 0;
   }
   int first = -1;

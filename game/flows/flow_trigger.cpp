@@ -6,8 +6,29 @@
 #include "game/stage/stage_play.h"
 #include "model/settings/system_data.h"
 
+bool cActor::MayHaveFlowsOf(int nTrigger) const {
+  const auto bit = static_cast<unsigned>(nTrigger);
+  return bit >= kFlowTriggerBits || (m_nFlowTriggers >> bit & 1) != 0;
+}
+
+void cActor::NoteFlowTriggers() {
+  m_nFlowTriggers = 0;
+  for (const cFlowInstance& flow : m_vFlows) {
+    if (flow.m_nTrigger < kFlowTriggerBits) m_nFlowTriggers |= 1u << flow.m_nTrigger;
+  }
+}
+
 void cActor::FireTrigger(int nTrigger) {
   g_pStageScene->m_pCurActor = this;
+  // Most triggers of a sub-step (the block contacts above all) have no flow.
+  if (MayHaveFlowsOf(nTrigger)) StartFlowsOf(nTrigger);
+  g_pStageScene->m_pCurActor = nullptr;
+  g_pStageScene->m_pCurFlow = nullptr;
+  g_pStageScene->m_pCurCommand = nullptr;
+}
+
+void cActor::StartFlowsOf(int nTrigger) {
+  // A started flow may change the list: its size is read at every turn.
   for (std::size_t i = 0; i < m_vFlows.size(); ++i) {
     cFlowInstance& flow = m_vFlows[i];
     if (flow.m_nTrigger != nTrigger) continue;
@@ -29,7 +50,4 @@ void cActor::FireTrigger(int nTrigger) {
     flow.m_nTriggerKey = GetTriggerKey(CheckedAt(g_InputStates, input));
     flow.Start();
   }
-  g_pStageScene->m_pCurActor = nullptr;
-  g_pStageScene->m_pCurFlow = nullptr;
-  g_pStageScene->m_pCurCommand = nullptr;
 }

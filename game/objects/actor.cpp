@@ -304,6 +304,7 @@ void cActor::RelinkFlows() {
     const std::size_t commands = std::min(inst.m_vCommands.size(), flow.m_vCommand.size());
     for (std::size_t c = 0; c < commands; ++c) inst.m_vCommands[c].m_pCommand = &flow.m_vCommand[c];
   }
+  NoteFlowTriggers();
 }
 
 void cActor::BuildFlows(const std::vector<cEdFlow>& flows, int nFacing, bool bInsert, int nIndex) {
@@ -408,7 +409,11 @@ void cActor::BuildFlows(const std::vector<cEdFlow>& flows, int nFacing, bool bIn
       }
     }
   }
-  if (bInsert) RelinkFlows();
+  if (bInsert) {
+    RelinkFlows();
+  } else {
+    NoteFlowTriggers();
+  }
 
   // Lead-in animations: an animation a command names starts early enough to
   // reach its first stop frame when the command starts.

@@ -137,8 +137,13 @@ class cActor : public cGameObject {
   void InitCommon(const cEdChara* pDef, double dSpawnX, double dSpawnY, std::int16_t nLinearIndex);
   void SetBodyBox(bool bBottomAligned, int w, int h);
   void BuildFlows(const std::vector<cEdFlow>& flows, int nFacing, bool bInsert, int nIndex);
-  // Points every flow instance at its entry of the own definition copy.
+  // Points every flow instance at its entry of the own definition copy
+  // (and notes the flows' triggers).
   void RelinkFlows();
+  // Notes which triggers the flows have (after every change of m_vFlows).
+  void NoteFlowTriggers();
+  // False when no flow of the actor has the trigger.
+  bool MayHaveFlowsOf(int nTrigger) const;
   void SetAnimeSet(std::int16_t nSet, bool bForce);
   // Sight ranges are given in half-blocks of 16 pixels.
   static int HblToPixels(int nHbl) { return nHbl * 16; }
@@ -246,6 +251,10 @@ class cActor : public cGameObject {
   std::vector<cShot*> m_vShots;
   cEdChara m_Chara;
   std::int32_t m_nFlowSerial = 0;
+  // Bit t set when a flow has trigger t (triggers from kFlowTriggerBits on
+  // are not noted; MayHaveFlowsOf answers true for them).
+  static constexpr unsigned kFlowTriggerBits = 32;
+  std::uint32_t m_nFlowTriggers = 0;
   std::vector<cFlowInstance> m_vFlows;
   std::vector<std::uint8_t> m_vGroupRunning;
   std::vector<std::uint8_t> m_vGroupStopped;
@@ -316,6 +325,8 @@ class cActor : public cGameObject {
   std::vector<cEdCommand> m_vQueuedItemCommands;
 
  private:
+  // FireTrigger's test and start of each flow of the trigger.
+  void StartFlowsOf(int nTrigger);
   // The routine of the running character effect's kind: draws (with a
   // target) and advances the run; true when the effect finished.
   bool RunCharaEffect(cDrawTarget* pTarget, sSurface dst, const sGraphicSource& src, bool bPaused);

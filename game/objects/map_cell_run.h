@@ -16,8 +16,19 @@
 #include <cstdint>
 
 #include "game/draw/draw_target.h"
+#include "model/stage/map_cell.h"
 
-struct cMapCell;
+// The block's kind for the team, its appearance conditions aside.
+inline std::int8_t BlockCollision(const cEdBlock& block, int nTeam) {
+  return static_cast<std::int8_t>(block.m_nPassTeam) == nTeam ? 0 : block.m_nCollision;
+}
 
-std::int8_t GetCollision(cMapCell& cell, int nTeam);
+// GetCollision of a block with appearance conditions.
+std::int8_t GetConditionalCollision(cMapCell& cell, int nTeam);
+
+// Inline: the tile collision samples several cells per edge of every actor.
+inline std::int8_t GetCollision(cMapCell& cell, int nTeam) {
+  if (!cell.m_Block.m_vCondition.empty()) return GetConditionalCollision(cell, nTeam);
+  return BlockCollision(cell.m_Block, nTeam);
+}
 void DrawMapCell(const cMapCell& cell, cDrawTarget& target, sSurface dst, int x, int y);

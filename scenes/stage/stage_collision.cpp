@@ -53,6 +53,10 @@ cMapCell& cStageScene::CellAt(int nColumn, int nRow) {
     const std::size_t index = static_cast<std::size_t>(MapIndex(nColumn, nRow));
     if (index < m_vPlayMap.size()) return m_vPlayMap[index];
   }
+  return OutsideCell(nColumn, nRow);
+}
+
+cMapCell& cStageScene::OutsideCell(int nColumn, int nRow) {
   if (!m_bOutsideCellReported) {
     ReportF("A box reaches past the map at cell (%d, %d): cells there count as empty", nColumn, nRow);
     m_bOutsideCellReported = 1;

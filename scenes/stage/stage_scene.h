@@ -234,6 +234,9 @@ class cStageScene : public cScene, public cStagePlay {
   // past the map is an empty cell (one report line per stage).
   cMapCell& CellAt(int nColumn, int nRow);
   cMapCell& CellAtPixel(int px, int py);
+  // CellAt's cell past the map, apart so that the tests of every sample
+  // stay small enough to be inlined.
+  [[gnu::cold, gnu::noinline]] cMapCell& OutsideCell(int nColumn, int nRow);
   int CollisionAt(cMapCell& cell, const cGameObject& object);
   // The cell of the largest collision kind among the size scale + 1
   // samples along one edge (x1 == x2 or y1 == y2) of the actor's box; on a

@@ -9,7 +9,11 @@
 #include "game/data/database_tables.h"
 #include "game/objects/actor.h"
 
-void cActor::ResetFlowFrameFlags() {
+void cActor::ResetFlowFrameFlags() { m_bFlowFrameFlagsStale = 1; }
+
+void cActor::ClearStaleFlowFrameFlags() {
+  if (!m_bFlowFrameFlagsStale) return;
+  m_bFlowFrameFlagsStale = 0;
   for (cFlowInstance& flow : m_vFlows) {
     flow.m_bFiredThisFrame = 0;
     flow.m_bStartedThisFrame = 0;
@@ -130,6 +134,7 @@ int cActor::RemoveFlowsById(int nId) {
 }
 
 void cActor::AssignFlows(const std::vector<cFlowInstance>& flows) {
+  ClearStaleFlowFrameFlags();
   m_vFlows = flows;
   RelinkFlows();
 }

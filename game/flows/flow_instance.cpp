@@ -62,8 +62,9 @@ void cFlowInstance::Start() {
   m_nFrames = 0;
   m_bFollowsMessage = 0;
   for (cCommandInstance& command : m_vCommands) command.m_bDone = 0;
-  m_bStartedThisFrame = 1;
   cActor& actor = *g_pStageScene->m_pCurActor;
+  actor.ClearStaleFlowFrameFlags();
+  m_bStartedThisFrame = 1;
   if (m_pFlow->m_nTrigger == TRIGGER_ALWAYS && m_pFlow->m_nGroup != 0) {
     CheckedAt(actor.m_vGroupRunning, m_pFlow->m_nGroup) = 1;
     CheckedAt(actor.m_vGroupStarted, m_pFlow->m_nGroup) = 1;

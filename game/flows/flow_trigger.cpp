@@ -28,6 +28,7 @@ void cActor::FireTrigger(int nTrigger) {
 }
 
 void cActor::StartFlowsOf(int nTrigger) {
+  ClearStaleFlowFrameFlags();
   // A started flow may change the list: its size is read at every turn.
   for (std::size_t i = 0; i < m_vFlows.size(); ++i) {
     cFlowInstance& flow = m_vFlows[i];

@@ -219,6 +219,7 @@ void cActor::CopyActorFrom(const cActor& other) {
   m_vGroupRunning = other.m_vGroupRunning;
   m_vGroupStopped = other.m_vGroupStopped;
   m_vGroupStarted = other.m_vGroupStarted;
+  m_bFlowFrameFlagsStale = other.m_bFlowFrameFlagsStale;
   m_bGroupStopped = other.m_bGroupStopped;
   m_bFlowDeleted = other.m_bFlowDeleted;
   m_dSpawnX = other.m_dSpawnX;

@@ -109,8 +109,13 @@ class cActor : public cGameObject {
   // trigger whose conditions and key conditions hold; a flow is tested at
   // most once per display frame unless the settings allow several starts.
   virtual void FireTrigger(int nTrigger);
-  // Once per display frame, before the sub-steps.
+  // Once per display frame, before the sub-steps. The flags are cleared
+  // when they are next used (ClearStaleFlowFrameFlags), so that the walk of
+  // every character that resets them reads none of its flows.
   void ResetFlowFrameFlags();
+  // The reset's clearing, before any read or write of the frame flags (the
+  // flows' fired and started flags, m_vGroupStarted).
+  void ClearStaleFlowFrameFlags();
   // The first direction (0 neutral .. 9 any) whose key is down now; 0 when none.
   static int GetTriggerKey(const cInputState& input);
   // Starts the lead-in animations due at the running flows' step counts.
@@ -130,7 +135,7 @@ class cActor : public cGameObject {
   // Removes the flows with ID id (returns the index of the first, or -1);
   // id 0 removes every flow (returns 0).
   int RemoveFlowsById(int nId);
-  // Takes a copy of another actor's instances.
+  // Takes a copy of another actor's instances (their frame flags as they are).
   void AssignFlows(const std::vector<cFlowInstance>& flows);
 
   // Set-up.
@@ -255,6 +260,8 @@ class cActor : public cGameObject {
   // are not noted; MayHaveFlowsOf answers true for them).
   static constexpr unsigned kFlowTriggerBits = 32;
   std::uint32_t m_nFlowTriggers = 0;
+  // Set by ResetFlowFrameFlags until the flags are cleared.
+  std::uint8_t m_bFlowFrameFlagsStale = 0;
   std::vector<cFlowInstance> m_vFlows;
   std::vector<std::uint8_t> m_vGroupRunning;
   std::vector<std::uint8_t> m_vGroupStopped;

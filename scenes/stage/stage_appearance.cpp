@@ -56,14 +56,20 @@ void cStageScene::UpdateAppearance(bool bNewFrame) {
       chara.m_bAppeared = 1;
       chara.m_bOnScreen = chara.IsOnScreen() ? 1 : 0;
       chara.CheckInView(m_vGroupSwitch);
+      // With the switches turned on so far: final unless one turns on later.
+      chara.m_bActive = chara.CheckActive(m_vGroupSwitch) ? 1 : 0;
     } else {
-      chara.m_bAppeared = chara.m_bOnScreen = 0;
+      chara.m_bAppeared = chara.m_bOnScreen = chara.m_bActive = 0;
     }
   }
-  // A second walk, so that a switch turned on by any character in view is
-  // seen by every character of this pass.
-  for (cCharacter& chara : m_CharacterList)
-    chara.m_bActive = chara.m_bAppeared && chara.CheckActive(m_vGroupSwitch) ? 1 : 0;
+  // A switch turned on by any character in view is seen by every character
+  // of this pass: a second walk then. Switches only turn on, so a character
+  // that acted in the first walk acts again, and the second walk's settings
+  // are those it would have made alone.
+  if (std::any_of(m_vGroupSwitch.begin(), m_vGroupSwitch.end(), [](std::uint8_t on) { return on != 0; })) {
+    for (cCharacter& chara : m_CharacterList)
+      chara.m_bActive = chara.m_bAppeared && chara.CheckActive(m_vGroupSwitch) ? 1 : 0;
+  }
   for (cItem& item : m_ItemList) {
     if (CheckItemCondition(item)) {
       item.m_bAppeared = 1;

@@ -8,7 +8,8 @@
 // measures its margins in 32-pixel cells; the time limit ticks once every
 // 60 play frames; a time over does nothing more to a hero already dying;
 // and a button held while the pause menu closes is ignored until every
-// button has been released.
+// button has been released. Activity groups wake in the pass that sees a
+// member.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -281,6 +282,32 @@ TEST_F(PlayFrameRulesTest, AnAlwaysFlowRunsOncePerPlayFrame) {
   FramesTo(3);
   EXPECT_EQ(chara.m_nHp, 97);
   g_SystemData.m_bMultiStart = savedMultiStart;
+}
+
+// A character in view wakes its activity group in the same pass, the
+// members before it in the list as well as those after it; the others of
+// the group rest once none is in view.
+TEST_F(PlayStageTest, ACharacterInViewWakesItsGroupAlongTheWholeList) {
+  cEdChara member = CharacterDef(1);
+  member.m_nFlying = 1;  // a walker would act while it falls
+  member.m_bGroupActivate = 1;
+  member.m_nActivateGroup = 12;
+  cEdChara stranger = member;
+  stranger.m_nActivateGroup = 3;
+  // The view shows the stage's columns 0 to 19.
+  cCharacter& before = AddCharacter(member, 28, 5);
+  cCharacter& other = AddCharacter(stranger, 27, 5);
+  cCharacter& inView = AddCharacter(member, 5, 5);
+  cCharacter& after = AddCharacter(member, 29, 5);
+  Scene().UpdateAppearance(true);
+  EXPECT_EQ(inView.m_bActive, 1);
+  EXPECT_EQ(before.m_bActive, 1);
+  EXPECT_EQ(after.m_bActive, 1);
+  EXPECT_EQ(other.m_bActive, 0);
+
+  MoveTo(inView, Pixel(26), Pixel(5));
+  Scene().UpdateAppearance(true);
+  for (const cCharacter* chara : {&before, &other, &inView, &after}) EXPECT_EQ(chara->m_bActive, 0);
 }
 
 // A flow's request to end the stage, read in the hero's step: 1 clears the

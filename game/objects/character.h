@@ -55,8 +55,10 @@ class cCharacter : public cActor {
 
   std::int32_t m_bInView = 0;
   std::int32_t m_bActive = 0;
-  cItem m_DropItem;  // carried exactly when m_DropItem.m_bCarried is set
   std::int32_t m_nIconTimer = 0;
   std::int32_t m_bViewSkipX = 0, m_bViewSkipY = 0;
   std::int32_t m_bActivated = 0;
+  // Last: the activity tests of every sub-step read the members above, the
+  // drop item is read when the character dies or is drawn.
+  cItem m_DropItem;  // carried exactly when m_DropItem.m_bCarried is set
 };

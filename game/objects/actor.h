@@ -289,6 +289,9 @@ class cActor : public cGameObject {
   std::int32_t m_bDying = 0;
   std::int32_t m_nDyingFrames = 0;
   std::int32_t m_bHitLeft = 0, m_bHitRight = 0, m_bHitTop = 0, m_bHitBottom = 0;
+  double m_dPrevX = 0, m_dPrevY = 0, m_dPrevRight = 0, m_dPrevBottom = 0;
+  std::int32_t m_nNoDamage = 0;
+  std::list<sNoDamageFrom> m_NoDamageFrom;
   std::int32_t m_bRidden = 0;
   std::int32_t m_bOnCharacter = 0;
   std::int32_t m_nRiderId = 0;
@@ -298,14 +301,11 @@ class cActor : public cGameObject {
   // rider by how far it moved since.
   std::int32_t m_nRiddenId = 0;
   double m_dRiddenX = 0, m_dRiddenY = 0, m_dRiddenRight = 0, m_dRiddenBottom = 0;
-  double m_dPrevX = 0, m_dPrevY = 0, m_dPrevRight = 0, m_dPrevBottom = 0;
   std::int32_t m_nHp = 0;
   sGauge m_HpGauge;
   std::int32_t m_nSp = 0;
   sGauge m_SpGauge;
   std::vector<std::int32_t> m_vVars;  // v1 to v8 at 1 to 8
-  std::int32_t m_nNoDamage = 0;
-  std::list<sNoDamageFrom> m_NoDamageFrom;
   std::list<sOverlayAnime> m_Overlays;
   cCharaEffectRun m_CharaEffect;
   std::int32_t m_bVanish = 0;

@@ -52,7 +52,10 @@ void Measure(const std::uint8_t* row, int n, int& first, int& last) {
 }  // namespace
 
 bool OpaqueRows::Opaque(const PixelBuffer& texels, int y, int first, int last) const {
-  if (m_Rows.size() != static_cast<std::size_t>(texels.Height())) m_Rows.assign(static_cast<std::size_t>(texels.Height()), Span{});
+  if (m_Rows.size() != static_cast<std::size_t>(texels.Height())) {
+    m_Rows.assign(static_cast<std::size_t>(texels.Height()), Span{});
+    m_nOpaqueRows = 0;
+  }
   Span& row = m_Rows[static_cast<std::size_t>(y)];
   if (row.generation != m_nGeneration) {
     if (BytesPerPixel(texels.Format()) == 2) {
@@ -61,6 +64,7 @@ bool OpaqueRows::Opaque(const PixelBuffer& texels, int y, int first, int last) c
       Measure<4>(texels.Row(y), texels.Width(), row.first, row.last);
     }
     row.generation = m_nGeneration;
+    if (row.first > row.last) ++m_nOpaqueRows;
   }
   return last < row.first || first > row.last;
 }

@@ -16,11 +16,21 @@ namespace platform {
 class OpaqueRows {
  public:
   // The texels may have changed: every row is measured again when asked.
-  void Forget() { ++m_nGeneration; }
+  void Forget() {
+    ++m_nGeneration;
+    m_nOpaqueRows = 0;
+  }
 
   // Whether texels first .. last (inclusive) of row y of texels, which are
   // of A8R8G8B8 or A1R5G5B5, are all opaque.
   bool Opaque(const PixelBuffer& texels, int y, int first, int last) const;
+
+  // Whether every row of texels has been measured since they last changed
+  // and found opaque (a picture, once a draw has asked about its rows).
+  bool AllOpaque(const PixelBuffer& texels) const {
+    return m_nOpaqueRows != 0 && m_nOpaqueRows == static_cast<std::size_t>(texels.Height()) &&
+           m_Rows.size() == m_nOpaqueRows;
+  }
 
  private:
   struct Span {
@@ -30,6 +40,7 @@ class OpaqueRows {
 
   mutable std::vector<Span> m_Rows;
   std::uint64_t m_nGeneration = 1;
+  mutable std::size_t m_nOpaqueRows = 0;  // measured opaque in this generation
 };
 
 }  // namespace platform

@@ -67,10 +67,10 @@ struct Axis {
   double At(double p) const { return t0 + (p - p0) * slope; }
 };
 
-// The texel column of each pixel of a row: first + k for pixel k when
-// unit, else list[k]. Held by value in the loops, so that the compiler need
-// not read it again after each store of a pixel.
-struct TexelColumns {
+// The texel index (column or row) of each pixel along one axis: first + k
+// for pixel k when unit, else list[k]. Held by value in the loops, so that
+// the compiler need not read it again after each store of a pixel.
+struct TexelIndices {
   const int* list;
   int first;
   bool unit;
@@ -78,36 +78,48 @@ struct TexelColumns {
   int operator()(int k) const { return unit ? first + k : list[k]; }
 };
 
+// The texel indices of pixels p0 .. p1 along one axis, through wrap.
+struct MapAxis {
+  std::vector<int> list;
+  bool unit = true;  // pixel p maps to list[0] + (p - p0)
+
+  TexelIndices Indices() const { return {list.data(), list[0], unit}; }
+
+  template <class Wrap>
+  void Map(const Axis& axis, int p0, int p1, int texels, Wrap wrap) {
+    list.resize(static_cast<std::size_t>(p1 - p0 + 1));
+    // One texel a pixel, forward, without a wrap between the ends: the
+    // indices need not be listed. Texture coordinates of a size that is
+    // not a power of two miss the exact slope; their indices are listed,
+    // then found to run one by one all the same.
+    list[0] = wrap(axis.At(p0));
+    unit = axis.slope * texels == 1.0 && wrap(axis.At(p1)) - list[0] == p1 - p0;
+    if (unit) return;
+    bool one = true;
+    for (int p = p0; p <= p1; ++p) {
+      const int index = wrap(axis.At(p));
+      list[static_cast<std::size_t>(p - p0)] = index;
+      one = one && index == list[0] + (p - p0);
+    }
+    unit = one;
+  }
+};
+
 // The texel columns of x0 .. x1 and rows of y0 .. y1.
 struct TexelMap {
-  std::vector<int> columns, rows;
-  bool unitColumns = true;  // column x is columns[0] + (x - x0)
+  MapAxis columns, rows;
 
-  TexelColumns Columns() const { return {columns.data(), columns[0], unitColumns}; }
+  TexelIndices Columns() const { return columns.Indices(); }
+  TexelIndices Rows() const { return rows.Indices(); }
 };
 
 void MapTexels(const DrawVertex (&v)[4], const Rectangle& rect, const PixelPipeline& pipeline, TexelMap& map) {
   const DrawVertex &a = v[0], &d = v[3];
-  map.columns.resize(static_cast<std::size_t>(rect.x1 - rect.x0 + 1));
-  map.rows.resize(static_cast<std::size_t>(rect.y1 - rect.y0 + 1));
-  const Axis across(a.x, a.u, d.x, d.u), down(a.y, a.v, d.y, d.v);
-  for (int y = rect.y0; y <= rect.y1; ++y)
-    map.rows[static_cast<std::size_t>(y - rect.y0)] = pipeline.WrapV(down.At(y));
-  // One texel a pixel, left to right, without a wrap between the ends: the
-  // columns need not be listed. Texture coordinates of a width that is not
-  // a power of two miss the exact slope; their columns are listed, then
-  // found to run one by one all the same.
-  map.columns[0] = pipeline.WrapU(across.At(rect.x0));
-  map.unitColumns = across.slope * pipeline.texture->Width() == 1.0 &&
-                    pipeline.WrapU(across.At(rect.x1)) - map.columns[0] == rect.x1 - rect.x0;
-  if (map.unitColumns) return;
-  bool unit = true;
-  for (int x = rect.x0; x <= rect.x1; ++x) {
-    const int column = pipeline.WrapU(across.At(x));
-    map.columns[static_cast<std::size_t>(x - rect.x0)] = column;
-    unit = unit && column == map.columns[0] + (x - rect.x0);
-  }
-  map.unitColumns = unit;
+  const PixelBuffer& texture = *pipeline.texture;
+  map.columns.Map(Axis(a.x, a.u, d.x, d.u), rect.x0, rect.x1, texture.Width(),
+                  [&](double u) { return pipeline.WrapU(u); });
+  map.rows.Map(Axis(a.y, a.v, d.y, d.v), rect.y0, rect.y1, texture.Height(),
+               [&](double v) { return pipeline.WrapV(v); });
 }
 
 // The row loops, each built for AVX2 and the baseline.
@@ -120,7 +132,9 @@ VECTOR_CLONES void CopyTexelRow1555(const std::uint8_t* from, std::uint8_t* to, 
 VECTOR_CLONES void CopyTexelRow1555To565(const std::uint8_t* from, std::uint8_t* to, int n) {
   CopyOpaqueRow1555To565(from, to, n);
 }
-VECTOR_CLONES void ConvertTexelRow1555To565(const std::uint8_t* from, std::uint8_t* to, int n) {
+// Bound by its arithmetic, not by memory: AVX-512 does twice AVX2's work
+// a cycle.
+WIDE_VECTOR_CLONES void ConvertTexelRow1555To565(const std::uint8_t* from, std::uint8_t* to, std::size_t n) {
   ConvertRow1555To565(from, to, n);
 }
 
@@ -135,11 +149,14 @@ VECTOR_CLONES void BlendScaledTexelRow32(const std::uint8_t* from, std::uint8_t*
   }
 }
 
-// Opaque rows of texels copied as they are, a run of them that lies end
-// to end on both sides (whole rows of surfaces of one pitch) at once.
-class RowCopies {
+// Rows of opaque texels moved by Move(from, to, bytes), a run of them that
+// lies end to end on both sides (whole rows of surfaces of one pitch) in one
+// call.
+template <class Move>
+class RowRuns {
  public:
-  ~RowCopies() { Flush(); }
+  explicit RowRuns(Move move) : m_Move(move) {}
+  ~RowRuns() { Flush(); }
   void Add(const std::uint8_t* from, std::uint8_t* to, std::size_t bytes) {
     if (m_nBytes && m_pFrom + m_nBytes == from && m_pTo + m_nBytes == to) {
       m_nBytes += bytes;
@@ -151,15 +168,28 @@ class RowCopies {
     m_nBytes = bytes;
   }
   void Flush() {
-    if (m_nBytes) std::memcpy(m_pTo, m_pFrom, m_nBytes);
+    if (m_nBytes) m_Move(m_pFrom, m_pTo, m_nBytes);
     m_nBytes = 0;
   }
 
  private:
+  Move m_Move;
   const std::uint8_t* m_pFrom = nullptr;
   std::uint8_t* m_pTo = nullptr;
   std::size_t m_nBytes = 0;
 };
+
+void CopyBytes(const std::uint8_t* from, std::uint8_t* to, std::size_t bytes) { std::memcpy(to, from, bytes); }
+void ConvertBytes1555To565(const std::uint8_t* from, std::uint8_t* to, std::size_t bytes) {
+  ConvertTexelRow1555To565(from, to, bytes / 2);
+}
+
+// Whether columns first .. first + width - 1 of texel row y are known to be
+// all opaque; with allOpaque (every row of the texture is) without asking.
+bool OpaqueRow(const OpaqueRows* opaqueTexels, bool allOpaque, const PixelBuffer& texture, int y, int first,
+               int width) {
+  return allOpaque || (opaqueTexels && opaqueTexels->Opaque(texture, y, first, first + width - 1));
+}
 
 // Texels whose stored values the target shares: opaque ones moved as they
 // are, clear ones skipped, the rest (alpha between, 32-bit only) shaded
@@ -176,15 +206,15 @@ void DrawRawTexels(const Rectangle& rect, const TexelMap& map, PixelBuffer& targ
     return Bytes == 4 && static_cast<std::uint8_t>((raw >> 24) - 1) < 0xFE;
   };
   const int width = rect.x1 - rect.x0 + 1;
-  const TexelColumns column = map.Columns();
-  RowCopies copies;
+  const TexelIndices column = map.Columns(), row = map.Rows();
+  const bool allOpaque = column.unit && pipeline.opaqueTexels && pipeline.opaqueTexels->AllOpaque(texture);
+  RowRuns copies(CopyBytes);
   for (int y = rect.y0; y <= rect.y1; ++y) {
-    const int texelRow = map.rows[static_cast<std::size_t>(y - rect.y0)];
+    const int texelRow = row(y - rect.y0);
     const std::uint8_t* in = texture.Row(texelRow);
     std::uint8_t* out = target.Row(y) + rect.x0 * Bytes;
     const auto texelAt = [&](int k) { return in + column(k) * Bytes; };
-    if (column.unit && pipeline.opaqueTexels &&
-        pipeline.opaqueTexels->Opaque(texture, texelRow, column.first, column.first + width - 1)) {
+    if (column.unit && OpaqueRow(pipeline.opaqueTexels, allOpaque, texture, texelRow, column.first, width)) {
       copies.Add(texelAt(0), out, static_cast<std::size_t>(width) * Bytes);
       continue;
     }
@@ -219,15 +249,18 @@ void DrawRawTexels(const Rectangle& rect, const TexelMap& map, PixelBuffer& targ
 void DrawConverted1555(const Rectangle& rect, const TexelMap& map, PixelBuffer& target, const PixelBuffer& texture,
                        const OpaqueRows* opaqueTexels, const std::uint16_t* converted) {
   const int width = rect.x1 - rect.x0 + 1;
-  const TexelColumns column = map.Columns();
+  const TexelIndices column = map.Columns(), row = map.Rows();
+  const bool allOpaque = column.unit && opaqueTexels && opaqueTexels->AllOpaque(texture);
+  RowRuns conversions(ConvertBytes1555To565);
   for (int y = rect.y0; y <= rect.y1; ++y) {
-    const int texelRow = map.rows[static_cast<std::size_t>(y - rect.y0)];
+    const int texelRow = row(y - rect.y0);
     const std::uint8_t* in = texture.Row(texelRow);
     std::uint8_t* out = target.Row(y) + rect.x0 * 2;
     if (column.unit && target.Format() == PixelFormat::RGB565) {
-      if (opaqueTexels && opaqueTexels->Opaque(texture, texelRow, column.first, column.first + width - 1)) {
-        ConvertTexelRow1555To565(in + column.first * 2, out, width);
+      if (OpaqueRow(opaqueTexels, allOpaque, texture, texelRow, column.first, width)) {
+        conversions.Add(in + column.first * 2, out, static_cast<std::size_t>(width) * 2);
       } else {
+        conversions.Flush();
         CopyTexelRow1555To565(in + column.first * 2, out, width);
       }
       continue;
@@ -278,9 +311,9 @@ void DrawConvertedTexels(const Rectangle& rect, const TexelMap& map, PixelBuffer
   const PixelBuffer& texture = *pipeline.texture;
   const PixelFormat format = target.Format(), texelFormat = texture.Format();
   const int width = rect.x1 - rect.x0 + 1;
-  const TexelColumns column = map.Columns();
+  const TexelIndices column = map.Columns(), row = map.Rows();
   for (int y = rect.y0; y <= rect.y1; ++y) {
-    const std::uint8_t* in = texture.Row(map.rows[static_cast<std::size_t>(y - rect.y0)]);
+    const std::uint8_t* in = texture.Row(row(y - rect.y0));
     std::uint8_t* out = target.Row(y) + rect.x0 * Bytes;
     for (int k = 0; k < width; ++k) {
       const std::uint32_t texel = StoredToArgb<TexelBytes>(
@@ -346,11 +379,11 @@ bool ScalesTexels(const PixelPipeline& pipeline, const Colour& diffuse, TexelSca
 void DrawScaledTexels(const Rectangle& rect, const TexelMap& map, PixelBuffer& target, const PixelBuffer& texture,
                       const TexelScale& scale) {
   const int width = rect.x1 - rect.x0 + 1;
-  const TexelColumns column = map.Columns();
+  const TexelIndices column = map.Columns(), row = map.Rows();
   const std::uint32_t xBits = target.Format() == PixelFormat::XRGB8888 ? 0xFF000000u : 0;
   static thread_local std::vector<std::uint8_t> gathered;
   for (int y = rect.y0; y <= rect.y1; ++y) {
-    const std::uint8_t* in = texture.Row(map.rows[static_cast<std::size_t>(y - rect.y0)]);
+    const std::uint8_t* in = texture.Row(row(y - rect.y0));
     const std::uint8_t* texels = in + column.first * 4;
     if (!column.unit) {
       gathered.resize(static_cast<std::size_t>(width) * 4);
@@ -368,11 +401,11 @@ void DrawShaded(const Rectangle& rect, const TexelMap& map, PixelBuffer& target,
                 const Colour& diffuse) {
   const PixelBuffer& texture = *pipeline.texture;
   const int width = rect.x1 - rect.x0 + 1;
-  const TexelColumns column = map.Columns();
+  const TexelIndices column = map.Columns(), row = map.Rows();
   const RowShader shader(pipeline, diffuse, texture.Format(), target.Format());
   std::uint8_t gathered[RowShader::kRun * TexelBytes];
   for (int y = rect.y0; y <= rect.y1; ++y) {
-    const std::uint8_t* in = texture.Row(map.rows[static_cast<std::size_t>(y - rect.y0)]);
+    const std::uint8_t* in = texture.Row(row(y - rect.y0));
     std::uint8_t* out = target.Row(y) + rect.x0 * Bytes;
     for (int k = 0; k < width; k += RowShader::kRun) {
       const int n = std::min(RowShader::kRun, width - k);

@@ -3,6 +3,7 @@
 // old value where it keeps it, without branches. The rows must not overlap.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -43,8 +44,8 @@ inline std::uint16_t Opaque1555To565(std::uint16_t raw) {
 }
 
 // A row of opaque A1R5G5B5 texels onto an R5G6B5 row.
-inline void ConvertRow1555To565(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, int n) {
-  for (int k = 0; k < n; ++k) {
+inline void ConvertRow1555To565(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
     std::uint16_t raw;
     std::memcpy(&raw, from + 2 * k, 2);
     const std::uint16_t value = Opaque1555To565(raw);

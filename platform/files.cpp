@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <signal.h>
 #include <sys/stat.h>
@@ -117,6 +120,24 @@ std::string GivenPath(std::string_view windowsPath) {
 // as usual.
 int OpenForReading(const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
 
+// The room of the first read of every file: most files the player reads
+// are smaller, and are read whole by that one read.
+constexpr std::size_t kFirstReadBytes = 65536;
+
+// The first bytes of the file open at fd, read from offset 0 into room of
+// this thread that is never cleared (a small file costs no clearing of a
+// buffer); empty when the read fails. `ended` tells that the read came short
+// of the room it was given, which for a regular file is its end.
+std::span<const std::uint8_t> ReadFirstBytes(int fd, std::size_t maxBytes, bool& ended) {
+  thread_local const std::unique_ptr<std::uint8_t[]> t_Room(new std::uint8_t[kFirstReadBytes]);
+  // One byte more than maxBytes shows a file that is too large.
+  const std::size_t asked = maxBytes < kFirstReadBytes ? maxBytes + 1 : kFirstReadBytes;
+  const ssize_t n = ::pread(fd, t_Room.get(), asked, 0);
+  const std::size_t read = n > 0 ? static_cast<std::size_t>(n) : 0;
+  ended = read > 0 && read < asked;
+  return {t_Room.get(), read};
+}
+
 // Reads the whole regular file open at fd (a failed open when negative, its
 // reason in errno) and closes it.
 bool ReadOpenFile(int fd, std::size_t maxBytes, std::vector<std::uint8_t>& bytes, std::string& reason) {
@@ -126,27 +147,40 @@ bool ReadOpenFile(int fd, std::size_t maxBytes, std::vector<std::uint8_t>& bytes
     return false;
   };
   if (fd < 0) return fail(fd, errno == ENOENT ? "no such file" : std::strerror(errno));
+  // A read from offset 0 that comes short of the room it was given has met
+  // the end of the file: that is the whole file, and nothing else is asked.
+  // A pipe, socket or terminal cannot be read at an offset, a folder cannot
+  // be read at all, and a device such as /dev/zero fills the room: each of
+  // them, an empty file and a file larger than the room are looked at below.
+  bool ended = false;
+  const std::span<const std::uint8_t> first = ReadFirstBytes(fd, maxBytes, ended);
+  if (ended) {
+    ::close(fd);
+    bytes.assign(first.begin(), first.end());
+    return true;
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0) return fail(fd, std::strerror(errno));
   if (S_ISDIR(st.st_mode)) return fail(fd, "a folder, not a file");
   if (!S_ISREG(st.st_mode)) return fail(fd, "not a regular file (a pipe, socket or device)");
-  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes || first.size() > maxBytes) {
     return fail(fd, "larger than " + std::to_string(maxBytes) + " bytes");
   }
-  // Read straight into bytes, whose room a caller that reads many files
-  // reuses, with room for one byte more than the file had: a file that has
-  // not grown comes short of it in one read, which is its end.
+  // The bytes of the first read are kept, and the rest is read after them
+  // with room for one byte more than the file had: a file that has not
+  // grown comes short of it in one read, which is its end.
   const auto failEmptied = [&](std::string why) {
     bytes.clear();
     return fail(fd, std::move(why));
   };
   const std::size_t statSize = static_cast<std::size_t>(st.st_size);
-  bytes.resize(statSize + 1);
-  std::size_t size = 0;
+  bytes.assign(first.begin(), first.end());
+  std::size_t size = bytes.size();
+  bytes.resize(std::max(statSize, size) + 1);
   for (;;) {
     if (size == bytes.size()) bytes.resize(size + std::max<std::size_t>(size / 2, 65536));
     const std::size_t asked = bytes.size() - size;
-    const ssize_t n = ::read(fd, bytes.data() + size, asked);
+    const ssize_t n = ::pread(fd, bytes.data() + size, asked, static_cast<off_t>(size));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return failEmptied(std::strerror(errno));
     if (n == 0) break;
@@ -160,6 +194,35 @@ bool ReadOpenFile(int fd, std::size_t maxBytes, std::vector<std::uint8_t>& bytes
   ::close(fd);
   bytes.resize(size);
   return true;
+}
+
+int OpenFolder(const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+// The names of the entries of the folder open at fd (none when fd is
+// negative), in CP932, and closes it. Names that a program path cannot give
+// back (no exact CP932 form, or a backslash inside) are left out. The
+// entries are read straight from the system, a room of them a call.
+std::vector<std::string> ListOpenFolder(int fd) {
+  std::vector<std::string> names;
+  if (fd < 0) return names;
+  alignas(dirent64) char room[8192];
+  for (;;) {
+    const ssize_t n = ::getdents64(fd, room, sizeof room);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(room + at);
+      at += entry->d_reclen;
+      const std::string_view native = entry->d_name;
+      if (native == "." || native == "..") continue;
+      bool exact = false;
+      std::string name = Utf8ToCp932(native, &exact);
+      // A backslash inside a name would split it in a program path.
+      if (exact && native.find('\\') == std::string_view::npos) names.push_back(std::move(name));
+    }
+  }
+  ::close(fd);
+  return names;
 }
 
 // The entry of dir whose name equals name without regard to case; the
@@ -326,18 +389,15 @@ bool IsFolder(std::string_view windowsPath) {
 }
 
 std::vector<std::string> ListFolder(std::string_view windowsFolder) {
-  std::vector<std::string> names;
-  const fs::path folder = MapPath(windowsFolder);
-  std::error_code error;
-  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
-       !error && it != end; it.increment(error)) {
-    const std::string native = it->path().filename().string();
-    bool exact = false;
-    std::string name = Utf8ToCp932(native, &exact);
-    // A backslash inside a name would split it in a program path.
-    if (exact && native.find('\\') == std::string::npos) names.push_back(std::move(name));
+  // The folder as given is opened straight away; only one that does not
+  // exist so is looked up component by component.
+  const std::string given = GivenPath(windowsFolder);
+  if (!given.empty()) {
+    const int fd = OpenFolder(given.c_str());
+    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return ListOpenFolder(fd);
   }
-  return names;
+  const fs::path folder = MapPath(windowsFolder);
+  return ListOpenFolder(OpenFolder(folder.empty() ? "." : folder.c_str()));
 }
 
 bool SameFileName(std::string_view a, std::string_view b) {

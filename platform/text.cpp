@@ -77,6 +77,10 @@ class Converter {
   bool m_bUtf8Source;
 };
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 Converter& Decoder() {
   thread_local Converter converter("UTF-8", "CP932", false);
   return converter;
@@ -100,9 +104,7 @@ bool IsCp932TrailByte(unsigned char byte) {
 std::string Cp932ToUtf8(std::string_view cp932) {
   // CP932 shares ASCII, which converts to itself: most names and paths are
   // nothing else.
-  if (std::all_of(cp932.begin(), cp932.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    return std::string(cp932);
-  }
+  if (IsAscii(cp932)) return std::string(cp932);
   std::string out;
   Decoder().Convert(cp932, out, "\xEF\xBF\xBD");  // U+FFFD
   return out;
@@ -158,6 +160,11 @@ char32_t DecodeCp932Char(std::string_view cp932, std::size_t* length) {
 }
 
 std::string Utf8ToCp932(std::string_view utf8, bool* exact) {
+  // ASCII is the same text in both, and reads back as itself.
+  if (IsAscii(utf8)) {
+    if (exact) *exact = true;
+    return std::string(utf8);
+  }
   std::string out;
   const bool ok = Encoder().Convert(utf8, out, "?");
   // Some characters are written as the code of another one (U+00A5 as 0x5C,

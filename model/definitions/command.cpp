@@ -182,9 +182,7 @@ void cEdCommand::Validate() {
     const auto swordTypes = context.DatabaseListSize(eDatabaseList::SwordType);
     if (IndexOutOfRange(m_pShot->m_nMoveKind, swordTypes)) m_pShot->m_nMoveKind = 0;
     if (swordTypes && m_pShot->m_nMoveKind < *swordTypes) {
-      // Summed wide so that long frames cannot wrap before the cap.
-      std::int64_t total = 0;
-      for (std::int32_t duration : context.SwordFrameDurations(m_pShot->m_nMoveKind)) total += duration;
+      const std::int64_t total = context.SwordDurationTotal(m_pShot->m_nMoveKind);
       m_nTime = static_cast<std::int16_t>(
           std::clamp<std::int64_t>(total, std::numeric_limits<std::int16_t>::min(), 9999));
     }

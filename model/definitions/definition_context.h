@@ -35,8 +35,9 @@ class cDefinitionContext {
   virtual ~cDefinitionContext() = default;
   // Entries in a database list, or nullopt while it is not known.
   virtual std::optional<std::size_t> DatabaseListSize(eDatabaseList /*list*/) const { return std::nullopt; }
-  // The durations of the frames of a sword type; empty when there is no such type.
-  virtual std::vector<std::int32_t> SwordFrameDurations(std::size_t /*swordType*/) const { return {}; }
+  // The durations of the frames of a sword type added up (wide, so that long
+  // frames cannot wrap); 0 when there is no such type.
+  virtual std::int64_t SwordDurationTotal(std::size_t /*swordType*/) const { return 0; }
   // Entries in a palette list, or nullopt while that palette is not known.
   virtual std::optional<std::size_t> PaletteListSize(ePaletteSource /*source*/, ePaletteList /*list*/) const {
     return std::nullopt;

@@ -1,8 +1,12 @@
 #include "model/settings/paths.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -107,10 +111,40 @@ bool IsInside(std::string_view inner, std::string_view outer) {
   return inner.size() > outer.size() && inner.starts_with(outer) && inner[outer.size()] == '\\';
 }
 
+// True when inner names a folder right inside outer.
+bool IsRightInside(std::string_view inner, std::string_view outer) {
+  return IsInside(inner, outer) && inner.find('\\', outer.size() + 1) == std::string_view::npos;
+}
+
+// A folder's listing costs about as much as this many look-ups of a name.
+constexpr std::ptrdiff_t kLookUpsPerListing = 4;
+
+// Makes the folder and the subfolders from first to end (each right inside
+// it) where none of them exists, from one listing of the folder.
+void MakeListedFolders(const char* folder, const char* const* first, const char* const* end) {
+  const std::vector<std::string> entries = platform::ListFolder(folder);
+  // An empty listing is a missing folder as well as an empty one.
+  if (entries.empty()) platform::MakeFolder(folder);
+  for (const char* const* inner = first; inner != end; ++inner) {
+    const std::string_view name = std::string_view(*inner).substr(std::strlen(folder) + 1);
+    // A name the listing has in another case is found by MakeFolder.
+    if (std::find(entries.begin(), entries.end(), name) == entries.end()) platform::MakeFolder(*inner);
+  }
+}
+
 }  // namespace
 
 void CreateProjectFolders() {
   for (const char* const* folder = g_aszProjectFolders; *folder != nullptr; ++folder) {
+    // A folder listed before many of its subfolders is listed itself: one
+    // listing tells of them all.
+    const char* const* end = folder + 1;
+    while (*end != nullptr && IsRightInside(*end, *folder)) ++end;
+    if (end - (folder + 1) > kLookUpsPerListing) {
+      MakeListedFolders(*folder, folder + 1, end);
+      folder = end - 1;
+      continue;
+    }
     // A folder exists when the subfolder listed after it does: one look-up
     // for both, which is every look-up of a project whose folders are there.
     const char* const inner = folder[1];

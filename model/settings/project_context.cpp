@@ -36,11 +36,11 @@ std::optional<std::size_t> cProjectContext::DatabaseListSize(eDatabaseList list)
   return std::nullopt;
 }
 
-std::vector<std::int32_t> cProjectContext::SwordFrameDurations(std::size_t swordType) const {
-  std::vector<std::int32_t> durations;
-  if (swordType >= m_Database.m_vSwordType.size()) return durations;
-  for (const cEdSwordFrame& frame : m_Database.m_vSwordType[swordType].m_vFrames) durations.push_back(frame.m_nDuration);
-  return durations;
+std::int64_t cProjectContext::SwordDurationTotal(std::size_t swordType) const {
+  std::int64_t total = 0;
+  if (swordType >= m_Database.m_vSwordType.size()) return total;
+  for (const cEdSwordFrame& frame : m_Database.m_vSwordType[swordType].m_vFrames) total += frame.m_nDuration;
+  return total;
 }
 
 std::optional<std::size_t> cProjectContext::PaletteListSize(ePaletteSource source, ePaletteList list) const {

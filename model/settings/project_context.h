@@ -20,7 +20,7 @@ class cProjectContext : public cDefinitionContext {
   cProjectContext(const cDatabase& database, const cSystemData& settings);
 
   std::optional<std::size_t> DatabaseListSize(eDatabaseList list) const override;
-  std::vector<std::int32_t> SwordFrameDurations(std::size_t swordType) const override;
+  std::int64_t SwordDurationTotal(std::size_t swordType) const override;
   std::optional<std::size_t> PaletteListSize(ePaletteSource source, ePaletteList list) const override;
   bool KeepTestFlows() const override;
 

@@ -57,8 +57,8 @@ std::optional<std::size_t> cPaletteScope::DatabaseListSize(eDatabaseList list) c
   return m_pOuterContext->DatabaseListSize(list);
 }
 
-std::vector<std::int32_t> cPaletteScope::SwordFrameDurations(std::size_t swordType) const {
-  return m_pOuterContext->SwordFrameDurations(swordType);
+std::int64_t cPaletteScope::SwordDurationTotal(std::size_t swordType) const {
+  return m_pOuterContext->SwordDurationTotal(swordType);
 }
 
 std::optional<std::size_t> cPaletteScope::PaletteListSize(ePaletteSource source, ePaletteList list) const {

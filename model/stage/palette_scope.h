@@ -36,7 +36,7 @@ class cPaletteScope : public cPaletteLists, public cDefinitionContext {
   const std::vector<cEdItem>* Items(int nSource) const override;
 
   std::optional<std::size_t> DatabaseListSize(eDatabaseList list) const override;
-  std::vector<std::int32_t> SwordFrameDurations(std::size_t swordType) const override;
+  std::int64_t SwordDurationTotal(std::size_t swordType) const override;
   std::optional<std::size_t> PaletteListSize(ePaletteSource source, ePaletteList list) const override;
   bool KeepTestFlows() const override;
 

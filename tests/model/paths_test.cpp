@@ -1,6 +1,8 @@
 // The path table and the data-folder check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -35,11 +37,12 @@ TEST(PathTableTest, RankingFoldersFollowThePlayModes) {
 
 TEST(PathTableTest, ProjectFoldersAreCreatedParentsFirst) {
   // The folders there before: none, parents without their subfolders, some
-  // subfolders without the others.
+  // subfolders without the others, some under names in another case.
   const std::vector<std::vector<const char*>> cases = {
       {},
       {"user_data", "data", "bmp"},
       {"data/stg4", "user_data/story", "bmp/back", "bmp/hbt"},
+      {"BMP/BACK", "BMP/HBT", "USER_DATA/STORY"},
   };
   for (const std::vector<const char*>& present : cases) {
     TempFolder folder;
@@ -51,6 +54,12 @@ TEST(PathTableTest, ProjectFoldersAreCreatedParentsFirst) {
       EXPECT_TRUE(fs::is_directory(platform::MapPath(*name))) << *name << " after " << present.size();
     }
     EXPECT_EQ(count, PROJECT_FOLDER_COUNT);
+    // A folder there in another case is used, not made a second time.
+    for (const char* lower : {"bmp", "bmp/back", "bmp/hbt", "user_data", "user_data/story"}) {
+      std::string upper = lower;
+      std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+      EXPECT_FALSE(fs::exists(lower) && fs::exists(upper)) << lower;
+    }
     CreateProjectFolders();  // existing folders are passed over
   }
 }

@@ -44,8 +44,11 @@ TEST_F(ProjectContextTest, FollowsTheDatabaseAndTheSettingsAsTheyChange) {
   m_Database.m_vSwordType[2].m_vFrames.resize(2);
   m_Database.m_vSwordType[2].m_vFrames[0].m_nDuration = 5;
   m_Database.m_vSwordType[2].m_vFrames[1].m_nDuration = 7;
-  EXPECT_EQ(m_Context.SwordFrameDurations(2), (std::vector<std::int32_t>{5, 7}));
-  EXPECT_TRUE(m_Context.SwordFrameDurations(6).empty());
+  EXPECT_EQ(m_Context.SwordDurationTotal(2), 12);
+  EXPECT_EQ(m_Context.SwordDurationTotal(6), 0);
+  // Long frames add up without wrapping.
+  for (cEdSwordFrame& frame : m_Database.m_vSwordType[2].m_vFrames) frame.m_nDuration = INT32_MAX;
+  EXPECT_EQ(m_Context.SwordDurationTotal(2), std::int64_t{2} * INT32_MAX);
 
   m_Database.m_vSound.resize(2);
   EXPECT_EQ(m_Context.DatabaseListSize(eDatabaseList::Sound), 2u);

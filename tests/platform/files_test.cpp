@@ -84,6 +84,23 @@ TEST_F(MapPathTest, FolderListingsGiveOnlyNamesThatMapBackToTheirFile) {
     EXPECT_TRUE(fs::exists(platform::MapPath("表示\\" + name))) << name;
 }
 
+TEST_F(MapPathTest, FolderListingsGiveEveryEntryOfALargeFolderUnderEitherCase) {
+  // More entries than one read of the folder returns.
+  std::vector<std::string> expected;
+  for (int i = 0; i < 600; ++i) {
+    expected.push_back("a file with a long name to fill the room " + std::to_string(i) + ".txt");
+    WriteTextFile(m_Folder.path() / u8"表示" / u8"Data" / expected.back(), "");
+  }
+  expected.push_back("System.DAT");
+  std::sort(expected.begin(), expected.end());
+  for (const char* folder : {"表示\\Data", "表示\\DATA"}) {
+    std::vector<std::string> names = platform::ListFolder(folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected) << folder;
+  }
+  EXPECT_TRUE(platform::ListFolder("表示\\missing").empty());
+}
+
 TEST_F(MapPathTest, AbsolutePathsStartAtTheRoot) {
   const std::string folder = m_Folder.path().string();  // ASCII temporary folder
   std::string program = folder;
@@ -149,12 +166,13 @@ TEST_F(MapPathTest, FoldersAreMadeWhereNoEntryMatchesTheName) {
 
 TEST(ReadWholeFile, ReadsFilesOfEverySizeWhole) {
   TempFolder folder;
-  // Files the size of the first read and across the growth of the buffer,
-  // and one whose size the system does not know beforehand. Each is read
-  // into the vector that holds the one before, the last into a longer one.
+  // Files around the size of the first read (64 KiB) and across the growth
+  // of the buffer, and one whose size the system does not know beforehand.
+  // Each is read into the vector that holds the one before, the last into a
+  // longer one.
   std::vector<std::uint8_t> bytes;
-  for (const std::size_t size :
-       {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{200000}, std::size_t{1}}) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                                 std::size_t{65537}, std::size_t{200000}, std::size_t{1}}) {
     SCOPED_TRACE(size);
     std::string text(size, 'x');
     for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
@@ -329,6 +347,40 @@ TEST(ReadWholeFile, FailsOnMissingFilesAndFolders) {
   EXPECT_FALSE(platform::ReadWholeFile(folder / "missing", bytes));
   EXPECT_FALSE(platform::ReadWholeFile(folder.path(), bytes));
   EXPECT_EQ(bytes, Bytes("kept"));
+}
+
+TEST(ReadWholeFile, HoldsFilesToTheirLimit) {
+  TempFolder folder;
+  struct Case {
+    std::size_t size, maxBytes;
+    bool read;
+  };
+  // Limits below and above the room of the first read.
+  for (const Case c : {Case{10, 10, true}, Case{11, 10, false}, Case{0, 0, true}, Case{1, 0, false},
+                       Case{100000, 100000, true}, Case{100001, 100000, false}, Case{100000, 70000, false}}) {
+    SCOPED_TRACE(testing::Message() << c.size << " bytes, at most " << c.maxBytes);
+    WriteTextFile(folder / "file", std::string(c.size, 'x'));
+    std::vector<std::uint8_t> bytes = Bytes("kept");
+    std::string reason;
+    EXPECT_EQ(platform::ReadWholeFile(folder / "file", c.maxBytes, bytes, reason), c.read) << reason;
+    if (c.read) {
+      EXPECT_EQ(bytes.size(), c.size);
+    } else {
+      EXPECT_EQ(reason, "larger than " + std::to_string(c.maxBytes) + " bytes");
+      EXPECT_EQ(bytes, Bytes("kept"));
+    }
+  }
+}
+
+TEST(ReadWholeFile, RefusesDevicesWhetherTheyGiveNothingOrNoEnd) {
+  for (const char* device : {"/dev/null", "/dev/zero"}) {
+    SCOPED_TRACE(device);
+    std::vector<std::uint8_t> bytes = Bytes("kept");
+    std::string reason;
+    EXPECT_FALSE(platform::ReadWholeFile(device, SIZE_MAX, bytes, reason));
+    EXPECT_EQ(reason, "not a regular file (a pipe, socket or device)");
+    EXPECT_EQ(bytes, Bytes("kept"));
+  }
 }
 
 TEST(ReadWholeFile, RefusesANamedPipeWithoutWaitingForAWriter) {

@@ -7,7 +7,9 @@
 // Lists the test leaves unset stay unknown, as before start-up.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -25,8 +27,9 @@ class FakeDefinitionContext : public cDefinitionContext {
     if (it != database.end()) return it->second;
     return std::nullopt;
   }
-  std::vector<std::int32_t> SwordFrameDurations(std::size_t swordType) const override {
-    return swordType < swordFrames.size() ? swordFrames[swordType] : std::vector<std::int32_t>{};
+  std::int64_t SwordDurationTotal(std::size_t swordType) const override {
+    if (swordType >= swordFrames.size()) return 0;
+    return std::accumulate(swordFrames[swordType].begin(), swordFrames[swordType].end(), std::int64_t{0});
   }
   std::optional<std::size_t> PaletteListSize(ePaletteSource source, ePaletteList list) const override {
     const auto it = palettes.find({source, list});

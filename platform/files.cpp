@@ -112,7 +112,8 @@ std::string GivenPath(std::string_view windowsPath) {
   std::string text = Cp932ToUtf8(windowsPath);
   if (NamesDrive(text)) return {};
   std::string given = Joined(std::move(text));
-  return given == "/" ? std::string() : given;
+  if (given == "/") given.clear();
+  return given;
 }
 
 // Non-blocking, so that a named pipe standing where a file should be is
@@ -196,33 +197,39 @@ bool ReadOpenFile(int fd, std::size_t maxBytes, std::vector<std::uint8_t>& bytes
   return true;
 }
 
-int OpenFolder(const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+// The folder at a program path, open for reading its entries: the path as
+// given, and only when nothing is there, the path looked up component by
+// component. Negative when it cannot be opened.
+int OpenProgramFolder(std::string_view windowsFolder) {
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  const std::string given = GivenPath(windowsFolder);
+  if (!given.empty()) {
+    const int fd = ::open(given.c_str(), kFlags);
+    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
+  }
+  const fs::path folder = MapPath(windowsFolder);
+  return ::open(folder.empty() ? "." : folder.c_str(), kFlags);
+}
 
-// The names of the entries of the folder open at fd (none when fd is
-// negative), in CP932, and closes it. Names that a program path cannot give
-// back (no exact CP932 form, or a backslash inside) are left out. The
+// Calls visit with the system's name of each entry of the folder open at fd
+// but "." and "..", until visit returns false, and closes the folder. The
 // entries are read straight from the system, a room of them a call.
-std::vector<std::string> ListOpenFolder(int fd) {
-  std::vector<std::string> names;
-  if (fd < 0) return names;
+template <class Visit>
+void VisitFolderEntries(int fd, Visit visit) {
+  if (fd < 0) return;
   alignas(dirent64) char room[8192];
-  for (;;) {
+  for (bool going = true; going;) {
     const ssize_t n = ::getdents64(fd, room, sizeof room);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    for (ssize_t at = 0; at < n;) {
+    for (ssize_t at = 0; going && at < n;) {
       const auto* entry = reinterpret_cast<const dirent64*>(room + at);
       at += entry->d_reclen;
       const std::string_view native = entry->d_name;
-      if (native == "." || native == "..") continue;
-      bool exact = false;
-      std::string name = Utf8ToCp932(native, &exact);
-      // A backslash inside a name would split it in a program path.
-      if (exact && native.find('\\') == std::string_view::npos) names.push_back(std::move(name));
+      if (native != "." && native != "..") going = visit(native);
     }
   }
   ::close(fd);
-  return names;
 }
 
 // The entry of dir whose name equals name without regard to case; the
@@ -389,15 +396,33 @@ bool IsFolder(std::string_view windowsPath) {
 }
 
 std::vector<std::string> ListFolder(std::string_view windowsFolder) {
-  // The folder as given is opened straight away; only one that does not
-  // exist so is looked up component by component.
-  const std::string given = GivenPath(windowsFolder);
-  if (!given.empty()) {
-    const int fd = OpenFolder(given.c_str());
-    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return ListOpenFolder(fd);
-  }
-  const fs::path folder = MapPath(windowsFolder);
-  return ListOpenFolder(OpenFolder(folder.empty() ? "." : folder.c_str()));
+  std::vector<std::string> names;
+  VisitFolderEntries(OpenProgramFolder(windowsFolder), [&names](std::string_view native) {
+    bool exact = false;
+    std::string name = Utf8ToCp932(native, &exact);
+    // A backslash inside a name would split it in a program path.
+    if (exact && native.find('\\') == std::string_view::npos) names.push_back(std::move(name));
+    return true;
+  });
+  return names;
+}
+
+std::vector<bool> FindEntries(std::string_view windowsFolder, std::span<const std::string_view> names) {
+  std::vector<std::string> wanted;
+  wanted.reserve(names.size());
+  for (const std::string_view name : names) wanted.push_back(Cp932ToUtf8(name));
+  std::vector<bool> found(names.size(), false);
+  std::size_t left = names.size();
+  VisitFolderEntries(OpenProgramFolder(windowsFolder), [&](std::string_view native) {
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      if (!found[i] && wanted[i] == native) {
+        found[i] = true;
+        --left;
+      }
+    }
+    return left > 0;
+  });
+  return found;
 }
 
 bool SameFileName(std::string_view a, std::string_view b) {

@@ -55,6 +55,11 @@ bool IsFolder(std::string_view windowsPath);
 // program could not name them.
 std::vector<std::string> ListFolder(std::string_view windowsFolder);
 
+// For each of the names (CP932), whether the folder at a program path has
+// an entry of exactly that name; its entries are read until every name was
+// found. All false when the folder does not exist.
+std::vector<bool> FindEntries(std::string_view windowsFolder, std::span<const std::string_view> names);
+
 // True when two CP932 file names name the same file: equal, or equal
 // without regard to case.
 bool SameFileName(std::string_view a, std::string_view b);

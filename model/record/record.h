@@ -205,12 +205,16 @@ const std::vector<std::uint8_t>* ReadDataFile(const char* path);
 // by the bytes left (ReadCount), so the reservation stays within a fixed
 // multiple of the file.
 template <class T, class ReadElement>
-bool LoadElements(std::vector<T>& list, std::uint32_t count, const T& prototype,
-                  ReadElement readElement) {
+bool LoadElements(std::vector<T>& list, std::uint32_t count, T prototype, ReadElement readElement) {
   list.clear();
   list.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) {
-    list.push_back(prototype);
+    // The last element is the prototype itself, one copy less to allocate.
+    if (i + 1 < count) {
+      list.push_back(prototype);
+    } else {
+      list.push_back(std::move(prototype));
+    }
     if (!readElement(list.back())) return false;
   }
   return true;
@@ -231,7 +235,11 @@ bool LoadRecordList(cDataReader& f, std::vector<T>& list, MakePrototype makeProt
   }
   // The whole list exists before its first element is read: an entry may
   // inherit from a later entry of the same list, which then has its defaults.
-  list.assign(count, makePrototype());
+  // The last element is the prototype itself, one copy less to allocate.
+  T prototype = makePrototype();
+  list.reserve(count);
+  list.assign(count - 1, prototype);
+  list.push_back(std::move(prototype));
   for (T& element : list) {
     if (!element.Load(f)) return false;
   }

@@ -116,19 +116,23 @@ bool IsRightInside(std::string_view inner, std::string_view outer) {
   return IsInside(inner, outer) && inner.find('\\', outer.size() + 1) == std::string_view::npos;
 }
 
-// A folder's listing costs about as much as this many look-ups of a name.
-constexpr std::ptrdiff_t kLookUpsPerListing = 4;
+// Reading a folder's entries (an open, a read, a close) costs about as much
+// as this many look-ups of a name.
+constexpr std::ptrdiff_t kLookUpsPerListing = 3;
 
 // Makes the folder and the subfolders from first to end (each right inside
-// it) where none of them exists, from one listing of the folder.
+// it) where none of them exists, from one reading of the folder's entries.
 void MakeListedFolders(const char* folder, const char* const* first, const char* const* end) {
-  const std::vector<std::string> entries = platform::ListFolder(folder);
-  // An empty listing is a missing folder as well as an empty one.
-  if (entries.empty()) platform::MakeFolder(folder);
+  std::vector<std::string_view> names;
   for (const char* const* inner = first; inner != end; ++inner) {
-    const std::string_view name = std::string_view(*inner).substr(std::strlen(folder) + 1);
-    // A name the listing has in another case is found by MakeFolder.
-    if (std::find(entries.begin(), entries.end(), name) == entries.end()) platform::MakeFolder(*inner);
+    names.push_back(std::string_view(*inner).substr(std::strlen(folder) + 1));
+  }
+  const std::vector<bool> found = platform::FindEntries(folder, names);
+  // None found: the folder may be missing as well.
+  if (std::find(found.begin(), found.end(), true) == found.end()) platform::MakeFolder(folder);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    // A name there in another case is found by MakeFolder.
+    if (!found[i]) platform::MakeFolder(first[i]);
   }
 }
 
@@ -136,8 +140,8 @@ void MakeListedFolders(const char* folder, const char* const* first, const char*
 
 void CreateProjectFolders() {
   for (const char* const* folder = g_aszProjectFolders; *folder != nullptr; ++folder) {
-    // A folder listed before many of its subfolders is listed itself: one
-    // listing tells of them all.
+    // A folder listed before many of its subfolders is read itself: one
+    // reading of its entries tells of them all.
     const char* const* end = folder + 1;
     while (*end != nullptr && IsRightInside(*end, *folder)) ++end;
     if (end - (folder + 1) > kLookUpsPerListing) {

@@ -155,6 +155,45 @@ TEST_F(RecordTest, OlderFileFillsOnlyItsFieldsAndDropsDiscardedValues) {
   EXPECT_EQ(again.m_strNote, "kept");
 }
 
+// A list whose new elements start from a prototype other than the class's
+// defaults.
+class cListOfVersioned : public cEdRecordOf<cListOfVersioned> {
+ public:
+  std::vector<cVersioned> m_vList;
+  bool Load(cDataReader& f) override {
+    return cEdRecord::Load(f) && LoadRecordList(f, m_vList, [] {
+             cVersioned prototype;
+             prototype.m_nAdded = 55;
+             prototype.m_strNote = "prototype";
+             return prototype;
+           });
+  }
+};
+
+TEST_F(RecordTest, EveryElementOfAListStartsAsItsPrototype) {
+  // Three elements of version 100, which lacks m_nAdded and m_strNote.
+  cLittleWriter w;
+  w.U32(100).U32(0).U32(0).U32(3);
+  for (std::int32_t first : {1, 2, 3}) {
+    w.U32(5).I32(first).F64(0).F64(0).F64(0).I8(0).I32(0).I32(0).I32(0).F64(0).U32(1).Str("e").U32(0);
+  }
+  // Into an empty list, and into one that holds other elements.
+  for (const std::size_t before : {std::size_t{0}, std::size_t{5}}) {
+    cListOfVersioned r;
+    r.m_vList.assign(before, FilledVersioned());
+    std::string error;
+    ASSERT_TRUE(r.LoadBytes(w.bytes, &error)) << error;
+    ASSERT_EQ(r.m_vList.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(testing::Message() << before << " before, element " << i);
+      EXPECT_EQ(r.m_vList[i].m_nFirst, static_cast<std::int32_t>(i + 1));
+      EXPECT_EQ(r.m_vList[i].m_nAdded, 55);
+      EXPECT_EQ(r.m_vList[i].m_strNote, "prototype");
+      EXPECT_TRUE(r.m_vList[i].m_vItems.empty());
+    }
+  }
+}
+
 // A record whose reading raises, as a checked access past the end of an
 // empty list does.
 class cThrowsWhileLoading : public cEdRecordOf<cThrowsWhileLoading> {

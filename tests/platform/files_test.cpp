@@ -101,6 +101,16 @@ TEST_F(MapPathTest, FolderListingsGiveEveryEntryOfALargeFolderUnderEitherCase) {
   EXPECT_TRUE(platform::ListFolder("表示\\missing").empty());
 }
 
+TEST_F(MapPathTest, FindEntriesTellsWhichNamesAFolderHoldsExactly) {
+  using Names = std::vector<std::string_view>;
+  EXPECT_EQ(platform::FindEntries("表示", Names{"Data", "data", "ソース.txt", "missing"}),
+            (std::vector<bool>{true, false, true, false}));
+  // The folder named in another case is found; the names inside are not.
+  EXPECT_EQ(platform::FindEntries("表示\\DATA", Names{"system.dat", "System.DAT"}),
+            (std::vector<bool>{false, true}));
+  EXPECT_EQ(platform::FindEntries("表示\\missing", Names{"Data"}), std::vector<bool>{false});
+}
+
 TEST_F(MapPathTest, AbsolutePathsStartAtTheRoot) {
   const std::string folder = m_Folder.path().string();  // ASCII temporary folder
   std::string program = folder;

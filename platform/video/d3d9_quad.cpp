@@ -132,9 +132,7 @@ VECTOR_CLONES void CopyTexelRow1555(const std::uint8_t* from, std::uint8_t* to, 
 VECTOR_CLONES void CopyTexelRow1555To565(const std::uint8_t* from, std::uint8_t* to, int n) {
   CopyOpaqueRow1555To565(from, to, n);
 }
-// Bound by its arithmetic, not by memory: AVX-512 does twice AVX2's work
-// a cycle.
-WIDE_VECTOR_CLONES void ConvertTexelRow1555To565(const std::uint8_t* from, std::uint8_t* to, std::size_t n) {
+VECTOR_CLONES void ConvertTexelRow1555To565(const std::uint8_t* from, std::uint8_t* to, std::size_t n) {
   ConvertRow1555To565(from, to, n);
 }
 

@@ -1,6 +1,7 @@
 // Loading the demo project's start-up set (data-folder check, folders,
 // database with its tables, settings, options, world map, common palette)
-// and its story stage, next to a plain copy of the same bytes.
+// and its story stage, next to a plain copy of the same bytes. The bytes
+// counted are those of the files the load reads.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -15,7 +16,9 @@
 #include "demo_images.h"
 #include "demo_stage_names.h"
 #include "game/data/project_data.h"
+#include "model/settings/paths.h"
 #include "model/stage/stage_loader.h"
+#include "platform/files.h"
 
 namespace fs = std::filesystem;
 
@@ -34,9 +37,11 @@ class DemoProject {
       std::exit(1);
     }
     fs::current_path(m_Root);
-    for (const auto& entry : fs::recursive_directory_iterator(m_Root / "data")) {
-      if (entry.is_regular_file()) m_nDataBytes += entry.file_size();
-    }
+    std::vector<const char*> read = {g_astrFilePath[PATH_SYSTEM], g_astrFilePath[PATH_OPTION],
+                                     g_astrFilePath[PATH_WORLD_MAP], g_astrFilePath[PATH_COMMON_PALETTE],
+                                     demo::kStoryStageFile};
+    for (int path = PATH_DB_ANIME_SET; path <= PATH_DB_BGM; path += 2) read.push_back(g_astrFilePath[path]);
+    for (const char* path : read) m_nDataBytes += fs::file_size(platform::MapPath(path));
   }
   ~DemoProject() { Remove(); }
   DemoProject(const DemoProject&) = delete;

@@ -1,15 +1,22 @@
-// Loading speed of stage files, next to a plain copy of the same bytes
-// measured in the same run.
+// Loading speed of stage files, read from the file and loaded, next to a
+// plain copy of the same bytes measured in the same run.
 //
 // The large stage: 500 x 100 cells, every cell of the lower half a placed
 // block, 2000 placed characters with two flows of a few commands each.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 #include "model/definitions/command.h"
 #include "model/stage/stage.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -55,11 +62,36 @@ const std::vector<std::uint8_t>& LargeStageBytes() {
   return bytes;
 }
 
+// The large stage written once to a temporary file, removed at exit.
+class LargeStageFile {
+ public:
+  LargeStageFile()
+      : m_Path(std::filesystem::temp_directory_path() / ("large_stage_" + std::to_string(::getpid()) + ".stg4_000")) {
+    if (!platform::WriteFileAtomic(m_Path, LargeStageBytes())) {
+      std::fprintf(stderr, "cannot write %s\n", m_Path.c_str());
+      std::exit(1);
+    }
+  }
+  ~LargeStageFile() {
+    std::error_code ignored;
+    std::filesystem::remove(m_Path, ignored);
+  }
+  LargeStageFile(const LargeStageFile&) = delete;
+  LargeStageFile& operator=(const LargeStageFile&) = delete;
+
+  // The path as the program names it: ASCII, so the same text.
+  const char* ProgramPath() const { return m_Path.c_str(); }
+
+ private:
+  std::filesystem::path m_Path;
+};
+
 void BM_LoadLargeStage(benchmark::State& state) {
   const std::vector<std::uint8_t>& bytes = LargeStageBytes();
+  static const LargeStageFile file;
   for (auto _ : state) {
     cEdStage stage;
-    if (!stage.LoadBytes(bytes)) state.SkipWithError("the large stage did not load");
+    if (stage.LoadFile(file.ProgramPath()) != 1) state.SkipWithError("the large stage did not load");
     benchmark::DoNotOptimize(stage.m_vPlacedBlocks.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

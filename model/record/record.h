@@ -198,8 +198,8 @@ class cEdRecordOf : public Base {
 // the file cannot be read.
 const std::vector<std::uint8_t>* ReadDataFile(const char* path);
 
-// Reads count elements into list, each a copy of prototype read by
-// readElement. Elements are constructed as they are read, so that a damaged
+// Reads count elements into list, each starting as prototype (the last is
+// the prototype itself) and read by readElement. Elements are constructed as they are read, so that a damaged
 // count makes the reader build no more than the elements the file really
 // holds; the list is reserved once for the count, which the caller bounded
 // by the bytes left (ReadCount), so the reservation stays within a fixed

@@ -161,21 +161,31 @@ TEST_F(SdlWindowTest, TheMailboxIsAFrameSource) {
 }
 
 // Both X titles carry a Japanese title whatever the locale: _NET_WM_NAME in
-// UTF-8 from SDL, and the legacy WM_NAME that older tools read.
+// UTF-8 from SDL, and the legacy WM_NAME that older tools read. The title is
+// set through SDL's own X connection, and the server need not have taken it
+// when this test's connection first asks, so the test waits for it.
 TEST_F(SdlWindowTest, TheLegacyTitleReadsAsTheTitle) {
   const std::string title = Utf8(u8"デモ・アドベンチャー");
   m_Window.SetTitle(title);
-  XSync(m_pDisplay, False);
-  XTextProperty property{};
-  ASSERT_TRUE(XGetWMName(m_pDisplay, m_XWindow, &property));
-  char** list = nullptr;
-  int count = 0;
-  ASSERT_EQ(Xutf8TextPropertyToTextList(m_pDisplay, &property, &list, &count), Success);
-  ASSERT_EQ(count, 1);
-  EXPECT_EQ(std::string(list[0]), title);
-  EXPECT_EQ(property.encoding, XInternAtom(m_pDisplay, "COMPOUND_TEXT", False));
-  XFreeStringList(list);
-  XFree(property.value);
+  std::string read;
+  Atom encoding = None;
+  const auto readTitle = [&] {
+    XSync(m_pDisplay, False);
+    XTextProperty property{};
+    if (!XGetWMName(m_pDisplay, m_XWindow, &property)) return false;
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(m_pDisplay, &property, &list, &count) == Success && count == 1) {
+      read = list[0];
+      encoding = property.encoding;
+    }
+    if (list) XFreeStringList(list);
+    XFree(property.value);
+    return read == title;
+  };
+  EXPECT_TRUE(PumpUntil(readTitle));
+  EXPECT_EQ(read, title);
+  EXPECT_EQ(encoding, XInternAtom(m_pDisplay, "COMPOUND_TEXT", False));
 }
 
 }  // namespace

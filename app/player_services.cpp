@@ -18,6 +18,7 @@
 #include "scenes/front_end/play_start.h"
 #include "scenes/scene_manager.h"
 #include "scenes/stage/stage_scene.h"
+#include "shell/main_window.h"
 #include "shell/name_entry_dialog.h"
 #include "shell/replay_requests.h"
 #include "shell/sound/bgm.h"
@@ -44,8 +45,8 @@ void NoteMusic(int slot, const std::string& file) {
 }  // namespace
 
 void cPlayerServices::RunNameEntryDialog() {
-  platform::POINT origin{0, 0};
-  platform::ClientToScreen(g_hWnd.load(), &origin);
+  // Placed from where the main window was centred at start-up.
+  const platform::POINT origin = g_MainWindow.StoredPosition();
   // The game thread waits for this request: the stage scene's ranking name
   // is not touched by it meanwhile.
   auto* stage = dynamic_cast<cStageScene*>(g_pStageScene);

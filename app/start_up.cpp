@@ -85,10 +85,16 @@ std::vector<std::string> g_vBgmMidiNames;
 
 void ReportLine(const std::string& cp932) { ReportF("%s", cp932.c_str()); }
 
-platform::POINT MainWindowOrigin() {
+// The desktop the main window is centred on. Headless, the one on which the
+// headless window's client area lies centred.
+platform::RECT Desktop() {
+  platform::RECT desktop;
+  if (!g_RunSettings.bHeadless && platform::GetDesktopBounds(desktop)) return desktop;
+  platform::RECT client;
   platform::POINT origin{0, 0};
+  platform::GetClientRect(g_MainWindow.Handle(), &client);
   platform::ClientToScreen(g_MainWindow.Handle(), &origin);
-  return origin;
+  return {0, 0, 2 * origin.x + client.Width(), 2 * origin.y + client.Height()};
 }
 
 // The window shows the newest frame of the mailbox whenever the game thread
@@ -111,6 +117,8 @@ bool ShowGameWindow(int showCommand) {
   platform::WindowOptions options;
   options.title = platform::Cp932ToUtf8(g_SystemData.m_strTitle);
   options.bFullScreen = g_bWindowed == 0;
+  options.x = g_MainWindow.StoredPosition().x;
+  options.y = g_MainWindow.StoredPosition().y;
   std::string error;
   if (!g_pWindow->Open(options, error)) {
     ReportF("SDL: %s", error.c_str());
@@ -235,7 +243,7 @@ StartUp InitGame(const std::string& commandLine, int showWindow) {
   std::string error;
   if (!LoadProjectData(error)) return StartUp::Failed;
   LoadSystemIni(g_SystemIni, g_SystemData.m_vIniKeys);
-  const platform::POINT origin = MainWindowOrigin();
+  const platform::POINT origin = g_MainWindow.StoredPosition();
   if (ChooseRendererAtStartup(g_SystemIni, origin.x, origin.y) == 0) return StartUp::Cancelled;
   const std::string freeStage = commandLine.empty() ? std::string(g_SystemIni.szFreeStage) : commandLine;
 
@@ -362,6 +370,7 @@ int WinMain(const std::string& commandLine, int showWindow) {
     }
   }
   g_MainWindow.Create();
+  g_MainWindow.CenterOnDesktop(Desktop());
   ErrorLog("G");
   if (g_bTestPlay) NotifyEditorStart();
   ErrorLog("H");

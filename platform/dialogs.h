@@ -1,12 +1,14 @@
 // Dialog boxes and file choosers, shown by a swappable backend.
 //
 // A dialog is described by its template (the items of a resource, placed in
-// dialog units) and runs modally: the backend shows the items with the
-// states given in a DialogItemState, lets the user change them, and returns
-// the id of the push button that was pressed, with the states as the user
-// left them; closing the dialog returns 0. While the user types into an edit
-// item, onEditChange may change the text (a length limit); text without an
-// exact CP932 form is refused before it gets there.
+// dialog units of the dialog's font) and runs modally: the backend shows the
+// items with the states given in a DialogItemState and lets the user change
+// them. Each command (a push button pressed, or IDCANCEL for Escape) goes to
+// onCommand with the states as the user left them; when it answers true the
+// dialog ends and the backend returns that command's id, else the dialog
+// stays. Closing the dialog (its close box) returns 0. While the user types
+// into an edit item, onEditChange may change the text (a length limit); text
+// without an exact CP932 form is refused before it gets there.
 //
 // ChooseFile runs an open or save file chooser and returns the native path
 // chosen, or nothing when cancelled. Patterns ("*.stg4_*;*.rpl4_*") match
@@ -62,6 +64,8 @@ struct DialogRequest {
   int x = -1000, y = -1000;      // screen position; -1000 = where the system puts it
   DialogItemState items;         // in and out
   std::function<void(int id, std::string& text)> onEditChange;
+  // Whether the command ends the dialog (none: every command does).
+  std::function<bool(int id)> onCommand;
 };
 
 struct FileRequest {
@@ -76,7 +80,7 @@ struct FileRequest {
 class DialogBackend {
  public:
   virtual ~DialogBackend() = default;
-  // The id of the push button pressed, or 0 when the dialog was closed.
+  // The id of the command that ended the dialog, or 0 when it was closed.
   virtual int RunDialog(DialogRequest& request) = 0;
   virtual std::optional<std::filesystem::path> ChooseFile(const FileRequest& request) = 0;
 };
@@ -105,12 +109,15 @@ void ClampToWorkArea(int& x, int& y, int width, int height, const WorkArea& area
 // ("#" starts a comment):
 //   launcher start renderer=0 hide=1    press a button, setting items first
 //   launcher close                      close a dialog with its close box
+//   launcher escape                     press Escape (the command IDCANCEL)
 //   name ABC                            type into the edit, press the default button
 //   open data/stg4/x.stg4_001           choose a file (relative to the current folder)
 //   save cancel                         cancel a file chooser
 //   message yes                         answer a box: ok, yes, no or cancel
 // A dialog whose kind is not the next answer's is cancelled (a box gets the
-// answer closing it would give) and the answer waits for its own kind.
+// answer closing it would give) and the answer waits for its own kind. A
+// command that does not end the dialog leaves it to the next answer of its
+// kind; when there is none, the dialog is closed.
 // Every box is written down as one nobody sees (WriteUnshownBox).
 class ScriptedDialogs : public DialogBackend, public MessageBoxBackend {
  public:
@@ -130,6 +137,7 @@ class ScriptedDialogs : public DialogBackend, public MessageBoxBackend {
  private:
   // The next answer's words when its first word is kind (removed), else nothing.
   std::optional<std::vector<std::string>> Take(std::string_view kind);
+  static int Command(DialogRequest& request, const std::vector<std::string>& words);
 
   mutable std::mutex m_Mutex;
   std::vector<std::vector<std::string>> m_Answers;  // words of each line

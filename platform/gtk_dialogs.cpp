@@ -2,7 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -10,6 +12,7 @@
 #include <optional>
 
 #include "platform/dialogs.h"
+#include "platform/gsettings_backend.h"
 #include "platform/main_thread.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -24,9 +27,67 @@ constexpr int kNoPosition = -1000;
 std::mutex g_TickMutex;
 std::function<void()> g_TickHook;
 
-// Dialog units of the templates' 9-point font, in pixels.
-int PixelsX(int units) { return units * 3 / 2; }
-int PixelsY(int units) { return units * 3 / 2; }
+// A template's dialog units in pixels, through the base units of the font
+// the dialog draws with: a horizontal unit is a quarter of the font's
+// average letter width, a vertical one an eighth of its line height.
+struct DialogUnits {
+  int baseX, baseY;
+  int X(int units) const { return Scaled(units, baseX, 4); }
+  int Y(int units) const { return Scaled(units, baseY, 8); }
+  static int Scaled(int units, int base, int per) { return (units * base + per / 2) / per; }
+};
+
+DialogUnits UnitsOf(GtkWidget* dialog) {
+  PangoLayout* layout = gtk_widget_create_pango_layout(dialog, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  int width = 0, height = 0;
+  pango_layout_get_pixel_size(layout, &width, &height);
+  g_object_unref(layout);
+  return {(width / 26 + 1) / 2, height};
+}
+
+// An edit keeps a thin margin inside its border, as a dialog's edit does,
+// so that the characters its size was laid out for show whole.
+void UseThinEditMargins(GtkWidget* entry) {
+  static GtkCssProvider* const provider = [] {
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "entry { min-height: 0; padding: 0 2px; }", -1, nullptr);
+    return css;
+  }();
+  gtk_style_context_add_provider(gtk_widget_get_style_context(entry), GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+GdkRectangle WorkAreaAt(int x, int y) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, x, y);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  GdkRectangle area{0, 0, 0, 0};
+  if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
+  return area;
+}
+
+// Once mapped, the window's frame (its decorations included, which are
+// known only now) is kept inside the work area of its monitor: shrunk to
+// fit, then moved in.
+gboolean KeepInWorkArea(GtkWidget* widget, GdkEvent*, gpointer) {
+  GdkWindow* window = gtk_widget_get_window(widget);
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(window, &frame);
+  const int width = gdk_window_get_width(window);
+  const int height = gdk_window_get_height(window);
+  const int decorationsX = frame.width - width;
+  const int decorationsY = frame.height - height;
+  const GdkRectangle area = WorkAreaAt(frame.x + frame.width / 2, frame.y + frame.height / 2);
+  if (area.width <= 0 || area.height <= 0) return FALSE;
+  const int fitWidth = std::min(width, area.width - decorationsX);
+  const int fitHeight = std::min(height, area.height - decorationsY);
+  if (fitWidth != width || fitHeight != height) gtk_window_resize(GTK_WINDOW(widget), fitWidth, fitHeight);
+  int x = frame.x, y = frame.y;
+  ClampToWorkArea(x, y, fitWidth + decorationsX, fitHeight + decorationsY,
+                  {area.x, area.y, area.width, area.height});
+  if (x != frame.x || y != frame.y) gtk_window_move(GTK_WINDOW(widget), x, y);
+  return FALSE;
+}
 
 gboolean Tick(gpointer) {
   std::function<void()> hook;
@@ -40,9 +101,12 @@ gboolean Tick(gpointer) {
 }
 
 // Runs a dialog's own loop: presented (so that it has the keyboard without a
-// window manager), with the game window kept alive underneath.
-int RunLoop(GtkWidget* dialog) {
+// window manager) inside the work area, with the game window kept alive
+// underneath. A positive response that ends() does not accept runs the loop
+// on.
+int RunLoop(GtkWidget* dialog, const std::function<bool(int)>& ends = nullptr) {
   const guint tick = g_timeout_add(16, Tick, nullptr);
+  g_signal_connect(dialog, "map-event", G_CALLBACK(KeepInWorkArea), nullptr);
   // gtk_window_present asks with the time of the last input GTK saw, which
   // is older than the game window's own focus request after the previous
   // dialog: the X server would ignore it. Once mapped, ask at the server's time.
@@ -52,7 +116,10 @@ int RunLoop(GtkWidget* dialog) {
                    }),
                    nullptr);
   gtk_window_present(GTK_WINDOW(dialog));
-  const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+  int response = 0;
+  do {
+    response = gtk_dialog_run(GTK_DIALOG(dialog));
+  } while (response > 0 && ends && !ends(response));
   g_source_remove(tick);
   return response;
 }
@@ -71,13 +138,8 @@ void Place(GtkWindow* window, int x, int y) {
   }
   int width = 0, height = 0;
   gtk_window_get_size(window, &width, &height);
-  GdkDisplay* display = gdk_display_get_default();
-  GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, x, y);
-  if (monitor != nullptr) {
-    GdkRectangle area;
-    gdk_monitor_get_workarea(monitor, &area);
-    ClampToWorkArea(x, y, width, height, {area.x, area.y, area.width, area.height});
-  }
+  const GdkRectangle area = WorkAreaAt(x, y);
+  if (area.width > 0) ClampToWorkArea(x, y, width, height, {area.x, area.y, area.width, area.height});
   gtk_window_move(window, x, y);
 }
 
@@ -117,8 +179,15 @@ int RunTemplateDialog(DialogRequest& request) {
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
   gtk_window_set_decorated(GTK_WINDOW(dialog), form.caption);
+  // Escape is the command IDCANCEL, for the dialog's handler to take or not.
+  g_signal_connect(dialog, "close", G_CALLBACK(+[](GtkDialog* self, gpointer) {
+                     g_signal_stop_emission_by_name(self, "close");
+                     gtk_dialog_response(self, IDCANCEL);
+                   }),
+                   nullptr);
+  const DialogUnits units = UnitsOf(dialog);
   GtkWidget* fixed = gtk_fixed_new();
-  gtk_widget_set_size_request(fixed, PixelsX(form.width), PixelsY(form.height));
+  gtk_widget_set_size_request(fixed, units.X(form.width), units.Y(form.height));
   gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), fixed, TRUE, TRUE, 0);
 
   std::vector<std::pair<int, GtkWidget*>> toggles;
@@ -160,6 +229,7 @@ int RunTemplateDialog(DialogRequest& request) {
         gtk_entry_set_text(GTK_ENTRY(widget), Cp932ToUtf8(request.items.texts[item.id]).c_str());
         gtk_entry_set_activates_default(GTK_ENTRY(widget), TRUE);
         gtk_entry_set_width_chars(GTK_ENTRY(widget), 1);
+        UseThinEditMargins(widget);
         editItems.push_back(std::make_unique<EditItem>(EditItem{item.id, &request}));
         g_signal_connect(widget, "insert-text", G_CALLBACK(OnInsertText), editItems.back().get());
         edits.emplace_back(item.id, widget);
@@ -168,8 +238,8 @@ int RunTemplateDialog(DialogRequest& request) {
       }
     }
     previousRadio = item.kind == DialogItemKind::RadioButton ? widget : nullptr;
-    gtk_widget_set_size_request(widget, PixelsX(item.width), PixelsY(item.height));
-    gtk_fixed_put(GTK_FIXED(fixed), widget, PixelsX(item.x), PixelsY(item.y));
+    gtk_widget_set_size_request(widget, units.X(item.width), units.Y(item.height));
+    gtk_fixed_put(GTK_FIXED(fixed), widget, units.X(item.x), units.Y(item.y));
     if (item.kind == DialogItemKind::DefaultPushButton) {
       gtk_widget_set_can_default(widget, TRUE);
       gtk_window_set_default(GTK_WINDOW(dialog), widget);
@@ -189,15 +259,13 @@ int RunTemplateDialog(DialogRequest& request) {
     gtk_widget_grab_focus(focus);
     if (GTK_IS_ENTRY(focus)) gtk_editable_select_region(GTK_EDITABLE(focus), 0, -1);
   }
-  const int response = RunLoop(dialog);
-  int pressed = 0;
-  if (response > 0) {
-    pressed = response;
+  const int pressed = std::max(RunLoop(dialog, [&](int command) {
     for (const auto& [id, widget] : toggles)
       request.items.checks[id] = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget)) ? 1 : 0;
     for (const auto& [id, widget] : edits)
       request.items.texts[id] = Utf8ToCp932(gtk_entry_get_text(GTK_ENTRY(widget)));
-  }
+    return !request.onCommand || request.onCommand(command);
+  }), 0);
   Close(dialog);
   return pressed;
 }
@@ -213,6 +281,8 @@ std::optional<std::filesystem::path> RunFileChooser(const FileRequest& request) 
       Cp932ToUtf8(request.title).c_str(), nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL,
       request.save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_window_set_modal(GTK_WINDOW(chooser), TRUE);
+  // Over the middle of the screen, where the game window was centred.
+  gtk_window_set_position(GTK_WINDOW(chooser), GTK_WIN_POS_CENTER);
   gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
   GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
   gtk_file_chooser_set_local_only(files, TRUE);
@@ -341,9 +411,13 @@ void InstallScriptedDialogs(std::function<void(const std::string& cp932)> report
   SetMessageBoxBackend(&StartupDialogs());
 }
 
-void InstallGtkDialogs(std::function<void(const std::string& cp932)> report) { InstallGtk(std::move(report)); }
+void InstallGtkDialogs(std::function<void(const std::string& cp932)> report) {
+  KeepGtkSettingsInMemoryWithoutSessionBus();
+  InstallGtk(std::move(report));
+}
 
 bool StartGtkDialogs(std::function<void(const std::string& cp932)> report) {
+  KeepGtkSettingsInMemoryWithoutSessionBus();
   if (!GtkStarted()) {
     InstallScriptedDialogs(std::move(report));
     return false;

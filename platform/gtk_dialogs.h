@@ -7,7 +7,9 @@
 // the scripted backend, which answers from PLAYER_DIALOG_SCRIPT or cancels
 // and writes every box to standard error and to report. StartGtkDialogs
 // does the same but starts GTK at once on the calling thread (the main
-// thread), and returns whether GTK shows the dialogs.
+// thread), and returns whether GTK shows the dialogs. Both keep GTK's
+// settings in memory when no D-Bus session can be reached
+// (platform/gsettings_backend.h): call them before other threads start.
 //
 // Any thread may show a box or a dialog: the work is run on the main thread
 // (platform/main_thread.h) while the caller waits. When the main thread no

@@ -82,10 +82,19 @@ std::optional<std::vector<std::string>> ScriptedDialogs::Take(std::string_view k
 }
 
 int ScriptedDialogs::RunDialog(DialogRequest& request) {
+  while (const auto answer = Take(request.dialog->scriptName)) {
+    const int command = Command(request, *answer);
+    if (command == 0) return 0;
+    if (!request.onCommand || request.onCommand(command)) return command;
+  }
+  return 0;
+}
+
+// The command of one answer (0: the close box), with the items it sets.
+int ScriptedDialogs::Command(DialogRequest& request, const std::vector<std::string>& words) {
   const DialogTemplate& dialog = *request.dialog;
-  const auto answer = Take(dialog.scriptName);
-  if (!answer || (answer->size() >= 2 && (*answer)[1] == "close")) return 0;
-  const std::vector<std::string>& words = *answer;
+  if (words.size() >= 2 && words[1] == "close") return 0;
+  if (words.size() >= 2 && words[1] == "escape") return IDCANCEL;
 
   // A named button, with items set first ("renderer=0", "hide=1").
   const DialogItem* button = words.size() >= 2 ? FindByScriptKey(dialog, words[1]) : nullptr;

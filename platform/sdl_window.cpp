@@ -45,6 +45,15 @@ bool IsJoystickEvent(const SDL_Event& event) {
 
 }  // namespace
 
+bool GetDesktopBounds(RECT& desktop) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_Rect bounds;
+  const bool known = SDL_GetDisplayBounds(0, &bounds) == 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (known) desktop = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+  return known;
+}
+
 FrameSource FramesOf(const FrameMailbox& mailbox) {
   return [&mailbox](std::uint64_t shown, PresentedFrame& frame) { return mailbox.TakeNewer(shown, frame); };
 }
@@ -59,8 +68,12 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   const Uint32 flags = SDL_WINDOW_HIDDEN | (options.bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  m_pWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                               kHeight, flags);
+  SDL_Rect area{options.x, options.y, kWidth, kHeight};
+  // Full screen covers the display from the start: without a window manager
+  // nobody resizes the window to it, and SDL would scale the picture for a
+  // size the window never gets.
+  if (options.bFullScreen && SDL_GetDisplayBounds(0, &area) != 0) area = {0, 0, kWidth, kHeight};
+  m_pWindow = SDL_CreateWindow(options.title.c_str(), area.x, area.y, area.w, area.h, flags);
   if (m_pWindow) {
     SetLegacyWindowTitle(m_pWindow, options.title);
     m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_SOFTWARE);

@@ -1,6 +1,6 @@
 // The game window on SDL: a 640x480 client area (in a window, or full
-// screen on the desktop with the picture scaled up, aspect kept, nearest
-// pixels), the main thread's event source, and the presenter that shows the
+// screen on the desktop with the whole picture scaled up, aspect kept,
+// nearest pixels, with or without a window manager), the main thread's event source, and the presenter that shows the
 // newest frame of the frame mailbox (platform/frame_mailbox.h).
 //
 // Everything here runs on the main thread, which alone calls SDL. Waiting
@@ -42,6 +42,7 @@
 
 #include "platform/event_loop.h"
 #include "platform/frame_mailbox.h"
+#include "platform/rect.h"
 #include "platform/sdl_keys.h"
 
 namespace platform {
@@ -55,7 +56,13 @@ FrameSource FramesOf(const FrameMailbox& mailbox);
 struct WindowOptions {
   std::string title;  // UTF-8
   bool bFullScreen = false;
+  // The client area's top-left on the screen, in a window.
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
 };
+
+// The desktop (the display the game window opens on); false with no display.
+bool GetDesktopBounds(RECT& desktop);
 
 class SdlWindow : public EventSource {
  public:

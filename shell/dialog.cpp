@@ -24,6 +24,7 @@ std::string CutToBytes(const std::string& text, int maxBytes) {
 }
 
 const char* ButtonName(const platform::DialogTemplate& dialog, int id) {
+  if (id == platform::IDCANCEL) return "escape";
   for (const platform::DialogItem& item : dialog.items)
     if (item.id == id && item.scriptKey != nullptr) return item.scriptKey;
   return "?";
@@ -126,30 +127,37 @@ int cDialog::DoModal() {
   End(0);
   m_bEnded = false;
   OnInitDialog();
-  while (!m_bEnded) {
-    platform::DialogRequest request;
-    request.dialog = &m_Template;
-    request.title = m_strTitle;
-    request.x = m_nStoredX;
-    request.y = m_nStoredY;
-    request.items = m_Items;
-    request.onEditChange = [this](int id, std::string& text) {
-      for (cControl* child : m_vChildren)
-        if (child->Id() == id) child->OnChange(text);
-    };
-    const int pressed = platform::Dialogs().RunDialog(request);
+  platform::DialogRequest request;
+  request.dialog = &m_Template;
+  request.title = m_strTitle;
+  request.x = m_nStoredX;
+  request.y = m_nStoredY;
+  request.items = m_Items;
+  request.onEditChange = [this](int id, std::string& text) {
+    for (cControl* child : m_vChildren)
+      if (child->Id() == id) child->OnChange(text);
+  };
+  // Each command reaches OnCommand while the dialog is up; a command that
+  // no handler takes (Escape's IDCANCEL here) leaves the dialog as it is.
+  request.onCommand = [this, &request](int id) {
+    m_Items = request.items;
+    NoteCommand(id);
+    OnCommand(static_cast<unsigned>(id), 0);
+    return m_bEnded;
+  };
+  if (platform::Dialogs().RunDialog(request) == 0) {
     m_Items = std::move(request.items);
-    std::string line = std::string("dialog ") + m_Template.scriptName + " -> " +
-                       (pressed == 0 ? "close" : ButtonName(m_Template, pressed));
-    for (const auto& [id, text] : m_Items.texts) line += " \"" + platform::Cp932ToUtf8(text) + "\"";
-    platform::TranscriptLine(line);
-    if (pressed == 0) {
-      End(0);  // the close box
-    } else {
-      OnCommand(static_cast<unsigned>(pressed), 0);
-    }
+    NoteCommand(0);
+    End(0);  // the close box
   }
   return m_nResult;
+}
+
+void cDialog::NoteCommand(int id) const {
+  std::string line = std::string("dialog ") + m_Template.scriptName + " -> " +
+                     (id == 0 ? "close" : ButtonName(m_Template, id));
+  for (const auto& [item, text] : m_Items.texts) line += " \"" + platform::Cp932ToUtf8(text) + "\"";
+  platform::TranscriptLine(line);
 }
 
 void GetDlgItemString(cDialog& dialog, int nId, std::string& str, int max) {

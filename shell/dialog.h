@@ -107,7 +107,8 @@ class cDialog {
   cDialog(const cDialog&) = delete;
   cDialog& operator=(const cDialog&) = delete;
 
-  // Shows the dialog until End is called or it is closed; the end result.
+  // Shows the dialog until a command's handler calls End or the dialog is
+  // closed; the end result. Escape comes as the command IDCANCEL.
   int DoModal();
   void End(int nResult);
   void UpdateControls();
@@ -126,6 +127,9 @@ class cDialog {
   void AddChild(cControl* pControl) { m_vChildren.push_back(pControl); }
 
  private:
+  // The transcript's line of a command (0: the close box).
+  void NoteCommand(int id) const;
+
   const platform::DialogTemplate& m_Template;
   cHook m_Hook;
   platform::DialogItemState m_Items;

@@ -4,7 +4,8 @@
 //
 // DoModal returns 1 for "ゲーム開始" (the choice is stored and saved; a failed
 // save is not reported) and 0 for "ゲーム中止" or the close box (g_Boot is
-// left as it was).
+// left as it was). Escape comes as IDCANCEL, which no handler takes: the
+// launcher stays.
 #pragma once
 
 #include <vector>

@@ -38,6 +38,13 @@ void cMainWindow::Create() {
   SendMessage(window, WM_CREATE, 0, 0);
 }
 
+void cMainWindow::CenterOnDesktop(const RECT& desktop) {
+  constexpr int kClientWidth = 640;
+  constexpr int kClientHeight = 480;
+  m_nStoredX = desktop.left + (desktop.Width() - kClientWidth) / 2;
+  m_nStoredY = desktop.top + (desktop.Height() - kClientHeight) / 2;
+}
+
 cMainWindow::~cMainWindow() {
   if (const HWND window = m_hWnd.exchange(nullptr)) DestroyWindowHandle(window);
 }

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/rect.h"
 #include "platform/window_messages.h"
 #include "shell/main_window_services.h"
 
@@ -30,6 +31,14 @@ class cMainWindow {
 
   platform::LRESULT WindowProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                                platform::LPARAM lParam);
+
+  // Centres the window's 640x480 client area on the desktop and keeps that
+  // position: the dialogs that open relative to the main window start from
+  // it, wherever the window is moved later. (The window opens there; its
+  // decorations, drawn by a window manager, are not part of the frame.)
+  void CenterOnDesktop(const platform::RECT& desktop);
+  // Where CenterOnDesktop put the client area; (-1000, -1000) before.
+  platform::POINT StoredPosition() const { return {m_nStoredX, m_nStoredY}; }
 
   // The services the requests use; nullptr for the do-nothing defaults.
   void SetServices(cMainWindowServices* services);
@@ -54,6 +63,8 @@ class cMainWindow {
   bool m_bClosing = false;
   int m_nRequestDepth = 0;
   std::atomic<bool> m_bClosePending{false};
+  int m_nStoredX = -1000;
+  int m_nStoredY = -1000;
   int m_nClientX = 0;  // the client area's position on the screen (WM_MOVE)
   int m_nClientY = 0;
 };

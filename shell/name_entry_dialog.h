@@ -1,8 +1,9 @@
 // The name entry: the name under which a result enters the rankings, at
 // most three characters, a double-byte character counting as one (so at
 // most six bytes), typed in one line. Text without a CP932 form cannot be
-// typed. OK stores the name into the bound string; the close box (or
-// Escape) leaves it as it was.
+// typed. OK stores the name into the bound string; a close (the window
+// manager's close command; the dialog has no title bar) leaves it as it was.
+// Escape comes as IDCANCEL, which no handler takes: the dialog stays.
 #pragma once
 
 #include <string>

@@ -1,7 +1,13 @@
-// The GTK dialogs beside the game's SDL window, under Xvfb: each dialog is
-// answered with synthetic X input (xdotool), its result checked, and the
-// game window must go on presenting frames while the dialog runs, and have
-// the keyboard again, with no key held, afterwards.
+// The GTK dialogs beside the game's SDL window, under Xvfb, bare and under
+// a window manager: each dialog is answered with synthetic X input
+// (xdotool), its result checked, and the game window must go on presenting
+// frames while the dialog runs, and have the keyboard again, with no key
+// held, afterwards. The geometry cases (also run on a wide screen) check
+// where the dialogs open and what they show: over the game window, inside
+// the work area with their decorations, the name's characters whole.
+//
+// With GUI_TEST_SCREENSHOTS set to a folder, the geometry cases save the
+// screen there while their dialog is up, to be looked at.
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
@@ -22,6 +28,7 @@
 #include "platform/main_thread.h"
 #include "platform/message_box.h"
 #include "platform/sdl_window.h"
+#include "platform/text.h"
 #include "shell/dialog.h"
 #include "shell/file_dialogs.h"
 #include "shell/launcher_dialog.h"
@@ -29,6 +36,7 @@
 #include "shell/name_entry_dialog.h"
 #include "support/temp_folder.h"
 #include "support/utf8.h"
+#include "support/window_manager.h"
 
 using namespace std::chrono_literals;
 
@@ -102,6 +110,71 @@ void Click(GtkWindow* dialog, const std::string& label) {
           " click 1");
 }
 
+// The first widget below parent that is a label reading text, or an entry.
+GtkWidget* FindWidget(GtkWidget* parent, const std::function<bool(GtkWidget*)>& match) {
+  if (match(parent)) return parent;
+  if (!GTK_IS_CONTAINER(parent)) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(parent));
+  GtkWidget* found = nullptr;
+  for (GList* c = children; c != nullptr && found == nullptr; c = c->next)
+    found = FindWidget(GTK_WIDGET(c->data), match);
+  g_list_free(children);
+  return found;
+}
+
+GtkWidget* FindLabel(GtkWindow* dialog, const std::string& text) {
+  return FindWidget(GTK_WIDGET(dialog), [&](GtkWidget* widget) {
+    return GTK_IS_LABEL(widget) && text == gtk_label_get_text(GTK_LABEL(widget));
+  });
+}
+
+GtkWidget* FindEntry(GtkWindow* dialog) {
+  return FindWidget(GTK_WIDGET(dialog), [](GtkWidget* widget) { return GTK_IS_ENTRY(widget); });
+}
+
+bool Inside(const GdkRectangle& inner, const GdkRectangle& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+std::string Describe(const GdkRectangle& r) {
+  return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x) + "," +
+         std::to_string(r.y);
+}
+
+// A window's rectangle on the screen with its decorations.
+GdkRectangle FrameOf(GtkWindow* window) {
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(gtk_widget_get_window(GTK_WIDGET(window)), &frame);
+  return frame;
+}
+
+GdkRectangle WorkArea() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkRectangle area;
+  gdk_monitor_get_workarea(gdk_display_get_monitor(display, 0), &area);
+  return area;
+}
+
+// Saves the screen as NAME.png in GUI_TEST_SCREENSHOTS, when set.
+void SaveScreenshot(const std::string& name) {
+  const char* folder = std::getenv("GUI_TEST_SCREENSHOTS");
+  if (folder == nullptr || *folder == '\0') return;
+  GdkWindow* root = gdk_get_default_root_window();
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+  const std::string manager = WindowManagerExpected() ? "-openbox" : "-bare";
+  const std::string path = std::string(folder) + "/" + name + "-" + std::to_string(gdk_window_get_width(root)) + manager + ".png";
+  if (shot != nullptr) {
+    gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+  }
+}
+
+// Lets GTK handle everything pending (inside a dialog's loop).
+void Settle() {
+  while (gtk_events_pending()) gtk_main_iteration();
+}
+
 // Runs steps on the main thread after ms milliseconds, inside the dialog's
 // loop.
 void After(int ms, std::function<void()> steps) {
@@ -128,11 +201,19 @@ bool Held(int vk) { return (platform::GetAsyncKeyState(vk) & 0x8000) != 0; }
 class GtkDialogsTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    ASSERT_TRUE(WaitForExpectedWindowManager()) << "no window manager came";
     ASSERT_TRUE(platform::StartGtkDialogs(nullptr)) << "no display";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     platform::ClaimMainThread();
+    // As at start-up: the window opens where it was centred on the desktop.
+    platform::RECT desktop;
+    ASSERT_TRUE(platform::GetDesktopBounds(desktop));
+    g_MainWindow.CenterOnDesktop(desktop);
+    platform::WindowOptions options{"game", false};
+    options.x = g_MainWindow.StoredPosition().x;
+    options.y = g_MainWindow.StoredPosition().y;
     std::string error;
-    ASSERT_TRUE(g_Window.Open({"game", false}, error)) << error;
+    ASSERT_TRUE(g_Window.Open(options, error)) << error;
     // A new frame whenever one is asked for: the game keeps drawing.
     g_Window.SetFrameSource([](std::uint64_t shown, platform::PresentedFrame& frame) {
       frame.width = 640;
@@ -164,6 +245,25 @@ class GtkDialogsTest : public testing::Test {
     EXPECT_TRUE(PumpUntil([] { return !Held('Z'); }));
   }
 
+  // The game window's rectangle on the screen with its decorations.
+  static GdkRectangle GameFrame() {
+    int x = 0, y = 0, top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowPosition(g_Window.Native(), &x, &y);
+    SDL_GetWindowBordersSize(g_Window.Native(), &top, &left, &bottom, &right);
+    return {x - left, y - top, 640 + left + right, 480 + top + bottom};
+  }
+
+  // Waits until the dialog's frame lies inside the work area (a window
+  // manager may still be moving it), then checks it; true when it does.
+  static void ExpectInsideTheWorkArea(GtkWindow* dialog) {
+    for (int turn = 0; turn < 40 && !Inside(FrameOf(dialog), WorkArea()); ++turn) {
+      g_usleep(50000);
+      Settle();
+    }
+    EXPECT_TRUE(Inside(FrameOf(dialog), WorkArea()))
+        << "the dialog, " << Describe(FrameOf(dialog)) << ", leaves the work area " << Describe(WorkArea());
+  }
+
   TempFolder m_Folder;
   ScopedCurrentFolder m_Current{m_Folder.path()};
 };
@@ -171,18 +271,135 @@ class GtkDialogsTest : public testing::Test {
 TEST_F(GtkDialogsTest, NameEntryKeepsThreeCharacters) {
   WhenDialogShows([](GtkWindow*) { Xdotool("type --delay 30 ABCD"); Xdotool("key Return"); });
   std::string name = "OLD";
-  cNameEntryDialog dialog(&name, true, 100, 100);
+  cNameEntryDialog dialog(&name, true, g_MainWindow.StoredPosition().x, g_MainWindow.StoredPosition().y);
   EXPECT_EQ(dialog.DoModal(), 1);
   EXPECT_EQ(name, "ABC");
   ExpectGameWindowHasTheKeys();
 }
 
-TEST_F(GtkDialogsTest, NameEntryClosedWithEscapeStoresNothing) {
-  WhenDialogShows([](GtkWindow*) { Xdotool("type XY"); Xdotool("key Escape"); });
+// Escape is the command IDCANCEL, which neither dialog takes: each stays
+// until its own button ends it.
+TEST_F(GtkDialogsTest, EscapeLeavesTheNameEntryAndTheLauncherOpen) {
+  bool stayed = false;
+  WhenDialogShows([&](GtkWindow*) {
+    Xdotool("type XY");
+    Xdotool("key Escape");
+    After(300, [&] {
+      stayed = ShownDialog(true) != nullptr;
+      Xdotool("key Return");
+    });
+  });
   std::string name = "OLD";
-  cNameEntryDialog dialog(&name, true, 100, 100);
-  EXPECT_EQ(dialog.DoModal(), 0);
-  EXPECT_EQ(name, "OLD");
+  cNameEntryDialog dialog(&name, true, g_MainWindow.StoredPosition().x, g_MainWindow.StoredPosition().y);
+  EXPECT_EQ(dialog.DoModal(), 1);
+  EXPECT_TRUE(stayed) << "the name entry closed on Escape";
+  EXPECT_EQ(name, "XY");
+  ExpectGameWindowHasTheKeys();
+
+  stayed = false;
+  g_Boot = cBootData();
+  WhenDialogShows([&](GtkWindow*) {
+    Xdotool("key Escape");
+    After(300, [&] {
+      GtkWindow* launcher = ShownDialog(true);
+      stayed = launcher != nullptr;
+      if (launcher != nullptr) Click(launcher, Utf8(u8"ゲーム中止"));
+    });
+  });
+  cLauncherDialog launcher(g_MainWindow.StoredPosition().x, g_MainWindow.StoredPosition().y);
+  EXPECT_EQ(launcher.DoModal(), 0);
+  EXPECT_TRUE(stayed) << "the launcher closed on Escape";
+  ExpectGameWindowHasTheKeys();
+}
+
+// Placed from where the game window was centred, the name entry opens over
+// it; its label keeps one line beside the edit, and three characters, wide
+// ones too, show whole in the edit with the cursor after them.
+TEST_F(GtkDialogsTest, GeometryOfTheNameEntry) {
+  std::string last;
+  WhenDialogShows([&](GtkWindow* dialog) {
+    EXPECT_TRUE(Inside(FrameOf(dialog), GameFrame()))
+        << "the name entry, " << Describe(FrameOf(dialog)) << ", is not over the game window, "
+        << Describe(GameFrame());
+    ExpectInsideTheWorkArea(dialog);
+    GtkWidget* label = FindLabel(dialog, Utf8(u8"登録名(3文字まで)"));
+    GtkWidget* entry = FindEntry(dialog);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(pango_layout_get_line_count(gtk_label_get_layout(GTK_LABEL(label))), 1) << "the label wraps";
+    GtkAllocation labelBox, entryBox;
+    gtk_widget_get_allocation(label, &labelBox);
+    gtk_widget_get_allocation(entry, &entryBox);
+    EXPECT_LE(labelBox.x + labelBox.width, entryBox.x) << "the label runs into the edit";
+    for (const std::string& text : {std::string("aaa"), Utf8(u8"登録名"), std::string("NEW"), std::string("WWW")}) {
+      gtk_entry_set_text(GTK_ENTRY(entry), text.c_str());
+      gtk_editable_set_position(GTK_EDITABLE(entry), -1);  // as after typing
+      Settle();
+      GdkRectangle area;
+      gtk_entry_get_text_area(GTK_ENTRY(entry), &area);
+      int x = 0, y = 0;
+      gtk_entry_get_layout_offsets(GTK_ENTRY(entry), &x, &y);
+      PangoRectangle ink, logical;
+      pango_layout_get_pixel_extents(gtk_entry_get_layout(GTK_ENTRY(entry)), &ink, &logical);
+      int scrolled = 0;
+      g_object_get(entry, "scroll-offset", &scrolled, nullptr);
+      EXPECT_EQ(scrolled, 0) << text << " is scrolled";
+      EXPECT_GE(x + logical.x, area.x) << text;
+      EXPECT_LE(x + logical.x + logical.width, area.x + area.width)
+          << text << " is " << logical.width << " pixels wide, the edit shows " << area.width;
+    }
+    last = gtk_entry_get_text(GTK_ENTRY(entry));
+    After(200, [dialog] {  // once drawn
+      SaveScreenshot("name-entry");
+      gtk_window_activate_default(dialog);
+    });
+  });
+  std::string name;
+  cNameEntryDialog dialog(&name, true, g_MainWindow.StoredPosition().x, g_MainWindow.StoredPosition().y);
+  EXPECT_EQ(dialog.DoModal(), 1);
+  EXPECT_EQ(name, platform::Utf8ToCp932(last));
+  ExpectGameWindowHasTheKeys();
+}
+
+// The launcher opens over the game window (whose place it shows before the
+// game window is shown) and inside the work area, decorations included.
+TEST_F(GtkDialogsTest, GeometryOfTheLauncher) {
+  g_Boot = cBootData();
+  WhenDialogShows([](GtkWindow* dialog) {
+    SaveScreenshot("launcher");
+    const GdkRectangle frame = FrameOf(dialog);
+    const GdkRectangle game = GameFrame();
+    EXPECT_TRUE(Inside({frame.x, frame.y, 1, 1}, game))
+        << "the launcher, " << Describe(frame) << ", does not start over the game window, " << Describe(game);
+    ExpectInsideTheWorkArea(dialog);
+    gtk_dialog_response(GTK_DIALOG(dialog), IDC_LAUNCHER_CANCEL);  // as its button does
+  });
+  cLauncherDialog launcher(g_MainWindow.StoredPosition().x, g_MainWindow.StoredPosition().y);
+  EXPECT_EQ(launcher.DoModal(), 0);
+  ExpectGameWindowHasTheKeys();
+}
+
+// The file choosers fit the work area with their decorations, whatever size
+// GTK would give them.
+TEST_F(GtkDialogsTest, GeometryOfTheFileChoosers) {
+  fs::create_directories("user_data/rpl4");
+  WhenDialogShows([](GtkWindow* dialog) {
+    ExpectInsideTheWorkArea(dialog);
+    SaveScreenshot("save-chooser");
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+  });
+  std::string path = "stage_00.rpl4_566";
+  const std::string replays = std::string("ReplayFile ( *.rpl4_566 )") + '\0' + "*.rpl4_566" + '\0';
+  EXPECT_EQ(SaveFileDialog(path, "user_data\\rpl4\\", "保存先のファイル選択", replays.c_str(), "rpl4_566", 1), 0);
+  ExpectGameWindowHasTheKeys();
+
+  WhenDialogShows([](GtkWindow* dialog) {
+    ExpectInsideTheWorkArea(dialog);
+    SaveScreenshot("open-chooser");
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+  });
+  const std::string stages = std::string("StageFile ( *.stg4_*;*.rpl4_* )") + '\0' + "*.stg4_*;*.rpl4_*" + '\0';
+  EXPECT_EQ(OpenFileDialog(path, "data\\stg4\\", "ステージファイルの選択", stages.c_str(), "stg4_*;rpl4_*"), 0);
   ExpectGameWindowHasTheKeys();
 }
 
@@ -194,7 +411,7 @@ TEST_F(GtkDialogsTest, LauncherStoresTheClickedChoice) {
     Click(dialog, Utf8(u8"次回からこのダイアログを表示しない"));
     Click(dialog, Utf8(u8"ゲーム開始"));
   });
-  cLauncherDialog launcher(100, 100);
+  cLauncherDialog launcher(g_MainWindow.StoredPosition().x, g_MainWindow.StoredPosition().y);
   EXPECT_EQ(launcher.DoModal(), 1);
   EXPECT_EQ(g_Boot.m_nRenderer, 0);
   EXPECT_EQ(g_Boot.m_bNoLauncher, 1);
@@ -261,7 +478,7 @@ TEST_F(GtkDialogsTest, TheGameWindowPresentsDuringADialogAndKeepsNoKeyLetGoThere
     });
   });
   std::string name;
-  cNameEntryDialog dialog(&name, true, 100, 100);
+  cNameEntryDialog dialog(&name, true, g_MainWindow.StoredPosition().x, g_MainWindow.StoredPosition().y);
   EXPECT_EQ(dialog.DoModal(), 1);
   EXPECT_EQ(name, "AB");
   EXPECT_GE(shownLater, shownWhenOpened + 5) << "no frames shown while the dialog ran";

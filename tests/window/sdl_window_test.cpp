@@ -1,8 +1,9 @@
 // The real SDL window under a virtual X server (run through xvfb-run): a
 // known frame is shown and read back from the X server, a key pressed
 // through the X test extension reaches the key table and the window
-// procedure, the close box closes the program, and the title reads right
-// in both X title properties.
+// procedure, the close box closes the program, the title reads right in
+// both X title properties, and full screen shows the whole picture. Each
+// case runs bare and under a window manager.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_syswm.h>
@@ -25,6 +26,7 @@
 #include "platform/sdl_window.h"
 #include "shell/main_window.h"
 #include "support/utf8.h"
+#include "support/window_manager.h"
 
 using namespace std::chrono_literals;
 using namespace platform;
@@ -43,6 +45,8 @@ class WindowServices : public cMainWindowServices {
 
 class SdlWindowTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(WaitForExpectedWindowManager()) << "no window manager came"; }
+
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     m_pDisplay = XOpenDisplay(nullptr);
@@ -158,6 +162,69 @@ TEST_F(SdlWindowTest, TheMailboxIsAFrameSource) {
   EXPECT_FALSE(m_Window.PresentNewest()) << "nothing newer";
   EXPECT_TRUE(PumpUntil([&] { return ReadWindowPixels() == pattern; })) << "the posted frame is not shown";
   TheFrameMailbox().Clear();
+}
+
+// Full screen on a screen of any shape: the whole picture, scaled up as far
+// as it fits and centred, black around it. The picture is marked in two
+// corners; the screen is read back from the X server.
+TEST_F(SdlWindowTest, FullScreenShowsTheWholePictureScaledUp) {
+  m_Window.Close();
+  std::string error;
+  ASSERT_TRUE(m_Window.Open({"full screen", true}, error)) << error;
+  constexpr std::uint32_t kBlue = 0xFF2040C0u, kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlack = 0xFF000000u;
+  std::vector<std::uint32_t> picture(640 * 480, kBlue);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      picture[y * 640 + x] = kRed;
+      picture[(479 - y) * 640 + 639 - x] = kGreen;
+    }
+  }
+  m_Window.SetFrameSource([&](std::uint64_t shown, PresentedFrame& frame) {
+    if (shown >= 1) return false;
+    frame = {640, 480, picture, 1};
+    return true;
+  });
+  ASSERT_TRUE(m_Window.PresentNewest());
+
+  Screen* screen = DefaultScreenOfDisplay(m_pDisplay);
+  const int width = WidthOfScreen(screen), height = HeightOfScreen(screen);
+  // Scaled by the smaller ratio, centred.
+  const bool wide = width * 480 >= height * 640;
+  const int shownWidth = wide ? height * 640 / 480 : width;
+  const int shownHeight = wide ? height : width * 480 / 640;
+  const int left = (width - shownWidth) / 2, top = (height - shownHeight) / 2;
+  struct Probe {
+    const char* where;
+    int x, y;
+    std::uint32_t colour;
+  };
+  const Probe probes[] = {
+      {"the picture's top-left corner", left + 1, top + 1, kRed},
+      {"the picture's bottom-right corner", left + shownWidth - 2, top + shownHeight - 2, kGreen},
+      {"the picture's middle", width / 2, height / 2, kBlue},
+      {"left of the picture", left - 1, height / 2, kBlack},
+      {"right of the picture", left + shownWidth, height / 2, kBlack},
+  };
+  const auto screenPixel = [&](int x, int y) {
+    XImage* image = XGetImage(m_pDisplay, DefaultRootWindow(m_pDisplay), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0u;
+    const std::uint32_t pixel = 0xFF000000u | (XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixel;
+  };
+  const auto shown = [&] {
+    XSync(m_pDisplay, False);
+    m_Window.PresentNewest(true);
+    for (const Probe& probe : probes) {
+      if (probe.x >= 0 && probe.x < width && screenPixel(probe.x, probe.y) != probe.colour) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(PumpUntil(shown)) << "the screen does not show the whole picture";
+  for (const Probe& probe : probes) {
+    if (probe.x < 0 || probe.x >= width) continue;  // no room beside the picture
+    EXPECT_EQ(screenPixel(probe.x, probe.y), probe.colour) << probe.where << " at " << probe.x << "," << probe.y;
+  }
 }
 
 // Both X titles carry a Japanese title whatever the locale: _NET_WM_NAME in

@@ -205,15 +205,13 @@ class GtkDialogsTest : public testing::Test {
     ASSERT_TRUE(platform::StartGtkDialogs(nullptr)) << "no display";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     platform::ClaimMainThread();
-    // As at start-up: the window opens where it was centred on the desktop.
+    // The dialogs are placed from the position where the main window was
+    // centred on the desktop; the game window opens centred by SDL.
     platform::RECT desktop;
     ASSERT_TRUE(platform::GetDesktopBounds(desktop));
     g_MainWindow.CenterOnDesktop(desktop);
-    platform::WindowOptions options{"game", false};
-    options.x = g_MainWindow.StoredPosition().x;
-    options.y = g_MainWindow.StoredPosition().y;
     std::string error;
-    ASSERT_TRUE(g_Window.Open(options, error)) << error;
+    ASSERT_TRUE(g_Window.Open({"game", false}, error)) << error;
     // A new frame whenever one is asked for: the game keeps drawing.
     g_Window.SetFrameSource([](std::uint64_t shown, platform::PresentedFrame& frame) {
       frame.width = 640;

@@ -150,6 +150,31 @@ TEST_P(NameEntryTest, OkStoresWhatTheEditKept) {
 INSTANTIATE_TEST_SUITE_P(Typing, NameEntryTest, testing::ValuesIn(kNameCases),
                          [](const testing::TestParamInfo<NameCase>& info) { return info.param.name; });
 
+// Escape is the command IDCANCEL, which neither dialog takes: the dialog
+// stays for the next answer, and without one it is closed.
+TEST_F(LauncherTest, EscapeLeavesBothDialogsUp) {
+  {
+    ScopedDialogScript script("launcher escape\nlauncher start renderer=0\n");
+    cLauncherDialog launcher(100, 100);
+    EXPECT_EQ(launcher.DoModal(), 1);
+    EXPECT_EQ(g_Boot.m_nRenderer, 0);
+  }
+  {
+    ScopedDialogScript script("name escape\nname ABC\n");
+    std::string name = "OLD";
+    cNameEntryDialog dialog(&name, true, 100, 100);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(name, "ABC");
+  }
+  {
+    ScopedDialogScript script("name escape\n");
+    std::string name = "OLD";
+    cNameEntryDialog dialog(&name, true, 100, 100);
+    EXPECT_EQ(dialog.DoModal(), 0);
+    EXPECT_EQ(name, "OLD");
+  }
+}
+
 TEST(NameEntry, ClosingStoresNothing) {
   ScopedDialogScript script("name close\n");
   std::string name = "OLD";

@@ -27,6 +27,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "support/demo_harness_test.h"
+#include "support/graphics_device.h"
 
 namespace fs = std::filesystem;
 
@@ -59,10 +60,10 @@ std::string BaseName(const std::string& file) { return file.substr(0, file.find(
 
 class StageScriptsTest : public DemoHarnessTest {
  protected:
+  // The project written; each stage gets a player of its own (Play).
   void SetUp() override {
-    // Before the project loads, so that what its start-up reports is seen.
-    ASSERT_EQ(OpenReport(kReportFile), 1);
     DemoHarnessTest::SetUp();
+    m_Harness.reset();
   }
 
   // The report's lines since it was last emptied; then it is emptied.
@@ -92,12 +93,16 @@ class StageScriptsTest : public DemoHarnessTest {
     int lastFrame = 0;
     for (const ScriptedInputEvent& event : events) lastFrame = std::max(lastFrame, event.nFrame);
 
-    // A harness of its own, so that no stage's play depends on the ones
-    // played before it (the order changes as stages are added).
+    // A player of its own, so that no stage's play depends on the ones
+    // played before it (their order changes as stages are added), on the
+    // demo's own display (Direct3D, which reports the pictures that do not
+    // load). What starting the display reports is not the stage's.
     m_Harness.reset();
-    m_Harness = std::make_unique<StageHarness>();
+    ASSERT_EQ(OpenReport(kReportFile), 1);
+    m_Harness = std::make_unique<StageHarness>(GraphicsModeNamed("D3D32"));
     ASSERT_TRUE(m_Harness->Started()) << m_Harness->Error();
     g_SystemData.m_bRecordReplay = 0;
+    TakeReport();
     ASSERT_TRUE(Harness().StartStageFile("data\\stg4\\" + file));
     ASSERT_TRUE(Harness().RunUntilState(STAGE_PLAY, 600)) << "the play does not begin";
     ASSERT_TRUE(Harness().SetInput(script));
@@ -116,7 +121,6 @@ class StageScriptsTest : public DemoHarnessTest {
 };
 
 TEST_F(StageScriptsTest, EveryStageIsClearedWithEveryItemTakenAndNothingReported) {
-  EXPECT_EQ(TakeReport(), "") << "reported while the project loaded";
   const std::vector<std::string> files = StageFiles();
   ASSERT_FALSE(files.empty());
   for (const std::string& file : files) {

@@ -11,7 +11,7 @@ constexpr std::size_t kKeyDirect3D = 0;
 constexpr std::size_t kKeyWindowMode = 1;
 constexpr int kIniTextKey = 1;
 
-constexpr int kStoryStartLives = 3;
+constexpr int kStoryStartLives = 5;
 constexpr int kExtraLifeScore = 100;
 
 // A new project's option list names five rows, the options screen six (the
@@ -25,8 +25,9 @@ cSystemData DemoSettings() {
   settings.m_strTitle = "デモ・アドベンチャー";
   settings.m_nChallengeStages = kChallengeStageCount;
   // The story has lives: a fall shows the continue menu, the last one the
-  // game over. Every 100 points of a stage's score give one back, so that a
-  // thorough player reaches ten and more. The other modes keep unlimited lives.
+  // game over. Every 100 points of a stage's score give one more, so that a
+  // thorough player has ten after the first stage. The other modes keep
+  // unlimited lives.
   settings.m_vStartLives.at(PLAY_STORY) = kStoryStartLives;
   settings.m_vInfiniteLives.at(PLAY_STORY) = 0;
   settings.m_bExtraLifeByScore = 1;

@@ -6,8 +6,8 @@
 // The scripts live in stage_scripts/, one per stage file, named after the
 // file without its extensions (c01-1.stg4_000: c01-1.txt). Their lines are
 // those of PLAYER_INPUT_SCRIPT ("FRAME KEY down|up", "#" comments), FRAME
-// counted from the stage's first frame of play (after the start banner) as
-// 1. A stage file without a script fails the test. The stages are started
+// counting input polls (base/input_script.h) from the stage's first frame of
+// play (after the start banner) as 1. A stage file without a script fails the test. The stages are started
 // as the title's stage-file entry starts them (unlimited lives), one after
 // the other in one project, each from a fresh start of the player.
 #include <gtest/gtest.h>
@@ -107,14 +107,17 @@ class StageScriptsTest : public DemoHarnessTest {
     ASSERT_TRUE(Harness().RunUntilState(STAGE_PLAY, 600)) << "the play does not begin";
     ASSERT_TRUE(Harness().SetInput(script));
     int frame = 0;
-    int firstFall = 0;
+    int firstFall = 0, fallState = 0;
     while (Stage().m_nState != STAGE_RESULT && frame < lastFrame + kFramesAfterScript) {
       Harness().Frame();
       ++frame;
-      if (firstFall == 0 && Stage().m_nState != STAGE_PLAY && Stage().m_nState != STAGE_RESULT) firstFall = frame;
+      if (firstFall == 0 && Stage().m_nState != STAGE_PLAY && Stage().m_nState != STAGE_RESULT) {
+        firstFall = frame;
+        fallState = Stage().m_nState;
+      }
     }
-    EXPECT_EQ(firstFall, 0) << "the play left the stage (the hero fell, state " << Stage().m_nState
-                            << ") at frame " << firstFall;
+    EXPECT_EQ(firstFall, 0) << "the play left the stage at frame " << firstFall << " for state " << fallState
+                            << " (the hero fell, or the pause menu opened)";
     EXPECT_EQ(Stage().m_nState, STAGE_RESULT) << "not cleared after " << frame << " frames";
     EXPECT_EQ(ItemsLeft(), "") << "items not taken";
   }

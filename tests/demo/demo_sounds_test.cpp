@@ -1,7 +1,12 @@
 // The demo project's sounds and music, as start-up and the music manager
 // load them: every registered wave loads as a sound, the Ogg pieces and the
-// MIDI file read, and the default music slots play.
+// MIDI file read, and the default music slots play; the pieces have no clicks.
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "model/database/database.h"
 #include "model/settings/paths.h"
@@ -14,6 +19,25 @@
 #include "tools/make-demo/demo_data.h"
 
 namespace {
+
+// The largest change of slope between neighbouring samples of the left
+// channel of an Ogg piece, decoded whole as 16-bit samples; -1 when it does
+// not decode.
+int LargestSlopeChange(const char* path) {
+  OggVorbis_File file;
+  if (ov_fopen(path, &file) != 0) return -1;
+  const int channels = ov_info(&file, -1)->channels;
+  std::vector<int> left;
+  std::vector<std::int16_t> block(4096);
+  int section = 0;
+  for (long bytes; (bytes = ov_read(&file, reinterpret_cast<char*>(block.data()), 8192, 0, 2, 1, &section)) > 0;) {
+    for (long i = 0; i < bytes / 2; i += channels) left.push_back(block[static_cast<std::size_t>(i)]);
+  }
+  ov_clear(&file);
+  int largest = 0;
+  for (std::size_t i = 1; i + 1 < left.size(); ++i) largest = std::max(largest, std::abs(left[i + 1] - 2 * left[i] + left[i - 1]));
+  return largest;
+}
 
 class DemoSoundsTest : public testing::Test {
  protected:
@@ -61,6 +85,17 @@ TEST_F(DemoSoundsTest, TheDefaultSlotsPlayOggAndMidi) {
   EXPECT_EQ(bgm.ChannelKind(0), 2);
   EXPECT_EQ(bgm.Play(0, 2, 1, 0, 0), 0);  // the challenge slot has no music
   bgm.Release();
+}
+
+// A note that starts or stops at a level above silence is a jump in the
+// wave, heard as a click: its slope changes by hundreds in one sample, where
+// the pieces' tones, all below 1.2 kHz, change it by less than a hundred.
+TEST_F(DemoSoundsTest, ThePiecesHaveNoClicks) {
+  for (const char* piece : {"bgm/Title.ogg", "bgm/Stage.ogg"}) {
+    const int change = LargestSlopeChange((m_Folder.path() / piece).c_str());
+    EXPECT_GE(change, 0) << piece;
+    EXPECT_LT(change, 150) << piece;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 // data version (with a warning when it is newer than this player's), the
 // report lines and error boxes of loading, and every error.
 //
+// datadump --census FOLDER: counts the flow commands, triggers and item
+// commands the project in FOLDER uses (census.h).
+//
 // Exit status: 0 printed, 1 the file cannot be read or is damaged, 2 usage
 // error (including a file name of no kind the tool knows).
 #include <cstdio>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "base/report.h"
+#include "census.h"
 #include "file_kinds.h"
 #include "model/database/database.h"
 #include "model/database/database_file.h"
@@ -40,7 +44,10 @@ constexpr std::size_t kMaxFileBytes = 64 << 20;
 void PrintUsage(FILE* out) {
   std::fprintf(out,
                "usage: datadump FILE\n"
-               "Prints a data file of a project or of its user_data folder as JSON.\n"
+               "       datadump --census FOLDER\n"
+               "Prints a data file of a project or of its user_data folder as JSON; with\n"
+               "--census, which flow commands, triggers and item commands the project in\n"
+               "FOLDER uses, over its common palette and stage files, and which it lacks.\n"
                "The kind of file comes from its name (any letter case):\n");
   for (const cFileKind& kind : FileKinds()) std::fprintf(out, "  %-20s %s\n", kind.fileName, kind.description);
 }
@@ -100,6 +107,29 @@ void PrintVersion(const std::vector<std::uint8_t>& bytes) {
   }
 }
 
+int PrintCensus(const char* folder) {
+  std::error_code error;
+  const fs::path root = fs::absolute(folder, error);
+  if (error || !fs::is_directory(root / "data", error)) {
+    std::fprintf(stderr, "datadump: %s: not a project folder (it holds no data/)\n", folder);
+    return 1;
+  }
+  fs::current_path(root, error);
+  if (error) {
+    std::fprintf(stderr, "datadump: %s: %s\n", folder, error.message().c_str());
+    return 1;
+  }
+  const cPaletteScope palettes(nullptr, nullptr);
+  LoadSharedRecords();
+  std::string report, reason;
+  if (!TakeCensus(report, reason)) {
+    std::fprintf(stderr, "datadump: %s: %s\n", folder, reason.c_str());
+    return 1;
+  }
+  std::fwrite(report.data(), 1, report.size(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,7 +137,8 @@ int main(int argc, char** argv) {
     PrintUsage(stdout);
     return 0;
   }
-  if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
+  const bool census = argc == 3 && std::strcmp(argv[1], "--census") == 0;
+  if (!census && (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-')) {
     if (argc == 2 && argv[1][0] == '-') std::fprintf(stderr, "datadump: unknown option %s\n", argv[1]);
     PrintUsage(stderr);
     return 2;
@@ -115,6 +146,7 @@ int main(int argc, char** argv) {
   g_nDataVersion = DATA_VERSION;
   g_bConvertText = 1;
   ReportToStandardError();
+  if (census) return PrintCensus(argv[2]);
 
   std::error_code error;
   const fs::path file = fs::absolute(argv[1], error);

@@ -10,7 +10,6 @@
 #include "tools/make-demo/bmp_writer.h"
 #include "tools/make-demo/demo_palette.h"
 #include "tools/make-demo/demo_sheets.h"
-#include "tools/make-demo/demo_world_map.h"
 
 namespace demo {
 
@@ -29,6 +28,11 @@ std::vector<DemoFile> BuildDemoFiles() {
   picture("bmp\\Debug.bmp", DebugPicture());
   picture("bmp\\Block.bmp", BlockSheet());
   picture("bmp\\Character1.bmp", CharacterSheet());
+  for (int sheet = 2; sheet <= 8; ++sheet) {
+    std::string name;
+    FormatString(name, "bmp\\Character%d.bmp", sheet);
+    picture(name, SpareCharacterSheet(sheet));
+  }
   picture("bmp\\Shot.bmp", ShotSheet());
   picture("bmp\\Item.bmp", ItemSheet());
   picture("bmp\\Item_Mini.bmp", ItemMiniSheet());
@@ -42,7 +46,7 @@ std::vector<DemoFile> BuildDemoFiles() {
   picture("bmp\\Word.bmp", WordPicture());
   picture("bmp\\WorldMapChip.bmp", WorldMapChipSheet());
   picture("bmp\\WorldEvent.bmp", WorldEventSheet());
-  picture(kWorldBackImage, WorldBackPicture(32 * kWorldMapWidth, 32 * kWorldMapHeight));
+  picture(kWorldBackImage, WorldBackPicture());
   picture(kCharaExcImage, KnightSheet());
   picture(kSwordImageLeft, SwordPicture(false));
   picture(kSwordImageRight, SwordPicture(true));

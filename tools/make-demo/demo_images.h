@@ -2,10 +2,9 @@
 //
 // BuildDemoFiles makes every file under bmp\ that the player reads for the
 // demo: the palette picture, the 8-bit blend tables of the 24 palette options,
-// the pictures of the fixed image table (except the optional second to eighth
-// character sheets and the stage background placeholders, which the stages
-// replace by their own names) and the pictures that the demo's database
-// entries and world map name (below). Every picture is an 8-bit bitmap in the
+// the pictures of the fixed image table (except the stage background
+// placeholders, which the stages replace by their own names) and the
+// pictures that the demo's database entries and world map name (below). Every picture is an 8-bit bitmap in the
 // palette's numbering, which every screen depth accepts; its colour 0 is the
 // transparent colour. Names are Windows-style paths relative to the project
 // folder. The same files, byte for byte, on every run.
@@ -68,6 +67,7 @@ inline constexpr int kChipWater = 2;
 inline constexpr int kChipMountain = 3;  // meant to be impassable
 inline constexpr int kChipForest = 4;
 inline constexpr int kChipBridge = 5;
+inline constexpr int kChipOpenSea = 6;  // empty: the map's background shows
 inline constexpr int kEventStage = 0;
 inline constexpr int kEventCastle = 1;
 inline constexpr int kEventHouse = 2;
@@ -90,7 +90,8 @@ inline constexpr int kEffectCellCount = 4;
 inline constexpr char kPictureImage[] = "bmp\\picture\\Sign.bmp";
 // A stage background (320 x 240, tiled, no transparent pixel): sky, clouds, hills.
 inline constexpr char kBackgroundImage[] = "bmp\\back\\Sky.bmp";
-// The world map's background (640 x 480): the sea.
+// The world map's background (640 x 480, smaller than the map): the sea near
+// the coast; the deep sea of the map's background colour lies beyond it.
 inline constexpr char kWorldBackImage[] = "bmp\\WorldBack.bmp";
 
 struct DemoFile {

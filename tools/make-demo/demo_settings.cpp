@@ -11,6 +11,9 @@ constexpr std::size_t kKeyDirect3D = 0;
 constexpr std::size_t kKeyWindowMode = 1;
 constexpr int kIniTextKey = 1;
 
+constexpr int kStoryStartLives = 5;
+constexpr int kExtraLifeScore = 100;
+
 // A new project's option list names five rows, the options screen six (the
 // palette first, back to the title last): a project lists all six.
 constexpr const char* kOptionTexts[] = {"パレット", "BGM", "SE", "ランキング登録", "ランキング登録名", "もどる"};
@@ -21,6 +24,14 @@ cSystemData DemoSettings() {
   cSystemData settings;  // the defaults of a new project
   settings.m_strTitle = "デモ・アドベンチャー";
   settings.m_nChallengeStages = kChallengeStageCount;
+  // The story has lives: a fall shows the continue menu, the last one the
+  // game over. Every 100 points of a stage's score give one more, so that a
+  // thorough player has ten after the first stage. The other modes keep
+  // unlimited lives.
+  settings.m_vStartLives.at(PLAY_STORY) = kStoryStartLives;
+  settings.m_vInfiniteLives.at(PLAY_STORY) = 0;
+  settings.m_bExtraLifeByScore = 1;
+  settings.m_nExtraLifeScore = kExtraLifeScore;
   // Direct3D without asking, in a window.
   settings.m_vIniKeys.at(kKeyDirect3D).m_nValue = 1;
   settings.m_vIniKeys.at(kKeyWindowMode).m_nValue = 1;

@@ -133,6 +133,13 @@ Canvas CharacterSheet() {
   return c;
 }
 
+Canvas SpareCharacterSheet(int sheet) {
+  Canvas c(512, kCell);
+  const int graphic = (sheet - 1) * kCellsPerColumn;
+  for (int f = 0; f < c.Width() / kCell; ++f) DrawNumberedFrame(c, f * kCell, 0, graphic, f);
+  return c;
+}
+
 Canvas ShotSheet() {
   Canvas c(128, 480);
   constexpr int kShotsPerColumn = 30;
@@ -378,6 +385,7 @@ Canvas WorldMapChipSheet() {
         c.FillRect(x, y + 8, kCell, 16, Shade(pal::kBrown, 9));
         for (int i = 3; i < kCell; i += 6) c.FillRect(x + i, y + 8, 1, 16, Shade(pal::kBrown, 5));
         break;
+      case 6: break;  // open sea: the map's background shows through
       default:
         c.FillRect(x, y, kCell, kCell, Shade(pal::kSlate, 5));
         DrawNumberedCell(c, x, y, kCell, kCell, std::to_string(t), Shade(pal::kSlate, 13));
@@ -419,8 +427,8 @@ Canvas WorldEventSheet() {
   return c;
 }
 
-Canvas WorldBackPicture(int width, int height) {
-  Canvas c(width, height);
+Canvas WorldBackPicture() {
+  Canvas c(640, 480);
   for (int y = 0; y < c.Height(); y += kCell)
     for (int x = 0; x < c.Width(); x += kCell) DrawCyclingBlock(c, x, y, pal::kWaterCycle);
   return c;

@@ -1,5 +1,6 @@
 #include "tools/make-demo/demo_sounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -43,21 +44,37 @@ std::vector<std::int16_t> Blip(double from, double to, double seconds) {
 
 double NoteHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
-// A looping piece: notes of equal length, each a soft tone with a bass
-// below it; the last note leads back into the first.
+// Every note of the music starts and ends at silence: a few milliseconds
+// of attack and release, so that no note change jumps (a click).
+constexpr double kAttackSeconds = 0.005;
+constexpr double kReleaseSeconds = 0.012;
+
+// The gain of sample i of a note of `frames` samples.
+double NoteEdges(int i, int frames) {
+  const double attack = i / (kAttackSeconds * kMusicRate);
+  const double release = (frames - i) / (kReleaseSeconds * kMusicRate);
+  return std::min({1.0, attack, release});
+}
+
+// A looping piece: notes of equal length, each a soft tone, over a bass
+// that holds for four notes; the last note leads back into the first.
 std::vector<float> Piece(const std::vector<int>& notes, double noteSeconds) {
   const int noteFrames = static_cast<int>(noteSeconds * kMusicRate);
+  constexpr std::size_t kNotesPerBass = 4;
   std::vector<float> samples;
   for (std::size_t n = 0; n < notes.size(); ++n) {
     const double melody = NoteHz(notes[n]);
-    const double bass = NoteHz(notes[n / 4 * 4] - 24);
+    const std::size_t bassFirst = n / kNotesPerBass * kNotesPerBass;
+    const double bass = NoteHz(notes[bassFirst] - 24);
+    const int bassFrames = static_cast<int>(std::min(kNotesPerBass, notes.size() - bassFirst)) * noteFrames;
+    const int bassOffset = static_cast<int>(n - bassFirst) * noteFrames;
     for (int i = 0; i < noteFrames; ++i) {
       const double t = static_cast<double>(i) / kMusicRate;
-      const double envelope = std::min(1.0, i / 200.0) * std::exp(-3.0 * i / noteFrames);
-      const double left = 0.30 * envelope * std::sin(2 * kPi * melody * t) + 0.15 * std::sin(2 * kPi * bass * t);
-      const double right = 0.22 * envelope * std::sin(2 * kPi * melody * t) + 0.18 * std::sin(2 * kPi * bass * t);
-      samples.push_back(static_cast<float>(left));
-      samples.push_back(static_cast<float>(right));
+      const double bassT = static_cast<double>(bassOffset + i) / kMusicRate;
+      const double tone = NoteEdges(i, noteFrames) * std::exp(-3.0 * i / noteFrames) * std::sin(2 * kPi * melody * t);
+      const double low = NoteEdges(bassOffset + i, bassFrames) * std::sin(2 * kPi * bass * bassT);
+      samples.push_back(static_cast<float>(0.30 * tone + 0.15 * low));
+      samples.push_back(static_cast<float>(0.22 * tone + 0.18 * low));
     }
   }
   return samples;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/make-demo/demo_images.h"
+#include "tools/make-demo/demo_palette.h"
 #include "tools/make-demo/demo_stage_names.h"
 
 namespace demo {
@@ -22,6 +23,12 @@ constexpr ChipKind kMountain = {1, "山", kChipMountain};
 constexpr ChipKind kWater = {2, "川", kChipWater};
 constexpr ChipKind kRoad = {5, "道", kChipPath};
 constexpr ChipKind kBridge = {6, "橋", kChipBridge};
+constexpr ChipKind kSea = {3, "海", kChipOpenSea};
+
+// The colour of the sea beyond the background picture.
+constexpr int kDeepSea = pal::Shade(pal::kBlueRamp, 3);
+// The land spans these rows (mountains at both); the sea lies above and below.
+constexpr int kLandTop = 2, kLandBottom = 12;
 
 // The map shows 20 x 15 cells with the hero at the view's column 9 and row
 // 7: the road keeps 9 columns of the map left of its start and 10 right of
@@ -64,16 +71,20 @@ cEdWorldMap DemoWorldMap() {
   map.m_strName = "デモワールド";
   map.m_strImage = kWorldBackImage;
   map.m_bShowImage = 1;
-  for (const ChipKind& chip : {kGrass, kMountain, kWater, kRoad, kBridge}) {
+  map.m_nBackColour = kDeepSea;
+  for (const ChipKind& chip : {kGrass, kMountain, kWater, kRoad, kBridge, kSea}) {
     cEdMapChip& record = map.m_vChips.at(static_cast<std::size_t>(chip.kind));
     record.m_strName = chip.name;
     record.m_nGraphic = chip.tile;
   }
-  for (int y = 0; y < map.m_nHeight; ++y) SetCell(map, kRiverColumn, y, kWater);
+  for (int y = kLandTop; y <= kLandBottom; ++y) SetCell(map, kRiverColumn, y, kWater);
   for (int x = 0; x < map.m_nWidth; ++x) {
+    for (int y = 0; y < map.m_nHeight; ++y) {
+      if (y < kLandTop || y > kLandBottom) SetCell(map, x, y, kSea);
+    }
     if (x != kRiverColumn) {
-      SetCell(map, x, 2, kMountain);
-      SetCell(map, x, 12, kMountain);
+      SetCell(map, x, kLandTop, kMountain);
+      SetCell(map, x, kLandBottom, kMountain);
     }
   }
   for (int x = kRoadFirst; x <= kRoadLast; ++x) SetCell(map, x, kRoadRow, x == kRiverColumn ? kBridge : kRoad);

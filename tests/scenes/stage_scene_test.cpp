@@ -107,6 +107,33 @@ TEST_F(StageSceneSetUp, MusicStartsOnceAndARestartKeepsWhatPlays) {
   EXPECT_EQ(m_Harness.music.size(), 1u);
 }
 
+// Whether a start (first) or a restart (a retry, a new life) asks for the
+// stage's music, by what plays: a start always, unless the keep-music
+// switch keeps the same entry playing; a restart whenever something else
+// plays.
+TEST_F(StageSceneSetUp, EachStartAndRestartAsksForTheMusicUnlessTheStagesOwnPlays) {
+  struct Case {
+    const char* name;
+    int first, keep, playing, stage;
+    bool asks;
+  };
+  for (const Case& c : {Case{"start", 1, 0, 3, 3, true}, Case{"start, kept", 1, 1, 3, 3, false},
+                        Case{"start, kept, other playing", 1, 1, 2, 3, true},
+                        Case{"start, kept, none", 1, 1, 0, 0, true}, Case{"start, nothing playing", 1, 0, 0, 3, true},
+                        Case{"restart", 0, 0, 3, 3, false}, Case{"restart, other playing", 0, 0, 2, 3, true},
+                        Case{"restart, nothing playing", 0, 0, 0, 3, true},
+                        Case{"restart, kept, other playing", 0, 1, 2, 3, true},
+                        Case{"restart, kept", 0, 1, 3, 3, false}}) {
+    g_LoadedStage.m_nBgm = g_PlayStage.m_nBgm = c.stage;
+    g_LoadedStage.m_bBgmKeep = g_PlayStage.m_bBgmKeep = c.keep;
+    cStageScene scene;
+    g_SaveData.m_nStageBgm = c.playing;
+    m_Harness.music.clear();
+    scene.SetStage(1, c.first);
+    EXPECT_EQ(m_Harness.music, c.asks ? std::vector<int>{BGMREQ_STAGE} : std::vector<int>{}) << c.name;
+  }
+}
+
 TEST_F(StageSceneSetUp, TheSceneIsTheRunningStageWhileItExists) {
   {
     cStageScene scene;

@@ -366,6 +366,37 @@ TEST_F(WorldMapSceneTest, OnAnEntryTheRankingKeysShowTheStagesRankingAndStepItsK
   ExpectRankingKeysShowAndStepTheKind(m_Harness, PLAY_STORY, 2);
 }
 
+// Every entry on the screen shows its icon's row of the event sheet: the
+// left picture until its stage is cleared, the right one after.
+TEST_F(WorldMapSceneTest, EachEntryShowsItsIconClearedOnTheRightOnceItsStageIsCleared) {
+  g_WorldMap.m_vPoints[3].m_vEvents[0].m_nIcon = 1;  // the manual entry
+  g_WorldMap.m_vPoints[4].m_vEvents[0].m_nIcon = 2;  // the automatic entry
+  g_WorldMap.m_vPoints[5].m_vEvents[0].m_nIcon = 0;  // the missing stage
+  struct Entry {
+    int x, y, stage, icon;
+  };
+  const Entry entries[] = {{kManualX, kManualY, 1, 1}, {kAutomaticX, kAutomaticY, 2, 2}, {kMissingX, kMissingY, 3, 0}};
+  for (int cleared = 0; cleared < 8; ++cleared) {
+    for (int stage = 1; stage <= 3; ++stage) g_SaveData.m_vSwitches[stage] = (cleared >> (stage - 1)) & 1;
+    Open(12, 12, SCENE_TITLE);
+    m_Harness.Frame();
+    const platform::PixelBuffer& screen = g_sdBackBuffer.lpDDraw->lpDDS->Pixels();
+    const platform::PixelBuffer& icons = g_SurfaceTable[IMAGE_WORLD_EVENT].lpDDraw->lpDDS->Pixels();
+    const cWorldMapScene& map = Map();
+    for (const Entry& e : entries) {
+      const bool isCleared = ((cleared >> (e.stage - 1)) & 1) != 0;
+      const int x = 32 * (e.x - map.m_nViewX), y = 32 * (e.y - map.m_nViewY);
+      int differing = 0;
+      for (int row = 0; row < 32; ++row)
+        for (int column = 0; column < 32; ++column)
+          if (screen.ReadArgb(x + column, y + row) !=
+              icons.ReadArgb((isCleared ? 32 : 0) + column, 32 * e.icon + row))
+            ++differing;
+      EXPECT_EQ(differing, 0) << "stage " << e.stage << (isCleared ? " cleared" : " not cleared");
+    }
+  }
+}
+
 TEST_F(WorldMapSceneTest, TheHeroShowsEachOfItsTwoPicturesForFortyFrames) {
   Open(12, 12);
   // The colour at the hero's centre, frame by frame, as runs of equal colours.

@@ -120,11 +120,15 @@ TEST_F(SoundEffectsTest, CursorSoundPlaysOncePerAskedAxis) {
   g_vSoundDef = {{"beep.wav", 4, 0, 1}};
   g_vSound.resize(1);
   DS_LoadSounds(&g_vSound, &g_vSoundDef, 0);
+  // Left 1, right 2, up 4, down 8; axis 1 the horizontal, 2 the vertical.
   struct Case {
     std::uint16_t direction;
     int axes;
     int plays;
-  } cases[] = {{1, 1, 1}, {2, 2, 0}, {4, 2, 1}, {8, 1, 0}, {1 | 4, 3, 2}, {2 | 8, 2, 1}, {0, 3, 0}};
+  } cases[] = {{1, 1, 1},     {2, 1, 1},     {4, 1, 0},     {8, 1, 0},     {1, 2, 0},         {2, 2, 0},
+               {4, 2, 1},     {8, 2, 1},     {1, 3, 1},     {2, 3, 1},     {4, 3, 1},         {8, 3, 1},
+               {1 | 2, 1, 1}, {4 | 8, 2, 1}, {1 | 4, 3, 2}, {2 | 8, 3, 2}, {2 | 8, 2, 1},     {2 | 4, 1, 1},
+               {0, 3, 0},     {15, 0, 0},    {15, 3, 2}};
   for (const Case& c : cases) {
     const int before = g_vSound[0].nNextBuffer;
     DS_PlayCursorSound(&c.direction, c.axes, 0);

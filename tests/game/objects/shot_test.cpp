@@ -415,6 +415,40 @@ TEST_F(ShotMotionTest, EachMovementKindOverAFewFrames) {
   EXPECT_GT(falling.m_dVY, 0);
 }
 
+// A wave shot fired to the left flies the mirror image of the same shot
+// fired to the right, whatever its start phase.
+TEST_F(ShotMotionTest, AWaveToTheLeftIsTheMirrorOfAWaveToTheRight) {
+  shot.m_nDirection = SHOTDIR_FRONT;
+  shot.m_nMoveKind = SHOTMOVE_WAVE;
+  shot.m_anMoveParam[0] = 2;   // amplitude in half-blocks
+  shot.m_anMoveParam[1] = 10;  // wave speed
+  for (int start : {0, 45, 90, 200}) {
+    shot.m_anMoveParam[2] = static_cast<std::int16_t>(start);
+    std::vector<std::pair<double, double>> paths[2];
+    for (int facing = 0; facing < 2; ++facing) {
+      shooter.m_nFacing = facing;
+      FireShots(shooter, shot);
+      cShot& s = stage.m_ShotList.back();
+      const double x0 = s.m_dX, y0 = s.m_dY;
+      for (int i = 0; i < 60; ++i) {
+        if (s.UpdateMotion()) break;
+        s.StepY();
+        s.StepX();
+        paths[facing].emplace_back(s.m_dX - x0, s.m_dY - y0);
+      }
+    }
+    ASSERT_EQ(paths[0].size(), paths[1].size()) << start;
+    bool swings = false;
+    for (std::size_t i = 0; i < paths[0].size(); ++i) {
+      EXPECT_NEAR(paths[0][i].first, -paths[1][i].first, 1e-9) << "start " << start << ", sub-step " << i;
+      EXPECT_NEAR(paths[0][i].second, paths[1][i].second, 1e-9) << "start " << start << ", sub-step " << i;
+      if (std::fabs(paths[0][i].second) > 1) swings = true;
+    }
+    EXPECT_TRUE(swings) << start;
+    EXPECT_LT(paths[0].back().first, 0) << start;
+  }
+}
+
 TEST_F(ShotMotionTest, AShotEndsWhenItsLifetimeRunsOut) {
   shot.m_bLifetime = 1;
   shot.m_nLifetime = 1;  // a tenth of a second: 6 frames of 2 sub-steps

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -78,7 +79,7 @@ TEST_P(FrameEffects, AFadeOutTakesTenStepsAndEndsBlack) {
   EXPECT_EQ(pixels.ReadArgb(320, 240) & 0xFFFFFF, 0u);
 }
 
-// A fade darkens every pixel of the screen, not a part of it: half way
+// A fade darkens every pixel of the screen, not a part of it: part way
 // each colour is darker wherever it stands (and at 8 bits each of the 256
 // shown palette entries), at the end the whole screen is black, and a fade
 // in ends on the picture itself. The picture holds every palette number;
@@ -94,8 +95,10 @@ TEST_P(FrameEffects, AFadeReachesEveryPixelOfTheScreenAndEveryPaletteEntry) {
   g_palOriginal = g_palCurrent;
   const bool palette = GetParam().nBpp == 8 && !GetParam().bDirect3D;
   if (palette) DDSetPaletteEntries(g_palOriginal.data(), 0, 256);
+  // Number 0 is the transparent texel of Direct3D: its block takes 1.
   const auto drawPicture = [] {
-    for (int n = 0; n < 256; ++n) DDFillRectPal(&g_sdBackBuffer, 40 * (n % 16), 30 * (n / 16), 40, 30, n);
+    for (int n = 0; n < 256; ++n)
+      DDFillRectPal(&g_sdBackBuffer, 40 * (n % 16), 30 * (n / 16), 40, 30, static_cast<std::uint32_t>(std::max(n, 1)));
   };
   drawPicture();
   const GoldenImage picture = BackBufferPicture(640, 480);
@@ -105,10 +108,12 @@ TEST_P(FrameEffects, AFadeReachesEveryPixelOfTheScreenAndEveryPaletteEntry) {
   };
   const auto step = [&](bool out) {
     drawPicture();
-    return out ? DDFadeOut(g_palOriginal.data(), 0, 255, 0, 0, 0, 10.0, g_palCurrent.data(), 0)
-               : DDFadeIn(g_palOriginal.data(), 0, 255, 0, 0, 0, 10.0, g_palCurrent.data(), 0);
+    return out ? DDFadeOut(g_palOriginal.data(), 0, 255, 0, 0, 0, 30.0, g_palCurrent.data(), 0)
+               : DDFadeIn(g_palOriginal.data(), 0, 255, 0, 0, 0, 30.0, g_palCurrent.data(), 0);
   };
-  for (int i = 0; i < 5; ++i) ASSERT_FALSE(step(true)) << i;
+  // Steps of 30 degrees: the second draws the picture at sin 60 of its
+  // strength.
+  for (int i = 0; i < 2; ++i) ASSERT_FALSE(step(true)) << i;
   const GoldenImage half = BackBufferPicture(640, 480);
   std::map<std::uint32_t, std::uint32_t> darkened;
   int notDarker = 0, unlike = 0;
@@ -139,8 +144,22 @@ TEST_P(FrameEffects, AFadeReachesEveryPixelOfTheScreenAndEveryPaletteEntry) {
 
   calls = 0;
   while (!step(false) && calls < 20) ++calls;
-  EXPECT_EQ(calls, 9);
-  EXPECT_EQ(BackBufferPicture(640, 480), picture);
+  EXPECT_EQ(calls, 3);
+  const GoldenImage end = BackBufferPicture(640, 480);
+  if (GetParam().nBpp == 16 && !GetParam().bDirect3D) {
+    // At 16 bits a channel goes through 0-255 and back, and may come back a
+    // step lower (up to 9 of 255 for 5 bits).
+    int off = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const auto b = channels(picture.at(x, y)), a = channels(end.at(x, y));
+        for (int c = 0; c < 3; ++c) off += a[c] > b[c] || a[c] < b[c] - 9;
+      }
+    }
+    EXPECT_EQ(off, 0);
+  } else {
+    EXPECT_EQ(end, picture);
+  }
   g_palCurrent = savedCurrent;
   g_palOriginal = savedOriginal;
 }

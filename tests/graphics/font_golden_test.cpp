@@ -150,7 +150,7 @@ class FontIntoTextures : public testing::TestWithParam<GraphicsMode> {};
 
 // Direct3D: text drawn into a system-memory texture (by way of the font's
 // work picture) is the text drawn into a render target, every pixel of it,
-// symbols included.
+// to the descenders of its last line.
 TEST_P(FontIntoTextures, TextIntoASystemMemoryTextureIsTheTextIntoARenderTarget) {
   REQUIRE_IPA_FONTS();
   ScopedGraphicsDevice device(GetParam());
@@ -162,7 +162,7 @@ TEST_P(FontIntoTextures, TextIntoASystemMemoryTextureIsTheTextIntoARenderTarget)
   ASSERT_TRUE(DDCreateSurface(&system, 240, 60, 1, 0, 1, 0, 0));
   ASSERT_EQ(system.lpDT->bSystemMemory, 1);
   ASSERT_EQ(target.lpDT->bSystemMemory, 0);
-  const char* kText = "ステージ1 Score\nLife 3 abz";
+  const char* kText = "ステージ1 Score\nLife 3 Agjpqy";
   for (DDSURFACEDATA* surface : {&target, &system}) {
     DDFillRectPal(surface, 0, 0, 240, 60, 20);
     g_Font[1].DrawText(surface, 6, 4, kText, 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/random.h"
@@ -569,6 +570,44 @@ TEST_F(ShotTest, ShotsDrawTheirSheetCellAndSwordsTheirFrame) {
   s.m_Shot.m_bHidden = 1;
   s.Draw(draw, kBackBuffer, false);
   EXPECT_EQ(draw.m_vCalls.size(), 1u);
+}
+
+// A sword draws its frame's rectangle from its type's picture for the way
+// it faces (left, right), and from the picture's large copy at larger sizes.
+TEST_F(ShotTest, ASwordIsDrawnFromItsTypesPictureForTheWayItFaces) {
+  g_Database.m_vSwordType.resize(3);
+  for (cEdSwordType& type : g_Database.m_vSwordType) {
+    type.m_vFrames.assign(1, cEdSwordFrame());
+    type.m_vFrames[0].m_nWidth = 20;
+    type.m_vFrames[0].m_nHeight = 10;
+    type.m_vFrames[0].m_nSrcX = 40;
+    type.m_vFrames[0].m_nSrcY = 30;
+  }
+  stage.m_pHero = &shooter;
+  for (int type = 0; type < 3; ++type) {
+    for (int facing = 0; facing < 2; ++facing) {
+      for (int size = 1; size <= 2; ++size) {
+        shooter.m_nFacing = facing;
+        shot.m_nMoveKind = static_cast<std::uint8_t>(type);
+        shot.m_nSize = static_cast<std::uint8_t>(size);
+        cShotLaunch launch;
+        launch.nWidth = 20;
+        launch.nHeight = 10;
+        launch.nSize = size;
+        cShot sword;
+        sword.Init(5, &shooter, SHOT_KIND_SWORD, shot, launch);
+        RecordingDrawTarget draw;
+        sword.Draw(draw, kBackBuffer, false);
+        ASSERT_EQ(draw.m_vCalls.size(), 1u);
+        const sDrawCall& call = draw.m_vCalls[0];
+        const std::string name = "type " + std::to_string(type) + " facing " + std::to_string(facing) + " size " +
+                                 std::to_string(size);
+        EXPECT_EQ(call.src, (sSurface{SURFACES_SWORD, 4 * type + facing + (size > 1 ? 2 : 0)})) << name;
+        EXPECT_EQ(std::make_pair(call.sx, call.sy), std::make_pair(40, 30)) << name;
+        EXPECT_EQ(std::make_pair(call.w, call.h), std::make_pair(20 * size, 10 * size)) << name;
+      }
+    }
+  }
 }
 
 TEST_F(ShotTest, SummonsPlaceTheirPaletteEntryAtEachPointOfTheFormation) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "base/report.h"
@@ -376,7 +377,7 @@ TEST_F(WorldMapSceneTest, EachEntryShowsItsIconClearedOnTheRightOnceItsStageIsCl
     int x, y, stage, icon;
   };
   const Entry entries[] = {{kManualX, kManualY, 1, 1}, {kAutomaticX, kAutomaticY, 2, 2}, {kMissingX, kMissingY, 3, 0}};
-  for (int cleared = 0; cleared < 8; ++cleared) {
+  for (int cleared : {0b101, 0b010}) {  // each stage once cleared, once not
     for (int stage = 1; stage <= 3; ++stage) g_SaveData.m_vSwitches[stage] = (cleared >> (stage - 1)) & 1;
     Open(12, 12, SCENE_TITLE);
     m_Harness.Frame();
@@ -413,6 +414,31 @@ TEST_F(WorldMapSceneTest, TheHeroShowsEachOfItsTwoPicturesForFortyFrames) {
   EXPECT_NE(runs[1].first, runs[2].first);
   EXPECT_EQ(runs[1].first, runs[3].first);
   for (std::size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i].second, cWorldMapScene::kHeroFrameLength) << i;
+}
+
+// The hero shows the two pictures of the way it last walked: down from
+// (0, 64) of the accessory sheet, up from (64, 64), left from (64, 96),
+// right from (0, 96), the second picture 32 to the right of the first.
+TEST_F(WorldMapSceneTest, TheHeroShowsThePicturesOfTheWayItFaces) {
+  struct Case {
+    const char* name;
+    int keys, sx, sy;
+  };
+  for (const Case& c : {Case{"down", CURSOR_DOWN, 0, 64}, Case{"up", CURSOR_UP, 64, 64},
+                        Case{"left", CURSOR_LEFT, 64, 96}, Case{"right", CURSOR_RIGHT, 0, 96}}) {
+    Open(12, 12);
+    m_Harness.Press(c.keys);
+    const platform::PixelBuffer& sheet = g_SurfaceTable[IMAGE_ACCESSORY].lpDDraw->lpDDS->Pixels();
+    const std::set<std::uint32_t> pictures = {sheet.ReadArgb(c.sx + 16, c.sy + 16),
+                                              sheet.ReadArgb(c.sx + 32 + 16, c.sy + 16)};
+    std::set<std::uint32_t> shown;
+    for (int frame = 0; frame < 2 * cWorldMapScene::kHeroFrameLength; ++frame) {
+      m_Harness.Frame();
+      shown.insert(g_sdBackBuffer.lpDDraw->lpDDS->Pixels().ReadArgb(cWorldMapScene::kHeroX + 16,
+                                                                   cWorldMapScene::kHeroY + 16));
+    }
+    EXPECT_EQ(shown, pictures) << c.name;
+  }
 }
 
 TEST_F(WorldMapSceneOnDirect3D, TheMapIsDrawnAgainWhenADeviceRecoveryMadeItsSurfaceEmpty) {

@@ -11,6 +11,7 @@
 #include "graphics/image_table.h"
 #include "model/database/media.h"
 #include "model/settings/system_data.h"
+#include "model/user/options.h"
 #include "platform/files.h"
 #include "shell/screen_mode.h"
 #include "shell/sound/sound_table.h"
@@ -203,6 +204,13 @@ TEST(SoundTable, OptionVolumeStepsClampToTheScale) {
   const std::pair<int, int> cases[] = {{0, -10000}, {1, -3000}, {5, -500}, {10, 0},
                                        {-4, -10000}, {11, 0}, {1000, 0}};
   for (const auto& [step, volume] : cases) EXPECT_EQ(SoundVolumeOfOption(step), volume) << step;
+  // The effects load at the volume the options screen plays them at, at
+  // every step.
+  for (int step = -2; step <= kVolumeStepCount + 1; ++step) {
+    cOptionData options;
+    options.m_nVolume = step;
+    EXPECT_EQ(SoundVolumeOfOption(step), options.SoundVolume()) << step;
+  }
 }
 
 TEST(DirectStart, PlaysTheNewestNumberedVersionOfTheNamedStage) {

@@ -60,6 +60,40 @@ TEST_F(InputTest, AJoystickDirectionReplacesTheArrowKeys) {
   EXPECT_EQ(m_Input.wButton, 1);  // no joystick button: the keyboard's
 }
 
+// The fixed layout reads the joystick's first eight buttons as the eight
+// buttons, and each axis as a direction from a quarter-odd of its travel
+// (10000 and below, 55535 and above).
+TEST_F(InputTest, FixedLayoutReadsEveryJoystickButtonAndBothEndsOfEachAxis) {
+  for (int k = 0; k < 8; ++k) {
+    SetJoystickState(0, 32768, 32768, 1u << k);
+    m_Input.Poll(0, 3, 60);
+    EXPECT_EQ(m_Input.wButton, 1 << k) << "button " << k;
+    EXPECT_EQ(m_Input.wDir, 0) << "button " << k;
+  }
+  SetJoystickState(0, 32768, 32768, 0xFFu);
+  m_Input.Poll(0, 3, 60);
+  EXPECT_EQ(m_Input.wButton, 0xFF);
+  SetJoystickState(0, 32768, 32768, 0x300u);  // buttons 9 and 10 are no buttons of the game
+  m_Input.Poll(0, 3, 60);
+  EXPECT_EQ(m_Input.wButton, 0);
+
+  struct Axis {
+    std::uint32_t x, y;
+    int dir, direction;
+  };
+  for (const Axis a : {Axis{0, 32768, 1, 4}, Axis{10000, 32768, 1, 4}, Axis{10001, 32768, 0, 5},
+                       Axis{55534, 32768, 0, 5}, Axis{55535, 32768, 2, 6}, Axis{65535, 32768, 2, 6},
+                       Axis{32768, 0, 4, 2}, Axis{32768, 10000, 4, 2}, Axis{32768, 10001, 0, 5},
+                       Axis{32768, 55534, 0, 5}, Axis{32768, 55535, 8, 8}, Axis{32768, 65535, 8, 8},
+                       Axis{0, 0, 1 | 4, 1}, Axis{65535, 0, 2 | 4, 3}, Axis{0, 65535, 1 | 8, 7},
+                       Axis{65535, 65535, 2 | 8, 9}}) {
+    SetJoystickState(0, a.x, a.y, 0);
+    m_Input.Poll(0, 3, 60);
+    EXPECT_EQ(m_Input.wDir, a.dir) << a.x << ", " << a.y;
+    EXPECT_EQ(m_Input.nDirection, a.direction) << a.x << ", " << a.y;
+  }
+}
+
 TEST_F(InputTest, WithNoJoystickItIsReadOnTheFirstFrameThenOnceEvery121Frames) {
   const int before = JoystickReadCount();
   std::vector<int> readFrames;
@@ -84,6 +118,36 @@ TEST_F(InputTest, TheKeyMapLetsLeftWinOverRightAndReadsJoystickAxesAndButtons) {
   EXPECT_EQ(m_Input.wDir, 1 | 4);
   EXPECT_EQ(m_Input.nDirection, 1);
   EXPECT_EQ(m_Input.wButton, 1);
+}
+
+// Every entry of the key map bound to a joystick: the four directions to
+// the ends of its axes, the eight buttons to its buttons; a second joystick
+// is read as its own.
+TEST_F(InputTest, TheKeyMapReadsEachEntryFromTheJoystickItNames) {
+  g_KeyConfig.bUseKeyConfig = 1;
+  g_KeyConfig.nJoyCount = 2;
+  const std::uint16_t axisCodes[4] = {256, 512, 1024, 2048};
+  for (int entry = 0; entry < 4; ++entry) g_KeyConfig.aBind[entry] = {1, axisCodes[entry]};
+  for (int entry = 4; entry < KEYBIND_COUNT; ++entry)
+    g_KeyConfig.aBind[entry] = {1, static_cast<std::uint16_t>(1u << (11 - entry))};  // button 8 first
+  SetJoystickState(0, 0, 0, 0xFFFFu);  // the other joystick: everything held
+  struct Axis {
+    std::uint32_t x, y;
+    int dir;
+  };
+  for (const Axis a : {Axis{0, 32768, 1}, Axis{65535, 32768, 2}, Axis{32768, 0, 4}, Axis{32768, 65535, 8},
+                       Axis{10001, 55534, 0}}) {
+    SetJoystickState(1, a.x, a.y, 0);
+    m_Input.PollKeyConfig(60);
+    EXPECT_EQ(m_Input.wDir, a.dir) << a.x << ", " << a.y;
+    EXPECT_EQ(m_Input.wButton, 0);
+  }
+  for (int entry = 4; entry < KEYBIND_COUNT; ++entry) {
+    SetJoystickState(1, 32768, 32768, 1u << (11 - entry));
+    m_Input.PollKeyConfig(60);
+    EXPECT_EQ(m_Input.wButton, 1 << (entry - 4)) << "entry " << entry;
+    EXPECT_EQ(m_Input.wDir, 0) << "entry " << entry;
+  }
 }
 
 TEST_F(InputTest, AutoRepeatPassesAHeldDirectionOnFrames1_19_25_31_37) {

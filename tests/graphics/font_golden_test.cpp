@@ -146,4 +146,51 @@ TEST_P(FontRestore, TextDrawsAgainAfterRestoreAndLettersStandInForMissingSymbols
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, FontRestore, testing::Values(kGraphicsModes[3], kGraphicsModes[6]),
                          GraphicsModeName);
 
+class FontIntoTextures : public testing::TestWithParam<GraphicsMode> {};
+
+// Direct3D: text drawn into a system-memory texture (by way of the font's
+// work picture) is the text drawn into a render target, every pixel of it,
+// to the descenders of its last line.
+TEST_P(FontIntoTextures, TextIntoASystemMemoryTextureIsTheTextIntoARenderTarget) {
+  REQUIRE_IPA_FONTS();
+  ScopedGraphicsDevice device(GetParam());
+  ASSERT_TRUE(device.Started());
+  MakeBoxAndSymbols();
+  DDCreateFonts(g_Font, g_FontData, 3);
+  DDSURFACEDATA target, system;
+  ASSERT_TRUE(DDCreateSurface(&target, 240, 60, 1, 0, 0, 0, 0));
+  ASSERT_TRUE(DDCreateSurface(&system, 240, 60, 1, 0, 1, 0, 0));
+  ASSERT_EQ(system.lpDT->bSystemMemory, 1);
+  ASSERT_EQ(target.lpDT->bSystemMemory, 0);
+  const char* kText = "ステージ1 Score\nLife 3 Agjpqy";
+  for (DDSURFACEDATA* surface : {&target, &system}) {
+    DDFillRectPal(surface, 0, 0, 240, 60, 20);
+    g_Font[1].DrawText(surface, 6, 4, kText, 0);
+    g_Font[0].DrawText(surface, 6, 40, "FPS 60", 0);
+  }
+  int differing = 0, text = 0;
+  {
+    cSurfaceLock a(&target), b(&system);
+    ASSERT_TRUE(a.m_pBits && b.m_pBits);
+    const std::uint32_t background = a.GetPixel(0, 0);
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < 240; ++x) {
+        differing += a.GetPixel(x, y) != b.GetPixel(x, y);
+        text += a.GetPixel(x, y) != background;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(text, 200);
+  DDReleaseSurface(&target);
+  DDReleaseSurface(&system);
+  for (Font& f : g_Font) f.Destroy();
+  g_listFont.clear();
+  for (DDSURFACEDATA& surface : g_SurfaceTable) DDReleaseSurface(&surface);
+}
+
+INSTANTIATE_TEST_SUITE_P(Direct3D, FontIntoTextures,
+                         testing::Values(GraphicsModeNamed("D3D32"), GraphicsModeNamed("D3D16Window")),
+                         GraphicsModeName);
+
 }  // namespace

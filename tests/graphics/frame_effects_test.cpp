@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
+
 #include "graphics/blit.h"
 #include "graphics/fade_progress.h"
+#include "graphics/palette_colours.h"
 #include "graphics/screen_fade.h"
 #include "graphics/surface_lock.h"
 #include "support/graphics_device.h"
@@ -72,6 +77,91 @@ TEST_P(FrameEffects, AFadeOutTakesTenStepsAndEndsBlack) {
   const platform::PixelBuffer& pixels =
       g_lpD3DState ? g_sdBackBuffer.lpDT->lpSurface->Pixels() : g_sdBackBuffer.lpDDraw->lpDDS->Pixels();
   EXPECT_EQ(pixels.ReadArgb(320, 240) & 0xFFFFFF, 0u);
+}
+
+// A fade darkens every pixel of the screen, not a part of it: part way
+// each colour is darker wherever it stands (and at 8 bits each of the 256
+// shown palette entries), at the end the whole screen is black, and a fade
+// in ends on the picture itself. The picture holds every palette number;
+// like a scene, it is drawn again before each step.
+TEST_P(FrameEffects, AFadeReachesEveryPixelOfTheScreenAndEveryPaletteEntry) {
+  ScopedGraphicsDevice device(GetParam());
+  ASSERT_TRUE(device.Started());
+  const PaletteBuffer savedCurrent = g_palCurrent, savedOriginal = g_palOriginal;
+  for (int i = 0; i < 256; ++i)
+    g_palCurrent[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(8 + i / 2),
+                                                 static_cast<std::uint8_t>(255 - i / 3),
+                                                 static_cast<std::uint8_t>(40 + (i * 7) % 200), 0};
+  g_palOriginal = g_palCurrent;
+  const bool palette = GetParam().nBpp == 8 && !GetParam().bDirect3D;
+  if (palette) DDSetPaletteEntries(g_palOriginal.data(), 0, 256);
+  // Number 0 is the transparent texel of Direct3D: its block takes 1.
+  const auto drawPicture = [] {
+    for (int n = 0; n < 256; ++n)
+      DDFillRectPal(&g_sdBackBuffer, 40 * (n % 16), 30 * (n / 16), 40, 30, static_cast<std::uint32_t>(std::max(n, 1)));
+  };
+  drawPicture();
+  const GoldenImage picture = BackBufferPicture(640, 480);
+  const auto channels = [](std::uint32_t c) {
+    return std::array<int, 3>{static_cast<int>(c >> 16 & 255), static_cast<int>(c >> 8 & 255),
+                              static_cast<int>(c & 255)};
+  };
+  const auto step = [&](bool out) {
+    drawPicture();
+    return out ? DDFadeOut(g_palOriginal.data(), 0, 255, 0, 0, 0, 30.0, g_palCurrent.data(), 0)
+               : DDFadeIn(g_palOriginal.data(), 0, 255, 0, 0, 0, 30.0, g_palCurrent.data(), 0);
+  };
+  // Steps of 30 degrees: the second draws the picture at sin 60 of its
+  // strength.
+  for (int i = 0; i < 2; ++i) ASSERT_FALSE(step(true)) << i;
+  const GoldenImage half = BackBufferPicture(640, 480);
+  std::map<std::uint32_t, std::uint32_t> darkened;
+  int notDarker = 0, unlike = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t before = picture.at(x, y), after = half.at(x, y);
+      const auto b = channels(before), a = channels(after);
+      if (after == before || a[0] > b[0] || a[1] > b[1] || a[2] > b[2]) {
+        if (notDarker++ == 0) ADD_FAILURE() << "not darker at " << x << ", " << y;
+      }
+      const auto [first, fresh] = darkened.emplace(before, after);
+      if (!fresh && first->second != after && unlike++ == 0)
+        ADD_FAILURE() << "darkened unlike its colour at " << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(notDarker, 0);
+  EXPECT_EQ(unlike, 0);
+  if (palette) {
+    for (int i = 0; i < 256; ++i) {
+      const platform::PALETTEENTRY shown = g_lpDDPalette->Entries()[i];
+      const PaletteColour& source = g_palCurrent[static_cast<std::size_t>(i)];
+      EXPECT_TRUE(shown.peRed < source.r && shown.peGreen < source.g && shown.peBlue < source.b) << "entry " << i;
+    }
+  }
+  int calls = 0;
+  while (!step(true) && calls < 20) ++calls;
+  EXPECT_EQ(BackBufferPicture(640, 480), GoldenImage(640, 480, 0));
+
+  calls = 0;
+  while (!step(false) && calls < 20) ++calls;
+  EXPECT_EQ(calls, 3);
+  const GoldenImage end = BackBufferPicture(640, 480);
+  if (GetParam().nBpp == 16 && !GetParam().bDirect3D) {
+    // At 16 bits a channel goes through 0-255 and back, and may come back a
+    // step lower (up to 9 of 255 for 5 bits).
+    int off = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const auto b = channels(picture.at(x, y)), a = channels(end.at(x, y));
+        for (int c = 0; c < 3; ++c) off += a[c] > b[c] || a[c] < b[c] - 9;
+      }
+    }
+    EXPECT_EQ(off, 0);
+  } else {
+    EXPECT_EQ(end, picture);
+  }
+  g_palCurrent = savedCurrent;
+  g_palOriginal = savedOriginal;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, FrameEffects, testing::ValuesIn(kGraphicsModes), GraphicsModeName);

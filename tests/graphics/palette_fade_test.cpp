@@ -54,6 +54,29 @@ TEST(ReadPaletteBlock, ReadsColourKAtColumnKMod16Row8PlusKDiv16ByDepthAndBackEnd
   EXPECT_EQ(palette[255], (PaletteColour{0x12, 0x34, 0x56, 0x80}));  // DirectDraw takes the fourth byte as flag
 }
 
+// Each of the 256 entries comes from its own pixel, at both back ends.
+TEST(ReadPaletteBlock, EveryEntryComesFromItsOwnPixel) {
+  Pixels<std::uint32_t> picture(16, 24, 0);
+  const auto colourOf = [](int k) {
+    return PaletteColour{static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(255 - k),
+                         static_cast<std::uint8_t>(k * 3), static_cast<std::uint8_t>(k ^ 0x5A)};
+  };
+  for (int k = 0; k < 256; ++k) {
+    const PaletteColour c = colourOf(k);
+    picture.At(k % 16, 8 + k / 16) = std::uint32_t{c.flag} << 24 | std::uint32_t{c.r} << 16 |
+                                     std::uint32_t{c.g} << 8 | c.b;
+  }
+  PaletteBuffer direct3D{}, directDraw{};
+  ReadPaletteBlock(picture.View(), k8888, true, direct3D);
+  ReadPaletteBlock(picture.View(), k8888, false, directDraw);
+  for (int k = 0; k < 256; ++k) {
+    PaletteColour expected = colourOf(k);
+    EXPECT_EQ(directDraw[static_cast<std::size_t>(k)], expected) << k;
+    expected.flag = 0;
+    EXPECT_EQ(direct3D[static_cast<std::size_t>(k)], expected) << k;
+  }
+}
+
 TEST(ReadPaletteBlock, APictureTooSmallLeavesTheEntriesItCannotHold) {
   Pixels<std::uint32_t> small(4, 10, 0x00FFFFFF);
   PaletteBuffer palette;

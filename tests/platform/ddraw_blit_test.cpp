@@ -65,6 +65,15 @@ TEST(DirectDrawBlt, AKeyComparesOnlyTheColourBitsAndAFillNeedsItsEffectsRecord) 
   EXPECT_EQ(s.destination->BltFast(0, 0, s.source, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT), DD_OK);
   EXPECT_EQ(s.destination->Pixels().ReadRaw(0, 0), 0x10u);
   EXPECT_EQ(s.destination->Pixels().ReadRaw(1, 0), 0x777777u);
+  // Stretched too: the two source pixels of the top row over the whole
+  // destination, each twice as wide and high.
+  s.destination->Pixels().FillRaw(nullptr, 0x777777);
+  const RECT topLeft{0, 0, 2, 1};
+  EXPECT_EQ(s.destination->Blt(nullptr, s.source, &topLeft, DDBLT_KEYSRC | DDBLT_WAIT, nullptr), DD_OK);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(s.destination->Pixels().ReadRaw(x, y), x < 2 ? 0x10u : 0x777777u) << "stretched " << x << "," << y;
+  }
   EXPECT_EQ(s.destination->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, nullptr), DDERR_INVALIDPARAMS);
   DDBLTFX fx;
   fx.dwSize = kDDBltFxSize;

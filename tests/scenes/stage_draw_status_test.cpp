@@ -184,6 +184,21 @@ TEST_F(StatusDrawing, TimeDigitsAndTheWarningOncePerSecond) {
   DrawTimeLimit(stage, &g_sdBackBuffer, 1);
   EXPECT_EQ(m_vSounds, std::vector<int>{13});
 
+  // From the warning's own second down to the last one, at each second's
+  // first frame.
+  struct Warning {
+    int timeLeft;
+    bool sounds;
+  };
+  for (const Warning w : {Warning{10, true}, Warning{9, true}, Warning{1, true}, Warning{11, false},
+                          Warning{0, false}, Warning{-1, false}}) {
+    m_vSounds.clear();
+    stage.m_nTimeLeft = w.timeLeft;
+    StepCounter(0, 60);
+    DrawTimeLimit(stage, &g_sdBackBuffer, 1);
+    EXPECT_EQ(m_vSounds, w.sounds ? std::vector<int>{13} : std::vector<int>{}) << w.timeLeft;
+  }
+
   stage.m_nTimeLeft = 1234;
   DrawTimeLimit(stage, &g_sdBackBuffer, 1);
   picture = BackBufferPicture(640, 480);

@@ -215,6 +215,31 @@ TEST_F(StageHitsTest, AKilledCharacterKeptDyingIsNotHitOrKilledAgain) {
   EXPECT_TRUE(Scene().m_vTeamCharacter[1].empty());
 }
 
+// Characters summoned by a shot with the no-score switch score nothing when
+// shot dead, every copy of them; without the switch each scores its own.
+TEST_F(StageHitsTest, SummonsOfANoScoreShotScoreNothingWhenKilled) {
+  cEdChara def = CharacterDef(1, 1);
+  def.m_nScore = 70;
+  def.m_nRepeat = 2;
+  for (int noScore : {1, 0}) {
+    Scene().m_CharacterList.clear();
+    for (auto& team : Scene().m_vTeamCharacter) team.clear();
+    g_SaveData.m_nScore = 100;
+    cEdShot summon;
+    summon.m_bNoScore = static_cast<std::uint8_t>(noScore);
+    int serial = 0;
+    Scene().AddCharacter(32 * 10, 32 * 11, 0, 1, summon, def, serial);
+    ASSERT_EQ(Scene().m_CharacterList.size(), 3u) << noScore;
+    for (cCharacter& chara : Scene().m_CharacterList) {
+      chara.m_bAppeared = chara.m_bActive = 1;
+      ShotOver(0, 5, chara.m_ShotBox);
+    }
+    Hits();
+    for (const cCharacter& chara : Scene().m_CharacterList) EXPECT_EQ(chara.m_bDying, 1) << noScore;
+    EXPECT_EQ(g_SaveData.m_nScore, noScore ? 100 : 100 + 3 * 70) << noScore;
+  }
+}
+
 TEST_F(StageHitsTest, TheDeathCheckErasesVanishingCharactersAndKillsTheHero) {
   cCharacter& gone = AddCharacter(CharacterDef(1), 10, 12);
   gone.m_bVanish = 1;

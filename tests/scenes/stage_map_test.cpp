@@ -6,6 +6,7 @@
 #include "base/close_request.h"
 #include "game/flows/flow_condition.h"
 #include "model/stage/common_palette.h"
+#include "model/stage/palette_scope.h"
 #include "model/stage/stage.h"
 #include "scenes/stage/stage_scene.h"
 #include "support/condition_builders.h"
@@ -207,6 +208,47 @@ TEST_F(FloorEffectTest, ASpringLaunchesTheHeroWithItsSound) {
   EXPECT_EQ(hero.m_bJumping, 1);
   EXPECT_EQ(hero.m_nJumpHold, hero.JumpFrames(hero.m_dVY));
   EXPECT_EQ(m_Window.sounds, std::vector<int>{10});
+}
+
+// An item block gives its item as the hero lands on it and then once a
+// second (60 frames of sub-steps) while the hero stays; stepping onto
+// another cell of it, or leaving the ground, gives it again at once.
+TEST_F(FloorEffectTest, AnItemBlockGivesItsItemOnLandingAndOnceASecondWhileStoodOn) {
+  constexpr int kItemSound = 5 + 16;  // database sound 5
+  cEdItem item;
+  item.m_nGraphicNo = 1;
+  item.m_nSound = 5;
+  g_LoadedStage.m_vPaletteItems = {cEdItem(), item};
+  cPaletteScope palettes(nullptr, &g_LoadedStage);
+  cPlayer& hero = StandOn(0, 0);
+  hero.m_pFloorCell->m_Block.m_nItemKind = PALETTE_STAGE;
+  hero.m_pFloorCell->m_Block.m_nItemIndex = 1;
+  hero.m_nBlockItemWait = 0;
+  hero.m_bInAir = 0;
+  hero.m_nPrevFloorCell = hero.m_nFloorCell;
+  const int second = g_LoadedStage.m_nSubSteps * 60;
+  std::vector<int> given;
+  const auto call = [&](int at) {
+    const std::size_t before = m_Window.sounds.size();
+    EXPECT_EQ(m_Scene->ApplyFloorItem(hero), 0);
+    for (std::size_t i = before; i < m_Window.sounds.size(); ++i)
+      if (m_Window.sounds[i] == kItemSound) given.push_back(at);
+  };
+  for (int at = 0; at < 3 * second; ++at) call(at);
+  EXPECT_EQ(given, (std::vector<int>{0, second, 2 * second}));
+
+  given.clear();
+  call(0);
+  hero.m_nFloorCell = hero.m_nPrevFloorCell + 1;  // onto the next cell of the block
+  call(1);
+  hero.m_nPrevFloorCell = hero.m_nFloorCell;
+  call(2);
+  hero.m_bInAir = 1;  // a jump
+  call(3);
+  hero.m_bInAir = 0;
+  call(4);
+  EXPECT_EQ(given, (std::vector<int>{0, 2, 4}));
+  g_LoadedStage.m_vPaletteItems.clear();
 }
 
 TEST_F(FloorEffectTest, ASlidingFloorHoldsItsFlagOnlyWhileStoodOn) {

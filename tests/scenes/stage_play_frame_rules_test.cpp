@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "game/flows/status_rules.h"
 #include "game/objects/item.h"
@@ -188,6 +190,27 @@ TEST_F(PlayFrameRulesTest, TheTimeRunningOutKillsALivingHeroWithItsSound) {
   EXPECT_EQ(Scene().m_nTimeLeft, 0);
   EXPECT_EQ(Hero().m_bDying, 1);
   EXPECT_EQ(Sounds(kHeroDeathSound), 1);
+}
+
+// The play time counts hundredths of a second of play, 60 frames to the
+// second whatever the stage's frame rate, and stops at 5999.99 seconds.
+TEST_F(PlayFrameRulesTest, ThePlayTimeCountsHundredthsOfASecondOfSixtyFramesUpToItsLimit) {
+  cStageScene& scene = Scene();
+  scene.m_nPlayFrames = scene.m_nPlayTime = 0;
+  std::vector<std::pair<int, int>> times;
+  for (int frame = 1; frame <= 120; ++frame) {
+    scene.CountPlayTime();
+    if (frame == 3 || frame == 6 || frame == 59 || frame == 60 || frame == 90 || frame == 120)
+      times.emplace_back(frame, scene.m_nPlayTime);
+  }
+  EXPECT_EQ(times, (std::vector<std::pair<int, int>>{{3, 5}, {6, 10}, {59, 98}, {60, 100}, {90, 150}, {120, 200}}));
+  scene.m_nPlayFrames = 359999;
+  scene.m_nPlayTime = 599998;
+  scene.CountPlayTime();
+  EXPECT_EQ(scene.m_nPlayTime, 599999);
+  scene.CountPlayTime();
+  EXPECT_EQ(scene.m_nPlayTime, 599999);
+  EXPECT_EQ(scene.m_nPlayFrames, 360000) << "the count stops with the time";
 }
 
 // A shot of the characters flying left at a pixel a sub-step (4 a frame)

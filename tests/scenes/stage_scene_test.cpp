@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/report.h"
 #include "base/requests.h"
 #include "model/stage/stage.h"
 #include "model/user/save_data.h"
@@ -12,6 +17,8 @@
 #include "support/front_end_harness.h"
 #include "support/scoped_database.h"
 #include "support/stage_fixture.h"
+#include "support/temp_folder.h"
+#include "support/utf8.h"
 
 namespace {
 
@@ -105,6 +112,65 @@ TEST_F(StageSceneSetUp, MusicStartsOnceAndARestartKeepsWhatPlays) {
   // (the main window records what plays; here nothing does).
   scene.SetStage(1, 0);
   EXPECT_EQ(m_Harness.music.size(), 1u);
+}
+
+// Whether a start (first) or a restart (a retry, a new life) asks for the
+// stage's music, by what plays: a start always, unless the keep-music
+// switch keeps the same entry playing; a restart whenever something else
+// plays.
+TEST_F(StageSceneSetUp, EachStartAndRestartAsksForTheMusicUnlessTheStagesOwnPlays) {
+  struct Case {
+    const char* name;
+    int first, keep, playing, stage;
+    bool asks;
+  };
+  for (const Case& c : {Case{"start", 1, 0, 3, 3, true}, Case{"start, kept", 1, 1, 3, 3, false},
+                        Case{"start, kept, other playing", 1, 1, 2, 3, true},
+                        Case{"start, kept, none", 1, 1, 0, 0, true}, Case{"start, nothing playing", 1, 0, 0, 3, true},
+                        Case{"restart", 0, 0, 3, 3, false}, Case{"restart, other playing", 0, 0, 2, 3, true},
+                        Case{"restart, nothing playing", 0, 0, 0, 3, true},
+                        Case{"restart, kept, other playing", 0, 1, 2, 3, true},
+                        Case{"restart, kept", 0, 1, 3, 3, false}}) {
+    g_LoadedStage.m_nBgm = g_PlayStage.m_nBgm = c.stage;
+    g_LoadedStage.m_bBgmKeep = g_PlayStage.m_bBgmKeep = c.keep;
+    cStageScene scene;
+    g_SaveData.m_nStageBgm = c.playing;
+    m_Harness.music.clear();
+    scene.SetStage(1, c.first);
+    EXPECT_EQ(m_Harness.music, c.asks ? std::vector<int>{BGMREQ_STAGE} : std::vector<int>{}) << c.name;
+  }
+}
+
+// The stage's own pictures (the characters' special sheets, the swords,
+// the effects) that cannot be read are each named in the error log, once
+// for every surface that would have held them.
+TEST_F(StageSceneSetUp, StagePicturesThatCannotBeReadAreNamedInTheErrorLog) {
+  TempFolder folder;
+  ScopedCurrentFolder current(folder.path());
+  g_Database.m_vBmpCharaExc.resize(2);
+  g_Database.m_vBmpCharaExc[1].m_strFile = "bmp\\exc.bmp";
+  g_Database.m_vSwordType.resize(1);
+  g_Database.m_vSwordType[0].m_strFileLeft = "bmp\\left.bmp";
+  g_Database.m_vSwordType[0].m_strFileRight = "bmp\\right.bmp";
+  g_Database.m_vEffect.resize(2);
+  g_Database.m_vEffect[1].m_strName = "burst";
+  g_Database.m_vEffect[1].m_strFile = "bmp\\burst.bmp";
+  SetErrorLog(1, "EC_Game.txt");
+  {
+    cStageScene scene;
+    scene.LoadCharaExcImages();
+    scene.LoadSwordImages();
+    scene.LoadEffectImages();
+  }
+  SetErrorLog(0, "EC_Game.txt");
+  std::vector<std::string> failures;
+  std::istringstream log(ReadTextFile(folder / "EC_Game.txt"));
+  for (std::string line; std::getline(log, line);)
+    if (line.find(Utf8(u8"読み込み失敗")) != std::string::npos) failures.push_back(line);
+  const std::string exc = Utf8(u8"専用bmp bmp\\exc.bmp 読み込み失敗！");
+  const std::string sword = Utf8(u8"ソード bmp\\left.bmp 読み込み失敗！");
+  const std::string effect = Utf8(u8"エフェクト burst 読み込み失敗！");
+  EXPECT_EQ(failures, (std::vector<std::string>{exc, exc, exc, exc, sword, sword, sword, sword, effect, effect}));
 }
 
 TEST_F(StageSceneSetUp, TheSceneIsTheRunningStageWhileItExists) {

@@ -12,6 +12,9 @@
 #include "base/close_request.h"
 #include "base/requests.h"
 #include "base/thread.h"
+#include "graphics/blit.h"
+#include "graphics/image_table.h"
+#include "graphics/surface.h"
 #include "model/record/play_flags.h"
 #include "model/settings/system_data.h"
 #include "model/stage/stage.h"
@@ -19,6 +22,7 @@
 #include "model/user/ranking.h"
 #include "model/user/save_data.h"
 #include "platform/keyboard.h"
+#include "platform/video/pixel_buffer.h"
 #include "platform/thread_messages.h"
 #include "scenes/front_end/menu_cursor.h"
 #include "scenes/front_end/play_start.h"
@@ -153,6 +157,62 @@ TEST_F(StageStates, RetryFromThePauseMenuRestartsTheStageAtItsBanners) {
 // Without the clear banner the result can be left after its first frame;
 // with it the banner needs 50 frames (4 a frame up to 200). Auto result
 // ends by itself in the frame after.
+// The start banners drawn from the banner sheet, picture for picture: a
+// replay opens with the replay banner (second row) and no stage banners; a
+// stage with its first banner shows the stage banner (first row) with the
+// series part's digit, then its second banner; each stands 80 frames.
+TEST_F(StageStates, TheStartShowsTheReplayBannerOrTheStagesBannersEightyFramesEach) {
+  constexpr int kBannerSheet = 51;
+  DDSURFACEDATA& sheet = g_SurfaceTable[kBannerSheet];
+  ASSERT_TRUE(DDCreateSurface(&sheet, 320, 160, 1, 0, 0, 0, 0));
+  DDFillRectPal(&sheet, 0, 0, 320, 160, 90);
+  for (int x = 0; x < 160; x += 8) {
+    DDFillRectPal(&sheet, x, 0, 8, 32, 100 + x / 8);   // the stage banner
+    DDFillRectPal(&sheet, x, 32, 8, 32, 130 + x / 8);  // the replay banner
+  }
+  DDFillRectPal(&sheet, 160, 0, 80, 32, 160);                              // the second banner
+  for (int d = 0; d < 10; ++d) DDFillRectPal(&sheet, 32 * d, 128, 32, 32, 170 + d);  // digits
+  const platform::PixelBuffer& screen = g_sdBackBuffer.lpDDraw->lpDDS->Pixels();
+  const platform::PixelBuffer& banners = sheet.lpDDraw->lpDDS->Pixels();
+  // Whether the screen's rectangle is the sheet's, pixel for pixel.
+  const auto shows = [&](int x, int y, int w, int sx, int sy) {
+    for (int row = 0; row < 32; ++row)
+      for (int column = 0; column < w; ++column)
+        if (screen.ReadArgb(x + column, y + row) != banners.ReadArgb(sx + column, sy + row)) return false;
+    return true;
+  };
+  struct Case {
+    const char* name;
+    int playStart, first, second;
+    std::vector<std::pair<int, int>> shown;  // (frames, banner: 0 stage, 1 replay, 2 second)
+  };
+  for (const Case& c : {Case{"replay", TITLE_REPLAY, 1, 1, {{80, 1}}},
+                        Case{"replay of a stage without banners", TITLE_REPLAY, 0, 0, {{80, 1}}},
+                        Case{"both banners", TITLE_NEWGAME, 1, 1, {{80, 0}, {80, 2}}},
+                        Case{"first banner", TITLE_CHALLENGE, 1, 0, {{80, 0}}},
+                        Case{"second banner", TITLE_STAGEFILE, 0, 1, {{80, 2}}}, Case{"none", TITLE_NEWGAME, 0, 0, {}}}) {
+    g_SceneManager.m_nPlayStart = c.playStart;
+    g_LoadedStage.m_bStartBanner = c.first;
+    g_LoadedStage.m_bStartBanner2 = c.second;
+    g_SaveData.m_nSeriesNo = 3;
+    m_pScene->m_nBannerCount = m_pScene->m_nBanner2Count = 0;
+    std::vector<std::pair<int, int>> shown;
+    for (int frame = 0; frame < 300; ++frame) {
+      DDFillRectPal(&g_sdBackBuffer, 0, 0, 640, 480, 0);
+      if (!m_pScene->DrawStartBanner()) break;
+      int banner = -1;
+      if (shows(256, 224, 128, 0, 0) && shows(384, 224, 32, 3 * 32, 128)) banner = 0;
+      if (shows(256, 224, 128, 0, 32) && !shows(384, 224, 32, 3 * 32, 128)) banner = 1;
+      if (shows(280, 224, 80, 160, 0)) banner = 2;
+      if (shown.empty() || shown.back().second != banner) shown.push_back({0, banner});
+      ++shown.back().first;
+    }
+    EXPECT_EQ(shown, c.shown) << c.name;
+  }
+  g_SceneManager.m_nPlayStart = TITLE_NEWGAME;
+  DDReleaseSurface(&sheet);
+}
+
 TEST_F(StageStates, TheResultIsLeftOnceItsBannerHasStood) {
   struct Case {
     int clearBanner, autoResult, framesToStand;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "base/report.h"
@@ -366,6 +367,37 @@ TEST_F(WorldMapSceneTest, OnAnEntryTheRankingKeysShowTheStagesRankingAndStepItsK
   ExpectRankingKeysShowAndStepTheKind(m_Harness, PLAY_STORY, 2);
 }
 
+// Every entry on the screen shows its icon's row of the event sheet: the
+// left picture until its stage is cleared, the right one after.
+TEST_F(WorldMapSceneTest, EachEntryShowsItsIconClearedOnTheRightOnceItsStageIsCleared) {
+  g_WorldMap.m_vPoints[3].m_vEvents[0].m_nIcon = 1;  // the manual entry
+  g_WorldMap.m_vPoints[4].m_vEvents[0].m_nIcon = 2;  // the automatic entry
+  g_WorldMap.m_vPoints[5].m_vEvents[0].m_nIcon = 0;  // the missing stage
+  struct Entry {
+    int x, y, stage, icon;
+  };
+  const Entry entries[] = {{kManualX, kManualY, 1, 1}, {kAutomaticX, kAutomaticY, 2, 2}, {kMissingX, kMissingY, 3, 0}};
+  for (int cleared : {0b101, 0b010}) {  // each stage once cleared, once not
+    for (int stage = 1; stage <= 3; ++stage) g_SaveData.m_vSwitches[stage] = (cleared >> (stage - 1)) & 1;
+    Open(12, 12, SCENE_TITLE);
+    m_Harness.Frame();
+    const platform::PixelBuffer& screen = g_sdBackBuffer.lpDDraw->lpDDS->Pixels();
+    const platform::PixelBuffer& icons = g_SurfaceTable[IMAGE_WORLD_EVENT].lpDDraw->lpDDS->Pixels();
+    const cWorldMapScene& map = Map();
+    for (const Entry& e : entries) {
+      const bool isCleared = ((cleared >> (e.stage - 1)) & 1) != 0;
+      const int x = 32 * (e.x - map.m_nViewX), y = 32 * (e.y - map.m_nViewY);
+      int differing = 0;
+      for (int row = 0; row < 32; ++row)
+        for (int column = 0; column < 32; ++column)
+          if (screen.ReadArgb(x + column, y + row) !=
+              icons.ReadArgb((isCleared ? 32 : 0) + column, 32 * e.icon + row))
+            ++differing;
+      EXPECT_EQ(differing, 0) << "stage " << e.stage << (isCleared ? " cleared" : " not cleared");
+    }
+  }
+}
+
 TEST_F(WorldMapSceneTest, TheHeroShowsEachOfItsTwoPicturesForFortyFrames) {
   Open(12, 12);
   // The colour at the hero's centre, frame by frame, as runs of equal colours.
@@ -382,6 +414,31 @@ TEST_F(WorldMapSceneTest, TheHeroShowsEachOfItsTwoPicturesForFortyFrames) {
   EXPECT_NE(runs[1].first, runs[2].first);
   EXPECT_EQ(runs[1].first, runs[3].first);
   for (std::size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i].second, cWorldMapScene::kHeroFrameLength) << i;
+}
+
+// The hero shows the two pictures of the way it last walked: down from
+// (0, 64) of the accessory sheet, up from (64, 64), left from (64, 96),
+// right from (0, 96), the second picture 32 to the right of the first.
+TEST_F(WorldMapSceneTest, TheHeroShowsThePicturesOfTheWayItFaces) {
+  struct Case {
+    const char* name;
+    int keys, sx, sy;
+  };
+  for (const Case& c : {Case{"down", CURSOR_DOWN, 0, 64}, Case{"up", CURSOR_UP, 64, 64},
+                        Case{"left", CURSOR_LEFT, 64, 96}, Case{"right", CURSOR_RIGHT, 0, 96}}) {
+    Open(12, 12);
+    m_Harness.Press(c.keys);
+    const platform::PixelBuffer& sheet = g_SurfaceTable[IMAGE_ACCESSORY].lpDDraw->lpDDS->Pixels();
+    const std::set<std::uint32_t> pictures = {sheet.ReadArgb(c.sx + 16, c.sy + 16),
+                                              sheet.ReadArgb(c.sx + 32 + 16, c.sy + 16)};
+    std::set<std::uint32_t> shown;
+    for (int frame = 0; frame < 2 * cWorldMapScene::kHeroFrameLength; ++frame) {
+      m_Harness.Frame();
+      shown.insert(g_sdBackBuffer.lpDDraw->lpDDS->Pixels().ReadArgb(cWorldMapScene::kHeroX + 16,
+                                                                   cWorldMapScene::kHeroY + 16));
+    }
+    EXPECT_EQ(shown, pictures) << c.name;
+  }
 }
 
 TEST_F(WorldMapSceneOnDirect3D, TheMapIsDrawnAgainWhenADeviceRecoveryMadeItsSurfaceEmpty) {

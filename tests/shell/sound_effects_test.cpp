@@ -10,6 +10,7 @@
 #include "support/audio_samples.h"
 #include "support/scoped_audio.h"
 #include "support/temp_folder.h"
+#include "support/utf8.h"
 
 namespace {
 
@@ -101,7 +102,11 @@ TEST_F(SoundEffectsTest, LoadSoundsKeepsLoadedEntriesAndGoesOnPastFailures) {
                  {"two.wav", 2, -700, 1}};
   g_vSound.resize(4);
   ASSERT_TRUE(DS_LoadSound(&g_vSound[3], "beep.wav", 1, -100));  // already loaded: kept
+  SetErrorLog(1, "EC_Game.txt");
   EXPECT_EQ(DS_LoadSounds(&g_vSound, &g_vSoundDef, 0), 1);
+  SetErrorLog(0, "EC_Game.txt");
+  // Each sound that cannot be read is named in the error log.
+  EXPECT_EQ(ReadTextFile(m_Folder / "EC_Game.txt"), Utf8(u8"adpcm.wav読み込み失敗！\nmissing.wav読み込み失敗！\n"));
   EXPECT_EQ(DS_GetVolume(&g_vSound[0], 0), -500);  // volume 0: the definition's own
   EXPECT_TRUE(g_vSound[1].lpBuffers.empty());      // not PCM
   EXPECT_TRUE(g_vSound[2].lpBuffers.empty());
@@ -120,11 +125,15 @@ TEST_F(SoundEffectsTest, CursorSoundPlaysOncePerAskedAxis) {
   g_vSoundDef = {{"beep.wav", 4, 0, 1}};
   g_vSound.resize(1);
   DS_LoadSounds(&g_vSound, &g_vSoundDef, 0);
+  // Left 1, right 2, up 4, down 8; axis 1 the horizontal, 2 the vertical.
   struct Case {
     std::uint16_t direction;
     int axes;
     int plays;
-  } cases[] = {{1, 1, 1}, {2, 2, 0}, {4, 2, 1}, {8, 1, 0}, {1 | 4, 3, 2}, {2 | 8, 2, 1}, {0, 3, 0}};
+  } cases[] = {{1, 1, 1},     {2, 1, 1},     {4, 1, 0},     {8, 1, 0},     {1, 2, 0},         {2, 2, 0},
+               {4, 2, 1},     {8, 2, 1},     {1, 3, 1},     {2, 3, 1},     {4, 3, 1},         {8, 3, 1},
+               {1 | 2, 1, 1}, {4 | 8, 2, 1}, {1 | 4, 3, 2}, {2 | 8, 3, 2}, {2 | 8, 2, 1},     {2 | 4, 1, 1},
+               {0, 3, 0},     {15, 0, 0},    {15, 3, 2}};
   for (const Case& c : cases) {
     const int before = g_vSound[0].nNextBuffer;
     DS_PlayCursorSound(&c.direction, c.axes, 0);

@@ -21,6 +21,7 @@
 #include "base/input_state.h"
 #include "base/requests.h"
 #include "platform/frame_mailbox.h"
+#include "platform/joystick.h"
 #include "platform/keyboard.h"
 #include "platform/main_thread.h"
 #include "platform/sdl_window.h"
@@ -152,6 +153,44 @@ TEST_F(SdlWindowTest, ShowsAFrameTakesAKeyAndClosesWithTheCloseBox) {
 }
 
 // The program's source: frames the game thread posts to the frame mailbox.
+// A joystick plugged in while the window runs (SDL's virtual joystick)
+// reads through joyGetPosEx: each of its buttons as its own bit, both ends
+// of both axes over 0 to 65535 with the centre at 32768; unplugged, it is
+// gone.
+TEST_F(SdlWindowTest, AJoysticksButtonsAndAxesReadThroughJoyGetPosEx) {
+  constexpr int kButtons = 12;
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, kButtons, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  SDL_Joystick* joystick = SDL_JoystickOpen(device);
+  ASSERT_NE(joystick, nullptr) << SDL_GetError();
+  JOYINFOEX info;
+  const auto reads = [&](std::uint32_t x, std::uint32_t y, std::uint32_t buttons) {
+    return PumpUntil([&] {
+      return joyGetPosEx(0, &info) == JOYERR_NOERROR && info.dwXpos == x && info.dwYpos == y &&
+             info.dwButtons == buttons;
+    });
+  };
+  EXPECT_TRUE(reads(32768, 32768, 0));
+  for (int button = 0; button < kButtons; ++button) {
+    SDL_JoystickSetVirtualButton(joystick, button, SDL_PRESSED);
+    EXPECT_TRUE(reads(32768, 32768, 1u << button)) << "button " << button << ": " << info.dwButtons;
+    SDL_JoystickSetVirtualButton(joystick, button, SDL_RELEASED);
+  }
+  struct Axis {
+    Sint16 x, y;
+    std::uint32_t readX, readY;
+  };
+  for (const Axis a : {Axis{-32768, 0, 0, 32768}, Axis{32767, 0, 65535, 32768}, Axis{0, -32768, 32768, 0},
+                       Axis{0, 32767, 32768, 65535}, Axis{-32768, 32767, 0, 65535}}) {
+    SDL_JoystickSetVirtualAxis(joystick, 0, a.x);
+    SDL_JoystickSetVirtualAxis(joystick, 1, a.y);
+    EXPECT_TRUE(reads(a.readX, a.readY, 0)) << a.x << ", " << a.y << ": " << info.dwXpos << ", " << info.dwYpos;
+  }
+  SDL_JoystickClose(joystick);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+  EXPECT_TRUE(PumpUntil([&] { return joyGetPosEx(0, &info) == JOYERR_UNPLUGGED; }));
+}
+
 TEST_F(SdlWindowTest, TheMailboxIsAFrameSource) {
   TheFrameMailbox().Clear();
   m_Window.SetFrameSource(FramesOf(TheFrameMailbox()));

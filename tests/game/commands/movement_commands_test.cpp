@@ -287,6 +287,44 @@ TEST_F(MovementTest, CircleDirectionsDifferOnlyInTheVerticalSign) {
   }
 }
 
+// Mode 0 turns clockwise on the screen, 1 counter-clockwise; 2 turns
+// counter-clockwise facing right, 3 facing left. A move mirrored for a
+// right-facing actor, or mirrored vertically, turns the other way.
+TEST_F(MovementTest, CircleModesTurnTheWayTheyName) {
+  struct Case {
+    int mode, facing, mirrorX, mirrorY;
+    bool clockwise;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, true},  {0, 1, 0, 0, true},  {1, 0, 0, 0, false}, {1, 1, 0, 0, false},
+      {2, 1, 0, 0, false}, {2, 0, 0, 0, true},  {3, 0, 0, 0, false}, {3, 1, 0, 0, true},
+      {0, 1, 1, 0, false}, {0, 0, 1, 0, true},  {1, 1, 1, 0, true},  {0, 0, 0, 1, false},
+      {1, 0, 0, 1, true},  {0, 1, 1, 1, true},  {2, 1, 1, 0, true},  {3, 0, 0, 1, true},
+  };
+  for (const Case& c : cases) {
+    CommandBuilder command = Circle(c.mode, 2);
+    command.Move().m_bMirrorX = static_cast<std::uint8_t>(c.mirrorX);
+    command.Move().m_bMirrorY = static_cast<std::uint8_t>(c.mirrorY);
+    cCommandInstance& inst = Build(command, c.facing, 1);
+    // Screen y grows downward: a clockwise turn has a positive cross
+    // product of successive velocities.
+    double lastX = 0, lastY = 0;
+    int clockwise = 0, counter = 0;
+    for (int i = 0; i < 8; ++i) {
+      Run(inst);
+      const double cross = lastX * actor.m_dVY - lastY * actor.m_dVX;
+      if (i > 0 && cross > 1e-12) ++clockwise;
+      if (i > 0 && cross < -1e-12) ++counter;
+      lastX = actor.m_dVX;
+      lastY = actor.m_dVY;
+    }
+    const std::string name = "mode " + std::to_string(c.mode) + " facing " + std::to_string(c.facing) + " mirror " +
+                             std::to_string(c.mirrorX) + std::to_string(c.mirrorY);
+    EXPECT_EQ(clockwise, c.clockwise ? 7 : 0) << name;
+    EXPECT_EQ(counter, c.clockwise ? 0 : 7) << name;
+  }
+}
+
 CommandBuilder Charge(int nAngle) {
   CommandBuilder command(CMD_MOVE_CHARGE);
   command.Time(10).Move().m_nSpeed = 20;

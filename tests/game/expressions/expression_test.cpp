@@ -117,6 +117,39 @@ TEST(Expression, ExamplesOfTheLanguage) {
   });
 }
 
+// Every pair of arithmetic operators in both orders: "*", "/" and "%" bind
+// tighter than "+" and "-"; operators that bind alike group from the left.
+// "=" binds last, after any of them on either side.
+TEST(Expression, PrecedenceOfEveryPairOfOperators) {
+  struct Operator {
+    const char* text;
+    int level;
+    int (*apply)(int, int);
+  };
+  const Operator operators[] = {{"+", 1, [](int a, int b) { return a + b; }},
+                                {"-", 1, [](int a, int b) { return a - b; }},
+                                {"*", 0, [](int a, int b) { return a * b; }},
+                                {"/", 0, [](int a, int b) { return a / b; }},
+                                {"%", 0, [](int a, int b) { return a % b; }}};
+  constexpr int a = 23, b = 7, c = 2;
+  std::vector<Case> cases;
+  std::vector<std::string> texts;
+  texts.reserve(2 * std::size(operators) * std::size(operators));
+  for (const Operator& first : operators) {
+    for (const Operator& second : operators) {
+      const int result = first.level <= second.level ? second.apply(first.apply(a, b), c)
+                                                     : first.apply(a, second.apply(b, c));
+      texts.push_back(std::to_string(a) + " " + first.text + " " + std::to_string(b) + " " + second.text + " " +
+                      std::to_string(c));
+      cases.push_back({texts.back().c_str(), result, 0, {}, {}});
+      texts.push_back(std::string("C1 = ") + std::to_string(a) + " " + first.text + " " + std::to_string(b) + " " +
+                      second.text + " " + std::to_string(c));
+      cases.push_back({texts.back().c_str(), result, 0, {}, {{kC1, result}}});
+    }
+  }
+  RunCases(cases);
+}
+
 TEST(Expression, Traps) {
   RunCases({
       // Variables are read before any operator runs.

@@ -62,6 +62,32 @@ TEST_F(ActorDraw, PlainSpriteFromTheFacingSheet) {
   EXPECT_EQ(target.m_vCalls[0].src, Image(7));  // mirrored copy
 }
 
+// Flying, being a block character and being invincible each move the
+// sprite to the columns their anime set names, added to the character's own
+// offset, whatever else holds.
+TEST_F(ActorDraw, EachStateDrawsFromTheColumnsItsAnimeSetNames) {
+  cEdAnimeSet& set = g_Database.m_vAnimeSet.at(static_cast<std::size_t>(actor.m_Chara.m_nAnimeSet));
+  const cEdAnimeSet saved = set;
+  set.m_nFlyingOffset = 1;
+  set.m_nBlockOffset = 2;
+  set.m_nInvincibleOffset = 4;
+  for (int states = 0; states < 8; ++states) {
+    for (int own : {0, 8}) {
+      actor.m_Chara.m_nGraphicSub = static_cast<std::int16_t>(own);
+      actor.m_Chara.m_nFlying = states & 1 ? 1 : 0;
+      actor.m_Chara.m_bBlockChara = states & 2 ? 1 : 0;
+      actor.m_Chara.m_nInvincible = states & 4 ? 1 : 0;
+      target.m_vCalls.clear();
+      actor.Draw(target, kBackBuffer, false);
+      ASSERT_EQ(target.m_vCalls.size(), 1u) << states;
+      EXPECT_EQ(target.m_vCalls[0].src, Image(6)) << states;
+      EXPECT_EQ(target.m_vCalls[0].sx, 32 * (own + states)) << "states " << states << ", own offset " << own;
+      EXPECT_EQ(target.m_vCalls[0].sy, 64) << states;
+    }
+  }
+  set = saved;
+}
+
 TEST_F(ActorDraw, SpriteTouchingTheTargetIsDrawnAndOneOutsideIsNot) {
   target.SetSize(kBackBuffer, 640, 480);
   struct Case {

@@ -4,6 +4,7 @@
 
 #include "game/flows/flow_instance.h"
 #include "game/objects/actor.h"
+#include "game/objects/shot.h"
 #include "model/definitions/move.h"
 #include "model/settings/system_data.h"
 #include "model/definitions/flow.h"
@@ -129,6 +130,41 @@ TEST_F(ActorPhysics, KnockBackStopsOpposingSpeeds) {
   EXPECT_DOUBLE_EQ(actor.m_dAccelX, 0);
   EXPECT_DOUBLE_EQ(actor.m_dVY, 0);
   EXPECT_LT(actor.m_dImpactVY, 0);
+}
+
+// A sword pushes its victim the way the swordsman faces (away from him); a
+// shot pushes along its flight; a negative impact pulls the other way.
+TEST_F(ActorPhysics, ASwordKnocksAwayFromTheSwordsmanAndAShotAlongItsFlight) {
+  struct Case {
+    const char* name;
+    bool sword;
+    int facing;
+    double vx, vy;
+    int impact;
+    int signX, signY;
+  };
+  const auto sign = [](double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; };
+  for (const Case& c : {Case{"sword facing right", true, 1, 0, 0, 4, 1, 0},
+                        Case{"sword facing left", true, 0, 0, 0, 4, -1, 0},
+                        Case{"sword facing right, moving left", true, 1, -3, 2, 4, 1, 0},
+                        Case{"pulling sword facing right", true, 1, 0, 0, -4, -1, 0},
+                        Case{"pulling sword facing left", true, 0, 0, 0, -4, 1, 0},
+                        Case{"shot flying left, facing right", false, 1, -3, 0, 4, -1, 0},
+                        Case{"shot flying right and down", false, 0, 2, 2, 4, 1, 1},
+                        Case{"shot flying up", false, 1, 0, -2, 4, 0, -1}}) {
+    TestActor victim;
+    victim.SetUp(CharaBuilder(), 5, 5);
+    cShot shot;
+    shot.m_bIsShot = c.sword ? 0 : 1;
+    shot.m_nFacing = c.facing;
+    shot.m_dVX = c.vx;
+    shot.m_dVY = c.vy;
+    shot.m_Shot.m_nImpact = static_cast<std::int8_t>(c.impact);
+    victim.ApplyShotImpact(shot);
+    EXPECT_EQ(sign(victim.m_dImpactVX), c.signX) << c.name;
+    EXPECT_EQ(sign(victim.m_dImpactVY), c.signY) << c.name;
+    EXPECT_EQ(victim.m_bKnockedBack, 1) << c.name;
+  }
 }
 
 TEST_F(ActorPhysics, WalkingAttackerPushesVerticallyOnlyWhenFallingFast) {

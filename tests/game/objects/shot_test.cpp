@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/random.h"
@@ -415,6 +416,40 @@ TEST_F(ShotMotionTest, EachMovementKindOverAFewFrames) {
   EXPECT_GT(falling.m_dVY, 0);
 }
 
+// A wave shot fired to the left flies the mirror image of the same shot
+// fired to the right, whatever its start phase.
+TEST_F(ShotMotionTest, AWaveToTheLeftIsTheMirrorOfAWaveToTheRight) {
+  shot.m_nDirection = SHOTDIR_FRONT;
+  shot.m_nMoveKind = SHOTMOVE_WAVE;
+  shot.m_anMoveParam[0] = 2;   // amplitude in half-blocks
+  shot.m_anMoveParam[1] = 10;  // wave speed
+  for (int start : {0, 45, 90, 200}) {
+    shot.m_anMoveParam[2] = static_cast<std::int16_t>(start);
+    std::vector<std::pair<double, double>> paths[2];
+    for (int facing = 0; facing < 2; ++facing) {
+      shooter.m_nFacing = facing;
+      FireShots(shooter, shot);
+      cShot& s = stage.m_ShotList.back();
+      const double x0 = s.m_dX, y0 = s.m_dY;
+      for (int i = 0; i < 60; ++i) {
+        if (s.UpdateMotion()) break;
+        s.StepY();
+        s.StepX();
+        paths[facing].emplace_back(s.m_dX - x0, s.m_dY - y0);
+      }
+    }
+    ASSERT_EQ(paths[0].size(), paths[1].size()) << start;
+    bool swings = false;
+    for (std::size_t i = 0; i < paths[0].size(); ++i) {
+      EXPECT_NEAR(paths[0][i].first, -paths[1][i].first, 1e-9) << "start " << start << ", sub-step " << i;
+      EXPECT_NEAR(paths[0][i].second, paths[1][i].second, 1e-9) << "start " << start << ", sub-step " << i;
+      if (std::fabs(paths[0][i].second) > 1) swings = true;
+    }
+    EXPECT_TRUE(swings) << start;
+    EXPECT_LT(paths[0].back().first, 0) << start;
+  }
+}
+
 TEST_F(ShotMotionTest, AShotEndsWhenItsLifetimeRunsOut) {
   shot.m_bLifetime = 1;
   shot.m_nLifetime = 1;  // a tenth of a second: 6 frames of 2 sub-steps
@@ -535,6 +570,44 @@ TEST_F(ShotTest, ShotsDrawTheirSheetCellAndSwordsTheirFrame) {
   s.m_Shot.m_bHidden = 1;
   s.Draw(draw, kBackBuffer, false);
   EXPECT_EQ(draw.m_vCalls.size(), 1u);
+}
+
+// A sword draws its frame's rectangle from its type's picture for the way
+// it faces (left, right), and from the picture's large copy at larger sizes.
+TEST_F(ShotTest, ASwordIsDrawnFromItsTypesPictureForTheWayItFaces) {
+  g_Database.m_vSwordType.resize(3);
+  for (cEdSwordType& type : g_Database.m_vSwordType) {
+    type.m_vFrames.assign(1, cEdSwordFrame());
+    type.m_vFrames[0].m_nWidth = 20;
+    type.m_vFrames[0].m_nHeight = 10;
+    type.m_vFrames[0].m_nSrcX = 40;
+    type.m_vFrames[0].m_nSrcY = 30;
+  }
+  stage.m_pHero = &shooter;
+  for (int type = 0; type < 3; ++type) {
+    for (int facing = 0; facing < 2; ++facing) {
+      for (int size = 1; size <= 2; ++size) {
+        shooter.m_nFacing = facing;
+        shot.m_nMoveKind = static_cast<std::uint8_t>(type);
+        shot.m_nSize = static_cast<std::uint8_t>(size);
+        cShotLaunch launch;
+        launch.nWidth = 20;
+        launch.nHeight = 10;
+        launch.nSize = size;
+        cShot sword;
+        sword.Init(5, &shooter, SHOT_KIND_SWORD, shot, launch);
+        RecordingDrawTarget draw;
+        sword.Draw(draw, kBackBuffer, false);
+        ASSERT_EQ(draw.m_vCalls.size(), 1u);
+        const sDrawCall& call = draw.m_vCalls[0];
+        const std::string name = "type " + std::to_string(type) + " facing " + std::to_string(facing) + " size " +
+                                 std::to_string(size);
+        EXPECT_EQ(call.src, (sSurface{SURFACES_SWORD, 4 * type + facing + (size > 1 ? 2 : 0)})) << name;
+        EXPECT_EQ(std::make_pair(call.sx, call.sy), std::make_pair(40, 30)) << name;
+        EXPECT_EQ(std::make_pair(call.w, call.h), std::make_pair(20 * size, 10 * size)) << name;
+      }
+    }
+  }
 }
 
 TEST_F(ShotTest, SummonsPlaceTheirPaletteEntryAtEachPointOfTheFormation) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/overlays/picture.h"
@@ -157,6 +158,36 @@ TEST_F(MessageWindowTest, AScreenFixedPictureKeepsItsFirstPlace) {
   EXPECT_EQ(std::make_pair(draw.m_vCalls[2].x, draw.m_vCalls[2].y), std::make_pair(70, 100));
   EXPECT_EQ(std::make_pair(draw.m_vCalls[3].x, draw.m_vCalls[3].y), std::make_pair(80, 100));
   EXPECT_EQ(draw.m_vCalls[0].w, 50);
+}
+
+// At any scale but 100 % the whole picture is stretched to the picture's
+// size, smaller or larger; at 100 % it is copied at its own size.
+TEST_F(MessageWindowTest, APictureAtAnyScaleButItsOwnIsTheWholeImageStretched) {
+  const sSurface image{SURFACES_IMAGE, 70};
+  draw.SetSize(image, 40, 20);
+  struct Case {
+    int scale, width, height;
+  };
+  for (const Case c : {Case{1, 1, 1}, Case{50, 20, 10}, Case{99, 39, 19}, Case{101, 40, 20}, Case{250, 100, 50},
+                       Case{0, 0, 0}}) {
+    draw.m_vCalls.clear();
+    cPicture picture;
+    picture.Setup(1, 0, 0, c.width, c.height, 0, 0, c.scale, 1, 0, 0, 0, 0);
+    EXPECT_EQ(picture.Draw(draw, kBackBuffer, image, 0), 0);
+    ASSERT_EQ(draw.m_vCalls.size(), 1u) << c.scale;
+    const sDrawCall& call = draw.m_vCalls[0];
+    EXPECT_EQ(call.op, "BltStretch") << c.scale;
+    EXPECT_EQ(std::make_tuple(call.w, call.h, call.sx, call.sy, call.sw, call.sh),
+              std::make_tuple(c.width, c.height, 0, 0, 40, 20))
+        << c.scale;
+  }
+  draw.m_vCalls.clear();
+  cPicture own;
+  own.Setup(1, 0, 0, 40, 20, 0, 0, 100, 1, 0, 0, 0, 0);
+  own.Draw(draw, kBackBuffer, image, 0);
+  ASSERT_EQ(draw.m_vCalls.size(), 1u);
+  EXPECT_EQ(draw.m_vCalls[0].op, "Blt");
+  EXPECT_EQ(std::make_pair(draw.m_vCalls[0].w, draw.m_vCalls[0].h), std::make_pair(40, 20));
 }
 
 TEST_F(MessageWindowTest, ATimedPictureEndsAfterItsTime) {

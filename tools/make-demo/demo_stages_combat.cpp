@@ -192,8 +192,11 @@ cEdChara WithFlows(cEdChara chara, std::initializer_list<cEdFlow> flows) {
   return chara;
 }
 
-cEdChara Flying(cEdChara chara) {
-  chara.m_nFlying = 1;
+// Flying modes: through blocks, or stopped by them.
+enum eFlyingMode : std::uint8_t { FLY_THROUGH_BLOCKS = 1, FLY_AGAINST_BLOCKS };
+
+cEdChara Flying(cEdChara chara, eFlyingMode mode = FLY_THROUGH_BLOCKS) {
+  chara.m_nFlying = mode;
   return chara;
 }
 
@@ -383,13 +386,13 @@ std::vector<StageEntry> ForestEntries() {
     return WithFlows(Flying(Enemy(name, kFlyerGraphic, 2, 200)), {MakeFlow(TRIGGER_ALWAYS, {Circle(30, turning, 3)})});
   };
   // Walks straight on and turns at the walls of its trench.
-  cEdChara mole = WithFlows(Enemy("モグラ", kWalkerGraphic, 2, 150),
+  cEdChara mole = WithFlows(Enemy("モグラ", kWalkerGraphic, 1, 150),
                             {MakeFlow(TRIGGER_ALWAYS, {Straight(100, MOVEDIR_FRONT, 12)}),
                              MakeFlow(TRIGGER_BLOCK_LEFT, {Turn(TURN_RIGHT)}),
                              MakeFlow(TRIGGER_BLOCK_RIGHT, {Turn(TURN_LEFT)})});
   // Flies up (facing left) or down (facing right) and turns at the ceiling
   // and the floor.
-  cEdChara bouncer = WithFlows(Flying(Enemy("バウンサー", kFlyerGraphic, 2, 200)),
+  cEdChara bouncer = WithFlows(Flying(Enemy("バウンサー", kFlyerGraphic, 2, 200), FLY_AGAINST_BLOCKS),
                                {MakeFlow(TRIGGER_ALWAYS, {Straight(100, MOVEDIR_FRONT_Y, 20)}),
                                 MakeFlow(TRIGGER_BLOCK_UP, {Turn(TURN_RIGHT)}),
                                 MakeFlow(TRIGGER_BLOCK_DOWN, {Turn(TURN_LEFT)})});
@@ -447,10 +450,10 @@ StageLayout Forest() {
               "..............................................................a.",
               "................................................................",
               "...............o.....O.............BBBBB........................",
-              "................................................................",
-              "B....c.c.........ccc.................u..c.....cc.........h.....B",
+              "...........................c....................................",
+              "B....c.c.........ccc.....c...........u..c.....cc.........h.....B",
               "B..............................................................B",
-              "B.H......w..............B.cm.c.B..........q.........C........G.B",
+              "B.H......w..............B.m.B.............q.........C........G.B",
               "##############################################..################",
               "##############################################^^################",
           },

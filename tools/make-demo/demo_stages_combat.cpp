@@ -488,9 +488,9 @@ std::vector<StageEntry> TowerEntries() {
   std::shared_ptr<cEdShot> missile = Volley(PATTERN_STRAIGHT_A, 1, SHOTMOVE_HOME_PLAYER, 25, kShotBall);
   missile->m_anMoveParam[0] = 2;
   missile->m_anMoveParam[1] = 30;
-  missile->m_nLifetime = 50;
+  missile->m_nLifetime = 35;
   cEdChara turret = WithFlows(Enemy("ミサイル砲台", kSpikyGraphic, 3, 300),
-                              {When(MakeFlow(TRIGGER_ALWAYS, {Fire(missile), Wait(30)}), {Near(16)})});
+                              {When(MakeFlow(TRIGGER_ALWAYS, {Fire(missile), Wait(40)}), {Near(16)})});
   // Lightning: three bolts falling from the top of the screen on the hero.
   std::shared_ptr<cEdShot> bolts = Volley(PATTERN_LIGHTNING, 3, SHOTMOVE_STRAIGHT, 50, kShotStar);
   bolts->m_nDirection = SHOTDIR_DOWN;
@@ -506,7 +506,7 @@ std::vector<StageEntry> TowerEntries() {
                                 {When(MakeFlow(TRIGGER_ALWAYS, {TargetHero(), Fire(ring), Wait(40)}), {Near(12)})});
   // Bursts into eight fires when it falls.
   std::shared_ptr<cEdShot> burst = Volley(PATTERN_EXPLOSION, 8, SHOTMOVE_STRAIGHT, 30);
-  burst->m_nLifetime = 15;
+  burst->m_nLifetime = 8;
   cEdChara bomb = WithFlows(Enemy("ボム", kWalkerGraphic, 1, 150),
                             {MakeFlow(TRIGGER_ALWAYS, {GroundWalk(8)}), MakeFlow(TRIGGER_DEATH, {Fire(burst)})});
   // Swings its sword round itself when the hero comes close or a shot hits
@@ -560,10 +560,10 @@ StageLayout Tower() {
               "............................................................",
               "............................................................",
               "............................................................",
-              "..........................c.................................",
-              "B...c...c....c.c....W...........V.c.c..M...................B",
-              "B..................BB..........BB.....BB...................B",
-              "B.H...*....w......A.....E...N.............w.$..Y......U..G.B",
+              ".........................c..................................",
+              "B...c...c....c.c................V.c.c..M...................B",
+              "B..............................BB.....BB...................B",
+              "B.H...*....w......A.Wh..E....N............w.$..Y......U..G.B",
               "############################################################",
               "############################################################",
           },

@@ -47,6 +47,7 @@ constexpr std::int32_t kOperationSet = 0;
 constexpr std::int32_t kOperationAdd = 1;
 // Status operation 2: vanish.
 constexpr std::int32_t kStatus2Vanish = 0;
+constexpr std::int32_t kStatus2Invincible = 4;
 
 // Block effects on the hero standing on it.
 enum eFloorEffect { FLOOR_NONE, FLOOR_JUMP, FLOOR_NO_JUMP, FLOOR_SPEED, FLOOR_LEFT, FLOOR_RIGHT };
@@ -86,6 +87,8 @@ cEdCommand AddScore(std::int32_t value) {
   return FlowCommand(CMD_STATUS_OPERATION, 0, {0, 0, 0, 2, kSystemScore, kOperationAdd, 0, value});
 }
 cEdCommand Vanish() { return FlowCommand(CMD_STATUS_OPERATION2, 0, {0, kStatus2Vanish, 1}); }
+// Shots still hit an invincible character but do it no harm.
+cEdCommand Invincible(bool on) { return FlowCommand(CMD_STATUS_OPERATION2, 0, {0, kStatus2Invincible, on ? 1 : 0}); }
 
 // A launch of `kind` from the stage palette's entry `index`, straight out of
 // the given side.
@@ -152,6 +155,13 @@ cEdCondition HpAtMost(std::int32_t value) {
 
 cEdFlow When(cEdFlow flow, std::initializer_list<cEdCondition> conditions) {
   flow.m_vCondition.assign(conditions);
+  return flow;
+}
+
+// A flow whose commands all run in its first step (a dying character has
+// only a few).
+cEdFlow AllAtOnce(cEdFlow flow) {
+  for (cEdCommand& command : flow.m_vCommand) command.m_bNoWait = 1;
   return flow;
 }
 
@@ -575,12 +585,13 @@ StageLayout Tower() {
 
 enum eBossItem : std::size_t { BOSS_TROPHY = DEMO_ITEM_COUNT };
 
-// Puts the character behind its target, `hbl` half-blocks away.
-cEdCommand WarpBehindTarget(std::int32_t hbl) {
+// Puts the character up and to the left of its target, `hbl` half-blocks
+// away (clear of the floor, from where it drops).
+cEdCommand WarpNearTarget(std::int32_t hbl) {
   std::shared_ptr<cEdMove> move;
   NewMove(move);
   move->m_nPositionMode = 1;
-  move->m_nDirection = MOVEDIR_BACK;
+  move->m_nDirection = MOVEDIR_UP_LEFT;
   move->m_nDistance = static_cast<std::int16_t>(hbl);
   return MoveCommand(CMD_WARP, 0, move);
 }
@@ -589,11 +600,10 @@ std::vector<StageEntry> BossEntries() {
   cEdBlock cage = Floor("檻", kBlockBrick, FLOOR_NONE, 0);
   cage.m_vCondition.push_back(StageVarIs(kOpenedVar, 0));
 
-  std::shared_ptr<cEdShot> aimed = Volley(PATTERN_SPREAD, 3, SHOTMOVE_AIM_TARGET, 35);
-  aimed->m_anPatternParam[0] = 25;
+  // A wall of three fires rolling along the ground, to be jumped.
+  std::shared_ptr<cEdShot> wall = Volley(PATTERN_STRAIGHT_B, 3, SHOTMOVE_STRAIGHT, 30);
   std::shared_ptr<cEdShot> fan = Volley(PATTERN_SPREAD, 5, SHOTMOVE_STRAIGHT, 30);
   fan->m_anPatternParam[0] = 20;
-  fan->m_bAimTarget = 1;
   std::shared_ptr<cEdShot> burst = Volley(PATTERN_EXPLOSION, 8, SHOTMOVE_STRAIGHT, 25);
 
   cEdChara boss = Enemy("魔王", kSpikyGraphic, 10, 2000);
@@ -607,25 +617,28 @@ std::vector<StageEntry> BossEntries() {
       Named(When(MakeFlow(TRIGGER_ALWAYS, {TargetHero(), Turn(TURN_TO_TARGET), Sword(kSpinSwordType, 1, 4), Wait(10)}),
                  {Near(5)}),
             0, kAttackGroup),
-      Named(When(MakeFlow(TRIGGER_ALWAYS, {TargetHero(), Turn(TURN_TO_TARGET), Fire(aimed), Wait(12), Jump(5), Wait(10),
+      Named(When(MakeFlow(TRIGGER_ALWAYS, {TargetHero(), Turn(TURN_TO_TARGET), Fire(wall), Wait(12), Jump(5), Wait(10),
                                            Summon(CMD_SUMMON_CHARACTER, CHARA_WALKER, SHOTDIR_FRONT), Wait(10)}),
                  {Near(24)}),
             kFlowA, kAttackGroup),
-      // Phase two, started by flow control: warps behind the hero and fires
+      // Phase two, started by flow control: warps next to the hero and fires
       // round itself, then at the hero, and starts over.
-      Named(MakeFlow(TRIGGER_NONE, {TargetHero(), WarpBehindTarget(6), Turn(TURN_TO_TARGET), Wait(5), Fire(burst), Wait(10),
+      Named(MakeFlow(TRIGGER_NONE, {TargetHero(), WarpNearTarget(8), Turn(TURN_TO_TARGET), Wait(5), Fire(burst), Wait(10),
                                     Fire(fan), Wait(15), FlowControl(FLOW_START, FLOWS_THIS)}),
             kFlowB),
-      // Every hit makes it flinch: everything else halts for a moment.
-      MakeFlow(TRIGGER_DAMAGED, {FlowControl(FLOW_PAUSE, FLOWS_OTHERS), Wait(4), FlowControl(FLOW_RESUME, FLOWS_OTHERS)}),
+      // A hit makes it flinch (everything else halts for a moment) and
+      // shrug off shots for a second.
+      MakeFlow(TRIGGER_DAMAGED, {Invincible(true), FlowControl(FLOW_PAUSE, FLOWS_OTHERS), Wait(3),
+                                 FlowControl(FLOW_RESUME, FLOWS_OTHERS), Wait(7), Invincible(false)}),
       // Down to 4 HP: phase one ends for good and phase two begins.
       When(MakeFlow(TRIGGER_DAMAGED, {FlowControl(FLOW_STOP_FOR_GOOD, FLOWS_BY_ID, kFlowA), GameWait(5),
                                       FlowControl(FLOW_START, FLOWS_BY_ID, kFlowB), FlowControl(FLOW_DELETE, FLOWS_THIS)}),
            {HpAtMost(4)}),
       // Its fall stops everything else, opens the cage and pays the trophy.
-      MakeFlow(TRIGGER_DEATH, {FlowControl(FLOW_STOP, FLOWS_OTHERS), GameWait(8), SetStageVar(kOpenedVar, 1),
-                               FlowCommand(CMD_GET_ITEM, 0, {kGetItemStagePalette, static_cast<std::int32_t>(BOSS_TROPHY)}),
-                               Summon(CMD_SUMMON_ITEM, ITEM_HEART, SHOTDIR_UP)}),
+      AllAtOnce(MakeFlow(TRIGGER_DEATH, {SetStageVar(kOpenedVar, 1),
+                                         FlowCommand(CMD_GET_ITEM, 0, {kGetItemStagePalette, static_cast<std::int32_t>(BOSS_TROPHY)}),
+                                         Summon(CMD_SUMMON_ITEM, ITEM_HEART, SHOTDIR_UP), FlowControl(FLOW_STOP, FLOWS_OTHERS),
+                                         GameWait(8)})),
   };
   return {
       {'g', cage},
@@ -646,10 +659,10 @@ StageLayout Boss() {
               "........................................",
               "........................................",
               "........................................",
-              "...........c...........c................",
-              "..........BBB.........BBB...........BBBB",
-              "B.......h.....c.c.c.................g..B",
-              "B...........................Q.......g..B",
+              "........................................",
+              "....................................BBBB",
+              "B.......h..c..c.c.c....c............g..B",
+              "B.........BBB.........BBB...Q.......g..B",
               "B.H..........w.......w..............gG.B",
               "########################################",
               "########################################",

@@ -45,7 +45,7 @@ constexpr std::int32_t kStatusHp = 1;
 constexpr std::int32_t kSystemScore = 3;
 constexpr std::int32_t kOperationSet = 0;
 constexpr std::int32_t kOperationAdd = 1;
-// Status operation 2: vanish.
+// Items of the second status operation: vanish, invincibility.
 constexpr std::int32_t kStatus2Vanish = 0;
 constexpr std::int32_t kStatus2Invincible = 4;
 
@@ -259,6 +259,9 @@ cEdFlow SpinAttack() {
 
 // ---- c02-1: the fort of machinery ----
 
+// The stage palette indices that summons, blocks and get-item commands name
+// are those of the stage's own entries in the order its entry list gives
+// them, after the common entries of the same list.
 enum eFortItem : std::size_t { FORT_SPRING = DEMO_ITEM_COUNT };
 enum eFortBlock : std::size_t { FORT_CONVEYOR = DEMO_BLOCK_COUNT, FORT_MUD, FORT_SPRING_BLOCK, FORT_GATE, FORT_BRIDGE };
 

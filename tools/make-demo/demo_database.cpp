@@ -33,9 +33,9 @@ cEdAnimeSet FigureAnimeSet() {
   return set;
 }
 
-cEdSwordType Sword() {
+cEdSwordType Sword(const char* name) {
   cEdSwordType sword;
-  sword.m_strName = "ソード";
+  sword.m_strName = name;
   sword.m_strFileLeft = kSwordImageLeft;
   sword.m_strFileRight = kSwordImageRight;
   sword.m_vFrames.assign(kSwordFrameCount, cEdSwordFrame());
@@ -45,6 +45,24 @@ cEdSwordType Sword() {
     frame.m_nWidth = kSwordFrameWidth;
     frame.m_nHeight = kSwordFrameHeight;
     frame.m_nDuration = 1;
+  }
+  return sword;
+}
+
+// A sword swung round the owner: in front, over its head, behind it and
+// under its feet, one frame each.
+cEdSwordType SpinSword() {
+  cEdSwordType sword = Sword("回転斬り");
+  const eSwordPosition round[] = {SWORD_POS_FRONT, SWORD_POS_ABOVE, SWORD_POS_BACK, SWORD_POS_BELOW};
+  sword.m_vFrames.clear();
+  for (eSwordPosition position : round) {
+    cEdSwordFrame frame;
+    frame.m_nPosition = position;
+    frame.m_nSrcX = (kSwordFrameCount - 1) * kSwordFrameWidth;
+    frame.m_nWidth = kSwordFrameWidth;
+    frame.m_nHeight = kSwordFrameHeight;
+    frame.m_nDuration = 1;
+    sword.m_vFrames.push_back(frame);
   }
   return sword;
 }
@@ -88,7 +106,7 @@ cDatabase DemoDatabase() {
   knight.m_strFile = kCharaExcImage;
   database.m_vBmpCharaExc = {NoneEntry<cEdBmpCharaExc>(), knight};
 
-  database.m_vSwordType = {Sword()};
+  database.m_vSwordType = {Sword("ソード"), SpinSword()};
   database.m_vEffect = {NoneEntry<cEdEffect>(), Burst()};
 
   cEdCharaEffect noCharaEffect = NoneEntry<cEdCharaEffect>();

@@ -58,21 +58,6 @@ cEdBlock Block(const char* name, std::int16_t graphic, std::int8_t collision) {
   return block;
 }
 
-// A character of the computer's team that hurts the hero on contact.
-cEdChara Enemy(const char* name, std::int16_t graphic, std::int32_t hp, std::int32_t score) {
-  cEdChara chara;
-  chara.m_strName = name;
-  chara.m_nGraphicNo = graphic;
-  chara.m_nControl = 1;
-  chara.m_nTeam = 1;
-  chara.m_nMaxHP = hp;
-  chara.m_nPower = 1;
-  chara.m_nScore = score;
-  chara.m_nDeathEffect = kDeathCharaEffect;
-  chara.m_nDropItem = -1;
-  return chara;
-}
-
 cEdItem Item(const char* name, std::int16_t graphic, std::initializer_list<cEdCommand> commands) {
   cEdItem item;
   item.m_strName = name;
@@ -91,23 +76,11 @@ cEdCommand StatusAdd(std::int32_t target, std::int32_t item, std::int32_t value,
   return command;
 }
 
-cEdCommand Move(eFlowCommand kind, std::int16_t time, std::shared_ptr<cEdMove> move) {
-  cEdCommand command = FlowCommand(kind, time);
-  command.m_pMove = std::move(move);
-  return command;
-}
-
 // A shot that shows the burst where it hits.
 std::shared_ptr<cEdShot> Bullet(std::int16_t graphic, std::int16_t speed, std::int16_t rangeHbl) {
   std::shared_ptr<cEdShot> shot = SingleShot(graphic, speed, rangeHbl, 1);
   shot->m_nHitEffect = kHitEffect;
   return shot;
-}
-
-cEdCommand Shot(std::int16_t time, std::shared_ptr<cEdShot> shot) {
-  cEdCommand command = FlowCommand(CMD_SHOT, time);
-  command.m_pShot = std::move(shot);
-  return command;
 }
 
 cEdChara Hero() {
@@ -126,15 +99,15 @@ cEdChara Hero() {
   // One frame of walking per frame the keys are held (the stages run one
   // sub-step per frame).
   hero.m_vFlow.push_back(KeyFlow({KEY_LEFT, KEY_UP_LEFT, KEY_DOWN_LEFT}, true,
-                                 {Move(CMD_MOVE_STRAIGHT, 0, StraightMove(MOVEDIR_LEFT, kHeroWalkSpeed))}));
+                                 {MoveCommand(CMD_MOVE_STRAIGHT, 0, StraightMove(MOVEDIR_LEFT, kHeroWalkSpeed))}));
   hero.m_vFlow.push_back(KeyFlow({KEY_RIGHT, KEY_UP_RIGHT, KEY_DOWN_RIGHT}, true,
-                                 {Move(CMD_MOVE_STRAIGHT, 0, StraightMove(MOVEDIR_RIGHT, kHeroWalkSpeed))}));
+                                 {MoveCommand(CMD_MOVE_STRAIGHT, 0, StraightMove(MOVEDIR_RIGHT, kHeroWalkSpeed))}));
   // Jump height follows how long button 1 is held (mode 1), up to the full height.
   hero.m_vFlow.push_back(
       KeyFlow({KEY_BUTTON1}, false, {FlowCommand(CMD_JUMP, 0, {1, 0, kHeroJumpHeight, 0, kHeroJumpHeight})}));
   // The shot lasts a fifth of a second, which limits how fast the hero fires.
   hero.m_vFlow.push_back(
-      KeyFlow({KEY_BUTTON2}, false, {Shot(2, Bullet(kHeroShotGraphic, kHeroShotSpeed, kHeroShotRange))}));
+      KeyFlow({KEY_BUTTON2}, false, {ShotCommand(2, Bullet(kHeroShotGraphic, kHeroShotSpeed, kHeroShotRange))}));
   // The sword lasts as long as its frames (validation sets the time).
   cEdCommand sword = FlowCommand(CMD_SWORD, 0);
   sword.m_pShot = cEdShot::Create();
@@ -151,7 +124,7 @@ cEdChara Walker() {
   std::shared_ptr<cEdMove> walk;
   NewMove(walk);
   walk->m_nSpeed = 10;
-  walker.m_vFlow.push_back(MakeFlow(TRIGGER_ALWAYS, {Move(CMD_MOVE_GROUND_TURN, 100, walk)}));
+  walker.m_vFlow.push_back(MakeFlow(TRIGGER_ALWAYS, {MoveCommand(CMD_MOVE_GROUND_TURN, 100, walk)}));
   walker.m_vFlow.push_back(MakeFlow(TRIGGER_BLOCK_LEFT_RIGHT, {FlowCommand(CMD_TURN, 0, {kTurnFromWall})}));
   return walker;
 }
@@ -162,7 +135,7 @@ cEdChara Shooter() {
   std::shared_ptr<cEdShot> shot = Bullet(kEnemyShotGraphic, kEnemyShotSpeed, kEnemyShotRange);
   shot->m_nMoveKind = SHOTMOVE_AIM_PLAYER;
   cEdFlow fire = MakeFlow(TRIGGER_ALWAYS, {FlowCommand(CMD_SET_TARGET, 0, {kTargetHero}),
-                                           FlowCommand(CMD_TURN, 0, {kTurnToTarget}), Shot(0, shot),
+                                           FlowCommand(CMD_TURN, 0, {kTurnToTarget}), ShotCommand(0, shot),
                                            FlowCommand(CMD_WAIT, 15)});
   cEdCondition near;
   near.m_nKind = COND_DISTANCE;
@@ -177,12 +150,27 @@ cEdChara Shooter() {
 cEdChara Flyer() {
   cEdChara flyer = Enemy("コウモリ", kFlyerGraphic, 2, 200);
   flyer.m_nFlying = 1;
-  flyer.m_vFlow.push_back(MakeFlow(TRIGGER_ALWAYS, {Move(CMD_MOVE_STRAIGHT, 10, StraightMove(MOVEDIR_UP, 15)),
-                                                    Move(CMD_MOVE_STRAIGHT, 10, StraightMove(MOVEDIR_DOWN, 15))}));
+  flyer.m_vFlow.push_back(MakeFlow(TRIGGER_ALWAYS, {MoveCommand(CMD_MOVE_STRAIGHT, 10, StraightMove(MOVEDIR_UP, 15)),
+                                                    MoveCommand(CMD_MOVE_STRAIGHT, 10, StraightMove(MOVEDIR_DOWN, 15))}));
   return flyer;
 }
 
 }  // namespace
+
+// A character of the computer's team that hurts the hero on contact.
+cEdChara Enemy(const char* name, std::int16_t graphic, std::int32_t hp, std::int32_t score) {
+  cEdChara chara;
+  chara.m_strName = name;
+  chara.m_nGraphicNo = graphic;
+  chara.m_nControl = 1;
+  chara.m_nTeam = 1;
+  chara.m_nMaxHP = hp;
+  chara.m_nPower = 1;
+  chara.m_nScore = score;
+  chara.m_nDeathEffect = kDeathCharaEffect;
+  chara.m_nDropItem = -1;
+  return chara;
+}
 
 std::vector<cEdBlock> CommonBlocks() {
   cEdBlock cloud = Block("ふわふわ雲", kBlockCloud, 1);

@@ -30,6 +30,10 @@ enum class eGoalKind {
   LastPart,  // the series ends here
 };
 
+// A character of the computer's team that hurts the hero on contact and
+// bursts when it dies.
+cEdChara Enemy(const char* name, std::int16_t graphic, std::int32_t hp, std::int32_t score);
+
 // The three lists of the common palette.
 std::vector<cEdBlock> CommonBlocks();
 std::vector<cEdChara> CommonCharas();

@@ -29,6 +29,18 @@ cEdCommand ItemCommand(eItemCommand kind, std::initializer_list<std::int32_t> pa
   return MakeCommand(COMMAND_SET_ITEM, kind, params);
 }
 
+cEdCommand MoveCommand(eFlowCommand kind, std::int16_t time, std::shared_ptr<cEdMove> move) {
+  cEdCommand command = FlowCommand(kind, time);
+  command.m_pMove = std::move(move);
+  return command;
+}
+
+cEdCommand ShotCommand(std::int16_t time, std::shared_ptr<cEdShot> shot, eFlowCommand kind) {
+  cEdCommand command = FlowCommand(kind, time);
+  command.m_pShot = std::move(shot);
+  return command;
+}
+
 std::shared_ptr<cEdMove> StraightMove(eMoveDirection direction, std::int16_t speed) {
   std::shared_ptr<cEdMove> move;
   NewMove(move);

@@ -25,6 +25,7 @@ namespace demo {
 enum eDemoKey {
   KEY_LEFT = 1,
   KEY_RIGHT = 2,
+  KEY_DOWN = 4,
   KEY_UP_LEFT = 5,
   KEY_DOWN_LEFT = 6,
   KEY_UP_RIGHT = 7,
@@ -32,12 +33,18 @@ enum eDemoKey {
   KEY_BUTTON1 = 11,
   KEY_BUTTON2 = 12,
   KEY_BUTTON3 = 13,
+  KEY_BUTTON4 = 14,
 };
 
 // A flow command of `kind` lasting `time` tenths of a second.
 cEdCommand FlowCommand(eFlowCommand kind, std::int16_t time, std::initializer_list<std::int32_t> params = {});
 // An item command of `kind`.
 cEdCommand ItemCommand(eItemCommand kind, std::initializer_list<std::int32_t> params = {});
+
+// A command of a movement kind with its move record.
+cEdCommand MoveCommand(eFlowCommand kind, std::int16_t time, std::shared_ptr<cEdMove> move);
+// A command of a launching kind (shot, sword, summons) with its shot record.
+cEdCommand ShotCommand(std::int16_t time, std::shared_ptr<cEdShot> shot, eFlowCommand kind = CMD_SHOT);
 
 // A straight move in a fixed direction at `speed` tenths of a pixel per frame.
 std::shared_ptr<cEdMove> StraightMove(eMoveDirection direction, std::int16_t speed);

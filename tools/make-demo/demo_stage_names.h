@@ -2,10 +2,10 @@
 // to the project folder, '\' separators, the stage extension with the
 // number of the file's version.
 //
-// The challenge stage and its follow-on part carry the names the stage
+// The challenge stages and the follow-on part carry the names the stage
 // select and the next-part lookup build ("c" + two digits + "-" + part);
-// the story stage is named by the world map; the free stage is opened as
-// a file.
+// the story stage is named by the world map; the free stages are opened as
+// files.
 #pragma once
 
 namespace demo {
@@ -14,8 +14,13 @@ inline constexpr const char* kStoryStageFile = "data\\stg4\\story01.stg4_000";
 inline constexpr const char* kChallengeStageFile = "data\\stg4\\c01-1.stg4_000";
 inline constexpr const char* kChallengePart2File = "data\\stg4\\c01-2.stg4_000";
 inline constexpr const char* kFreeStageFile = "data\\stg4\\free01.stg4_000";
+// The stages of machinery, creatures and fights (demo_stages_combat.h).
+inline constexpr const char* kFortStageFile = "data\\stg4\\c02-1.stg4_000";
+inline constexpr const char* kForestStageFile = "data\\stg4\\c03-1.stg4_000";
+inline constexpr const char* kTowerStageFile = "data\\stg4\\c04-1.stg4_000";
+inline constexpr const char* kBossStageFile = "data\\stg4\\free02.stg4_000";
 
 // Challenge stages of the project.
-inline constexpr int kChallengeStageCount = 1;
+inline constexpr int kChallengeStageCount = 4;
 
 }  // namespace demo

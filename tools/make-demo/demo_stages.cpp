@@ -1,12 +1,14 @@
 #include "tools/make-demo/demo_stages.h"
 
 #include <cstddef>
+#include <map>
 #include <stdexcept>
 
 #include "model/stage/palette_lookup.h"
 #include "tools/make-demo/demo_images.h"
 #include "tools/make-demo/demo_sounds.h"
 #include "tools/make-demo/demo_stage_names.h"
+#include "tools/make-demo/demo_stages_combat.h"
 
 namespace demo {
 
@@ -36,6 +38,10 @@ std::vector<T> StagePalette(std::vector<T> list) {
   return list;
 }
 
+std::vector<cEdBlock>& PaletteList(cEdStage& stage, const cEdBlock&) { return stage.m_vPaletteBlocks; }
+std::vector<cEdChara>& PaletteList(cEdStage& stage, const cEdChara&) { return stage.m_vPaletteCharas; }
+std::vector<cEdItem>& PaletteList(cEdStage& stage, const cEdItem&) { return stage.m_vPaletteItems; }
+
 template <class T>
 T Placed(const std::vector<T>& palette, std::size_t index, std::size_t x, std::size_t y) {
   T entry = palette.at(index);
@@ -45,14 +51,47 @@ T Placed(const std::vector<T>& palette, std::size_t index, std::size_t x, std::s
   return entry;
 }
 
-void PlaceCell(cEdStage& stage, char cell, std::size_t x, std::size_t y) {
-  const auto block = [&](eDemoBlock index) { stage.m_vPlacedBlocks.push_back(Placed(stage.m_vPaletteBlocks, index, x, y)); };
-  const auto chara = [&](eDemoChara index) {
+// Where the stage's own entries landed in its palette, by symbol.
+struct OwnEntry {
+  std::size_t list;  // the variant's alternative: block, character, item
+  std::size_t index;
+};
+using OwnSymbols = std::map<char, OwnEntry>;
+
+OwnSymbols AppendOwnEntries(cEdStage& stage, const std::vector<StageEntry>& entries) {
+  OwnSymbols symbols;
+  for (const StageEntry& own : entries) {
+    const std::size_t index = std::visit(
+        [&](const auto& entry) {
+          auto& list = PaletteList(stage, entry);
+          list.push_back(entry);
+          return list.size() - 1;
+        },
+        own.entry);
+    if (!symbols.emplace(own.symbol, OwnEntry{own.entry.index(), index}).second) {
+      throw std::invalid_argument(std::string("stage symbol '") + own.symbol + "' is given twice");
+    }
+  }
+  return symbols;
+}
+
+void PlaceCell(cEdStage& stage, const OwnSymbols& own, char cell, std::size_t x, std::size_t y) {
+  const auto block = [&](std::size_t index) { stage.m_vPlacedBlocks.push_back(Placed(stage.m_vPaletteBlocks, index, x, y)); };
+  const auto chara = [&](std::size_t index) {
     cEdChara placed = Placed(stage.m_vPaletteCharas, index, x, y);
     placed.m_nDropItem = -1;  // carries nothing
     stage.m_vPlacedCharas.push_back(placed);
   };
-  const auto item = [&](eDemoItem index) { stage.m_vPlacedItems.push_back(Placed(stage.m_vPaletteItems, index, x, y)); };
+  const auto item = [&](std::size_t index) { stage.m_vPlacedItems.push_back(Placed(stage.m_vPaletteItems, index, x, y)); };
+  if (const auto found = own.find(cell); found != own.end()) {
+    const std::size_t index = found->second.index;
+    switch (found->second.list) {
+      case 0: stage.m_vPlacedBlocks.push_back(Placed(stage.m_vPaletteBlocks, index, x, y)); break;
+      case 1: chara(index); break;
+      default: item(index); break;
+    }
+    return;
+  }
   switch (cell) {
     case '.': break;
     case '#': block(BLOCK_GROUND); break;
@@ -107,19 +146,20 @@ cEdStage BuildStage(const StageLayout& layout) {
     InheritAll(goal, PALETTE_COMMON, ITEM_GOAL);
     goal.m_vInheritFlag.at(kItemCommandGroup) = 0;
   }
+  const OwnSymbols own = AppendOwnEntries(stage, layout.entries);
 
   for (std::size_t y = 0; y < kStageRows; ++y) {
     const std::string& row = layout.rows[y];
     if (row.size() != width) {
       throw std::invalid_argument(std::string("stage layout ") + layout.name + " has rows of different lengths");
     }
-    for (std::size_t x = 0; x < width; ++x) PlaceCell(stage, row[x], x, y);
+    for (std::size_t x = 0; x < width; ++x) PlaceCell(stage, own, row[x], x, y);
   }
   return stage;
 }
 
 std::vector<DemoStageFile> DemoStageFiles() {
-  return {
+  std::vector<DemoStageFile> files = {
       {kStoryStageFile,
        {"はじまりの草原",
         {
@@ -201,6 +241,9 @@ std::vector<DemoStageFile> DemoStageFiles() {
         },
         eGoalKind::NextPart}},
   };
+  std::vector<DemoStageFile> combat = CombatStageFiles();
+  files.insert(files.end(), combat.begin(), combat.end());
+  return files;
 }
 
 }  // namespace demo

@@ -7,12 +7,14 @@
 //   hero up, 'H' the hero, 'w' a walker, 's' a shooter, 'f' a flyer,
 //   'c' a coin, 'h' a heart, 'G' the goal, '.' nothing.
 // Each stage's palette holds the common palette's entries at the same
-// indices, every one inheriting all of its template; every placed object
-// inherits all of its stage palette entry. The goal of the last part of a
+// indices, every one inheriting all of its template, followed by the
+// stage's own entries, which its rows name by symbols of their own; every
+// placed object inherits all of its stage palette entry. The goal of the last part of a
 // series keeps its own stage clear, which ends the series.
 #pragma once
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "model/stage/stage.h"
@@ -20,10 +22,20 @@
 
 namespace demo {
 
+// A stage's own palette entry, placed wherever its symbol stands in the
+// rows. A stage's own symbol takes the place of a shared one.
+struct StageEntry {
+  char symbol;
+  std::variant<cEdBlock, cEdChara, cEdItem> entry;
+};
+
 struct StageLayout {
   const char* name;
   std::vector<std::string> rows;
   eGoalKind goal;
+  // Appended to the stage palette in this order, each after the common
+  // entries of its list (so the first own character is DEMO_CHARA_COUNT).
+  std::vector<StageEntry> entries = {};
 };
 
 // The stage of a layout. Throws std::invalid_argument when the rows are not

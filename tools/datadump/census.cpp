@@ -107,7 +107,7 @@ struct Family {
 std::string FlowCommandName(int kind) {
   return platform::Cp932ToUtf8(g_FlowCommandInfo.at(static_cast<std::size_t>(kind)).m_pszName);
 }
-std::string TriggerName(int kind) { return kTriggerCaptions.at(static_cast<std::size_t>(kind)); }
+std::string TriggerName(int kind) { return platform::Cp932ToUtf8(kTriggerCaptions.at(static_cast<std::size_t>(kind))); }
 std::string ItemCommandName(int kind) {
   return platform::Cp932ToUtf8(g_ItemCommandInfo.at(static_cast<std::size_t>(kind)).m_pszName);
 }

@@ -212,8 +212,11 @@ TEST_P(RecordedPlay, EveryFrameMatchesTheRecording) {
     WriteTextFile(RecordingPath(play.name), Run(play, {{"PLAYER_FRAME_PICTURES", pictures.string()}}));
     return;
   }
+  ASSERT_TRUE(fs::exists(RecordingPath(play.name)))
+      << "no recording " << RecordingPath(play.name) << ": record it with UPDATE_PLAYS=1 (see the top of "
+      << __FILE__ << ")";
   const std::string actual = Run(play);
-  const std::string recorded = fs::exists(RecordingPath(play.name)) ? ReadTextFile(RecordingPath(play.name)) : "";
+  const std::string recorded = ReadTextFile(RecordingPath(play.name));
   const PlayDifference difference = FirstDifference(recorded, actual);
   if (difference.what.empty()) return;
 

@@ -91,6 +91,8 @@ const Road kRoads[] = {
     {"free", "open data/stg4/free01.stg4_000\n", "", 1250},
     // The options screen: each setting changed and heard.
     {"options", "name DEF\n", "", 1020},
+    // The next start loads what "options" saved.
+    {"options-kept", "", "options", 200},
 };
 
 // The frames an input script needs: its last event, and two seconds more.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/frame_log.h"
 #include "app/player_services.h"
 #include "app/state_dump.h"
 #include "base/close_request.h"
@@ -338,7 +339,7 @@ int WinMain(const std::string& commandLine, int showWindow) {
   // The run settings are applied while the report still goes to standard
   // error: an input script that cannot be used is told there, not only in
   // the project's report.
-  if (!ReadRunSettings(g_RunSettings) || !ApplyRunSettings(g_RunSettings)) return 1;
+  if (!ReadRunSettings(g_RunSettings) || !ApplyRunSettings(g_RunSettings) || !StartFrameLog()) return 1;
   platform::ClaimMainThread();
   if (g_RunSettings.bHeadless) {
     platform::InstallScriptedDialogs(ReportLine);

@@ -14,12 +14,6 @@
 
 namespace {
 
-const char* SceneName(int kind) {
-  static const char* const kNames[SCENE_KIND_COUNT] = {"title", "worldmap", "storymenu",
-                                                       "stageselect", "stage", "option"};
-  return kind >= 0 && kind < SCENE_KIND_COUNT ? kNames[kind] : "none";
-}
-
 std::string JsonString(const std::string& utf8) {
   std::string out = "\"";
   for (const char c : utf8) {
@@ -44,9 +38,9 @@ std::string StateDumpJson() {
   const cScene* scene = manager.Scene(manager.m_nScene);
   std::string json = "{";
   json += "\"frame\": " + std::to_string(PresentedFrameCount());
-  json += ", \"scene\": " + JsonString(SceneName(manager.m_nScene));
+  json += ", \"scene\": " + JsonString(SceneKindName(manager.m_nScene));
   json += ", \"state\": " + std::to_string(scene ? scene->m_nState : -1);
-  json += ", \"prev_scene\": " + JsonString(SceneName(manager.m_nPrevScene));
+  json += ", \"prev_scene\": " + JsonString(SceneKindName(manager.m_nPrevScene));
   json += ", \"play_mode\": " + std::to_string(manager.m_nPlayMode);
   json += ", \"play_start\": " + std::to_string(manager.m_nPlayStart);
   char figures[96];

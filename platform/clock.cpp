@@ -37,4 +37,6 @@ std::uint32_t timeGetTime() { return g_pClock.load()->NowMs(); }
 
 void Sleep(std::uint32_t ms) { g_pClock.load()->SleepMs(ms); }
 
+bool IsClockVirtual() { return g_pClock.load() != &g_RealClock; }
+
 }  // namespace platform

@@ -46,5 +46,7 @@ Clock* SetClock(Clock* clock);
 
 std::uint32_t timeGetTime();
 void Sleep(std::uint32_t ms);
+// True while a clock other than the real one is installed.
+bool IsClockVirtual();
 
 }  // namespace platform

@@ -22,6 +22,8 @@ struct SYSTEMTIME {
 };
 static_assert(sizeof(SYSTEMTIME) == 16);
 
+// The system's local time; under a virtual clock (platform/clock.h) a
+// fixed start, 2000-01-01 00:00:00, plus the virtual time.
 void GetLocalTime(SYSTEMTIME* pTime);
 
 }  // namespace platform

@@ -23,3 +23,9 @@ void cScene::SetStates(std::vector<State> ownStates) {
   m_vStates.insert(m_vStates.end(), ownStates.begin(), ownStates.end());
   m_vStates.push_back(&cScene::CallLeave);
 }
+
+const char* SceneKindName(int kind) {
+  static const char* const kNames[SCENE_KIND_COUNT] = {"title", "worldmap", "storymenu",
+                                                       "stageselect", "stage", "option"};
+  return kind >= 0 && kind < SCENE_KIND_COUNT ? kNames[kind] : "none";
+}

@@ -18,6 +18,10 @@ enum eSceneKind {
 constexpr int SCENE_KIND_COUNT = 6;
 constexpr int SCENE_STATE_ENTER = -1;
 
+// The kind's name in the run's dumps and logs: "title", "worldmap",
+// "storymenu", "stageselect", "stage", "option"; "none" for no kind.
+const char* SceneKindName(int kind);
+
 class cScene {
  public:
   using State = void (cScene::*)();

@@ -137,7 +137,18 @@ bool cSceneManager::RestoreFontSurfaces(DDSURFACEDATA* lpSurfaces, int nCount) {
   return true;
 }
 
+namespace {
+std::function<void()> g_PresentedHook;
+}  // namespace
+
+void cSceneManager::SetPresentedHook(std::function<void()> hook) { g_PresentedHook = std::move(hook); }
+
 void cSceneManager::Present() const {
+  Show();
+  if (g_PresentedHook) g_PresentedHook();
+}
+
+void cSceneManager::Show() const {
   // A stage faster than 60 frames a second never waits for the display.
   const bool fastStage = Scene(SCENE_STAGE) != nullptr && g_LoadedStage.m_nFps > 60;
   if (g_lpD3DState) {

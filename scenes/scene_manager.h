@@ -45,6 +45,9 @@ class cSceneManager {
   // Shows the back buffer; a Direct3D device that is lost asks the main
   // window to restore it.
   void Present() const;
+  // Runs after every frame Present shows (the frame log of a headless
+  // run); an empty function removes it.
+  static void SetPresentedHook(std::function<void()> hook);
 
   cScene* Scene(int kind) const;
   static void SetSceneFactory(int kind, SceneFactory factory);
@@ -61,6 +64,8 @@ class cSceneManager {
   std::int32_t m_nFadeSpeed = 0;  // 10 from start-up
 
  private:
+  // Present without its hook.
+  void Show() const;
   // Slots in the order title, world map, story menu, stage select, options,
   // stage; reached by kind.
   static int SlotOf(int kind);

@@ -7,6 +7,7 @@
 #include "base/thread.h"
 #include "platform/main_thread.h"
 #include "shell/editor_link.h"
+#include "shell/frame_requests.h"
 
 using namespace platform;
 
@@ -182,6 +183,9 @@ void cMainWindow::OnClose() {
   m_bClosing = true;
   CancelDialogRequests();
   StopMainThreadTasks();
+  // The music stopped by the close belongs to no frame: the game thread
+  // may present another one meanwhile, or none.
+  SetFrameRequestsNoted(false);
   m_pServices->StopBgm();
   thPause.Exit();
   thRanking.Exit();

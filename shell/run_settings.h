@@ -10,7 +10,8 @@
 //   PLAYER_DUMP_DIGESTS=file     while a stage runs, its state digest after
 //                                every frame, one line a frame
 // (PLAYER_DIALOG_SCRIPT, PLAYER_TRANSCRIPT and PLAYER_AUDIO_CAPTURE are read
-// by the platform layer itself.)
+// by the platform layer itself, PLAYER_FRAME_LOG and the frame pictures by
+// app/frame_log.h.)
 // A value that cannot be used (a bad number, an unreadable script) is
 // reported and the run does not start.
 #pragma once

@@ -3,6 +3,8 @@
 #include "base/checked_access.h"
 #include "base/paths.h"
 #include "base/report.h"
+#include "platform/text.h"
+#include "shell/frame_requests.h"
 
 cBgm g_Bgm;
 
@@ -110,6 +112,9 @@ int cBgm::Play(int channel, int slot, int loop, int pauseMidi, int force) {
   if (!m_bInit) return 1;
   if (slot == m_nCurrentSlot && !force) return 1;
   const bool validSlot = IsSlot(slot);
+  const bool midi = validSlot && m_vSlotKind[static_cast<std::size_t>(slot)] == 2;
+  NoteFrameRequest("music " + std::to_string(slot) + " " +
+                   platform::Cp932ToUtf8(NameOf(midi ? m_pMidiNames : m_pOggNames, slot)) + (loop ? " loop" : ""));
   if (validSlot && IsChannel(channel)) {
     m_nCurrentSlot = slot;
     switch (m_vSlotKind[static_cast<std::size_t>(slot)]) {
@@ -134,6 +139,7 @@ int cBgm::Play(int channel, int slot, int loop, int pauseMidi, int force) {
 void cBgm::Stop() {
   std::lock_guard lock(m_Mutex);
   if (!m_bInit) return;
+  NoteFrameRequest("music stop");
   m_MidiList.StopAll(0);
   m_Vox.Stop();
 }

@@ -5,9 +5,12 @@
 #include <mutex>
 
 #include "base/checked_access.h"
+#include "base/paths.h"
 #include "base/report.h"
 #include "platform/audio/mixer.h"
 #include "platform/files.h"
+#include "platform/text.h"
+#include "shell/frame_requests.h"
 
 std::vector<SOUNDDATA> g_vSound;
 std::vector<SOUNDDEF> g_vSoundDef;
@@ -25,6 +28,18 @@ std::vector<SOUNDDEF>* g_pSoundDefs = nullptr;
 platform::DirectSoundBuffer* BufferAt(SOUNDDATA* sound, int index) {
   if (!sound || index < 0 || static_cast<std::size_t>(index) >= sound->lpBuffers.size()) return nullptr;
   return sound->lpBuffers[static_cast<std::size_t>(index)].get();
+}
+
+// "sound SLOT FILE VOLUME": the slot of the loaded table (-1 for a sound
+// outside it), the file's name without its folder.
+void NotePlay(const SOUNDDATA& sound, const platform::DirectSoundBuffer& buffer) {
+  long slot = -1;
+  for (std::size_t i = 0; g_pSounds && i < g_pSounds->size(); ++i)
+    if (&(*g_pSounds)[i] == &sound) slot = static_cast<long>(i);
+  std::string name = sound.szFileName;
+  StripDirectory(name);
+  NoteFrameRequest("sound " + std::to_string(slot) + " " + platform::Cp932ToUtf8(name) + " " +
+                   std::to_string(buffer.GetVolume()));
 }
 
 }  // namespace
@@ -152,6 +167,7 @@ void DS_Play(SOUNDDATA* sound, unsigned flags) {
   buffer->Stop();
   buffer->SetCurrentPosition(0);
   buffer->Play(flags);
+  NotePlay(*sound, *buffer);
   if (++sound->nNextBuffer >= sound->nBufferCount) sound->nNextBuffer = 0;
 }
 

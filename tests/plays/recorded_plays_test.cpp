@@ -1,0 +1,270 @@
+// Recorded plays of the whole demo project: the player program itself runs
+// headless on the virtual clock with a script of keys (and of dialog
+// answers), and every frame it presents is compared with a recording kept
+// in tests/goldens/plays/NAME.txt (tests/support/play_recording.h has its
+// format): the running scene and its state, a hash of the picture shown,
+// the sound effects (with their volume) and music asked for, and the
+// stage's state digest. Played are
+//  - every stage that has a script in tests/demo/stage_scripts/ (BASE.txt
+//    plays data\stg4\BASE.stg4 from the command line, its frames counted
+//    from the stage's first), so a stage gets its recording when it gets its
+//    script;
+//  - the roads through the front end of tests/plays/roads/ (kRoads below).
+//
+// A difference fails at the first frame that differs and names what
+// differs there (the scene, the picture, a request, the digest's fields);
+// for a picture it writes the frame as played, the recorded one (kept in
+// tests/goldens/plays/NAME/ for every 60th frame and the first frame of
+// each scene state; otherwise the nearest kept one before it) and a
+// difference picture under build/.../tests/golden-diffs/plays/, beside the
+// whole recording as played (NAME.txt, for a diff).
+//
+// The recordings were checked by eye (the kept frames looked at) and by
+// numbers (the hero's walk of 3 pixels a frame, the time counting down once
+// a second, the effect volume of the option step). When a change of
+// behaviour is meant, re-record every play in the commit that makes it and
+// say why in its message:
+//
+//   UPDATE_PLAYS=1 ctest --test-dir build/checked -R recorded_plays -j4
+//
+// (or UPDATE_PLAYS=1 build/checked/tests/recorded_plays_tests
+// --gtest_filter='*NAME*' for one), then read `git diff tests/goldens/plays`:
+// every line that changed is a frame that looks, sounds or plays otherwise.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/golden_image.h"
+#include "support/play_recording.h"
+#include "support/run_program.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Play {
+  std::string name;  // of the recording
+  fs::path script;   // the input script
+  std::vector<std::string> args;
+  std::string dialogs;  // PLAYER_DIALOG_SCRIPT text, empty for none
+  std::string before;   // a road played first in the same project (not compared), or empty
+  // The run ends after these frames (PLAYER_FRAMES: a close from the
+  // script or the Escape key would end it a few frames later or sooner,
+  // as the threads go), or at a quit before.
+  int frames;
+};
+void PrintTo(const Play& play, std::ostream* out) { *out << play.name; }
+
+const fs::path kRoadScripts = fs::path(PLAYS_SOURCE_DIR) / "roads";
+
+struct Road {
+  const char* name;
+  const char* dialogs;
+  const char* before;
+  int frames;
+};
+
+// The roads through the front end; each plays tests/plays/roads/NAME.txt.
+const Road kRoads[] = {
+    // The title's items and their cursor sounds, waited on, left alone.
+    {"title", "", "", 1200},
+    // A new story: the first stage cleared, a save in slot 1 from the
+    // story menu, the second stage entered (and left before the script's
+    // Escape, which the player's own test plays).
+    {"story", "", "", 2190},
+    // The title's continue loads the save of "story".
+    {"continue", "", "story", 1500},
+    // A challenge of two parts cleared, its ranking registered under a
+    // typed name, the replay saved.
+    {"challenge", "save user_data/rpl4/challenge\n", "", 1800},
+    // The replay of "challenge" from the title's replay item.
+    {"replay", "open user_data/rpl4/challenge.rpl4_566\n", "challenge", 1000},
+    // A stage file opened from the title's free-play item.
+    {"free", "open data/stg4/free01.stg4_000\n", "", 1250},
+    // The options screen: each setting changed and heard.
+    {"options", "name DEF\n", "", 1020},
+    // The next start loads what "options" saved.
+    {"options-kept", "", "options", 200},
+};
+
+// The frames an input script needs: its last event, and two seconds more.
+int ScriptFrames(const fs::path& script) {
+  std::istringstream lines(ReadTextFile(script));
+  int last = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) last = std::max(last, std::atoi(line.c_str()));
+  }
+  return last + 120;
+}
+
+std::vector<Play> AllPlays() {
+  std::vector<Play> plays;
+  std::vector<fs::path> stages;
+  if (fs::is_directory(STAGE_SCRIPTS_DIR)) {
+    for (const auto& entry : fs::directory_iterator(STAGE_SCRIPTS_DIR))
+      if (entry.path().extension() == ".txt") stages.push_back(entry.path());
+  }
+  std::sort(stages.begin(), stages.end());
+  for (const fs::path& script : stages) {
+    const std::string base = script.stem().string();
+    plays.push_back({"stage-" + base, script, {"data\\stg4\\" + base + ".stg4"}, "", "", ScriptFrames(script)});
+  }
+  for (const Road& road : kRoads)
+    plays.push_back({road.name, kRoadScripts / (std::string(road.name) + ".txt"), {}, road.dialogs, road.before,
+                     road.frames});
+  return plays;
+}
+
+const Play* FindPlay(const std::string& name) {
+  static const std::vector<Play> plays = AllPlays();
+  for (const Play& play : plays)
+    if (play.name == name) return &play;
+  return nullptr;
+}
+
+// The demo project, written once per process and copied for every run.
+const fs::path& DemoTemplate() {
+  static TempFolder folder;
+  static const bool written = [] {
+    const ProgramResult result = RunProgram(MAKE_DEMO_PROGRAM, {(folder / "demo").string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    return result.status == 0;
+  }();
+  EXPECT_TRUE(written);
+  static const fs::path path = folder / "demo";
+  return path;
+}
+
+bool Updating() {
+  const char* value = std::getenv("UPDATE_PLAYS");
+  return value != nullptr && std::string(value) == "1";
+}
+
+class RecordedPlay : public testing::TestWithParam<Play> {
+ protected:
+  void SetUp() override {
+    fs::create_directories(m_Folder / "runtime");
+    m_Env.Set("XDG_RUNTIME_DIR", (m_Folder / "runtime").string());
+    m_Env.Set("PLAYER_HEADLESS", "1");
+    m_Env.Set("PLAYER_CLOCK", "virtual");
+    for (const char* name : {"PLAYER_SHOW_WINDOW", "PLAYER_AUDIO_CAPTURE", "PLAYER_TRANSCRIPT", "PLAYER_DUMP_FRAME",
+                             "PLAYER_DUMP_STATE", "PLAYER_DUMP_DIGESTS", "PLAYER_FRAME_PICTURES",
+                             "PLAYER_FRAME_PICTURE_AT"}) {
+      m_Env.Unset(name);
+    }
+  }
+
+  // Plays `play` (after its `before` road) in a fresh copy of the demo
+  // project; its frame log as a recording, with `pictures` the variables
+  // of the frame pictures asked for.
+  std::string Run(const Play& play, const std::vector<std::pair<std::string, std::string>>& pictures = {}) {
+    const fs::path project = m_Folder / ("project" + std::to_string(++m_nRuns));
+    fs::copy(DemoTemplate(), project, fs::copy_options::recursive);
+    if (!play.before.empty()) {
+      const Play* before = FindPlay(play.before);
+      EXPECT_NE(before, nullptr) << play.before;
+      if (before) RunIn(*before, project, {});
+    }
+    return RunIn(play, project, pictures);
+  }
+
+  std::string RunIn(const Play& play, const fs::path& project,
+                    const std::vector<std::pair<std::string, std::string>>& pictures) {
+    const fs::path log = m_Folder / "frames.log";
+    m_Env.Set("PLAYER_FRAME_LOG", log.string());
+    m_Env.Set("PLAYER_INPUT_SCRIPT", play.script.string());
+    m_Env.Set("PLAYER_FRAMES", std::to_string(play.frames));
+    WriteTextFile(m_Folder / "dialogs.txt", play.dialogs);
+    m_Env.Set("PLAYER_DIALOG_SCRIPT", (m_Folder / "dialogs.txt").string());
+    m_Env.Unset("PLAYER_FRAME_PICTURES");
+    m_Env.Unset("PLAYER_FRAME_PICTURE_AT");
+    for (const auto& [name, value] : pictures) m_Env.Set(name, value);
+    const ProgramResult result = RunProgram(PLAYER_PROGRAM, play.args, project);
+    EXPECT_EQ(result.status, 0) << play.name << ": " << result.err;
+    std::vector<PlayFrame> frames;
+    std::string error;
+    EXPECT_TRUE(ParseFrameLog(fs::exists(log) ? ReadTextFile(log) : "", frames, error)) << error;
+    return RecordingText(frames, "The demo's play \"" + play.name + "\" (tests/plays/recorded_plays_test.cpp)");
+  }
+
+  TempFolder m_Folder;
+  ScopedEnvironment m_Env;
+  int m_nRuns = 0;
+};
+
+fs::path RecordingPath(const std::string& name) { return fs::path(GOLDEN_DIR) / "plays" / (name + ".txt"); }
+fs::path PictureFolder(const std::string& name) { return fs::path(GOLDEN_DIR) / "plays" / name; }
+
+TEST_P(RecordedPlay, EveryFrameMatchesTheRecording) {
+  const Play& play = GetParam();
+  ASSERT_TRUE(fs::exists(play.script)) << play.script;
+  if (Updating()) {
+    // The recording and its kept pictures, written afresh.
+    const fs::path pictures = PictureFolder(play.name);
+    fs::remove_all(pictures);
+    fs::create_directories(pictures);
+    WriteTextFile(RecordingPath(play.name), Run(play, {{"PLAYER_FRAME_PICTURES", pictures.string()}}));
+    return;
+  }
+  ASSERT_TRUE(fs::exists(RecordingPath(play.name)))
+      << "no recording " << RecordingPath(play.name) << ": record it with UPDATE_PLAYS=1 (see the top of "
+      << __FILE__ << ")";
+  const std::string actual = Run(play);
+  const std::string recorded = ReadTextFile(RecordingPath(play.name));
+  const PlayDifference difference = FirstDifference(recorded, actual);
+  if (difference.what.empty()) return;
+
+  const fs::path out = fs::path(GOLDEN_OUTPUT_DIR) / "plays";
+  fs::create_directories(out);
+  WriteTextFile(out / (play.name + ".txt"), actual);
+  ADD_FAILURE() << play.name << " differs from its recording " << RecordingPath(play.name) << " first at frame "
+                << difference.frame << ": " << difference.what << "\nthe play's recording is written to "
+                << out / (play.name + ".txt")
+                << "; when the change is meant, re-record with UPDATE_PLAYS=1 and say why in the commit";
+  if (!difference.picture || UpdatingGoldens()) return;
+
+  // The frame as played, against the recorded one (or the nearest kept
+  // one before it).
+  const fs::path played = m_Folder / "played";
+  fs::create_directories(played);
+  Run(play, {{"PLAYER_FRAME_PICTURES", played.string()},
+             {"PLAYER_FRAME_PICTURE_AT", std::to_string(difference.frame)}});
+  GoldenImage frame;
+  const std::vector<std::string> hashes = RecordedPictures(recorded);
+  std::vector<fs::path> written;
+  for (const auto& entry : fs::directory_iterator(played)) written.push_back(entry.path());
+  ASSERT_EQ(written.size(), 1u) << "the frame as played was not written";
+  ASSERT_TRUE(ReadPng(written[0], &frame));
+  int kept = difference.frame;
+  while (kept > 0 && !fs::exists(PictureFolder(play.name) / (hashes[static_cast<std::size_t>(kept) - 1] + ".png")))
+    --kept;
+  if (kept == 0) {
+    ADD_FAILURE() << "no recorded picture is kept up to frame " << difference.frame;
+    return;
+  }
+  const std::string name = "plays/" + play.name + "/" + hashes[static_cast<std::size_t>(kept) - 1];
+  fs::create_directories((fs::path(GOLDEN_OUTPUT_DIR) / name).parent_path());
+  fs::copy_file(fs::path(GOLDEN_DIR) / (name + ".png"), fs::path(GOLDEN_OUTPUT_DIR) / (name + ".recorded.png"),
+                fs::copy_options::overwrite_existing);
+  EXPECT_TRUE(MatchesGolden(frame, name,
+                            "frame " + std::to_string(difference.frame) + " as played against the recorded frame " +
+                                std::to_string(kept) + (kept == difference.frame ? "" : " (the nearest kept before it)")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, RecordedPlay, testing::ValuesIn(AllPlays()),
+                         [](const testing::TestParamInfo<Play>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace

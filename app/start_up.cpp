@@ -170,7 +170,7 @@ void StartSound() {
     ErrorLog("DS_Init失敗！");
     ReportF("The sound could not be started: the game runs silent");
   }
-  DS_LoadSounds(&g_vSound, &g_vSoundDef, SoundVolumeOfOption(g_OptionData.m_nVolume));
+  DS_LoadSounds(&g_vSound, &g_vSoundDef, g_OptionData.SoundVolume());
 }
 
 // What the game thread runs each frame: the scene manager's frame (0: a fatal

@@ -12,8 +12,6 @@
 std::vector<SOUNDDATA> g_vSound;
 std::vector<SOUNDDEF> g_vSoundDef;
 
-const int g_anSoundVolumeScale[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
-
 namespace {
 
 std::recursive_mutex g_SoundMutex;  // the state below and every SOUNDDATA

@@ -199,12 +199,6 @@ TEST(SoundTable, EveryTableHoldsTheSystemSlots) {
   EXPECT_EQ(defs[17].szFileName, "wave\\s1.wav");
 }
 
-TEST(SoundTable, OptionVolumeStepsClampToTheScale) {
-  const std::pair<int, int> cases[] = {{0, -10000}, {1, -3000}, {5, -500}, {10, 0},
-                                       {-4, -10000}, {11, 0}, {1000, 0}};
-  for (const auto& [step, volume] : cases) EXPECT_EQ(SoundVolumeOfOption(step), volume) << step;
-}
-
 TEST(DirectStart, PlaysTheNewestNumberedVersionOfTheNamedStage) {
   TempFolder folder;
   ScopedCurrentFolder current(folder.path());

@@ -79,14 +79,16 @@ bool DS_CreateBuffer(std::unique_ptr<platform::DirectSoundBuffer>* out, const ch
   std::lock_guard lock(g_SoundMutex);
   if (!g_lpDS) return true;
   WAVEDATA wave;
+  // A sound that does not load plays as silence; the report names its file,
+  // unless the slot names none (a system sound the project leaves out).
   if (!DS_ReadWave(path, &wave)) {
-    ErrorLogF("%s読み込み失敗！", path ? path : "");
+    if (path && *path) ReportLogF("%s読み込み失敗！", path);
     return false;
   }
   *out = g_lpDS->CreateSoundBuffer(wave.format, wave.pData);
   DS_FreeWave(&wave);
   if (!*out) {
-    ErrorLogF("%s生成失敗！", path);
+    ReportLogF("%s生成失敗！", path);
     return false;
   }
   return true;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The scripts of scripts/ at their edges: usage errors, a folder that is not
 # a project, a missing build, a failing fuzz target, a build path relative to
-# another folder, and a seed for every fuzz target. Fuzz targets are
+# another folder, a seed for every fuzz target, and when scripts/play builds
+# again. Fuzz targets are
 # stand-in shell scripts here.
 # usage: scripts_test.sh MAKE_DEMO FUZZ_SEEDS
 set -u
@@ -59,6 +60,28 @@ for source in "$source_root"/fuzz/*.cpp; do
   if [ -z "$(ls -A "$work/seeds/$name" 2>/dev/null)" ]; then
     echo "FAILED: no seed for the fuzz target $name"; failures=$((failures + 1))
   fi
+done
+
+# scripts/play over a stand-in tree: its player says where it runs, and its
+# package check stands for the rebuild (it says so and fails). A change to
+# any file of the tree rebuilds; the builds do not count.
+tree=$work/tree
+mkdir -p "$tree/scripts" "$tree/base" "$tree/app" "$tree/build/release/tools" "$tree/build/demo"
+cp "$scripts/play" "$tree/scripts/play"
+printf '#!/bin/sh\necho rebuilding\nexit 1\n' >"$tree/scripts/install-packages"
+printf '#!/bin/sh\necho "in $PWD"\n' >"$tree/build/release/tools/player"
+chmod +x "$tree/build/release/tools/player"
+touch "$tree/base/report.cpp" "$tree/app/start_up.h"
+built() { find "$tree" -exec touch -d '1 hour ago' {} +; touch "$tree/build/release/.play-built"; }
+built
+play() { env PLAYER_HEADLESS=1 bash "$tree/scripts/play"; }
+expect 0 "in $tree/build/demo" play
+touch "$tree/build/demo/Report_Game.txt" "$tree/build/release/CMakeCache.txt"
+expect 0 "in $tree/build/demo" play
+for changed in base/report.cpp app/start_up.h new-folder/new.cpp; do
+  mkdir -p "$(dirname "$tree/$changed")"; touch "$tree/$changed"
+  expect 1 "rebuilding" play
+  built
 done
 
 [ $failures -eq 0 ]

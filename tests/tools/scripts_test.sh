@@ -86,6 +86,10 @@ for changed in base/report.cpp app/start_up.h new-folder/new.cpp; do
   expect 1 "rebuilding" play
   built
 done
+# Without a display: a command that writes a picture of the title, which runs.
+expect 1 "PLAYER_DUMP_FRAME=title.png" env -u DISPLAY -u WAYLAND_DISPLAY -u PLAYER_HEADLESS bash "$tree/scripts/play"
+hint=$(grep -F "PLAYER_DUMP_FRAME=" "$work/out.txt")
+expect 0 "in $tree/build/demo: $here/title.png" bash -c "$hint"
 cd "$source_root" || exit 1
 
 [ $failures -eq 0 ]

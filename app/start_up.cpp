@@ -179,7 +179,7 @@ void StartSound() {
     ErrorLog("DS_Init失敗！");
     ReportF("The sound could not be started: the game runs silent");
   }
-  DS_LoadSounds(&g_vSound, &g_vSoundDef, SoundVolumeOfOption(g_OptionData.m_nVolume));
+  DS_LoadSounds(&g_vSound, &g_vSoundDef, g_OptionData.SoundVolume());
 }
 
 // What the game thread runs each frame: the scene manager's frame (0: a fatal
@@ -347,28 +347,29 @@ int WinMain(const std::string& commandLine, int showWindow) {
     platform::InstallGtkDialogs(ReportLine);
   }
   if (!CheckProjectFolder()) return 1;
+  // The lock comes before the report: the report of a running player is its
+  // record of faults, and a refused second start leaves it as it is.
+  std::string lockProblem;
+  const platform::LockState lock = g_InstanceLock.Acquire(&lockProblem);
+  if (lock == platform::LockState::HeldByAnother) {
+    platform::MessageBoxA("既に起動しています", "二重起動", platform::MB_OK);
+    return 0;
+  }
   std::string reportPath = "Report_Game.txt";
   if (MakeAbsolutePath(reportPath) == 0 || OpenReport(reportPath.c_str()) == 0) {
+    g_InstanceLock.Release();
     TellProjectFolderReadOnly();
     return 1;
   }
   ReportF("App : ver %s", "566");
   ReportSystemInfo();
   g_bTestPlay = showWindow == SW_SHOW_TEST_PLAY ? 1 : 0;
-  std::string lockProblem;
-  switch (g_InstanceLock.Acquire(&lockProblem)) {
-    case platform::LockState::Held: break;
-    case platform::LockState::HeldByAnother:
-      platform::MessageBoxA("既に起動しています", "二重起動", platform::MB_OK);
-      return 0;
-    case platform::LockState::Unavailable: {
-      // Only a second player goes unnoticed: this one runs.
-      std::string text;
-      FormatString(text, "二重起動を確認するためのファイルを作成できません。\n%s。", lockProblem.c_str());
-      ReportF("%s", text.c_str());
-      platform::MessageBoxA(text.c_str(), "二重起動", platform::MB_OK);
-      break;
-    }
+  if (lock == platform::LockState::Unavailable) {
+    // Only a second player goes unnoticed: this one runs.
+    std::string text;
+    FormatString(text, "二重起動を確認するためのファイルを作成できません。\n%s。", lockProblem.c_str());
+    ReportF("%s", text.c_str());
+    platform::MessageBoxA(text.c_str(), "二重起動", platform::MB_OK);
   }
   g_MainWindow.Create();
   g_MainWindow.CenterOnDesktop(Desktop());

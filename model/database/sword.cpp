@@ -2,6 +2,11 @@
 
 #include "base/checked_access.h"
 #include "model/database/stored_int.h"
+#include "model/record/code_names.h"
+
+const char* cEdSwordFrame::CodeName(std::string_view member, int /*element*/) const {
+  return member == "m_nPosition" ? NameOfCode(g_astrSwordPosName, m_nPosition) : nullptr;
+}
 
 void cEdSwordFrame::DeclareFields(int nVersion) {
   ClearTables();

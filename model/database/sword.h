@@ -14,6 +14,8 @@ enum eSwordPosition { SWORD_POS_FRONT, SWORD_POS_BACK, SWORD_POS_ABOVE, SWORD_PO
 class cEdSwordFrame : public cEdRecordOf<cEdSwordFrame> {
  public:
   void DeclareFields(int nVersion) override;
+  // The position of m_nPosition.
+  const char* CodeName(std::string_view member, int element) const override;
 
   std::int32_t m_nOffsetX = 0;  // pixels, times the size factor
   std::int32_t m_nOffsetY = 0;

@@ -1,6 +1,7 @@
 #include "model/definitions/chara.h"
 
 #include "model/definitions/definition_context.h"
+#include "model/record/code_names.h"
 #include "model/stage/palette_inherit.h"
 #include "model/definitions/shot_graphic_upgrade.h"
 
@@ -203,6 +204,10 @@ void cEdChara::Save(cDataWriter& f) {
   f.WriteValueList(m_vInheritFlag);
   SaveRecordList(f, m_vCondition);
   SaveRecordList(f, m_vFlow);
+}
+
+const char* cEdChara::CodeName(std::string_view member, int /*element*/) const {
+  return member == "m_nInvincibleColor" ? NameOfCode(g_astrColorName, m_nInvincibleColor) : nullptr;
 }
 
 void cEdChara::VisitTail(cRecordVisitor& v) {

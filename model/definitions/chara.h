@@ -34,6 +34,8 @@ class cEdChara : public cEdRecordOf<cEdChara> {
   bool Load(cDataReader& f) override;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
+  // The colour pattern of m_nInvincibleColor.
+  const char* CodeName(std::string_view member, int element) const override;
 
   void ApplyInheritance();
   // Repairs references into the palettes and the database and drops flows

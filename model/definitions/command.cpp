@@ -5,6 +5,7 @@
 
 #include "model/definitions/definition_context.h"
 #include "model/definitions/item_command.h"
+#include "model/record/code_names.h"
 
 namespace {
 
@@ -158,6 +159,23 @@ void cEdCommand::Save(cDataWriter& f) {
   SaveRecordList(f, m_vFlow);
   f.WriteU32(static_cast<std::uint32_t>(m_vParam.size()));
   f.Write(m_vParam.data(), m_vParam.size() * sizeof(std::int32_t));
+}
+
+const char* cEdCommand::CodeName(std::string_view member, int element) const {
+  const int statusOperationKind = m_nSet == COMMAND_SET_FLOW ? static_cast<int>(CMD_STATUS_OPERATION)
+                                                             : static_cast<int>(ICMD_STATUS_OPERATION);
+  if (member != "m_vParam" || m_nKind != statusOperationKind) return nullptr;
+  const auto p = [this](std::size_t i) { return i < m_vParam.size() ? m_vParam[i] : 0; };
+  // Parameters: 0 the changed side (0 a status), 2 its variable, 3 whose (2
+  // the system), 4 the status item (0 a variable), 5 the operation; the
+  // operand likewise: 6 its kind (2 a status), 11, 12 and 13.
+  constexpr int kSystem = 2;
+  switch (element) {
+    case 2: return p(0) == 0 && p(3) != kSystem && p(4) == 0 ? NameOfCode(g_astrCharaVarName, p(2)) : nullptr;
+    case 5: return NameOfCode(g_astrOperatorName, p(5));
+    case 11: return p(6) == 2 && p(12) != kSystem && p(13) == 0 ? NameOfCode(g_astrCharaVarName, p(11)) : nullptr;
+    default: return nullptr;
+  }
 }
 
 void cEdCommand::VisitTail(cRecordVisitor& v) {

@@ -92,6 +92,9 @@ class cEdCommand : public cEdRecordOf<cEdCommand> {
   bool Load(cDataReader& f) override;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
+  // The operation and the character variables of a status operation's
+  // parameters.
+  const char* CodeName(std::string_view member, int element) const override;
   void Validate();
   void ValidatePaletteRefs();
 

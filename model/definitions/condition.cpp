@@ -1,5 +1,7 @@
 #include "model/definitions/condition.h"
 
+#include "model/record/code_names.h"
+
 namespace {
 
 // A status item of the character table at or above the inserted item moves
@@ -19,6 +21,24 @@ void ShiftStatusOperands(cEdCondition& c, int inserted) {
 }  // namespace
 
 cEdCondition::cEdCondition() { Clear(); }
+
+const char* cEdCondition::CodeName(std::string_view member, int /*element*/) const {
+  // Status item 0 of a character (not of the system) is a character variable.
+  const auto charaVar = [](int status, int target, int index) {
+    return status == CHARA_STATUS_VARIABLE && target != STATUS_TARGET_SYSTEM ? NameOfCode(g_astrCharaVarName, index)
+                                                                              : nullptr;
+  };
+  if (member == "m_nOperator") {
+    if (m_nKind >= COND_COMMON_VAR && m_nKind <= COND_STATUS2) return NameOfCode(g_astrCompareName, m_nOperator);
+    if (m_nKind == COND_STATUS3 || m_nKind == COND_DISTANCE) return NameOfCode(g_astrIfName, m_nOperator);
+  } else if (member == "m_nVarIndex") {
+    if (m_nKind == COND_CHARA_VAR) return NameOfCode(g_astrCharaVarName, m_nVarIndex);
+    if (m_nKind == COND_STATUS && m_nLeftKind == 0) return charaVar(m_nStatus, m_nTarget, m_nVarIndex);
+  } else if (member == "m_nOperandVarIndex" && m_nKind == COND_STATUS && m_nOperandKind == 2) {
+    return charaVar(m_nOperandStatus, m_nOperandTarget, m_nOperandVarIndex);
+  }
+  return nullptr;
+}
 
 void cEdCondition::DeclareFields(int nVersion) {
   ClearTables();

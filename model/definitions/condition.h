@@ -72,6 +72,9 @@ class cEdCondition : public cEdRecordOf<cEdCondition> {
   void DeclareFields(int nVersion) override;
   bool Load(cDataReader& f) override;
   void Save(cDataWriter& f) override;
+  // The comparison or the test's sense of m_nOperator, and the character
+  // variable that m_nVarIndex or m_nOperandVarIndex names.
+  const char* CodeName(std::string_view member, int element) const override;
 
   std::int8_t m_nKind = 0;
   std::int8_t m_nLeftKind = 0;

@@ -39,6 +39,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -104,6 +105,10 @@ class cEdRecord {
   virtual void Save(cDataWriter& f);
   // Describes the lists and raw members of the tail; the base has none.
   virtual void VisitTail(cRecordVisitor& /*visitor*/) {}
+  // The display name (model/record/code_names.h) of the code that element
+  // `element` of member `member` holds (element 0 of a single value), for
+  // tools that print records; null when it holds no named code.
+  virtual const char* CodeName(std::string_view /*member*/, int /*element*/) const { return nullptr; }
 
   // A fresh copy of the whole record, and the commit of such a copy.
   virtual std::unique_ptr<cEdRecord> Clone() const = 0;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "model/record/record.h"
 #include "platform/text.h"
@@ -70,6 +72,7 @@ class cJsonWriter : public cRecordVisitor {
   explicit cJsonWriter(std::string& out) : m_Out(out) {}
 
   void Record(cEdRecord& record) {
+    cEdRecord* const outer = std::exchange(m_pRecord, &record);
     m_Out += '{';
     ++m_nDepth;
     m_bFirst = true;
@@ -84,6 +87,7 @@ class cJsonWriter : public cRecordVisitor {
     Newline();
     m_Out += '}';
     m_bFirst = false;
+    m_pRecord = outer;
   }
 
   void BeginList(const char* name, std::size_t) override {
@@ -107,14 +111,15 @@ class cJsonWriter : public cRecordVisitor {
     const auto* bytes = static_cast<const std::uint8_t*>(address);
     if (count == 1) {
       AppendNumber(m_Out, bytes, size, isSigned);
-      return;
+    } else {
+      m_Out += '[';
+      for (int i = 0; i < count; ++i) {
+        if (i != 0) m_Out += ',';
+        AppendNumber(m_Out, bytes + static_cast<std::size_t>(i) * size, size, isSigned);
+      }
+      m_Out += ']';
     }
-    m_Out += '[';
-    for (int i = 0; i < count; ++i) {
-      if (i != 0) m_Out += ',';
-      AppendNumber(m_Out, bytes + static_cast<std::size_t>(i) * size, size, isSigned);
-    }
-    m_Out += ']';
+    CodeNames(name, count);
   }
   void Text(const char* name, const std::string& text) override {
     Key(name);
@@ -136,8 +141,36 @@ class cJsonWriter : public cRecordVisitor {
     AppendQuoted(m_Out, name);
     m_Out += ": ";
   }
+  // "NAME_name" after a value that holds named codes: the name, or for a
+  // list the names of its elements (null where an element has none).
+  void CodeNames(const char* name, int count) {
+    std::vector<const char*> names(static_cast<std::size_t>(count));
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+      names[static_cast<std::size_t>(i)] = m_pRecord ? m_pRecord->CodeName(name, i) : nullptr;
+      any = any || names[static_cast<std::size_t>(i)] != nullptr;
+    }
+    if (!any) return;
+    Key((std::string(name) + "_name").c_str());
+    if (count == 1) {
+      AppendQuoted(m_Out, platform::Cp932ToUtf8(names[0]));
+      return;
+    }
+    m_Out += '[';
+    for (int i = 0; i < count; ++i) {
+      if (i != 0) m_Out += ',';
+      const char* code = names[static_cast<std::size_t>(i)];
+      if (code) {
+        AppendQuoted(m_Out, platform::Cp932ToUtf8(code));
+      } else {
+        m_Out += "null";
+      }
+    }
+    m_Out += ']';
+  }
 
   std::string& m_Out;
+  cEdRecord* m_pRecord = nullptr;  // the record being written
   int m_nDepth = 0;
   bool m_bFirst = true;
 };

@@ -1,12 +1,32 @@
 #include "shell/sound/bgm.h"
 
+#include <filesystem>
+
 #include "base/checked_access.h"
 #include "base/paths.h"
 #include "base/report.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "shell/frame_requests.h"
 
 cBgm g_Bgm;
+
+namespace {
+
+// A piece that does not load leaves the music silent, as a MIDI file that
+// does not load does, and the report names it. A slot that falls back to
+// MIDI names a missing Ogg file when the project has only the MIDI piece:
+// that is no fault.
+void ReportOggFailure(const std::string& path, int slotKind) {
+  if (path.empty()) return;
+  std::error_code error;
+  if (std::filesystem::exists(platform::MapPath(path), error))
+    ReportLogF("Ogg %s Load 読み込めません", path.c_str());
+  else if (slotKind != 0)
+    ReportLogF("Ogg %s Load ファイルが開けません", path.c_str());
+}
+
+}  // namespace
 
 void SetDefaultBgmNames(std::vector<std::string>& oggNames, std::vector<std::string>& midiNames) {
   oggNames.clear();
@@ -94,7 +114,11 @@ std::string cBgm::NameOf(const std::vector<std::string>* table, int slot) const 
 }
 
 int cBgm::PlayOgg(int channel, int slot, int loop, int pauseMidi) {
-  if (!m_Vox.Play(channel, NameOf(m_pOggNames, slot).c_str(), loop)) return 0;
+  const std::string path = NameOf(m_pOggNames, slot);
+  if (!m_Vox.Play(channel, path.c_str(), loop)) {
+    ReportOggFailure(path, m_vSlotKind[static_cast<std::size_t>(slot)]);
+    return 0;
+  }
   m_vChannelKind[static_cast<std::size_t>(channel)] = 1;
   m_MidiList.StopAll(pauseMidi);
   return 1;

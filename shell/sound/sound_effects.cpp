@@ -15,8 +15,6 @@
 std::vector<SOUNDDATA> g_vSound;
 std::vector<SOUNDDEF> g_vSoundDef;
 
-const int g_anSoundVolumeScale[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
-
 namespace {
 
 std::recursive_mutex g_SoundMutex;  // the state below and every SOUNDDATA
@@ -96,14 +94,16 @@ bool DS_CreateBuffer(std::unique_ptr<platform::DirectSoundBuffer>* out, const ch
   std::lock_guard lock(g_SoundMutex);
   if (!g_lpDS) return true;
   WAVEDATA wave;
+  // A sound that does not load plays as silence; the report names its file,
+  // unless the slot names none (a system sound the project leaves out).
   if (!DS_ReadWave(path, &wave)) {
-    ErrorLogF("%s読み込み失敗！", path ? path : "");
+    if (path && *path) ReportLogF("%s読み込み失敗！", path);
     return false;
   }
   *out = g_lpDS->CreateSoundBuffer(wave.format, wave.pData);
   DS_FreeWave(&wave);
   if (!*out) {
-    ErrorLogF("%s生成失敗！", path);
+    ReportLogF("%s生成失敗！", path);
     return false;
   }
   return true;

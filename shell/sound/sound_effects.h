@@ -45,9 +45,6 @@ struct SOUNDDATA {
 extern std::vector<SOUNDDATA> g_vSound;
 extern std::vector<SOUNDDEF> g_vSoundDef;
 
-// Effect volume of the option steps 0 to 10.
-extern const int g_anSoundVolumeScale[11];
-
 bool DS_Init(const void* window, int samplesPerSec, int bitsPerSample, int channels);
 bool DS_IsOn();
 bool DS_ReadWave(const char* path, WAVEDATA* wave);

@@ -25,7 +25,3 @@ void FillSoundTables(const std::vector<std::string>& systemSounds,
     def.nFlag = 1;
   }
 }
-
-int SoundVolumeOfOption(int optionVolume) {
-  return g_anSoundVolumeScale[std::clamp(optionVolume, 0, 10)];
-}

@@ -18,7 +18,3 @@ constexpr int SYSTEM_SOUND_COUNT = 17;
 void FillSoundTables(const std::vector<std::string>& systemSounds,
                      const std::vector<cEdSound>& soundList, std::vector<SOUNDDATA>& sounds,
                      std::vector<SOUNDDEF>& defs);
-
-// The load volume of the option's sound step (clamped to 0..10): hundredths
-// of a decibel, -10000 (silent) to 0.
-int SoundVolumeOfOption(int optionVolume);

@@ -200,19 +200,6 @@ TEST(SoundTable, EveryTableHoldsTheSystemSlots) {
   EXPECT_EQ(defs[17].szFileName, "wave\\s1.wav");
 }
 
-TEST(SoundTable, OptionVolumeStepsClampToTheScale) {
-  const std::pair<int, int> cases[] = {{0, -10000}, {1, -3000}, {5, -500}, {10, 0},
-                                       {-4, -10000}, {11, 0}, {1000, 0}};
-  for (const auto& [step, volume] : cases) EXPECT_EQ(SoundVolumeOfOption(step), volume) << step;
-  // The effects load at the volume the options screen plays them at, at
-  // every step.
-  for (int step = -2; step <= kVolumeStepCount + 1; ++step) {
-    cOptionData options;
-    options.m_nVolume = step;
-    EXPECT_EQ(SoundVolumeOfOption(step), options.SoundVolume()) << step;
-  }
-}
-
 TEST(DirectStart, PlaysTheNewestNumberedVersionOfTheNamedStage) {
   TempFolder folder;
   ScopedCurrentFolder current(folder.path());

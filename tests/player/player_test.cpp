@@ -384,17 +384,35 @@ TEST_F(PlayerRun, AMissingSystemIniIsToldInABoxAndTheDefaultsRun) {
       << Read(Transcript());
 }
 
-TEST_F(PlayerRun, ASecondInstanceShowsTheBoxAndEnds) {
-  platform::InstanceLock first;
-  ASSERT_EQ(first.Acquire(), platform::LockState::Held);
+// A second player started while one runs shows the box and ends, and
+// leaves the running player's report (its record of faults) as it is.
+TEST_F(PlayerRun, ASecondInstanceShowsTheBoxAndLeavesTheRunningPlayersReport) {
+  // The running player: on the real clock, far more frames than the test
+  // takes; it is killed at the end.
+  const fs::path firstTranscript = m_Folder / "first-transcript.txt";
+  m_Env.Unset("PLAYER_CLOCK");
+  m_Env.Set("PLAYER_FRAMES", "100000");
+  m_Env.Set("PLAYER_TRANSCRIPT", firstTranscript.string());
+  StartedProgram first(PLAYER_PROGRAM, {}, Project());
+  // The title's music request comes after the lock and the report.
+  for (int i = 0; i < 1200 && Read(firstTranscript).find("music 0 ") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_NE(Read(firstTranscript).find("music 0 "), std::string::npos) << "the first player did not start";
+  const fs::path report = Project() / "Report_Game.txt";
+  WriteTextFile(report, Read(report) + "a line of the running player\n");
+  const std::string before = Read(report);
+
+  m_Env.Set("PLAYER_CLOCK", "virtual");
+  m_Env.Set("PLAYER_FRAMES", "30");
+  m_Env.Set("PLAYER_TRANSCRIPT", Transcript().string());
   const ProgramResult result = Play();
   EXPECT_EQ(result.status, 0) << result.err;
   const std::string transcript = Read(Transcript());
   EXPECT_NE(transcript.find(Utf8("二重起動")), std::string::npos) << transcript;
   EXPECT_NE(transcript.find(Utf8("既に起動しています")), std::string::npos) << transcript;
   EXPECT_FALSE(fs::exists(StateFile()));
-  // The report was written again before the refusal.
-  EXPECT_NE(Read(Project() / "Report_Game.txt").find("App : ver 566"), std::string::npos);
+  const std::string after = Read(report);
+  EXPECT_TRUE(after.starts_with(before)) << after;  // the running player may have added lines
 }
 
 // Without a folder for the lock file the player cannot tell whether

@@ -168,6 +168,37 @@ TEST_F(BgmTest, AFailedPlayStopsAllMusicAndIsTriedAgain) {
   EXPECT_NE(ReadTextFile(m_Folder / "Report_Game.txt").find("Midi bgm\\WorldMap.mid Create"), std::string::npos);
 }
 
+// With the real Ogg player: a piece that does not load plays as silence and
+// the report names its file. A slot that falls back to MIDI may name a
+// missing Ogg file (the project has only the MIDI piece): no line for that.
+TEST_F(BgmTest, AnOggFileThatDoesNotLoadIsReported) {
+  RestoreVoxFactory();
+  WriteTextFile(m_Folder / "bgm/Title.ogg", "OggS and then no Vorbis stream at all");
+  ASSERT_EQ(Start(), 1);
+  struct Case {
+    int slot;
+    const char* setTo;  // nullptr: the slot as it starts (Ogg, then MIDI)
+    int played, channelKind;
+    const char8_t* report;  // the one line written, nullptr for none
+  } cases[] = {
+      {0, nullptr, 1, 2, u8"Ogg bgm\\Title.ogg Load 読み込めません"},  // Title.mid plays
+      {4, nullptr, 1, 2, nullptr},                                    // Stage.ogg missing, Stage.MID plays
+      {3, "bgm\\Boss.ogg", 0, 0, u8"Ogg bgm\\Boss.ogg Load ファイルが開けません"},
+      {2, "bgm\\Title.ogg", 0, 0, u8"Ogg bgm\\Title.ogg Load 読み込めません"},
+  };
+  for (const Case& c : cases) {
+    if (c.setTo) {
+      ASSERT_EQ(m_Bgm.SetSlot(c.slot, c.setTo), 1);
+    }
+    const std::size_t before = ReadTextFile(m_Folder / "Report_Game.txt").size();
+    EXPECT_EQ(m_Bgm.Play(0, c.slot, 1, 0, 0), c.played) << c.slot;
+    EXPECT_EQ(m_Bgm.ChannelKind(0), c.channelKind) << c.slot;
+    EXPECT_EQ(ReadTextFile(m_Folder / "Report_Game.txt").substr(before),
+              c.report ? Utf8(c.report) + "\n" : "")
+        << c.slot;
+  }
+}
+
 TEST_F(BgmTest, AnEmptyOggNameLeavesThePlayingPieceAlone) {
   ASSERT_EQ(Start(), 1);
   cVox vox;

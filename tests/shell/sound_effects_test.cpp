@@ -97,10 +97,11 @@ TEST_F(SoundEffectsTest, LoadSoundsKeepsLoadedEntriesAndGoesOnPastFailures) {
   const std::vector<std::uint8_t> adpcm = {'R', 'I', 'F', 'F', 24, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
                                            16, 0, 0, 0, 2, 0, 1, 0, 0x22, 0x56, 0, 0, 0, 0, 0, 0, 1, 0, 8, 0};
   WriteTextFile(m_Folder / "adpcm.wav", std::string(adpcm.begin(), adpcm.end()));
+  WriteTextFile(m_Folder / "garbage.wav", "RIFF and then nothing a wave file holds");
   ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
-  g_vSoundDef = {{"beep.wav", 1, -500, 1}, {"adpcm.wav", 1, 0, 1}, {"missing.wav", 1, 0, 1},
-                 {"two.wav", 2, -700, 1}};
-  g_vSound.resize(4);
+  g_vSoundDef = {{"beep.wav", 1, -500, 1}, {"adpcm.wav", 1, 0, 1},   {"missing.wav", 1, 0, 1},
+                 {"two.wav", 2, -700, 1},  {"garbage.wav", 1, 0, 1}, {"", 1, 0, 1}};
+  g_vSound.resize(6);
   ASSERT_TRUE(DS_LoadSound(&g_vSound[3], "beep.wav", 1, -100));  // already loaded: kept
   SetErrorLog(1, "EC_Game.txt");
   EXPECT_EQ(DS_LoadSounds(&g_vSound, &g_vSoundDef, 0), 1);
@@ -112,8 +113,14 @@ TEST_F(SoundEffectsTest, LoadSoundsKeepsLoadedEntriesAndGoesOnPastFailures) {
   EXPECT_TRUE(g_vSound[2].lpBuffers.empty());
   EXPECT_EQ(g_vSound[3].szFileName, "beep.wav");
   EXPECT_EQ(DS_GetVolume(&g_vSound[3], 0), -100);
+  EXPECT_TRUE(g_vSound[4].lpBuffers.empty());
+  EXPECT_TRUE(g_vSound[5].lpBuffers.empty());
   DS_Play(&g_vSound[1], 0);  // an unloaded sound plays as silence
   EXPECT_EQ(PeakOf(RenderFrames(16), 0, 16), 0);
+  // The report names every file that did not load; a slot without a file
+  // is silent by design.
+  EXPECT_EQ(ReadTextFile(m_Folder / "Report_Game.txt"),
+            Utf8(u8"adpcm.wav読み込み失敗！\nmissing.wav読み込み失敗！\ngarbage.wav読み込み失敗！\n"));
 
   g_vSound[0] = SOUNDDATA();
   EXPECT_EQ(DS_LoadSounds(&g_vSound, &g_vSoundDef, -3000), 1);

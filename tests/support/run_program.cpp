@@ -5,17 +5,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <stdexcept>
 
-#include "support/temp_folder.h"
-
 extern char** environ;
 
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& folder) {
-  TempFolder output;
-  const std::string outPath = (output / "out").string(), errPath = (output / "err").string();
+namespace {
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+}  // namespace
+
+StartedProgram::StartedProgram(const std::string& program, const std::vector<std::string>& args,
+                               const std::filesystem::path& folder) {
+  const std::string outPath = (m_Output / "out").string(), errPath = (m_Output / "err").string();
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -27,16 +36,28 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawn(&m_Pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) throw std::runtime_error("cannot start " + program);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+}
+
+StartedProgram::~StartedProgram() {
+  if (m_bWaited) return;
+  ::kill(m_Pid, SIGKILL);
+  WaitFor(m_Pid);
+}
+
+ProgramResult StartedProgram::Wait() {
+  const int status = WaitFor(m_Pid);
+  m_bWaited = true;
   ProgramResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadTextFile(output / "out");
-  result.err = ReadTextFile(output / "err");
+  result.out = ReadTextFile(m_Output / "out");
+  result.err = ReadTextFile(m_Output / "err");
   return result;
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& folder) {
+  return StartedProgram(program, args, folder).Wait();
 }

@@ -3,14 +3,36 @@
 // and scripts.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 struct ProgramResult {
   int status = -1;  // the exit status; -1 when it did not exit normally
   std::string out;
   std::string err;
+};
+
+// A program running beside the test (another player, say). One that was
+// not waited for is killed when the object goes.
+class StartedProgram {
+ public:
+  StartedProgram(const std::string& program, const std::vector<std::string>& args,
+                 const std::filesystem::path& folder = std::filesystem::current_path());
+  ~StartedProgram();
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  ProgramResult Wait();
+
+ private:
+  TempFolder m_Output;
+  pid_t m_Pid = 0;
+  bool m_bWaited = false;
 };
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,

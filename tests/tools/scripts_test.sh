@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The scripts of scripts/ at their edges: usage errors, a folder that is not
 # a project, a missing build, a failing fuzz target, a build path relative to
-# another folder, and a seed for every fuzz target. Fuzz targets are
-# stand-in shell scripts here.
+# another folder, a seed for every fuzz target, when scripts/play builds again
+# and where the files of its run go. Fuzz targets are stand-in shell scripts
+# here.
 # usage: scripts_test.sh MAKE_DEMO FUZZ_SEEDS
 set -u
 make_demo=$1; fuzz_seeds=$2
@@ -60,5 +61,35 @@ for source in "$source_root"/fuzz/*.cpp; do
     echo "FAILED: no seed for the fuzz target $name"; failures=$((failures + 1))
   fi
 done
+
+# scripts/play over a stand-in tree: its player says where it runs and what
+# it was given, and its package check stands for the rebuild (it says so and
+# fails). A change to any file of the tree rebuilds; the builds do not count.
+tree=$work/tree
+mkdir -p "$tree/scripts" "$tree/base" "$tree/app" "$tree/build/release/tools" "$tree/build/demo" "$work/here"
+cp "$scripts/play" "$tree/scripts/play"
+printf '#!/bin/sh\necho rebuilding\nexit 1\n' >"$tree/scripts/install-packages"
+printf '#!/bin/sh\necho "in $PWD: $PLAYER_DUMP_FRAME $PLAYER_INPUT_SCRIPT $PLAYER_FRAMES"\n' >"$tree/build/release/tools/player"
+chmod +x "$tree/build/release/tools/player"
+touch "$tree/base/report.cpp" "$tree/app/start_up.h"
+built() { find "$tree" -exec touch -d '1 hour ago' {} +; touch "$tree/build/release/.play-built"; }
+built
+cd "$work/here" || exit 1
+here=$(pwd -P)
+play() { env PLAYER_HEADLESS=1 PLAYER_FRAMES=5 PLAYER_DUMP_FRAME=title.png PLAYER_INPUT_SCRIPT=/keys.txt \
+           bash "$tree/scripts/play"; }
+expect 0 "in $tree/build/demo: $here/title.png /keys.txt 5" play
+touch "$tree/build/demo/Report_Game.txt" "$tree/build/release/CMakeCache.txt"
+expect 0 "in $tree/build/demo" play
+for changed in base/report.cpp app/start_up.h new-folder/new.cpp; do
+  mkdir -p "$(dirname "$tree/$changed")"; touch "$tree/$changed"
+  expect 1 "rebuilding" play
+  built
+done
+# Without a display: a command that writes a picture of the title, which runs.
+expect 1 "PLAYER_DUMP_FRAME=title.png" env -u DISPLAY -u WAYLAND_DISPLAY -u PLAYER_HEADLESS bash "$tree/scripts/play"
+hint=$(grep -F "PLAYER_DUMP_FRAME=" "$work/out.txt")
+expect 0 "in $tree/build/demo: $here/title.png" bash -c "$hint"
+cd "$source_root" || exit 1
 
 [ $failures -eq 0 ]

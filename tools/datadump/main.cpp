@@ -1,6 +1,7 @@
 // datadump FILE: prints a data file of a project or of the user folder as
 // JSON on standard output, with the member names of the records, texts in
-// UTF-8 and each integer with the signedness of its member.
+// UTF-8, each integer with the signedness of its member, and beside a code
+// that has a display name that name ("MEMBER_name").
 //
 // The kind of file comes from its name. When the file lies inside a project
 // folder (a folder that holds data\), the shared records that loading and

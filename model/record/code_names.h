@@ -1,0 +1,24 @@
+// Display names of codes that data files store: the character variables, the
+// status operations, the comparisons, a test taken as it is or negated, the
+// colour patterns of an invincible character and the sword frame positions.
+// No screen of the player shows them; the records name their codes with them
+// for the developer tools (cEdRecord::CodeName). Each table ends with an
+// empty name.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+extern const std::array<const char*, 9> g_astrCharaVarName;   // variables v1 to v8 (index 0 to 7)
+extern const std::array<const char*, 8> g_astrOperatorName;   // status operations: set, add ... percent
+extern const std::array<const char*, 7> g_astrCompareName;    // comparisons: equal ... below
+extern const std::array<const char*, 3> g_astrIfName;         // the test holds, does not hold
+extern const std::array<const char*, 11> g_astrColorName;     // invincible colour patterns
+extern const std::array<const char*, 5> g_astrSwordPosName;   // front, back, above, below
+
+// The name of code in table, null for a code the table has no name for.
+template <std::size_t N>
+const char* NameOfCode(const std::array<const char*, N>& table, std::int64_t code) {
+  return code >= 0 && code < static_cast<std::int64_t>(N) - 1 ? table[static_cast<std::size_t>(code)] : nullptr;
+}

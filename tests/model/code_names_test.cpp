@@ -1,0 +1,160 @@
+// The display names of codes: each record names the codes its members hold,
+// by the member's meaning in that record, and the printed record carries the
+// name beside the code.
+#include "model/record/code_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "model/database/sword.h"
+#include "model/definitions/chara.h"
+#include "model/definitions/command.h"
+#include "model/definitions/condition.h"
+#include "model/definitions/item_command.h"
+#include "model/record/record_json.h"
+#include "platform/text.h"
+#include "support/utf8.h"
+
+namespace {
+
+struct ConditionFields {
+  int kind = 0, op = 0, varIndex = 0, leftKind = 0, status = 0, target = 0;
+  int operandKind = 0, operandStatus = 0, operandTarget = 0, operandVarIndex = 0;
+};
+
+cEdCondition Condition(const ConditionFields& f) {
+  cEdCondition c;
+  c.m_nKind = static_cast<std::int8_t>(f.kind);
+  c.m_nOperator = static_cast<std::int8_t>(f.op);
+  c.m_nVarIndex = static_cast<std::int16_t>(f.varIndex);
+  c.m_nLeftKind = static_cast<std::int8_t>(f.leftKind);
+  c.m_nStatus = static_cast<std::int8_t>(f.status);
+  c.m_nTarget = static_cast<std::int8_t>(f.target);
+  c.m_nOperandKind = static_cast<std::int8_t>(f.operandKind);
+  c.m_nOperandStatus = static_cast<std::int8_t>(f.operandStatus);
+  c.m_nOperandTarget = static_cast<std::int8_t>(f.operandTarget);
+  c.m_nOperandVarIndex = static_cast<std::int16_t>(f.operandVarIndex);
+  return c;
+}
+
+cEdCommand Command(int set, int kind, std::vector<std::int32_t> params) {
+  cEdCommand c;
+  c.m_nSet = static_cast<std::uint8_t>(set);
+  c.m_nKind = static_cast<std::uint8_t>(kind);
+  c.m_vParam = std::move(params);
+  return c;
+}
+
+cEdChara Chara(int colour) {
+  cEdChara c;
+  c.m_nInvincibleColor = static_cast<std::uint8_t>(colour);
+  return c;
+}
+
+cEdSwordFrame SwordFrame(int position) {
+  cEdSwordFrame f;
+  f.m_nPosition = position;
+  return f;
+}
+
+std::string Named(const char* cp932) { return cp932 ? platform::Cp932ToUtf8(cp932) : "(none)"; }
+
+TEST(CodeNames, EachRecordNamesTheCodesOfItsMembersByTheirMeaning) {
+  // Status operation parameters: 0 changed side, 2 its variable, 3 whose,
+  // 4 status item, 5 operation, 6 operand kind, 11-13 the operand's.
+  const std::vector<std::int32_t> charaVarPlusStatusVar = {0, 0, 1, 1, 0, 1, 2, 0, 0, 0, 0, 4, 0, 0};
+  const std::vector<std::int32_t> systemTimeByVariable = {0, 0, 1, 2, 0, 6, 3, 0, 0, 0, 0, 4, 0, 0};
+  struct Case {
+    const char* what;
+    const char* name;
+    const char8_t* expected;  // nullptr: no name
+  } cases[] = {
+      {"stage variable >=", Condition({.kind = COND_STAGE_VAR, .op = 2}).CodeName("m_nOperator", 0), u8"以上"},
+      {"status 2 <", Condition({.kind = COND_STATUS2, .op = 5}).CodeName("m_nOperator", 0), u8"より下"},
+      {"unknown comparison", Condition({.kind = COND_CHARA_VAR, .op = 6}).CodeName("m_nOperator", 0), nullptr},
+      {"distance negated", Condition({.kind = COND_DISTANCE, .op = 1}).CodeName("m_nOperator", 0), u8"でないなら"},
+      {"status 3 as it is", Condition({.kind = COND_STATUS3, .op = 0}).CodeName("m_nOperator", 0), u8"なら"},
+      {"no condition", Condition({.kind = COND_NONE}).CodeName("m_nOperator", 0), nullptr},
+      {"character variable", Condition({.kind = COND_CHARA_VAR, .varIndex = 7}).CodeName("m_nVarIndex", 0),
+       u8"8 キャラ変数-8"},
+      {"character variable 9", Condition({.kind = COND_CHARA_VAR, .varIndex = 8}).CodeName("m_nVarIndex", 0),
+       nullptr},
+      {"common variable", Condition({.kind = COND_COMMON_VAR, .varIndex = 2}).CodeName("m_nVarIndex", 0), nullptr},
+      {"status item 0 of the target", Condition({.kind = COND_STATUS, .target = 1}).CodeName("m_nVarIndex", 0),
+       u8"1 キャラ変数-1"},
+      {"system status 0 (time)", Condition({.kind = COND_STATUS, .target = 2}).CodeName("m_nVarIndex", 0), nullptr},
+      {"status item 1 (HP)", Condition({.kind = COND_STATUS, .status = 1}).CodeName("m_nVarIndex", 0), nullptr},
+      {"tested common variable", Condition({.kind = COND_STATUS, .leftKind = 1}).CodeName("m_nVarIndex", 0), nullptr},
+      {"operand status item 0",
+       Condition({.kind = COND_STATUS, .operandKind = 2, .operandVarIndex = 3}).CodeName("m_nOperandVarIndex", 0),
+       u8"4 キャラ変数-4"},
+      {"operand variable",
+       Condition({.kind = COND_STATUS, .operandKind = 3, .operandVarIndex = 3}).CodeName("m_nOperandVarIndex", 0),
+       nullptr},
+      {"operation", Command(COMMAND_SET_FLOW, CMD_STATUS_OPERATION, charaVarPlusStatusVar).CodeName("m_vParam", 5),
+       u8"＋"},
+      {"changed character variable",
+       Command(COMMAND_SET_FLOW, CMD_STATUS_OPERATION, charaVarPlusStatusVar).CodeName("m_vParam", 2),
+       u8"2 キャラ変数-2"},
+      {"operand character variable",
+       Command(COMMAND_SET_FLOW, CMD_STATUS_OPERATION, charaVarPlusStatusVar).CodeName("m_vParam", 11),
+       u8"5 キャラ変数-5"},
+      {"a constant parameter",
+       Command(COMMAND_SET_FLOW, CMD_STATUS_OPERATION, charaVarPlusStatusVar).CodeName("m_vParam", 7), nullptr},
+      {"percent on the system",
+       Command(COMMAND_SET_ITEM, ICMD_STATUS_OPERATION, systemTimeByVariable).CodeName("m_vParam", 5), u8"X ％"},
+      {"system time", Command(COMMAND_SET_ITEM, ICMD_STATUS_OPERATION, systemTimeByVariable).CodeName("m_vParam", 2),
+       nullptr},
+      {"operand variable index",
+       Command(COMMAND_SET_ITEM, ICMD_STATUS_OPERATION, systemTimeByVariable).CodeName("m_vParam", 11), nullptr},
+      {"another command", Command(COMMAND_SET_FLOW, CMD_STATUS_OPERATION2, charaVarPlusStatusVar).CodeName("m_vParam", 5),
+       nullptr},
+      {"short parameter list", Command(COMMAND_SET_FLOW, CMD_STATUS_OPERATION, {}).CodeName("m_vParam", 5), u8"＝"},
+      {"four colours", Chara(9).CodeName("m_nInvincibleColor", 0), u8"4色"},
+      {"colour 10", Chara(10).CodeName("m_nInvincibleColor", 0), nullptr},
+      {"another chara member", Chara(1).CodeName("m_nInvincible", 0), nullptr},
+      {"sword below", SwordFrame(3).CodeName("m_nPosition", 0), u8"下"},
+      {"sword -1", SwordFrame(-1).CodeName("m_nPosition", 0), nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Named(c.name), c.expected ? Utf8(c.expected) : "(none)") << c.what;
+  }
+}
+
+TEST(CodeNames, EveryTableEndsWithAnEmptyName) {
+  EXPECT_STREQ(g_astrCharaVarName.back(), "");
+  EXPECT_STREQ(g_astrOperatorName.back(), "");
+  EXPECT_STREQ(g_astrCompareName.back(), "");
+  EXPECT_STREQ(g_astrIfName.back(), "");
+  EXPECT_STREQ(g_astrColorName.back(), "");
+  EXPECT_STREQ(g_astrSwordPosName.back(), "");
+  EXPECT_EQ(NameOfCode(g_astrIfName, 2), nullptr);  // the end is no name
+}
+
+// Records print as declared for the data version of the project.
+class PrintedCodeNames : public testing::Test {
+ protected:
+  void SetUp() override { m_nSaved = std::exchange(g_nDataVersion, DATA_VERSION); }
+  void TearDown() override { g_nDataVersion = m_nSaved; }
+  std::uint32_t m_nSaved = 0;
+};
+
+TEST_F(PrintedCodeNames, TheNameStandsBesideTheCode) {
+  cEdChara chara = Chara(3);
+  const std::string json = RecordToJson(chara);
+  const std::size_t code = json.find("\"m_nInvincibleColor\": 3,\n");
+  ASSERT_NE(code, std::string::npos) << json;
+  const std::size_t next = json.find('"', json.find('\n', code));
+  EXPECT_EQ(json.substr(next, json.find('\n', next) - next), Utf8(u8"\"m_nInvincibleColor_name\": \"赤\",")) << json;
+
+  cEdCommand command = Command(COMMAND_SET_FLOW, CMD_STATUS_OPERATION, {0, 0, 1, 1, 0, 1, 0});
+  EXPECT_NE(RecordToJson(command).find(Utf8(u8"\"m_vParam_name\": [null,null,\"2 キャラ変数-2\",null,null,\"＋\",null]")),
+            std::string::npos)
+      << RecordToJson(command);
+  cEdChara unnamed = Chara(200);
+  EXPECT_EQ(RecordToJson(unnamed).find("_name"), std::string::npos);
+}
+
+}  // namespace

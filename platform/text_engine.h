@@ -4,8 +4,13 @@
 // A TextFont is a face name (CP932, resolved by font_faces.h) at a GDI size:
 // a positive height is the cell height (ascent + descent), a negative one the
 // character height (the em), 0 a cell of 12 pixels; a width of 0 lets the
-// face choose, another width is the average character width. Text is CP932:
-// a lead byte followed by a trail byte is one glyph. Glyphs are FreeType's
+// face choose, another width is the average character width. The stand-ins
+// of the one-em-cell faces draw their glyphs at the size whose Windows
+// ascent and descent fill the cell less a pixel above and below (when that
+// size is still 12 pixels per em or more), centred in the cell and in each
+// glyph's advance, so that no glyph reaches the cell's edges; the cell
+// height and the advances stay those of the full em. Text is CP932: a lead
+// byte followed by a trail byte is one glyph. Glyphs are FreeType's
 // hinted monochrome bitmaps (no grey fringe: text is keyed against the
 // transparent colour and drawn into 8-bit surfaces), placed by their rounded
 // hinted advances without kerning, as GDI places them; a glyph the face lacks
@@ -52,7 +57,9 @@ class TextFont {
   void Draw(const TextTarget& target, int x, int y, std::string_view cp932, std::uint32_t pixel) const;
 
   int CellHeight() const { return m_nCellHeight; }
+  // The baseline's row in the cell.
   int Ascent() const { return m_nAscent; }
+  // The em of the advances.
   int PixelsPerEm() const { return m_nPpem; }
   // The font file the glyphs come from (the fallback's aside).
   const std::string& FontFile() const;

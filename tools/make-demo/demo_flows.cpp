@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace demo {
@@ -35,6 +36,12 @@ std::shared_ptr<cEdMove> StraightMove(eMoveDirection direction, std::int16_t spe
   move->m_nDirection = static_cast<std::uint8_t>(direction);
   move->m_nSpeed = speed;
   return move;
+}
+
+cEdCommand MoveCommand(eFlowCommand kind, std::int16_t time, std::shared_ptr<cEdMove> move) {
+  cEdCommand command = FlowCommand(kind, time);
+  command.m_pMove = std::move(move);
+  return command;
 }
 
 std::shared_ptr<cEdShot> SingleShot(std::int16_t graphic, std::int16_t speed, std::int16_t rangeHbl,

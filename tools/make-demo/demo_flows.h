@@ -41,6 +41,8 @@ cEdCommand ItemCommand(eItemCommand kind, std::initializer_list<std::int32_t> pa
 
 // A straight move in a fixed direction at `speed` tenths of a pixel per frame.
 std::shared_ptr<cEdMove> StraightMove(eMoveDirection direction, std::int16_t speed);
+// A movement command of `kind` lasting `time` tenths of a second.
+cEdCommand MoveCommand(eFlowCommand kind, std::int16_t time, std::shared_ptr<cEdMove> move);
 // A command's shot record: one shot per volley, straight out of the front.
 std::shared_ptr<cEdShot> SingleShot(std::int16_t graphic, std::int16_t speed, std::int16_t rangeHbl,
                                     std::int32_t power);

@@ -21,28 +21,12 @@ constexpr int kTimeLimit = 300;
 // The inherit group of an item's commands.
 constexpr std::size_t kItemCommandGroup = 12;
 
-template <class T>
-void InheritAll(T& entry, int nKind, std::size_t index) {
-  entry.m_nInheritKind = static_cast<decltype(entry.m_nInheritKind)>(nKind);
-  entry.m_nInheritIndex = static_cast<std::int16_t>(index);
-  for (auto& flag : entry.m_vInheritFlag) flag = 1;
-}
-
 // The stage palette: the common entries at the same indices, each taking
 // everything from its template.
 template <class T>
 std::vector<T> StagePalette(std::vector<T> list) {
   for (std::size_t i = 1; i < list.size(); ++i) InheritAll(list[i], PALETTE_COMMON, i);
   return list;
-}
-
-template <class T>
-T Placed(const std::vector<T>& palette, std::size_t index, std::size_t x, std::size_t y) {
-  T entry = palette.at(index);
-  InheritAll(entry, PALETTE_STAGE, index);
-  entry.m_nCellX = static_cast<std::int16_t>(x);
-  entry.m_nCellY = static_cast<std::int16_t>(y);
-  return entry;
 }
 
 void PlaceCell(cEdStage& stage, char cell, std::size_t x, std::size_t y) {

@@ -10,13 +10,14 @@ namespace demo {
 
 namespace {
 
-// Message parameters past the placement: the window keeps on the screen,
-// draws its box and refreshes every frame it refreshes at all.
-constexpr std::int32_t kKeepOnScreen = 1;
+// Message parameters past the placement: the window draws its box and
+// refreshes every frame it refreshes at all.
 constexpr std::int32_t kBoxed = 1;
 constexpr std::int32_t kRefreshInterval = 1;
-// Pictures are drawn in front of the characters.
-constexpr std::int32_t kPictureLayer = 6;
+// Pictures are drawn in front of the characters, those on a stage cell
+// behind them (as signboards stand).
+constexpr std::int32_t kPictureBehind = 0;
+constexpr std::int32_t kPictureInFront = 1;
 // A flash lights the screen twice, as lightning does.
 constexpr std::int32_t kFlashes = 2;
 
@@ -48,9 +49,11 @@ cEdCommand Command(CommandSet set, CommandKind kind, const std::vector<std::int3
 cEdCommand Message(CommandSet set, const std::string& text, Placement where, eShowFor showFor, int tenths,
                    bool pause) {
   const bool fixed = where.place == MESSAGE_SCREEN_CENTRE || where.place == MESSAGE_SCREEN_CELL;
+  // A window on a stage cell stays there; one over a character is kept on the screen.
+  const bool keepOnScreen = where.place != MESSAGE_STAGE_CELL;
   cEdCommand command =
       Command(set, {CMD_MESSAGE, ICMD_MESSAGE},
-              {where.place, where.column, where.row, where.dx, where.dy, kKeepOnScreen, showFor, tenths, pause ? 1 : 0,
+              {where.place, where.column, where.row, where.dx, where.dy, keepOnScreen ? 1 : 0, showFor, tenths, pause ? 1 : 0,
                0, fixed ? 1 : 0, 0, 0, 0, kBoxed, 0, kRefreshInterval});
   command.m_strText = text;
   return command;
@@ -60,7 +63,8 @@ cEdCommand Picture(CommandSet set, int picture, Placement where, int percent, eS
                    bool pause) {
   const bool fixed = where.place == ANCHOR_SCREEN_CENTRE || where.place == ANCHOR_SCREEN_CELL;
   return Command(set, {CMD_SHOW_PICTURE, ICMD_SHOW_PICTURE},
-                 {picture, where.place, where.column, where.row, where.dx, where.dy, kPictureLayer, percent, showFor,
+                 {picture, where.place, where.column, where.row, where.dx, where.dy,
+                  where.place == ANCHOR_STAGE_CELL ? kPictureBehind : kPictureInFront, percent, showFor,
                   tenths, pause ? 1 : 0, fixed ? 1 : 0});
 }
 

@@ -13,15 +13,14 @@
 
 namespace demo {
 
-// A command's set: a flow command lasting `time` tenths of a second, or an
-// item command (which runs at once).
+// A command's set: a flow command, or an item command. Every command here
+// lasts one frame: their workers run again on every frame a command lasts.
 struct CommandSet {
   bool item;
   std::int16_t time;
 };
 inline constexpr CommandSet kInFlow{false, 0};
 inline constexpr CommandSet kInItem{true, 0};
-inline constexpr CommandSet InFlowFor(std::int16_t tenths) { return {false, tenths}; }
 
 // The same kind in both sets: the flow kind and its item twin.
 struct CommandKind {

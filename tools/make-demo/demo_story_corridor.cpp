@@ -22,7 +22,7 @@ constexpr int kScreenEffectTenths = 10;
 cEdChara WindSpirit(const StoryMedia& media) {
   cEdChara spirit = Friend("風の精", 1, kFlyerGraphic);
   spirit.m_nFlying = 1;
-  spirit.m_vFlow.push_back(MakeFlow(TRIGGER_BEFORE_STAGE_START,
+  spirit.m_vFlow.push_back(AtStageStart(
                                     {StatusOp(kInFlow, SUBJECT_SYSTEM, SYSTEM_SCROLL_X, STATUS_SET, kWindSpeed),
                                      StatusOp(kInFlow, SUBJECT_SYSTEM, SYSTEM_SCROLL_Y, STATUS_SET, 0),
                                      Status2(kInFlow, SUBJECT_SYSTEM, SYSTEM2_AUTO_SCROLL_X, 1),
@@ -30,7 +30,7 @@ cEdChara WindSpirit(const StoryMedia& media) {
   spirit.m_vFlow.push_back(
       MakeFlow(TRIGGER_ALWAYS, {Message(kInFlow, "風に乗って進め！ 取り残されるな！", {MESSAGE_BELOW_SELF}, SHOW_FOR_TIME,
                                         30, false),
-                                CharaEffect(InFlowFor(30), media.charaEffect[CHARA_EFFECT_WAVE_H], 0),
+                                CharaEffect(kInFlow, media.charaEffect[CHARA_EFFECT_WAVE_H], 0), FlowCommand(CMD_WAIT, 30),
                                 StopThisFlow()}));
   return spirit;
 }
@@ -76,9 +76,9 @@ cEdStage CorridorStage(const StoryMedia& media) {
            "......P.....................................................",
            "............................................................",
            "............................................................",
-           "..............ccc.........ccc..............ccc..............",
-           "B............BBBBB.......BBBBB............BBBBB.............",
-           "B.H.....c.c.c.......w..........c.c.c...w..........c.c..z..G.",
+           ".............ccc..........ccc..............ccc..............",
+           "B...........BBBBB........BBBBB............BBBBB.............",
+           "B.H...c.c.c............w.......c.c.c..............c.c..z..G.",
            "####################..######################..##############",
            "####################^^######################^^##############",
        },

@@ -108,7 +108,7 @@ cEdChara Golem(const StoryMedia& media) {
           StatusOp(kInFlow, SUBJECT_SYSTEM, SYSTEM_LIVES, STATUS_ADD, 1),
           StatusOp(kInFlow, SUBJECT_SYSTEM, SYSTEM_SCORE, STATUS_ADD, 500),
           Status2(kInFlow, SUBJECT_SELF, STATUS2_INVINCIBLE, 1),
-          CharaEffect(InFlowFor(10), media.charaEffect[CHARA_EFFECT_ROTATE_DEPTH], 0),
+          CharaEffect(kInFlow, media.charaEffect[CHARA_EFFECT_ROTATE_DEPTH], 0), FlowCommand(CMD_WAIT, 10),
           Status2(kInFlow, SUBJECT_SELF, STATUS2_VANISH, 1)}));
   return golem;
 }

@@ -15,7 +15,8 @@ constexpr std::int32_t kFlowStopForGood = 5;
 constexpr std::int32_t kThisFlow = 0;
 constexpr std::int32_t kTurnToTarget = 2;
 constexpr std::int32_t kTargetHero = 0;
-constexpr std::int8_t kDistanceHorizontal = 0;
+// Distance condition: within a circle round the character.
+constexpr std::int8_t kDistanceCircle = 6;
 constexpr std::int8_t kWithin = 0;
 constexpr std::int8_t kEquals = 0;
 // Friends have HP enough never to fall to an enemy's contact.
@@ -84,13 +85,23 @@ cEdFlow WhenHeroNear(int halfBlocks, std::initializer_list<cEdCommand> commands)
                                            FlowCommand(CMD_TURN, 0, {kTurnToTarget})});
   flow.m_vCommand.insert(flow.m_vCommand.end(), commands.begin(), commands.end());
   flow.m_vCommand.push_back(StopThisFlow());
+  flow.m_vCondition.push_back(HeroWithin(halfBlocks));
+  return flow;
+}
+
+cEdFlow AtStageStart(std::initializer_list<cEdCommand> commands) {
+  cEdFlow flow = MakeFlow(TRIGGER_BEFORE_STAGE_START, commands);
+  for (cEdCommand& command : flow.m_vCommand) command.m_bNoWait = 1;
+  return flow;
+}
+
+cEdCondition HeroWithin(int halfBlocks) {
   cEdCondition near;
   near.m_nKind = COND_DISTANCE;
   near.m_nValue = halfBlocks;
-  near.m_nDistanceMode = kDistanceHorizontal;
+  near.m_nDistanceMode = kDistanceCircle;
   near.m_nOperator = kWithin;
-  flow.m_vCondition.push_back(near);
-  return flow;
+  return near;
 }
 
 cEdCommand StopThisFlow() { return FlowCommand(CMD_FLOW_CONTROL, 0, {kFlowStopForGood, kThisFlow}); }

@@ -37,8 +37,16 @@ cEdStage BuildStoryStage(const StoryStagePlan& plan);
 cEdChara Friend(const char* name, std::uint8_t graphicKind, std::int16_t graphic);
 
 // A flow that runs once, when the hero first comes within `halfBlocks`
-// (horizontally): its commands, then a stop of itself for good.
+// (in a circle round it): its commands, then a stop of itself for good.
 cEdFlow WhenHeroNear(int halfBlocks, std::initializer_list<cEdCommand> commands);
+
+// A flow that runs before the stage starts: its commands run at once (the
+// set-up runs only commands that do not wait).
+cEdFlow AtStageStart(std::initializer_list<cEdCommand> commands);
+
+// The distance condition "the hero is within `halfBlocks`", in a
+// circle round the character.
+cEdCondition HeroWithin(int halfBlocks);
 
 // Flow control: the running flow stops for good.
 cEdCommand StopThisFlow();

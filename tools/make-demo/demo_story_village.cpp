@@ -18,12 +18,12 @@ namespace {
 constexpr int kTalkedVar = 1;
 constexpr int kFlyHeight = 10;  // tenths of a second each way
 constexpr std::int16_t kFlySpeed = 10;
+constexpr int kSparkleRange = 14;  // half-blocks
 
 cEdChara Elder(const StoryMedia& media) {
   cEdChara elder = Friend("村長", 1, kHeroGraphic);
   // The signs of the village stand from the start.
-  elder.m_vFlow.push_back(MakeFlow(
-      TRIGGER_BEFORE_STAGE_START,
+  elder.m_vFlow.push_back(AtStageStart(
       {Picture(kInFlow, media.signPicture, {ANCHOR_STAGE_CELL, 4, 10}, 50, SHOW_UNTIL_STAGE_END, 0, false),
        Message(kInFlow, "ゴールはこちら →", {MESSAGE_STAGE_CELL, 40, 8}, SHOW_UNTIL_STAGE_END, 0, false)}));
   elder.m_vFlow.push_back(WhenHeroNear(
@@ -32,7 +32,7 @@ cEdChara Elder(const StoryMedia& media) {
                   SHOW_UNTIL_KEY, 0, true),
           Message(kInFlow, "（屋敷……？）", {MESSAGE_BELOW_HERO}, SHOW_UNTIL_KEY, 0, true),
           Message(kInFlow, "これが屋敷の看板じゃ。よく覚えておきなされ。", {MESSAGE_OVER_SELF}, SHOW_UNTIL_KEY, 0, true),
-          Picture(InFlowFor(15), media.signPicture, {ANCHOR_SCREEN_CENTRE}, 200, SHOW_FOR_TIME, 15, true),
+          Picture(kInFlow, media.signPicture, {ANCHOR_SCREEN_CENTRE}, 200, SHOW_FOR_TIME, 15, true),
           Message(kInFlow, "手紙も持っていきなされ。", {MESSAGE_ABOVE_SELF}, SHOW_FOR_TIME, 15, false),
           VariableOp(kInFlow, 1, kTalkedVar, STATUS_SET, 1), Sound(kInFlow, media.powerSound)}));
   return elder;
@@ -69,11 +69,7 @@ cEdChara Fairy(const StoryMedia& media) {
        Effect(kInFlow, media.burstEffect, {ANCHOR_STAGE_CELL, 34, 9}, 200),
        Picture(kInFlow, media.signPicture, {ANCHOR_SELF}, 25, SHOW_FOR_TIME, 8, false),
        Sound(kInFlow, media.coinSound), FlowCommand(CMD_WAIT, 8)});
-  sparkles.m_nGroup = 1;
-  cEdCondition near;
-  near.m_nKind = COND_DISTANCE;
-  near.m_nValue = 12;
-  sparkles.m_vCondition.push_back(near);
+  sparkles.m_vCondition.push_back(HeroWithin(kSparkleRange));
   fairy.m_vFlow.push_back(sparkles);
   return fairy;
 }
@@ -124,7 +120,7 @@ cEdStage VillageStage(const StoryMedia& media) {
            "................................................",
            "....................ccc.........ccc.............",
            "B...................BBB.........BBB............B",
-           "B.H.....E..L.......M......m...q.......w..c.c.G.B",
+           "B.H.....E..L....M..........m.........w.q.c.c.G.B",
            "################################################",
            "################################################",
        },

@@ -17,6 +17,9 @@ namespace {
 // Tenths of a pixel a frame: slower than the hero walks.
 constexpr int kWindSpeed = 12;
 constexpr int kScreenEffectTenths = 10;
+// The storm hides the sky, the first background layer, and shows it again.
+constexpr std::int32_t kSkyLayer = 1;
+constexpr std::int32_t kToggleLayer = 2;
 
 // Starts the automatic scroll before the stage starts and rides with it.
 cEdChara WindSpirit(const StoryMedia& media) {
@@ -35,18 +38,23 @@ cEdChara WindSpirit(const StoryMedia& media) {
   return spirit;
 }
 
-// Every screen effect in turn, under a sky that turns to sunset and back.
+// Every screen effect in turn, with the sky gone and the light turned to
+// sunset, then back.
 cEdChara StormCloud(const StoryMedia& media) {
   cEdChara cloud = Friend("嵐の雲", 1, kFlyerGraphic);
   cloud.m_nFlying = 1;
   cloud.m_bScrollSync = 1;
   cEdFlow storm = MakeFlow(TRIGGER_ALWAYS, {Tone(kInFlow, 255, 128, 0, 40, 20, false, false),
+                                            Command(kInFlow, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND},
+                                                    {kSkyLayer, kToggleLayer}),
                                             Music(kInFlow, media.titleMusic, true)});
   for (int kind = 1; kind < SCR_EFFECT_KIND_COUNT; ++kind) {
     storm.m_vCommand.push_back(ScreenEffect(kInFlow, media.screenEffect[static_cast<std::size_t>(kind)], kind % 3));
     storm.m_vCommand.push_back(FlowCommand(CMD_WAIT, kScreenEffectTenths));
   }
   storm.m_vCommand.push_back(Tone(kInFlow, 0, 0, 0, 0, 20, false, true));
+  storm.m_vCommand.push_back(
+      Command(kInFlow, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND}, {kSkyLayer, kToggleLayer}));
   storm.m_vCommand.push_back(Music(kInFlow, media.stageMusic, true));
   storm.m_vCommand.push_back(StopThisFlow());
   cloud.m_vFlow.push_back(storm);

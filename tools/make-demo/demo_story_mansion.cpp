@@ -62,16 +62,21 @@ cEdChara Magician(const StoryMedia& media) {
   return magician;
 }
 
-// Fades out and in and warps between its two haunts.
+// Fades out and in, warps between its two haunts and takes another shape
+// at each.
 cEdChara Ghost() {
   cEdChara ghost = Friend("ゆうれい", 1, kFlyerGraphic);
   ghost.m_nFlying = 1;
   ghost.m_vFlow.push_back(MakeFlow(
       TRIGGER_ALWAYS,
       {Status2(kInFlow, SUBJECT_SELF, STATUS2_TRANSPARENT, 1), FlowCommand(CMD_WAIT, 5),
-       WarpToCell(kInFlow, kGhostColumnB, kGhostRowB), Status2(kInFlow, SUBJECT_SELF, STATUS2_TRANSPARENT, 0),
+       WarpToCell(kInFlow, kGhostColumnB, kGhostRowB),
+       Command(kInFlow, {CMD_CHANGE_GRAPHIC, ICMD_CHANGE_GRAPHIC}, {1, kWalkerGraphic, 0}),
+       Status2(kInFlow, SUBJECT_SELF, STATUS2_TRANSPARENT, 0),
        FlowCommand(CMD_WAIT, 10), Status2(kInFlow, SUBJECT_SELF, STATUS2_TRANSPARENT, 1), FlowCommand(CMD_WAIT, 5),
-       WarpToCell(kInFlow, kGhostColumnA, kGhostRowA), Status2(kInFlow, SUBJECT_SELF, STATUS2_TRANSPARENT, 0),
+       WarpToCell(kInFlow, kGhostColumnA, kGhostRowA),
+       Command(kInFlow, {CMD_CHANGE_GRAPHIC, ICMD_CHANGE_GRAPHIC}, {1, kFlyerGraphic, 0}),
+       Status2(kInFlow, SUBJECT_SELF, STATUS2_TRANSPARENT, 0),
        FlowCommand(CMD_WAIT, 10)}));
   return ghost;
 }
@@ -108,6 +113,7 @@ cEdChara Golem(const StoryMedia& media) {
           StatusOp(kInFlow, SUBJECT_SYSTEM, SYSTEM_LIVES, STATUS_ADD, 1),
           StatusOp(kInFlow, SUBJECT_SYSTEM, SYSTEM_SCORE, STATUS_ADD, 500),
           Status2(kInFlow, SUBJECT_SELF, STATUS2_INVINCIBLE, 1),
+          Command(kInFlow, {CMD_GAME_WAIT, ICMD_GAME_WAIT}, {5}),
           CharaEffect(kInFlow, media.charaEffect[CHARA_EFFECT_ROTATE_DEPTH], 0), FlowCommand(CMD_WAIT, 10),
           Status2(kInFlow, SUBJECT_SELF, STATUS2_VANISH, 1)}));
   return golem;

@@ -5,6 +5,7 @@
 // screen, a music box and a bell change the music and how the hero stands.
 #include "tools/make-demo/demo_story_stages.h"
 
+#include "tools/make-demo/demo_entries.h"
 #include "tools/make-demo/demo_flows.h"
 #include "tools/make-demo/demo_images.h"
 #include "tools/make-demo/demo_story_commands.h"
@@ -16,6 +17,7 @@ namespace {
 
 // The elder's talk sets this stage variable, which shows the letter.
 constexpr int kTalkedVar = 1;
+constexpr std::int32_t kCommonPalette = 0;
 constexpr int kFlyHeight = 10;  // tenths of a second each way
 constexpr std::int16_t kFlySpeed = 10;
 constexpr int kSparkleRange = 14;  // half-blocks
@@ -33,7 +35,8 @@ cEdChara Elder(const StoryMedia& media) {
           Message(kInFlow, "（屋敷……？）", {MESSAGE_BELOW_HERO}, SHOW_UNTIL_KEY, 0, true),
           Message(kInFlow, "これが屋敷の看板じゃ。よく覚えておきなされ。", {MESSAGE_OVER_SELF}, SHOW_UNTIL_KEY, 0, true),
           Picture(kInFlow, media.signPicture, {ANCHOR_SCREEN_CENTRE}, 200, SHOW_FOR_TIME, 15, true),
-          Message(kInFlow, "手紙も持っていきなされ。", {MESSAGE_ABOVE_SELF}, SHOW_FOR_TIME, 15, false),
+          Message(kInFlow, "元気の出るハートと、手紙も持っていきなされ。", {MESSAGE_ABOVE_SELF}, SHOW_FOR_TIME, 15, false),
+          Command(kInFlow, {CMD_GET_ITEM, ICMD_GET_ITEM}, {kCommonPalette, ITEM_HEART}),
           VariableOp(kInFlow, 1, kTalkedVar, STATUS_SET, 1), Sound(kInFlow, media.powerSound)}));
   return elder;
 }

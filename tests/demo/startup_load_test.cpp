@@ -35,6 +35,7 @@
 #include "tools/make-demo/demo_images.h"
 #include "tools/make-demo/demo_stage_names.h"
 #include "tools/make-demo/demo_stages.h"
+#include "tools/make-demo/demo_story_stages.h"
 
 namespace fs = std::filesystem;
 
@@ -121,9 +122,12 @@ TEST_F(DemoProjectTest, EveryFileLoadedAtStartUpSavesBackToItsBytes) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.save(), FileBytes(g_astrFilePath[c.path])) << g_astrFilePath[c.path];
   }
-  for (const demo::DemoStageFile& file : demo::DemoStageFiles()) {
-    ASSERT_EQ(LoadStage(file.path, 0), file.path);
-    EXPECT_EQ(g_LoadedStage.SaveBytes(), FileBytes(file.path)) << file.path;
+  std::vector<std::string> stages;
+  for (const demo::DemoStageFile& file : demo::DemoStageFiles()) stages.push_back(file.path);
+  for (const demo::StoryStageFile& file : demo::StoryStageFiles(g_Database)) stages.push_back(file.path);
+  for (const std::string& path : stages) {
+    ASSERT_EQ(LoadStage(path, 0), path);
+    EXPECT_EQ(g_LoadedStage.SaveBytes(), FileBytes(path.c_str())) << path;
   }
 }
 
@@ -136,15 +140,16 @@ TEST_F(DemoProjectTest, StagesAreFoundByTheNamesThePlayerBuilds) {
   FormatString(name, "%s%02d-%d.%s", g_astrFilePath[PATH_CHALLENGE_STAGE_PREFIX], 1, 2, g_astrFileExt[EXT_STG4]);
   EXPECT_EQ(LoadStage(name, 1), demo::kChallengePart2File);
 
-  // The world map: every stage entry's file, the story stage first.
+  // The world map: every stage entry's file, the story stages first.
   std::vector<std::string> entered;
   for (const cEdMapPoint& point : g_WorldMap.m_vPoints) {
     for (const cEdMapEvent& event : point.m_vEvents) {
       if (event.m_nKind == cEdMapEvent::KIND_STAGE) entered.push_back(LoadStage(event.m_strStageFile, 1));
     }
   }
-  EXPECT_EQ(entered, (std::vector<std::string>{demo::kStoryStageFile, demo::kFreeStageFile}));
-  // The road reaches both points from the start.
+  EXPECT_EQ(entered, (std::vector<std::string>{demo::kStoryStageFile, demo::kVillageStageFile, demo::kMansionStageFile,
+                                               demo::kCorridorStageFile, demo::kFreeStageFile}));
+  // The road reaches every point from the start.
   for (const cEdMapPoint& point : g_WorldMap.m_vPoints) {
     EXPECT_EQ(point.m_nY, g_WorldMap.m_nStartY);
     for (int x = std::min(point.m_nX, g_WorldMap.m_nStartX); x <= std::max(point.m_nX, g_WorldMap.m_nStartX); ++x) {

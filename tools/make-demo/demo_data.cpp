@@ -16,6 +16,8 @@
 #include "tools/make-demo/demo_settings.h"
 #include "tools/make-demo/demo_sounds.h"
 #include "tools/make-demo/demo_stages.h"
+#include "tools/make-demo/demo_story_media.h"
+#include "tools/make-demo/demo_story_stages.h"
 #include "tools/make-demo/demo_world_map.h"
 
 namespace demo {
@@ -109,6 +111,7 @@ bool WriteFiles(std::string& error) {
   cDatabase database = DemoDatabase();
   cSystemData settings = DemoSettings();
   AddDemoSounds(database, settings);
+  AddStoryMedia(database);
   const cProjectContext context(database, settings);
   const ScopedDefinitionContext installed(context);
 
@@ -129,6 +132,9 @@ bool WriteFiles(std::string& error) {
   for (const DemoStageFile& file : DemoStageFiles()) {
     cEdStage stage = BuildStage(file.layout);
     if (!Save(stage, file.path, error)) return false;
+  }
+  for (StoryStageFile& file : StoryStageFiles(database)) {
+    if (!Save(file.stage, file.path, error)) return false;
   }
   return WriteDemoSounds(error);
 }

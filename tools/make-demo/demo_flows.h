@@ -41,7 +41,8 @@ cEdCommand FlowCommand(eFlowCommand kind, std::int16_t time, std::initializer_li
 // An item command of `kind`.
 cEdCommand ItemCommand(eItemCommand kind, std::initializer_list<std::int32_t> params = {});
 
-// A command of a movement kind with its move record.
+// A command of a movement kind lasting `time` tenths of a second, with its
+// move record.
 cEdCommand MoveCommand(eFlowCommand kind, std::int16_t time, std::shared_ptr<cEdMove> move);
 // A command of a launching kind (shot, sword, summons) with its shot record.
 cEdCommand ShotCommand(std::int16_t time, std::shared_ptr<cEdShot> shot, eFlowCommand kind = CMD_SHOT);

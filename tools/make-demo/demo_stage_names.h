@@ -11,6 +11,10 @@
 namespace demo {
 
 inline constexpr const char* kStoryStageFile = "data\\stg4\\story01.stg4_000";
+// The story stages after the first, in the order of the world map.
+inline constexpr const char* kVillageStageFile = "data\\stg4\\story02.stg4_000";
+inline constexpr const char* kMansionStageFile = "data\\stg4\\story03.stg4_000";
+inline constexpr const char* kCorridorStageFile = "data\\stg4\\story04.stg4_000";
 inline constexpr const char* kChallengeStageFile = "data\\stg4\\c01-1.stg4_000";
 inline constexpr const char* kChallengePart2File = "data\\stg4\\c01-2.stg4_000";
 inline constexpr const char* kFreeStageFile = "data\\stg4\\free01.stg4_000";

@@ -23,13 +23,6 @@ constexpr int kTimeLimit = 300;
 // The inherit group of an item's commands.
 constexpr std::size_t kItemCommandGroup = 12;
 
-template <class T>
-void InheritAll(T& entry, int nKind, std::size_t index) {
-  entry.m_nInheritKind = static_cast<decltype(entry.m_nInheritKind)>(nKind);
-  entry.m_nInheritIndex = static_cast<std::int16_t>(index);
-  for (auto& flag : entry.m_vInheritFlag) flag = 1;
-}
-
 // The stage palette: the common entries at the same indices, each taking
 // everything from its template.
 template <class T>
@@ -41,15 +34,6 @@ std::vector<T> StagePalette(std::vector<T> list) {
 std::vector<cEdBlock>& PaletteList(cEdStage& stage, const cEdBlock&) { return stage.m_vPaletteBlocks; }
 std::vector<cEdChara>& PaletteList(cEdStage& stage, const cEdChara&) { return stage.m_vPaletteCharas; }
 std::vector<cEdItem>& PaletteList(cEdStage& stage, const cEdItem&) { return stage.m_vPaletteItems; }
-
-template <class T>
-T Placed(const std::vector<T>& palette, std::size_t index, std::size_t x, std::size_t y) {
-  T entry = palette.at(index);
-  InheritAll(entry, PALETTE_STAGE, index);
-  entry.m_nCellX = static_cast<std::int16_t>(x);
-  entry.m_nCellY = static_cast<std::int16_t>(y);
-  return entry;
-}
 
 // Where the stage's own entries landed in its palette, by symbol.
 struct OwnEntry {

@@ -13,14 +13,35 @@
 // series keeps its own stage clear, which ends the series.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "model/stage/palette_lookup.h"
 #include "model/stage/stage.h"
 #include "tools/make-demo/demo_entries.h"
 
 namespace demo {
+
+// The entry takes everything from entry `index` of the palette `nKind`.
+template <class T>
+void InheritAll(T& entry, int nKind, std::size_t index) {
+  entry.m_nInheritKind = static_cast<decltype(entry.m_nInheritKind)>(nKind);
+  entry.m_nInheritIndex = static_cast<std::int16_t>(index);
+  for (auto& flag : entry.m_vInheritFlag) flag = 1;
+}
+
+// Stage palette entry `index` placed at a map cell, inheriting all of it.
+template <class T>
+T Placed(const std::vector<T>& palette, std::size_t index, std::size_t x, std::size_t y) {
+  T entry = palette.at(index);
+  InheritAll(entry, PALETTE_STAGE, index);
+  entry.m_nCellX = static_cast<std::int16_t>(x);
+  entry.m_nCellY = static_cast<std::int16_t>(y);
+  return entry;
+}
 
 // A stage's own palette entry, placed wherever its symbol stands in the
 // rows. A stage's own symbol takes the place of a shared one.

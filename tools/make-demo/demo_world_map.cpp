@@ -63,6 +63,16 @@ cEdMapPoint Point(int x, const char* name, std::vector<cEdMapEvent> events) {
   return point;
 }
 
+// A point whose stage opens once the stage before it is cleared.
+cEdMapPoint GatedPoint(int x, const char* name, cEdMapEvent stage) {
+  stage.m_nFlag = stage.m_nStage - 1;
+  cEdMapEvent closed;
+  closed.m_nKind = cEdMapEvent::KIND_BLOCKED;
+  closed.m_nIcon = kEventGate;
+  closed.m_strCaption = "前のステージをクリアすると進めます";
+  return Point(x, name, {stage, closed});
+}
+
 }  // namespace
 
 cEdWorldMap DemoWorldMap() {
@@ -91,17 +101,18 @@ cEdWorldMap DemoWorldMap() {
   map.m_nStartX = kRoadFirst;
   map.m_nStartY = kRoadRow;
 
-  // Clearing stage 1 sets progress switch 1, which opens the second point;
-  // until then the point is a wall.
-  cEdMapEvent second = StageEvent(2, kEventCastle, "ステージ2 フリーステージ", kFreeStageFile);
-  second.m_nFlag = 1;
-  cEdMapEvent closed;
-  closed.m_nKind = cEdMapEvent::KIND_BLOCKED;
-  closed.m_nIcon = kEventGate;
-  closed.m_strCaption = "ステージ1をクリアすると進めます";
+  // Clearing stage n sets progress switch n, which opens the point of stage
+  // n + 1; until then that point is a wall.
   map.m_vPoints.push_back(
       Point(kRoadFirst + 3, "ステージ1", {StageEvent(1, kEventStage, "ステージ1 はじまりの草原", kStoryStageFile)}));
-  map.m_vPoints.push_back(Point(kRoadFirst + 11, "ステージ2", {second, closed}));
+  map.m_vPoints.push_back(GatedPoint(kRoadFirst + 5, "ステージ2",
+                                     StageEvent(2, kEventHouse, "ステージ2 風の村", kVillageStageFile)));
+  map.m_vPoints.push_back(GatedPoint(kRoadFirst + 9, "ステージ3",
+                                     StageEvent(3, kEventCastle, "ステージ3 からくり屋敷", kMansionStageFile)));
+  map.m_vPoints.push_back(GatedPoint(kRoadFirst + 11, "ステージ4",
+                                     StageEvent(4, kEventStage, "ステージ4 風の回廊", kCorridorStageFile)));
+  map.m_vPoints.push_back(GatedPoint(kRoadLast, "ステージ5",
+                                     StageEvent(5, kEventCastle, "ステージ5 フリーステージ", kFreeStageFile)));
   return map;
 }
 

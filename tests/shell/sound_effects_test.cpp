@@ -107,7 +107,8 @@ TEST_F(SoundEffectsTest, LoadSoundsKeepsLoadedEntriesAndGoesOnPastFailures) {
   EXPECT_EQ(DS_LoadSounds(&g_vSound, &g_vSoundDef, 0), 1);
   SetErrorLog(0, "EC_Game.txt");
   // Each sound that cannot be read is named in the error log.
-  EXPECT_EQ(ReadTextFile(m_Folder / "EC_Game.txt"), Utf8(u8"adpcm.wav読み込み失敗！\nmissing.wav読み込み失敗！\n"));
+  EXPECT_EQ(ReadTextFile(m_Folder / "EC_Game.txt"),
+            Utf8(u8"adpcm.wav読み込み失敗！\nmissing.wav読み込み失敗！\ngarbage.wav読み込み失敗！\n"));
   EXPECT_EQ(DS_GetVolume(&g_vSound[0], 0), -500);  // volume 0: the definition's own
   EXPECT_TRUE(g_vSound[1].lpBuffers.empty());      // not PCM
   EXPECT_TRUE(g_vSound[2].lpBuffers.empty());

@@ -163,7 +163,7 @@ class StoryRun : public PlayerRun {
     const std::string state = Read(StateFile());
     EXPECT_NE(state.find("\"scene\": \"stage\""), std::string::npos) << state;
     EXPECT_NE(state.find("\"prev_scene\": \"worldmap\""), std::string::npos) << state;
-    EXPECT_NE(state.find("free01."), std::string::npos) << "not in the second stage: " << state;
+    EXPECT_NE(state.find("story02."), std::string::npos) << "not in the second stage: " << state;
     EXPECT_EQ(state.find("\"frame\": 3000"), std::string::npos) << "Escape did not close the window: " << state;
 
     GoldenImage frame;
@@ -188,7 +188,7 @@ TEST_F(StoryRun, PlaysTheFirstStageSavesAndEntersTheSecond) {
   PlayIntoTheSecondStage();
 
   // After a restart: "つづきから" and slot 1 bring back the map with the
-  // hero on the second stage's castle, open since the first stage's clear;
+  // hero on the second stage's village, open since the first stage's clear;
   // not coming from the story menu, the uncleared stage starts at once.
   fs::remove(StateFile());
   fs::remove(Transcript());
@@ -200,7 +200,7 @@ TEST_F(StoryRun, PlaysTheFirstStageSavesAndEntersTheSecond) {
   const std::string state = Read(StateFile());
   EXPECT_NE(state.find("\"scene\": \"stage\""), std::string::npos) << state;
   EXPECT_NE(state.find("\"prev_scene\": \"worldmap\""), std::string::npos) << state;
-  EXPECT_NE(state.find("free01."), std::string::npos) << state;
+  EXPECT_NE(state.find("story02."), std::string::npos) << state;
   ExpectLinesInOrder(Read(Transcript()), {"music 0 ", "music 1 ", "music 4 bgm\\Stage.ogg"});
 }
 

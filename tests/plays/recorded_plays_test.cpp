@@ -80,8 +80,9 @@ const Road kRoads[] = {
     // story menu, the second stage entered (and left before the script's
     // Escape, which the player's own test plays).
     {"story", "", "", 2190},
-    // The title's continue loads the save of "story".
-    {"continue", "", "story", 1500},
+    // A new story lost life by life: the continue menu's two answers, the
+    // game over and the title after it.
+    {"continue", "", "", 3000},
     // A challenge of two parts cleared, its ranking registered under a
     // typed name, the replay saved.
     {"challenge", "save user_data/rpl4/challenge\n", "", 1800},

@@ -7,8 +7,9 @@
 // stage's state digest. Played are
 //  - every stage that has a script in tests/demo/stage_scripts/ (BASE.txt
 //    plays data\stg4\BASE.stg4 from the command line, its frames counted
-//    from the stage's first), so a stage gets its recording when it gets its
-//    script;
+//    from the stage's first frame of play, after the start banner, as the
+//    stage-script test counts them), so a stage gets its recording when it
+//    gets its script;
 //  - the roads through the front end of tests/plays/roads/ (kRoads below).
 //
 // A difference fails at the first frame that differs and names what
@@ -60,10 +61,23 @@ struct Play {
   // script or the Escape key would end it a few frames later or sooner,
   // as the threads go), or at a quit before.
   int frames;
+  // Input polls before the script's frame 1: a stage script counts from the
+  // stage's first frame of play, which a stage started from the command
+  // line reaches at poll kStagePlayStart.
+  int scriptOffset;
 };
 void PrintTo(const Play& play, std::ostream* out) { *out << play.name; }
 
 const fs::path kRoadScripts = fs::path(PLAYS_SOURCE_DIR) / "roads";
+
+// The poll a stage script's frame 1 stands for when the stage is started from
+// the command line: its load and start banner take 170 frames, its play
+// (state 2) is first shown on frame 171, and the first poll of its play, the
+// stage-script test's frame 1, is the next.
+constexpr int kStagePlayStart = 172;
+// Frames a stage play runs on after its script's end: the hero may walk on
+// into the goal for ten seconds, as the stage-script test lets it.
+constexpr int kStageClearAllowance = 600;
 
 struct Road {
   const char* name;
@@ -116,11 +130,12 @@ std::vector<Play> AllPlays() {
   std::sort(stages.begin(), stages.end());
   for (const fs::path& script : stages) {
     const std::string base = script.stem().string();
-    plays.push_back({"stage-" + base, script, {"data\\stg4\\" + base + ".stg4"}, "", "", ScriptFrames(script)});
+    plays.push_back({"stage-" + base, script, {"data\\stg4\\" + base + ".stg4"}, "", "",
+                     kStagePlayStart - 1 + ScriptFrames(script) + kStageClearAllowance, kStagePlayStart - 1});
   }
   for (const Road& road : kRoads)
     plays.push_back({road.name, kRoadScripts / (std::string(road.name) + ".txt"), {}, road.dialogs, road.before,
-                     road.frames});
+                     road.frames, 0});
   return plays;
 }
 
@@ -181,7 +196,7 @@ class RecordedPlay : public testing::TestWithParam<Play> {
                     const std::vector<std::pair<std::string, std::string>>& pictures) {
     const fs::path log = m_Folder / "frames.log";
     m_Env.Set("PLAYER_FRAME_LOG", log.string());
-    m_Env.Set("PLAYER_INPUT_SCRIPT", play.script.string());
+    m_Env.Set("PLAYER_INPUT_SCRIPT", ShiftedScript(play).string());
     m_Env.Set("PLAYER_FRAMES", std::to_string(play.frames));
     WriteTextFile(m_Folder / "dialogs.txt", play.dialogs);
     m_Env.Set("PLAYER_DIALOG_SCRIPT", (m_Folder / "dialogs.txt").string());
@@ -193,7 +208,34 @@ class RecordedPlay : public testing::TestWithParam<Play> {
     std::vector<PlayFrame> frames;
     std::string error;
     EXPECT_TRUE(ParseFrameLog(fs::exists(log) ? ReadTextFile(log) : "", frames, error)) << error;
+    if (play.scriptOffset > 0) {
+      const auto playing = std::find_if(frames.begin(), frames.end(),
+                                        [](const PlayFrame& f) { return f.scene == "stage" && f.state == "2"; });
+      EXPECT_EQ(playing - frames.begin() + 2, kStagePlayStart)
+          << play.name << ": the stage's play no longer starts where its script's frame 1 is put";
+    }
     return RecordingText(frames, "The demo's play \"" + play.name + "\" (tests/plays/recorded_plays_test.cpp)");
+  }
+
+  // The play's script with its frames moved on by its offset.
+  fs::path ShiftedScript(const Play& play) {
+    if (play.scriptOffset == 0) return play.script;
+    std::string text;
+    std::istringstream lines(ReadTextFile(play.script));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      int frame = 0;
+      std::string rest;
+      if (std::isdigit(static_cast<unsigned char>(line.empty() ? ' ' : line[0])) && words >> frame) {
+        std::getline(words, rest);
+        text += std::to_string(frame + play.scriptOffset) + rest + "\n";
+      } else {
+        text += line + "\n";
+      }
+    }
+    const fs::path shifted = m_Folder / "shifted-script.txt";
+    WriteTextFile(shifted, text);
+    return shifted;
   }
 
   TempFolder m_Folder;

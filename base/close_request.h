@@ -20,3 +20,12 @@ bool ClosedForError();
 int CloseRequestCount();
 // Forgets the requests and the failed mark.
 void ResetCloseRequests();
+
+// Under the virtual clock the game thread runs frames as fast as it can,
+// so the frame at which a close ends the game would depend on how soon the
+// main thread hears of it. With frames held on close, once a close has
+// reached the window's queue the game thread's loops run no further frame:
+// they only wait for the quit message that the close sends them. Every
+// close ends the program, so that quit always comes.
+void HoldFramesOnClose(bool bHold);
+bool FramesHeldForClose();

@@ -6,6 +6,7 @@
 #include "base/close_request.h"
 #include "base/report.h"
 #include "base/requests.h"
+#include "base/thread.h"
 #include "platform/thread_messages.h"
 
 using namespace std::chrono_literals;
@@ -25,7 +26,7 @@ std::function<int()> SetGameFrame(std::function<int()> frame) {
   return std::exchange(g_Frame, std::move(frame));
 }
 
-int GameLoop(cThread&) {
+int GameLoop(cThread& self) {
   const auto frame = CurrentFrame();
   platform::MSG msg;
   for (;;) {
@@ -36,7 +37,9 @@ int GameLoop(cThread&) {
       }
       continue;
     }
-    if (!g_bActive || !frame) {
+    // An in-stage loop that started as the stop came took its quit message.
+    if (self.StopRequested()) return 1;
+    if (!g_bActive || !frame || FramesHeldForClose()) {
       platform::WaitMessage(1ms);
       continue;
     }

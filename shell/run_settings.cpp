@@ -56,6 +56,7 @@ bool ApplyRunSettings(const RunSettings& settings) {
   if (settings.bVirtualClock) {
     static platform::VirtualClock clock;  // lives as long as the process
     platform::SetClock(&clock);
+    HoldFramesOnClose(true);
   }
   return settings.inputScript.empty() || LoadInputScript(settings.inputScript);
 }

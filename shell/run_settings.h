@@ -40,7 +40,8 @@ bool ReadRunSettings(RunSettings& settings,
                      const std::function<const char*(const char*)>& lookup = nullptr);
 // Installs the virtual clock and the input script as asked; false when the
 // script cannot be used. The virtual clock stays installed for the rest of
-// the process.
+// the process, and with it frames are held on close (base/close_request.h),
+// so that a close ends the run at the frame that asked for it.
 bool ApplyRunSettings(const RunSettings& settings);
 
 // Counts a presented frame; the Nth (PLAYER_FRAMES) asks the main window to

@@ -97,6 +97,10 @@ int StagePauseLoop(cStageScene* scene) {
       platform::Sleep(1);  // on the game's clock, which counts the grace
       continue;
     }
+    if (FramesHeldForClose()) {
+      platform::WaitMessage(1ms);  // for the quit of the close
+      continue;
+    }
     BeginLoopFrame(inputs);
     input.PushHistory();
     input.OneShotButtons(0);
@@ -117,7 +121,7 @@ int RankingLoop(cStageScene* scene) {
       if (bQuit) break;
       continue;
     }
-    if (!g_bActive) {
+    if (!g_bActive || FramesHeldForClose()) {
       platform::WaitMessage(1ms);
       continue;
     }

@@ -73,6 +73,7 @@ class MainWindowTest : public ::testing::Test {
     g_MainWindow.SetServices(nullptr);
     ReleaseMainThread();
     SetGameFrame(nullptr);
+    HoldFramesOnClose(false);
     g_bTestPlay = 0;
     ClearEditorNotices();
   }
@@ -122,6 +123,42 @@ TEST_F(MainWindowTest, TheGameLoopRunsFramesWhileActiveAndAFrameOfZeroCloses) {
   EXPECT_EQ(RunLoop(), 0);
   EXPECT_EQ(frames, 5);
   EXPECT_EQ(g_bActive, 1);  // the headless loop activates the window
+  ExpectEverythingEnded();
+}
+
+// Under the virtual clock frames are held on close: the frame that asked
+// for the close is the last, however late the main thread hears of it.
+TEST_F(MainWindowTest, AHeldCloseRunsNoFrameAfterTheOneThatAskedForIt) {
+  HoldFramesOnClose(true);
+  std::atomic<int> frames{0};
+  SetGameFrame([&] {
+    if (++frames == 3) RequestMainWindowClose();
+    return frames < 1000 ? 1 : 0;
+  });
+  g_bActive = 1;
+  ASSERT_TRUE(thGame.Start(GameLoop));
+  std::this_thread::sleep_for(50ms);  // the main thread is busy elsewhere
+  EXPECT_EQ(RunLoop(), 0);
+  EXPECT_EQ(frames, 3);
+  ExpectEverythingEnded();
+}
+
+// A close that comes as an in-stage loop starts finds none running yet: it
+// stops the game thread, and the loop takes the quit message. The game loop
+// still ends at its stop instead of running on.
+TEST_F(MainWindowTest, TheGameLoopEndsAtItsStopWhenAnInStageLoopTookTheQuit) {
+  std::atomic<int> frames{0};
+  SetGameFrame([&] {
+    if (++frames == 1) {
+      RequestMainWindowClose();
+      PollForQuit();  // the in-stage loop
+    }
+    return frames < 1000 ? 1 : 0;
+  });
+  g_bActive = 1;
+  ASSERT_TRUE(thGame.Start(GameLoop));
+  EXPECT_EQ(RunLoop(), 0);
+  EXPECT_EQ(frames, 1);
   ExpectEverythingEnded();
 }
 

@@ -49,7 +49,6 @@ bool GetDesktopBounds(RECT& desktop) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   SDL_Rect bounds;
   const bool known = SDL_GetDisplayBounds(0, &bounds) == 0;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (known) desktop = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
   return known;
 }

@@ -62,6 +62,10 @@ struct WindowOptions {
 };
 
 // The desktop (the display the game window opens on); false with no display.
+// SDL's video stays initialised for the window that opens next: shutting it
+// down in between and starting it again made the window, under load, lose
+// its keyboard focus for good on a bare X server (the game then waits for
+// activation that never comes).
 bool GetDesktopBounds(RECT& desktop);
 
 class SdlWindow : public EventSource {

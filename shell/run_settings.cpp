@@ -56,8 +56,11 @@ bool ApplyRunSettings(const RunSettings& settings) {
   if (settings.bVirtualClock) {
     static platform::VirtualClock clock;  // lives as long as the process
     platform::SetClock(&clock);
-    HoldFramesOnClose(true);
   }
+  // Headless, a scripted close ends the run on the frame that asked for it.
+  // Not with a window: a close held there during a stage's pausing message
+  // was seen never to end (under load).
+  HoldFramesOnClose(settings.bVirtualClock && settings.bHeadless);
   return settings.inputScript.empty() || LoadInputScript(settings.inputScript);
 }
 

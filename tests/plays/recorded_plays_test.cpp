@@ -97,9 +97,9 @@ const Road kRoads[] = {
     // A new story lost life by life: the continue menu's two answers, the
     // game over and the title after it.
     {"continue", "", "", 3000},
-    // A challenge of two parts cleared, its ranking registered under a
-    // typed name, the replay saved.
-    {"challenge", "save user_data/rpl4/challenge\n", "", 1800},
+    // A challenge of two parts cleared, the replay saved, its ranking
+    // registered under a typed name, the rankings on the stage list.
+    {"challenge", "save user_data/rpl4/challenge\nname ABC\n", "", 2040},
     // The replay of "challenge" from the title's replay item.
     {"replay", "open user_data/rpl4/challenge.rpl4_566\n", "challenge", 1000},
     // A stage file opened from the title's free-play item.

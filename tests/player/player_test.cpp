@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/text.h"
+#include "support/demo_template.h"
 #include "support/golden_image.h"
 #include "support/run_program.h"
 #include "support/scoped_environment.h"
@@ -34,25 +35,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The demo project, written once and copied for every test.
-const fs::path& DemoTemplate() {
-  static TempFolder folder;
-  static const bool written = [] {
-    const ProgramResult result = RunProgram(MAKE_DEMO_PROGRAM, {(folder / "demo").string()});
-    EXPECT_EQ(result.status, 0) << result.err;
-    return result.status == 0;
-  }();
-  EXPECT_TRUE(written);
-  static const fs::path path = folder / "demo";
-  return path;
-}
-
 std::string Utf8(const char* cp932) { return platform::Cp932ToUtf8(cp932); }
 
 class PlayerRun : public testing::Test {
  protected:
   void SetUp() override {
-    fs::copy(DemoTemplate(), Project(), fs::copy_options::recursive);
+    fs::copy(DemoTemplate(MAKE_DEMO_PROGRAM), Project(), fs::copy_options::recursive);
     fs::create_directories(m_Folder / "runtime");
     // Each test has its own lock, its own transcript and dumps, and never
     // the display of whoever runs the tests unless it asks for one.
@@ -592,7 +580,9 @@ void MakeDataFolderWithoutSettings(const fs::path& project) {
   fs::create_directories(project / "data" / "stg4");
   WriteTextFile(project / "readme.txt", "not a game");
 }
-void MakeDemoProject(const fs::path& project) { fs::copy(DemoTemplate(), project, fs::copy_options::recursive); }
+void MakeDemoProject(const fs::path& project) {
+  fs::copy(DemoTemplate(MAKE_DEMO_PROGRAM), project, fs::copy_options::recursive);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, PlayerRefusesFolder,

@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "support/demo_template.h"
 #include "support/golden_image.h"
 #include "support/play_recording.h"
 #include "support/run_program.h"
@@ -146,19 +147,6 @@ const Play* FindPlay(const std::string& name) {
   return nullptr;
 }
 
-// The demo project, written once per process and copied for every run.
-const fs::path& DemoTemplate() {
-  static TempFolder folder;
-  static const bool written = [] {
-    const ProgramResult result = RunProgram(MAKE_DEMO_PROGRAM, {(folder / "demo").string()});
-    EXPECT_EQ(result.status, 0) << result.err;
-    return result.status == 0;
-  }();
-  EXPECT_TRUE(written);
-  static const fs::path path = folder / "demo";
-  return path;
-}
-
 bool Updating() {
   const char* value = std::getenv("UPDATE_PLAYS");
   return value != nullptr && std::string(value) == "1";
@@ -183,7 +171,7 @@ class RecordedPlay : public testing::TestWithParam<Play> {
   // of the frame pictures asked for.
   std::string Run(const Play& play, const std::vector<std::pair<std::string, std::string>>& pictures = {}) {
     const fs::path project = m_Folder / ("project" + std::to_string(++m_nRuns));
-    fs::copy(DemoTemplate(), project, fs::copy_options::recursive);
+    fs::copy(DemoTemplate(MAKE_DEMO_PROGRAM), project, fs::copy_options::recursive);
     if (!play.before.empty()) {
       const Play* before = FindPlay(play.before);
       EXPECT_NE(before, nullptr) << play.before;

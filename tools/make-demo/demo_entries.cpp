@@ -25,14 +25,7 @@ constexpr std::int16_t kShooterSight = 16;
 constexpr std::int32_t kCloudJumpHeight = 10;
 constexpr std::int32_t kCoinScore = 10;
 
-// Parameters of the status operation (ApplyStatusOperation).
-enum eStatusOpParam {
-  OP_TARGET = 3,
-  OP_ITEM = 4,
-  OP_OPERATION = 5,
-  OP_CONSTANT = 7,
-  OP_SHOW_GAUGE = 16,
-};
+// Status operation values: its subject and its operation.
 constexpr std::int32_t kTargetSelf = 0;
 constexpr std::int32_t kTargetSystem = 2;
 constexpr std::int32_t kStatusAdd = 1;
@@ -68,8 +61,8 @@ cEdItem Item(const char* name, std::int16_t graphic, std::initializer_list<cEdCo
 
 cEdCommand StatusAdd(std::int32_t target, std::int32_t item, std::int32_t value, bool showGauge) {
   cEdCommand command = ItemCommand(ICMD_STATUS_OPERATION);
-  command.m_vParam.at(OP_TARGET) = target;
-  command.m_vParam.at(OP_ITEM) = item;
+  command.m_vParam.at(OP_SUBJECT) = target;
+  command.m_vParam.at(OP_STATUS) = item;
   command.m_vParam.at(OP_OPERATION) = kStatusAdd;
   command.m_vParam.at(OP_CONSTANT) = value;
   command.m_vParam.at(OP_SHOW_GAUGE) = showGauge ? 1 : 0;

@@ -36,6 +36,21 @@ enum eDemoKey {
   KEY_BUTTON4 = 14,
 };
 
+// Parameters of the status operation command (ApplyStatusOperation): the
+// left side's kind, variable kind and index, the subject (self, target,
+// system), its status, the operation and the constant, and whether a gauge
+// shows the change.
+enum eStatusOpParam {
+  OP_LEFT_KIND = 0,
+  OP_VAR_KIND = 1,
+  OP_INDEX = 2,
+  OP_SUBJECT = 3,
+  OP_STATUS = 4,
+  OP_OPERATION = 5,
+  OP_CONSTANT = 7,
+  OP_SHOW_GAUGE = 16,
+};
+
 // A flow command of `kind` lasting `time` tenths of a second.
 cEdCommand FlowCommand(eFlowCommand kind, std::int16_t time, std::initializer_list<std::int32_t> params = {});
 // An item command of `kind`.

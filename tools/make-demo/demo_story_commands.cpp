@@ -25,17 +25,6 @@ constexpr std::int32_t kFlashes = 2;
 constexpr std::uint8_t kWarpToCoordinates = 2;
 constexpr std::uint8_t kWarpStageCell = 1;
 
-// Status operation parameters.
-enum eStatusOpParam {
-  OP_LEFT_KIND = 0,
-  OP_VAR_KIND = 1,
-  OP_INDEX = 2,
-  OP_SUBJECT = 3,
-  OP_STATUS = 4,
-  OP_OPERATION = 5,
-  OP_CONSTANT = 7,
-  OP_SHOW_GAUGE = 16,
-};
 constexpr std::int32_t kLeftVariable = 1;
 
 }  // namespace

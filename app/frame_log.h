@@ -10,10 +10,9 @@
 // (shell/frame_requests.h), "-" for none; STAGE the running stage's state
 // digest (scenes/stage/stage_digest.h), "-" while no stage runs. The log
 // ends with the frame in which the game asked the window to close (a quit,
-// the last frame of PLAYER_FRAMES): the frames after it depend on when the
-// main thread takes the close. (A close from the input script or the
-// Escape key is the main window's and is not seen: a recorded play ends by
-// PLAYER_FRAMES.)
+// the last frame of PLAYER_FRAMES, the input script's close or Escape): the
+// frames after it depend on when the main thread takes the close. (The
+// Escape key of a real window is the main window's and is not seen.)
 //
 // PLAYER_FRAME_PICTURES=folder: the frames a recording keeps are also
 // written as folder/PICTURE.png, once each picture: every 60th frame and

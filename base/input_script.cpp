@@ -93,9 +93,16 @@ bool ParseLine(const std::vector<std::string>& words, ScriptedInputEvent& event)
 void Apply(const ScriptedInputEvent& event) {
   switch (event.kind) {
     case ScriptedInputEvent::KEY_DOWN:
-      // The window hears the press as it hears a real key (Escape closes it).
       platform::PressVirtualKey(event.nCode);
-      platform::PostMessage(g_hWnd.load(), platform::WM_KEYDOWN, static_cast<platform::WPARAM>(event.nCode), 0);
+      // The window hears the press as it hears a real key, except Escape:
+      // the window would only close on it, and asked here the close holds
+      // the game's frames from this poll on (base/close_request.h), not
+      // from whenever the main thread takes the key.
+      if (event.nCode == platform::VK_ESCAPE) {
+        RequestMainWindowClose();
+      } else {
+        platform::PostMessage(g_hWnd.load(), platform::WM_KEYDOWN, static_cast<platform::WPARAM>(event.nCode), 0);
+      }
       break;
     case ScriptedInputEvent::KEY_UP: platform::ReleaseVirtualKey(event.nCode); break;
     case ScriptedInputEvent::JOYSTICK:

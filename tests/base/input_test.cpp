@@ -305,11 +305,15 @@ TEST_F(InputTest, ScriptedKeysArriveAtTheirPoll) {
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {1, 2}, {0, 2}, {0, 2}}));
 }
 
-TEST_F(InputTest, AScriptedPressReachesTheMainWindowAsAKeyDown) {
+// Escape reaches the window as the close it makes there, asked at its poll.
+TEST_F(InputTest, AScriptedPressReachesTheMainWindowAsAKeyDownAndEscapeAsAClose) {
   ClaimMainThread();
+  ResetCloseRequests();
   std::vector<WPARAM> keyDowns;
+  int closes = 0;
   const HWND window = CreateWindowHandle([&](HWND, UINT message, WPARAM wParam, LPARAM) -> LRESULT {
     if (message == WM_KEYDOWN) keyDowns.push_back(wParam);
+    if (message == WM_CLOSE) ++closes;
     return 0;
   });
   const HWND previous = g_hWnd.exchange(window);
@@ -317,9 +321,13 @@ TEST_F(InputTest, AScriptedPressReachesTheMainWindowAsAKeyDown) {
   std::string error;
   ASSERT_TRUE(ParseInputScript("1 ESCAPE down\n2 ESCAPE up\n3 Z down\n", events, error));
   InstallInputScript(events);
-  for (int poll = 1; poll <= 3; ++poll) m_Input.Poll(0, 3, 60);
+  m_Input.Poll(0, 3, 60);
+  EXPECT_EQ(CloseRequestCount(), 1) << "the close is asked at Escape's poll";
+  for (int poll = 2; poll <= 3; ++poll) m_Input.Poll(0, 3, 60);
   RunMainThreadTasks();
-  EXPECT_EQ(keyDowns, (std::vector<WPARAM>{VK_ESCAPE, 'Z'}));
+  EXPECT_EQ(keyDowns, (std::vector<WPARAM>{'Z'}));
+  EXPECT_EQ(closes, 1);
+  ResetCloseRequests();
   g_hWnd = previous;
   DestroyWindowHandle(window);
   ReleaseMainThread();

@@ -58,9 +58,9 @@ struct Play {
   std::vector<std::string> args;
   std::string dialogs;  // PLAYER_DIALOG_SCRIPT text, empty for none
   std::string before;   // a road played first in the same project (not compared), or empty
-  // The run ends after these frames (PLAYER_FRAMES: a close from the
-  // script or the Escape key would end it a few frames later or sooner,
-  // as the threads go), or at a quit before.
+  // The run ends after these frames of the game loop (PLAYER_FRAMES, which
+  // leaves out the frames of in-stage loops), or before at a quit or at the
+  // script's close or Escape.
   int frames;
   // Input polls before the script's frame 1: a stage script counts from the
   // stage's first frame of play, which a stage started from the command
@@ -92,9 +92,8 @@ const Road kRoads[] = {
     // The title's items and their cursor sounds, waited on, left alone.
     {"title", "", "", 1200},
     // A new story: the first stage cleared, a save in slot 1 from the
-    // story menu, the second stage entered (and left before the script's
-    // Escape, which the player's own test plays).
-    {"story", "", "", 2190},
+    // story menu, the second stage entered and left by the script's Escape.
+    {"story", "", "", 3000},
     // A new story lost life by life: the continue menu's two answers, the
     // game over and the title after it.
     {"continue", "", "", 3000},

@@ -259,6 +259,45 @@ TEST_F(ShotTest, AimedAndTurnedRowsByTheNumbers) {
   }
 }
 
+// An aimed spread centres on the target from its origin's centre, wherever a
+// scaled shooter's box puts that origin. At double size the shooter keeps
+// its feet and its middle: its box is (464, 448) to (527, 511), so a spread
+// to the left starts at (449, 472) and one to the right at (528, 472); from
+// their centres to the target's (656, 592) the aim is trunc(atan2(112, 199)
+// x 57.29577951308232 + 180.5) = 209 and trunc(atan2(112, 120) x ... +
+// 180.5) = 223, with the shots 20 degrees apart round it.
+TEST_F(ShotTest, AnAimedSpreadCentresOnTheTargetFromAScaledShooter) {
+  target.SetUp(CharaBuilder(), 10, 8, 2);
+  target.UpdateScreenRect();
+  shooter.SetTarget(&target);
+  shot.m_nPattern = PATTERN_SPREAD;
+  shot.m_nShotCount = 3;
+  shot.m_anPatternParam[0] = 20;
+  shot.m_bAimTarget = 1;
+  struct Case {
+    int scale, direction;
+    std::pair<int, int> origin;
+    std::vector<int> angles;
+  };
+  const Case cases[] = {
+      {1, SHOTDIR_LEFT, {465, 488}, {188, 208, 228}},
+      {1, SHOTDIR_RIGHT, {512, 488}, {195, 215, 235}},
+      {2, SHOTDIR_LEFT, {449, 472}, {189, 209, 229}},
+      {2, SHOTDIR_RIGHT, {528, 472}, {203, 223, 243}},
+  };
+  for (const Case& c : cases) {
+    stage.m_ShotList.clear();
+    for (auto& team : stage.m_vTeamShot) team.clear();
+    shooter.SetScale(c.scale, 1);
+    shooter.UpdateScreenRect();
+    shot.m_nDirection = static_cast<std::uint8_t>(c.direction);
+    FireShots(shooter, shot);
+    EXPECT_EQ(Positions(), (std::vector<std::pair<int, int>>(3, c.origin))) << c.scale << "x, " << c.direction;
+    EXPECT_EQ(FlightAngles(), c.angles) << c.scale << "x, " << c.direction;
+    shooter.SetScale(1, c.scale);
+  }
+}
+
 // Against a view that scrolls by itself, a shot that does not scroll along
 // aims at a target that does with the velocity that meets it: still
 // toward the target, right of the shooter.

@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/main_thread.h"
 #include "platform/x11_title.h"
+#include "platform/x11_wake_errors.h"
 
 namespace platform {
 
@@ -66,6 +67,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  IgnoreWakeUpsOfClosedWindows();
   const Uint32 flags = SDL_WINDOW_HIDDEN | (options.bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_Rect area{options.x, options.y, kWidth, kHeight};
   // Full screen covers the display from the start: without a window manager

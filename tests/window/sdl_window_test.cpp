@@ -9,6 +9,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/Xproto.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -150,6 +151,33 @@ TEST_F(SdlWindowTest, ShowsAFrameTakesAKeyAndClosesWithTheCloseBox) {
   MSG msg;
   ASSERT_TRUE(PeekMessage(&msg, PM_REMOVE));
   EXPECT_EQ(msg.message, WM_QUIT);
+}
+
+// SDL wakes the waiting main thread with a message to its window over a
+// second connection; one that reaches the server after the window closed
+// fails with BadWindow, which must not end the program. Other X errors still
+// reach the handler installed before the window opened.
+TEST_F(SdlWindowTest, AMessageToAClosedWindowIsNotFatalAndOtherErrorsStillAreReported) {
+  m_Window.Close();
+  static std::vector<std::pair<int, int>> errors;  // code and request of each error
+  errors.clear();
+  XSetErrorHandler([](Display*, XErrorEvent* e) {
+    errors.emplace_back(e->error_code, e->request_code);
+    return 0;
+  });
+  std::string error;
+  ASSERT_TRUE(m_Window.Open({"test window", false}, error)) << error;
+  const ::Window gone = XCreateSimpleWindow(m_pDisplay, DefaultRootWindow(m_pDisplay), 0, 0, 8, 8, 0, 0, 0);
+  XDestroyWindow(m_pDisplay, gone);
+  XEvent wake{};
+  wake.xclient.type = ClientMessage;
+  wake.xclient.window = gone;
+  wake.xclient.format = 8;
+  XSendEvent(m_pDisplay, gone, False, NoEventMask, &wake);
+  XMapWindow(m_pDisplay, gone);
+  XSync(m_pDisplay, False);
+  XSetErrorHandler(nullptr);
+  EXPECT_EQ(errors, (std::vector<std::pair<int, int>>{{BadWindow, X_MapWindow}}));
 }
 
 // The program's source: frames the game thread posts to the frame mailbox.

@@ -31,14 +31,15 @@ inline bool HasWindowManager(Display* display) {
   return found;
 }
 
-// Waits up to thirty seconds (a loaded machine starts openbox slowly) for
-// the expected window manager; true when none is expected or it came.
+// Waits up to five seconds for the expected window manager (with_openbox.sh
+// has already waited for openbox to finish starting); true when none is
+// expected or it came.
 inline bool WaitForExpectedWindowManager() {
   if (!WindowManagerExpected()) return true;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return false;
   bool found = false;
-  for (int turn = 0; turn < 600 && !(found = HasWindowManager(display)); ++turn)
+  for (int turn = 0; turn < 100 && !(found = HasWindowManager(display)); ++turn)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   XCloseDisplay(display);
   return found;

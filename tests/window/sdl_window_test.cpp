@@ -176,6 +176,9 @@ TEST_F(SdlWindowTest, AMessageToAClosedWindowIsNotFatalAndOtherErrorsStillAreRep
   XSendEvent(m_pDisplay, gone, False, NoEventMask, &wake);
   XMapWindow(m_pDisplay, gone);
   XSync(m_pDisplay, False);
+  // Closed, SDL puts back the handler it found (the recording one): the
+  // default handler comes back only after that.
+  m_Window.Close();
   XSetErrorHandler(nullptr);
   EXPECT_EQ(errors, (std::vector<std::pair<int, int>>{{BadWindow, X_MapWindow}}));
 }

@@ -69,16 +69,18 @@ tree=$work/tree
 mkdir -p "$tree/scripts" "$tree/base" "$tree/app" "$tree/build/release/tools" "$tree/build/demo" "$work/here"
 cp "$scripts/play" "$tree/scripts/play"
 printf '#!/bin/sh\necho rebuilding\nexit 1\n' >"$tree/scripts/install-packages"
-printf '#!/bin/sh\necho "in $PWD: $PLAYER_DUMP_FRAME $PLAYER_INPUT_SCRIPT $PLAYER_FRAMES"\n' >"$tree/build/release/tools/player"
+printf '#!/bin/sh\necho "in $PWD: $PLAYER_DUMP_FRAME $PLAYER_FRAME_LOG $PLAYER_INPUT_SCRIPT $PLAYER_FRAMES"\n' >"$tree/build/release/tools/player"
 chmod +x "$tree/build/release/tools/player"
 touch "$tree/base/report.cpp" "$tree/app/start_up.h"
-built() { find "$tree" -exec touch -d '1 hour ago' {} +; touch "$tree/build/release/.play-built"; }
+# The stamp is older than now, so that a file touched right after it is
+# newer whatever the file times' granularity.
+built() { find "$tree" -exec touch -d '1 hour ago' {} +; touch -d '30 minutes ago' "$tree/build/release/.play-built"; }
 built
 cd "$work/here" || exit 1
 here=$(pwd -P)
-play() { env PLAYER_HEADLESS=1 PLAYER_FRAMES=5 PLAYER_DUMP_FRAME=title.png PLAYER_INPUT_SCRIPT=/keys.txt \
-           bash "$tree/scripts/play"; }
-expect 0 "in $tree/build/demo: $here/title.png /keys.txt 5" play
+play() { env PLAYER_HEADLESS=1 PLAYER_FRAMES=5 PLAYER_DUMP_FRAME=title.png PLAYER_FRAME_LOG=frames.log \
+           PLAYER_INPUT_SCRIPT=/keys.txt bash "$tree/scripts/play"; }
+expect 0 "in $tree/build/demo: $here/title.png $here/frames.log /keys.txt 5" play
 touch "$tree/build/demo/Report_Game.txt" "$tree/build/release/CMakeCache.txt"
 expect 0 "in $tree/build/demo" play
 for changed in base/report.cpp app/start_up.h new-folder/new.cpp; do

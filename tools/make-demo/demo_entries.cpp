@@ -1,5 +1,7 @@
 #include "tools/make-demo/demo_entries.h"
 
+#include <utility>
+
 #include "tools/make-demo/demo_database.h"
 #include "tools/make-demo/demo_flows.h"
 #include "tools/make-demo/demo_images.h"
@@ -49,14 +51,6 @@ cEdBlock Block(const char* name, std::int16_t graphic, std::int8_t collision) {
   block.m_nGraphicNo = graphic;
   block.m_nCollision = collision;
   return block;
-}
-
-cEdItem Item(const char* name, std::int16_t graphic, std::initializer_list<cEdCommand> commands) {
-  cEdItem item;
-  item.m_strName = name;
-  item.m_nGraphicNo = graphic;
-  item.m_vCommand.assign(commands);
-  return item;
 }
 
 cEdCommand StatusAdd(std::int32_t target, std::int32_t item, std::int32_t value, bool showGauge) {
@@ -149,6 +143,14 @@ cEdChara Flyer() {
 }
 
 }  // namespace
+
+cEdItem Item(const char* name, std::int16_t graphic, std::vector<cEdCommand> commands) {
+  cEdItem item;
+  item.m_strName = name;
+  item.m_nGraphicNo = graphic;
+  item.m_vCommand = std::move(commands);
+  return item;
+}
 
 // A character of the computer's team that hurts the hero on contact.
 cEdChara Enemy(const char* name, std::int16_t graphic, std::int32_t hp, std::int32_t score) {

@@ -15,6 +15,7 @@
 
 #include "model/definitions/block.h"
 #include "model/definitions/chara.h"
+#include "model/definitions/command.h"
 #include "model/stage/common_palette.h"
 #include "model/definitions/item.h"
 
@@ -33,6 +34,9 @@ enum class eGoalKind {
 // A character of the computer's team that hurts the hero on contact and
 // bursts when it dies.
 cEdChara Enemy(const char* name, std::int16_t graphic, std::int32_t hp, std::int32_t score);
+
+// An item of the item sheet that runs `commands` when taken.
+cEdItem Item(const char* name, std::int16_t graphic, std::vector<cEdCommand> commands);
 
 // The three lists of the common palette.
 std::vector<cEdBlock> CommonBlocks();

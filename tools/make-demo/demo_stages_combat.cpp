@@ -215,14 +215,6 @@ cEdChara FacingRight(cEdChara chara) {
   return chara;
 }
 
-cEdItem ItemEntry(const char* name, std::int16_t graphic, std::initializer_list<cEdCommand> commands) {
-  cEdItem item;
-  item.m_strName = name;
-  item.m_nGraphicNo = graphic;
-  item.m_vCommand.assign(commands);
-  return item;
-}
-
 // Walks along the ground turning at ledges, as the common walker does.
 cEdCommand GroundWalk(std::int16_t speed) {
   std::shared_ptr<cEdMove> walk;
@@ -333,7 +325,7 @@ std::vector<StageEntry> FortEntries() {
       {'j', hopper},
       {'r', passenger},
       {'x', star},
-      {'1', ItemEntry("泉の水", kItemHeart, {ItemCommand(ICMD_STATUS_OPERATION, {0, 0, 0, 0, kStatusHp, kOperationSet, 0, 3})})},
+      {'1', Item("泉の水", kItemHeart, {ItemCommand(ICMD_STATUS_OPERATION, {0, 0, 0, 0, kStatusHp, kOperationSet, 0, 3})})},
   };
 }
 
@@ -539,9 +531,9 @@ std::vector<StageEntry> TowerEntries() {
   cEdChara bee = WithFlows(Flying(Enemy("ハチ", kFlyerGraphic, 1, 50)),
                            {MakeFlow(TRIGGER_ALWAYS, {Straight(100, MOVEDIR_FRONT, 20)})});
 
-  cEdItem charm = ItemEntry("回転のお守り", kItemKey, {ItemCommand(ICMD_CHANGE_FLOW, {0, 0}), ItemCommand(ICMD_GAME_WAIT, {5})});
+  cEdItem charm = Item("回転のお守り", kItemKey, {ItemCommand(ICMD_CHANGE_FLOW, {0, 0}), ItemCommand(ICMD_GAME_WAIT, {5})});
   charm.m_vCommand.front().m_vFlow.push_back(SpinAttack());
-  cEdItem chest = ItemEntry("宝箱", kItemStar,
+  cEdItem chest = Item("宝箱", kItemStar,
                             {ItemCommand(ICMD_GET_ITEM, {kGetItemStagePalette, ITEM_COIN}),
                              ItemCommand(ICMD_GET_ITEM, {kGetItemStagePalette, ITEM_HEART})});
   return {
@@ -647,7 +639,7 @@ std::vector<StageEntry> BossEntries() {
       {'g', cage},
       {'H', Hero()},
       {'Q', boss},
-      {'1', ItemEntry("討伐の証", kItemStar, {ItemCommand(ICMD_STATUS_OPERATION, {0, 0, 0, 2, kSystemScore, kOperationAdd, 0, 1000})})},
+      {'1', Item("討伐の証", kItemStar, {ItemCommand(ICMD_STATUS_OPERATION, {0, 0, 0, 2, kSystemScore, kOperationAdd, 0, 1000})})},
   };
 }
 

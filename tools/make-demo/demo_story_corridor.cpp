@@ -5,6 +5,7 @@
 // wind before the goal.
 #include "tools/make-demo/demo_story_stages.h"
 
+#include "tools/make-demo/demo_entries.h"
 #include "tools/make-demo/demo_flows.h"
 #include "tools/make-demo/demo_images.h"
 #include "tools/make-demo/demo_story_commands.h"
@@ -62,7 +63,7 @@ cEdChara StormCloud(const StoryMedia& media) {
 }
 
 cEdItem WindStone(const StoryMedia& media) {
-  return StoryItem("風の石", kItemStar,
+  return Item("風の石", kItemStar,
                    {Status2(kInItem, SUBJECT_SYSTEM, SYSTEM2_AUTO_SCROLL_X, 0),
                     Code(kInItem, "scrlx = 0"), Sound(kInItem, media.powerSound),
                     Message(kInItem, "風がやんだ。", {MESSAGE_ABOVE_HERO}, SHOW_FOR_TIME, 20, false)});

@@ -120,7 +120,7 @@ cEdChara Golem(const StoryMedia& media) {
 }
 
 cEdItem Boots() {
-  cEdItem boots = StoryItem(
+  cEdItem boots = Item(
       "疾風のくつ", kItemStar,
       {Command(kInItem, {CMD_NONE, ICMD_CHANGE_FLOW}, {kAddFlows}),
        Message(kInItem, "疾風のくつ：右へ走るのが速くなった！", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME, 20, false)});
@@ -131,14 +131,14 @@ cEdItem Boots() {
 }
 
 cEdItem Key(const StoryMedia& media) {
-  return StoryItem("仕掛けの鍵", kItemKey,
+  return Item("仕掛けの鍵", kItemKey,
                    {Code(kInItem, "S1 = 1 score = score + 100"),
                     ScreenEffect(kInItem, media.screenEffect[SCR_EFFECT_SHAKE_H], 0), Sound(kInItem, media.powerSound),
                     Message(kInItem, "ガチャリ。壁が消えて橋がかかった！", {MESSAGE_SCREEN_CENTRE}, SHOW_FOR_TIME, 20, false)});
 }
 
 cEdItem Potion(const StoryMedia& media) {
-  return StoryItem("変化の薬", kItemHeart,
+  return Item("変化の薬", kItemHeart,
                    {Command(kInItem, {CMD_CHANGE_GRAPHIC, ICMD_CHANGE_GRAPHIC}, {1, kWalkerGraphic, 0}),
                     CharaEffect(kInItem, media.charaEffect[CHARA_EFFECT_ROTATE_A], 0),
                     Status2(kInItem, SUBJECT_SELF, STATUS2_INVINCIBLE, 1),
@@ -148,13 +148,13 @@ cEdItem Potion(const StoryMedia& media) {
 }
 
 cEdItem Door(const char* name, int column, int row, const StoryMedia& media) {
-  return StoryItem(name, kItemGoalFlag,
+  return Item(name, kItemGoalFlag,
                    {Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 200), WarpToCell(kInItem, column, row),
                     Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 200), Sound(kInItem, media.coinSound)});
 }
 
 cEdItem Chest(const StoryMedia& media) {
-  return StoryItem("宝箱", kItemStar,
+  return Item("宝箱", kItemStar,
                    {Command(kInItem, {CMD_GET_ITEM, ICMD_GET_ITEM}, {kCommonPalette, ITEM_COIN}),
                     Command(kInItem, {CMD_GET_ITEM, ICMD_GET_ITEM}, {kCommonPalette, ITEM_HEART}),
                     Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 100),
@@ -162,7 +162,7 @@ cEdItem Chest(const StoryMedia& media) {
 }
 
 cEdItem ThunderScroll(const StoryMedia& media) {
-  return StoryItem("いかずちの巻物", kItemKey,
+  return Item("いかずちの巻物", kItemKey,
                    {Command(kInItem, {CMD_SET_TARGET, ICMD_SET_TARGET}, {kTargetNearest, kEnemyTeam}),
                     StatusOp(kInItem, SUBJECT_TARGET, STATUS_HP, STATUS_SET, 0),
                     Tone(kInItem, 255, 255, 255, 100, 2, true, false),
@@ -171,7 +171,7 @@ cEdItem ThunderScroll(const StoryMedia& media) {
 }
 
 cEdItem Lantern() {
-  return StoryItem("消えたランタン", kItemCoin,
+  return Item("消えたランタン", kItemCoin,
                    {Tone(kInItem, 0, 0, 96, 60, 10, false, false),
                     Command(kInItem, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND}, {kFirstLayer, kHideLayer}),
                     StatusOp(kInItem, SUBJECT_SELF, STATUS_SIGHT, STATUS_SET, 12),
@@ -179,14 +179,14 @@ cEdItem Lantern() {
 }
 
 cEdItem Hourglass(const StoryMedia& media) {
-  return StoryItem("砂時計", kItemStar,
+  return Item("砂時計", kItemStar,
                    {StatusOp(kInItem, SUBJECT_SYSTEM, SYSTEM_TIME, STATUS_SET, kHourglassSeconds),
                     Tone(kInItem, 255, 0, 0, 80, 3, true, false), Sound(kInItem, media.coinSound),
                     Message(kInItem, "砂時計がひっくり返った！ 急げ！", {MESSAGE_SCREEN_CENTRE}, SHOW_FOR_TIME, 20, false)});
 }
 
 cEdItem Antidote(const StoryMedia& media) {
-  return StoryItem("もどりの薬", kItemHeart,
+  return Item("もどりの薬", kItemHeart,
                    {Command(kInItem, {CMD_CHANGE_GRAPHIC, ICMD_CHANGE_GRAPHIC}, {4, kKnightImage, 0}),
                     Status2(kInItem, SUBJECT_SELF, STATUS2_INVINCIBLE, 0), Status2(kInItem, SUBJECT_SELF, STATUS2_FLYING, 0),
                     Tone(kInItem, 0, 0, 0, 0, 10, false, true),

@@ -115,12 +115,4 @@ cEdCondition StageVarIs(int index, int value) {
   return condition;
 }
 
-cEdItem StoryItem(const char* name, std::int16_t graphic, std::vector<cEdCommand> commands) {
-  cEdItem item;
-  item.m_strName = name;
-  item.m_nGraphicNo = graphic;
-  item.m_vCommand = std::move(commands);
-  return item;
-}
-
 }  // namespace demo

@@ -54,7 +54,4 @@ cEdCommand StopThisFlow();
 // The appearance condition "stage variable `index` equals `value`".
 cEdCondition StageVarIs(int index, int value);
 
-// An item of the item sheet that runs `commands` when taken.
-cEdItem StoryItem(const char* name, std::int16_t graphic, std::vector<cEdCommand> commands);
-
 }  // namespace demo

@@ -78,7 +78,7 @@ cEdChara Fairy(const StoryMedia& media) {
 }
 
 cEdItem Letter(const StoryMedia& media) {
-  cEdItem letter = StoryItem(
+  cEdItem letter = Item(
       "村長の手紙", kItemKey,
       {Message(kInItem, "『屋敷の扉は、鍵で開く。\n  からくりに気をつけてな』", {MESSAGE_OVER_HERO}, SHOW_UNTIL_KEY, 0, true),
        Message(kInItem, "手紙をしまった。", {MESSAGE_SCREEN_CENTRE}, SHOW_UNTIL_KEY, 0, true),
@@ -90,7 +90,7 @@ cEdItem Letter(const StoryMedia& media) {
 }
 
 cEdItem MusicBox(const StoryMedia& media) {
-  return StoryItem("オルゴール", kItemStar,
+  return Item("オルゴール", kItemStar,
                    {Music(kInItem, media.mapMusic, true), Command(kInItem, {CMD_PLAY_ANIME, ICMD_PLAY_ANIME}, {media.waveAnime}),
                     Command(kInItem, {CMD_CHANGE_BASE_ANIME_SET, ICMD_CHANGE_BASE_ANIME_SET}, {media.danceSet}),
                     Message(kInItem, "オルゴールが鳴りだした。体が勝手に踊りだす！", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME,
@@ -98,7 +98,7 @@ cEdItem MusicBox(const StoryMedia& media) {
 }
 
 cEdItem Bell(const StoryMedia& media) {
-  return StoryItem("鈴", kItemCoin,
+  return Item("鈴", kItemCoin,
                    {Music(kInItem, media.stageMusic, true),
                     Command(kInItem, {CMD_CHANGE_BASE_ANIME_SET, ICMD_CHANGE_BASE_ANIME_SET}, {media.standardSet}),
                     Sound(kInItem, media.coinSound), CharaEffect(kInItem, media.charaEffect[CHARA_EFFECT_BLINK], 0),

@@ -9,6 +9,9 @@ namespace demo {
 
 namespace {
 
+// Comparison of a condition: equal.
+constexpr std::int8_t kEquals = 0;
+
 cEdCommand MakeCommand(int set, int kind, std::initializer_list<std::int32_t> params) {
   cEdCommand command;
   command.m_nSet = static_cast<std::uint8_t>(set);
@@ -85,6 +88,15 @@ cEdFlow KeyFlow(std::initializer_list<int> keys, bool repeat, std::initializer_l
   flow.m_bKeyRepeat = repeat ? 1 : 0;
   flow.m_vKeyCondition.push_back(KeysPressed(keys));
   return flow;
+}
+
+cEdCondition StageVarIs(int index, std::int32_t value) {
+  cEdCondition condition;
+  condition.m_nKind = COND_STAGE_VAR;
+  condition.m_nVarIndex = static_cast<std::int16_t>(index);
+  condition.m_nOperator = kEquals;
+  condition.m_nValue = value;
+  return condition;
 }
 
 }  // namespace demo

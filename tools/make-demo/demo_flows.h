@@ -1,6 +1,6 @@
 // Building blocks of the demo's flows: commands with their parameter
-// vectors sized to their kind, movement and shot records, and key
-// conditions on the hero's input.
+// vectors sized to their kind, movement and shot records, key conditions
+// on the hero's input and the stage-variable condition.
 //
 // Everything returned is a complete record as the editor would store it:
 // a command's parameters have the count of its kind (listed values first,
@@ -76,5 +76,8 @@ cEdFlow MakeFlow(eFlowTrigger trigger, std::initializer_list<cEdCommand> command
 // A hero flow that starts while `keys` are pressed: on every frame they
 // are held (repeat) or only on the frame they go down.
 cEdFlow KeyFlow(std::initializer_list<int> keys, bool repeat, std::initializer_list<cEdCommand> commands);
+
+// The condition "stage variable `index` equals `value`".
+cEdCondition StageVarIs(int index, std::int32_t value);
 
 }  // namespace demo

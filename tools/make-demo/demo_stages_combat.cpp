@@ -34,7 +34,6 @@ enum eFlowOp { FLOW_START, FLOW_STOP, FLOW_PAUSE, FLOW_RESUME, FLOW_DELETE, FLOW
 enum eFlowSubject { FLOWS_THIS, FLOWS_OTHERS, FLOWS_BY_ID };
 
 // Comparisons of conditions.
-constexpr std::int8_t kEqual = 0;
 constexpr std::int8_t kAtMost = 3;
 
 // Turn modes.
@@ -133,15 +132,6 @@ cEdCondition Near(std::int32_t hbl) {
   near.m_nKind = COND_DISTANCE;
   near.m_nValue = hbl;
   return near;
-}
-
-cEdCondition StageVarIs(std::int16_t var, std::int32_t value) {
-  cEdCondition condition;
-  condition.m_nKind = COND_STAGE_VAR;
-  condition.m_nVarIndex = var;
-  condition.m_nOperator = kEqual;
-  condition.m_nValue = value;
-  return condition;
 }
 
 cEdCondition HpAtMost(std::int32_t value) {

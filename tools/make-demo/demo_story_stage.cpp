@@ -18,7 +18,6 @@ constexpr std::int32_t kTargetHero = 0;
 // Distance condition: within a circle round the character.
 constexpr std::int8_t kDistanceCircle = 6;
 constexpr std::int8_t kWithin = 0;
-constexpr std::int8_t kEquals = 0;
 // Friends have HP enough never to fall to an enemy's contact.
 constexpr std::int32_t kFriendHp = 999;
 
@@ -105,14 +104,5 @@ cEdCondition HeroWithin(int halfBlocks) {
 }
 
 cEdCommand StopThisFlow() { return FlowCommand(CMD_FLOW_CONTROL, 0, {kFlowStopForGood, kThisFlow}); }
-
-cEdCondition StageVarIs(int index, int value) {
-  cEdCondition condition;
-  condition.m_nKind = COND_STAGE_VAR;
-  condition.m_nVarIndex = static_cast<std::int16_t>(index);
-  condition.m_nOperator = kEquals;
-  condition.m_nValue = value;
-  return condition;
-}
 
 }  // namespace demo

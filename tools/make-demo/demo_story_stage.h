@@ -51,7 +51,4 @@ cEdCondition HeroWithin(int halfBlocks);
 // Flow control: the running flow stops for good.
 cEdCommand StopThisFlow();
 
-// The appearance condition "stage variable `index` equals `value`".
-cEdCondition StageVarIs(int index, int value);
-
 }  // namespace demo

@@ -9,19 +9,6 @@ namespace demo {
 
 namespace {
 
-// An animation of the given images, a tenth of a second each.
-cEdAnime Frames(const char* name, std::initializer_list<int> images) {
-  cEdAnime anime;
-  anime.m_strName = name;
-  anime.m_vFrames.clear();
-  for (int image : images) {
-    cEdAnimeFrame frame;
-    frame.m_nImage = image;
-    anime.m_vFrames.push_back(frame);
-  }
-  return anime;
-}
-
 cEdAnimeSet FigureAnimeSet() {
   cEdAnimeSet set;
   set.m_strName = "標準";
@@ -78,16 +65,6 @@ cEdEffect Burst() {
   return effect;
 }
 
-// An effect definition of `kind` with the defaults of its parameter table.
-template <class T, std::size_t Kinds>
-T EffectDef(int kind, const cEdParamInfo (&params)[Kinds][EFFECT_PARAM_COUNT], const char* name) {
-  T def;
-  def.m_strName = name;
-  def.m_nKind = kind;
-  for (int p = 0; p < EFFECT_PARAM_COUNT; ++p) def.m_anParam[p] = params[kind][p].m_nDefault;
-  return def;
-}
-
 template <class T>
 T NoneEntry() {
   T entry;
@@ -96,6 +73,19 @@ T NoneEntry() {
 }
 
 }  // namespace
+
+cEdAnime Frames(const char* name, std::initializer_list<int> images, int tenths) {
+  cEdAnime anime;
+  anime.m_strName = name;
+  anime.m_vFrames.clear();
+  for (int image : images) {
+    cEdAnimeFrame frame;
+    frame.m_nImage = image;
+    frame.m_nDuration = tenths;
+    anime.m_vFrames.push_back(frame);
+  }
+  return anime;
+}
 
 cDatabase DemoDatabase() {
   cDatabase database;

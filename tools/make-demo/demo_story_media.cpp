@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/make-demo/demo_database.h"
 #include "tools/make-demo/demo_images.h"
 #include "tools/make-demo/demo_sounds.h"
 
@@ -47,25 +48,9 @@ bool HasKind(const std::vector<T>& list, int kind) {
 // An effect of `kind` with the defaults of its parameter table, lasting a second.
 template <class T, std::size_t Kinds>
 T EffectOfKind(int kind, const cEdParamInfo (&params)[Kinds][EFFECT_PARAM_COUNT], const char* const* names) {
-  T def;
-  def.m_strName = names[kind - 1];
-  def.m_nKind = kind;
-  for (int p = 0; p < EFFECT_PARAM_COUNT; ++p) def.m_anParam[p] = params[kind][p].m_nDefault;
+  T def = EffectDef<T>(kind, params, names[kind - 1]);
   def.m_anParam[0] = kEffectTenths;
   return def;
-}
-
-cEdAnime Frames(const char* name, std::initializer_list<int> images, int tenths) {
-  cEdAnime anime;
-  anime.m_strName = name;
-  anime.m_vFrames.clear();
-  for (int image : images) {
-    cEdAnimeFrame frame;
-    frame.m_nImage = image;
-    frame.m_nDuration = tenths;
-    anime.m_vFrames.push_back(frame);
-  }
-  return anime;
 }
 
 // Standing hops between the standing and the jumping figure; walking and
@@ -74,7 +59,7 @@ cEdAnimeSet DanceSet() {
   cEdAnimeSet set;
   set.m_strName = kDanceSetName;
   const auto walking = [](const char* name) {
-    return Frames(name, {kWalkFrames[0], kWalkFrames[1], kWalkFrames[2], kWalkFrames[3]}, 1);
+    return Frames(name, {kWalkFrames[0], kWalkFrames[1], kWalkFrames[2], kWalkFrames[3]});
   };
   set.m_vSlots = {Frames("立ち", {kStandFrame, kJumpFrame}, 3), walking("立ち移動"), walking("飛行"),
                   walking("飛行移動")};

@@ -111,16 +111,16 @@ void AddDemoSounds(cDatabase& database, cSystemData& settings) {
   for (int k = 0; k < cSystemData::kSystemSounds; ++k) settings.m_vSoundFiles[static_cast<std::size_t>(k)] = SystemSoundFile(k);
 
   cEdSound coin;
-  coin.m_strName = "コイン";
+  coin.m_strName = kCoinSoundName;
   coin.m_strFile = kCoinSound;
   cEdSound power;
-  power.m_strName = "パワーアップ";
+  power.m_strName = kPowerSoundName;
   power.m_strFile = kPowerSound;
   database.m_vSound.push_back(coin);
   database.m_vSound.push_back(power);
 
   // Entries 1 to 3; the stage music is kStageMusicEntry.
-  for (const char* file : {"bgm\\Title.ogg", "bgm\\Stage.ogg", "bgm\\WorldMap.mid"}) {
+  for (const char* file : {kTitleMusicFile, kStageMusicFile, kWorldMapMusicFile}) {
     cEdBgm bgm;
     bgm.m_strName = file + 4;
     bgm.m_strFile = file;
@@ -142,9 +142,9 @@ bool WriteDemoSounds(std::string& error) {
 
   const auto title = Piece({60, 64, 67, 72, 67, 64, 60, 64, 62, 65, 69, 74, 69, 65, 62, 67}, 0.25);
   const auto stage = Piece({57, 60, 64, 60, 57, 60, 64, 69, 55, 59, 62, 59, 55, 59, 62, 67}, 0.2);
-  return Write("bgm\\Title.ogg", EncodeOggVorbis(title, kMusicRate, 2), error) &&
-         Write("bgm\\Stage.ogg", EncodeOggVorbis(stage, kMusicRate, 2), error) &&
-         Write("bgm\\WorldMap.mid", WorldMapMidi(), error);
+  return Write(kTitleMusicFile, EncodeOggVorbis(title, kMusicRate, 2), error) &&
+         Write(kStageMusicFile, EncodeOggVorbis(stage, kMusicRate, 2), error) &&
+         Write(kWorldMapMusicFile, WorldMapMidi(), error);
 }
 
 }  // namespace demo

@@ -16,6 +16,15 @@ namespace demo {
 // loop): entry 0 would stop the music when a stage starts.
 constexpr int kStageMusicEntry = 2;
 
+// The names of the item sounds in Sound.dat.
+inline constexpr char kCoinSoundName[] = "コイン";
+inline constexpr char kPowerSoundName[] = "パワーアップ";
+// The files of the title, stage and world-map music, entries 1 to 3 of
+// Bgm.dat (each named by its file without "bgm\\").
+inline constexpr char kTitleMusicFile[] = "bgm\\Title.ogg";
+inline constexpr char kStageMusicFile[] = "bgm\\Stage.ogg";
+inline constexpr char kWorldMapMusicFile[] = "bgm\\WorldMap.mid";
+
 // Registers the files: system sounds in the settings, item sounds in
 // Sound.dat and music in Bgm.dat; the settings' scene music slots play the
 // title music (title, stage select, options) and the world-map music (world

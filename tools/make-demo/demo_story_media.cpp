@@ -14,11 +14,6 @@ namespace demo {
 namespace {
 
 constexpr char kDanceSetName[] = "おどり";
-// Entries of demo_sounds.cpp.
-constexpr char kCoinSoundName[] = "コイン";
-constexpr char kPowerSoundName[] = "パワーアップ";
-constexpr char kTitleMusicFile[] = "bgm\\Title.ogg";
-constexpr char kWorldMapMusicFile[] = "bgm\\WorldMap.mid";
 constexpr char kWaveAnimeName[] = "手をふる";
 // Every effect of the stages runs for a second, long enough to be seen.
 constexpr int kEffectTenths = 10;

@@ -524,8 +524,8 @@ std::vector<StageEntry> TowerEntries() {
   cEdItem charm = Item("回転のお守り", kItemKey, {ItemCommand(ICMD_CHANGE_FLOW, {0, 0}), ItemCommand(ICMD_GAME_WAIT, {5})});
   charm.m_vCommand.front().m_vFlow.push_back(SpinAttack());
   cEdItem chest = Item("宝箱", kItemStar,
-                            {ItemCommand(ICMD_GET_ITEM, {kGetItemStagePalette, ITEM_COIN}),
-                             ItemCommand(ICMD_GET_ITEM, {kGetItemStagePalette, ITEM_HEART})});
+                       {ItemCommand(ICMD_GET_ITEM, {kGetItemStagePalette, ITEM_COIN}),
+                        ItemCommand(ICMD_GET_ITEM, {kGetItemStagePalette, ITEM_HEART})});
   return {
       {'H', Hero()},
       {'1', bee},

@@ -64,9 +64,9 @@ cEdChara StormCloud(const StoryMedia& media) {
 
 cEdItem WindStone(const StoryMedia& media) {
   return Item("風の石", kItemStar,
-                   {Status2(kInItem, SUBJECT_SYSTEM, SYSTEM2_AUTO_SCROLL_X, 0),
-                    Code(kInItem, "scrlx = 0"), Sound(kInItem, media.powerSound),
-                    Message(kInItem, "風がやんだ。", {MESSAGE_ABOVE_HERO}, SHOW_FOR_TIME, 20, false)});
+              {Status2(kInItem, SUBJECT_SYSTEM, SYSTEM2_AUTO_SCROLL_X, 0),
+               Code(kInItem, "scrlx = 0"), Sound(kInItem, media.powerSound),
+               Message(kInItem, "風がやんだ。", {MESSAGE_ABOVE_HERO}, SHOW_FOR_TIME, 20, false)});
 }
 
 }  // namespace

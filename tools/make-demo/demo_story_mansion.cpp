@@ -132,67 +132,67 @@ cEdItem Boots() {
 
 cEdItem Key(const StoryMedia& media) {
   return Item("仕掛けの鍵", kItemKey,
-                   {Code(kInItem, "S1 = 1 score = score + 100"),
-                    ScreenEffect(kInItem, media.screenEffect[SCR_EFFECT_SHAKE_H], 0), Sound(kInItem, media.powerSound),
-                    Message(kInItem, "ガチャリ。壁が消えて橋がかかった！", {MESSAGE_SCREEN_CENTRE}, SHOW_FOR_TIME, 20, false)});
+              {Code(kInItem, "S1 = 1 score = score + 100"),
+               ScreenEffect(kInItem, media.screenEffect[SCR_EFFECT_SHAKE_H], 0), Sound(kInItem, media.powerSound),
+               Message(kInItem, "ガチャリ。壁が消えて橋がかかった！", {MESSAGE_SCREEN_CENTRE}, SHOW_FOR_TIME, 20, false)});
 }
 
 cEdItem Potion(const StoryMedia& media) {
   return Item("変化の薬", kItemHeart,
-                   {Command(kInItem, {CMD_CHANGE_GRAPHIC, ICMD_CHANGE_GRAPHIC}, {1, kWalkerGraphic, 0}),
-                    CharaEffect(kInItem, media.charaEffect[CHARA_EFFECT_ROTATE_A], 0),
-                    Status2(kInItem, SUBJECT_SELF, STATUS2_INVINCIBLE, 1),
-                    StatusOp(kInItem, SUBJECT_SELF, STATUS_MAX_HP, STATUS_ADD, 2),
-                    StatusOp(kInItem, SUBJECT_SELF, STATUS_HP, STATUS_ADD, 2),
-                    Message(kInItem, "スライムに変身した！ しばらく無敵だ。", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME, 20, false)});
+              {Command(kInItem, {CMD_CHANGE_GRAPHIC, ICMD_CHANGE_GRAPHIC}, {1, kWalkerGraphic, 0}),
+               CharaEffect(kInItem, media.charaEffect[CHARA_EFFECT_ROTATE_A], 0),
+               Status2(kInItem, SUBJECT_SELF, STATUS2_INVINCIBLE, 1),
+               StatusOp(kInItem, SUBJECT_SELF, STATUS_MAX_HP, STATUS_ADD, 2),
+               StatusOp(kInItem, SUBJECT_SELF, STATUS_HP, STATUS_ADD, 2),
+               Message(kInItem, "スライムに変身した！ しばらく無敵だ。", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME, 20, false)});
 }
 
 cEdItem Door(const char* name, int column, int row, const StoryMedia& media) {
   return Item(name, kItemGoalFlag,
-                   {Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 200), WarpToCell(kInItem, column, row),
-                    Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 200), Sound(kInItem, media.coinSound)});
+              {Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 200), WarpToCell(kInItem, column, row),
+               Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 200), Sound(kInItem, media.coinSound)});
 }
 
 cEdItem Chest(const StoryMedia& media) {
   return Item("宝箱", kItemStar,
-                   {Command(kInItem, {CMD_GET_ITEM, ICMD_GET_ITEM}, {kCommonPalette, ITEM_COIN}),
-                    Command(kInItem, {CMD_GET_ITEM, ICMD_GET_ITEM}, {kCommonPalette, ITEM_HEART}),
-                    Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 100),
-                    Message(kInItem, "宝箱にはコインとハートが入っていた。", {MESSAGE_ABOVE_HERO}, SHOW_FOR_TIME, 20, false)});
+              {Command(kInItem, {CMD_GET_ITEM, ICMD_GET_ITEM}, {kCommonPalette, ITEM_COIN}),
+               Command(kInItem, {CMD_GET_ITEM, ICMD_GET_ITEM}, {kCommonPalette, ITEM_HEART}),
+               Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 100),
+               Message(kInItem, "宝箱にはコインとハートが入っていた。", {MESSAGE_ABOVE_HERO}, SHOW_FOR_TIME, 20, false)});
 }
 
 cEdItem ThunderScroll(const StoryMedia& media) {
   return Item("いかずちの巻物", kItemKey,
-                   {Command(kInItem, {CMD_SET_TARGET, ICMD_SET_TARGET}, {kTargetNearest, kEnemyTeam}),
-                    StatusOp(kInItem, SUBJECT_TARGET, STATUS_HP, STATUS_SET, 0),
-                    Tone(kInItem, 255, 255, 255, 100, 2, true, false),
-                    ScreenEffect(kInItem, media.screenEffect[SCR_EFFECT_BLINK], 0), Sound(kInItem, media.powerSound),
-                    Message(kInItem, "いかずちが近くの敵を打った！", {MESSAGE_ABOVE_HERO}, SHOW_FOR_TIME, 20, false)});
+              {Command(kInItem, {CMD_SET_TARGET, ICMD_SET_TARGET}, {kTargetNearest, kEnemyTeam}),
+               StatusOp(kInItem, SUBJECT_TARGET, STATUS_HP, STATUS_SET, 0),
+               Tone(kInItem, 255, 255, 255, 100, 2, true, false),
+               ScreenEffect(kInItem, media.screenEffect[SCR_EFFECT_BLINK], 0), Sound(kInItem, media.powerSound),
+               Message(kInItem, "いかずちが近くの敵を打った！", {MESSAGE_ABOVE_HERO}, SHOW_FOR_TIME, 20, false)});
 }
 
 cEdItem Lantern() {
   return Item("消えたランタン", kItemCoin,
-                   {Tone(kInItem, 0, 0, 96, 60, 10, false, false),
-                    Command(kInItem, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND}, {kFirstLayer, kHideLayer}),
-                    StatusOp(kInItem, SUBJECT_SELF, STATUS_SIGHT, STATUS_SET, 12),
-                    Message(kInItem, "あかりが消えて、あたりが暗くなった……", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME, 20, false)});
+              {Tone(kInItem, 0, 0, 96, 60, 10, false, false),
+               Command(kInItem, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND}, {kFirstLayer, kHideLayer}),
+               StatusOp(kInItem, SUBJECT_SELF, STATUS_SIGHT, STATUS_SET, 12),
+               Message(kInItem, "あかりが消えて、あたりが暗くなった……", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME, 20, false)});
 }
 
 cEdItem Hourglass(const StoryMedia& media) {
   return Item("砂時計", kItemStar,
-                   {StatusOp(kInItem, SUBJECT_SYSTEM, SYSTEM_TIME, STATUS_SET, kHourglassSeconds),
-                    Tone(kInItem, 255, 0, 0, 80, 3, true, false), Sound(kInItem, media.coinSound),
-                    Message(kInItem, "砂時計がひっくり返った！ 急げ！", {MESSAGE_SCREEN_CENTRE}, SHOW_FOR_TIME, 20, false)});
+              {StatusOp(kInItem, SUBJECT_SYSTEM, SYSTEM_TIME, STATUS_SET, kHourglassSeconds),
+               Tone(kInItem, 255, 0, 0, 80, 3, true, false), Sound(kInItem, media.coinSound),
+               Message(kInItem, "砂時計がひっくり返った！ 急げ！", {MESSAGE_SCREEN_CENTRE}, SHOW_FOR_TIME, 20, false)});
 }
 
 cEdItem Antidote(const StoryMedia& media) {
   return Item("もどりの薬", kItemHeart,
-                   {Command(kInItem, {CMD_CHANGE_GRAPHIC, ICMD_CHANGE_GRAPHIC}, {4, kKnightImage, 0}),
-                    Status2(kInItem, SUBJECT_SELF, STATUS2_INVINCIBLE, 0), Status2(kInItem, SUBJECT_SELF, STATUS2_FLYING, 0),
-                    Tone(kInItem, 0, 0, 0, 0, 10, false, true),
-                    Command(kInItem, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND}, {kFirstLayer, kShowLayer}),
-                    CharaEffect(kInItem, media.charaEffect[CHARA_EFFECT_ZOOM], 2),
-                    Message(kInItem, "元の姿にもどった。", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME, 15, false)});
+              {Command(kInItem, {CMD_CHANGE_GRAPHIC, ICMD_CHANGE_GRAPHIC}, {4, kKnightImage, 0}),
+               Status2(kInItem, SUBJECT_SELF, STATUS2_INVINCIBLE, 0), Status2(kInItem, SUBJECT_SELF, STATUS2_FLYING, 0),
+               Tone(kInItem, 0, 0, 0, 0, 10, false, true),
+               Command(kInItem, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND}, {kFirstLayer, kShowLayer}),
+               CharaEffect(kInItem, media.charaEffect[CHARA_EFFECT_ZOOM], 2),
+               Message(kInItem, "元の姿にもどった。", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME, 15, false)});
 }
 
 }  // namespace

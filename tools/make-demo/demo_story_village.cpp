@@ -91,18 +91,18 @@ cEdItem Letter(const StoryMedia& media) {
 
 cEdItem MusicBox(const StoryMedia& media) {
   return Item("オルゴール", kItemStar,
-                   {Music(kInItem, media.mapMusic, true), Command(kInItem, {CMD_PLAY_ANIME, ICMD_PLAY_ANIME}, {media.waveAnime}),
-                    Command(kInItem, {CMD_CHANGE_BASE_ANIME_SET, ICMD_CHANGE_BASE_ANIME_SET}, {media.danceSet}),
-                    Message(kInItem, "オルゴールが鳴りだした。体が勝手に踊りだす！", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME,
-                            25, false)});
+              {Music(kInItem, media.mapMusic, true), Command(kInItem, {CMD_PLAY_ANIME, ICMD_PLAY_ANIME}, {media.waveAnime}),
+               Command(kInItem, {CMD_CHANGE_BASE_ANIME_SET, ICMD_CHANGE_BASE_ANIME_SET}, {media.danceSet}),
+               Message(kInItem, "オルゴールが鳴りだした。体が勝手に踊りだす！", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME,
+                       25, false)});
 }
 
 cEdItem Bell(const StoryMedia& media) {
   return Item("鈴", kItemCoin,
-                   {Music(kInItem, media.stageMusic, true),
-                    Command(kInItem, {CMD_CHANGE_BASE_ANIME_SET, ICMD_CHANGE_BASE_ANIME_SET}, {media.standardSet}),
-                    Sound(kInItem, media.coinSound), CharaEffect(kInItem, media.charaEffect[CHARA_EFFECT_BLINK], 0),
-                    Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 100)});
+              {Music(kInItem, media.stageMusic, true),
+               Command(kInItem, {CMD_CHANGE_BASE_ANIME_SET, ICMD_CHANGE_BASE_ANIME_SET}, {media.standardSet}),
+               Sound(kInItem, media.coinSound), CharaEffect(kInItem, media.charaEffect[CHARA_EFFECT_BLINK], 0),
+               Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 100)});
 }
 
 }  // namespace

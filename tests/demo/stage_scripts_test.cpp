@@ -14,8 +14,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +26,7 @@
 #include "platform/text.h"
 #include "support/demo_harness_test.h"
 #include "support/graphics_device.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -37,13 +36,6 @@ constexpr const char* kReportFile = "Report_Game.txt";
 // Frames the play may run on after the script's last event: the hero walking
 // on into the goal.
 constexpr int kFramesAfterScript = 600;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The stage files of the written project, sorted by name.
 std::vector<std::string> StageFiles() {
@@ -68,7 +60,7 @@ class StageScriptsTest : public DemoHarnessTest {
 
   // The report's lines since it was last emptied; then it is emptied.
   std::string TakeReport() {
-    const std::string text = ReadText(kReportFile);
+    const std::string text = ReadTextFile(kReportFile);
     EXPECT_EQ(OpenReport(kReportFile), 1);
     return text;
   }
@@ -133,7 +125,7 @@ TEST_F(StageScriptsTest, EveryStageIsClearedWithEveryItemTakenAndNothingReported
       ADD_FAILURE() << "no input script " << script;
       continue;
     }
-    Play(file, ReadText(script));
+    Play(file, ReadTextFile(script));
     EXPECT_EQ(TakeReport(), "") << "reported while the stage was played";
   }
 }

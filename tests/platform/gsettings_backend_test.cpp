@@ -5,34 +5,19 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/gsettings_backend.h"
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-// Sets (or, with nullopt, removes) the variables for one test and puts the
-// previous values back afterwards.
-class ScopedEnvironment {
- public:
-  ~ScopedEnvironment() {
-    for (const auto& [name, value] : m_Saved) Set(name, value);
-  }
-  void Put(const std::string& name, const std::optional<std::string>& value) {
-    const char* previous = std::getenv(name.c_str());
-    m_Saved.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
-    Set(name, value);
-  }
-
- private:
-  static void Set(const std::string& name, const std::optional<std::string>& value) {
-    if (value) setenv(name.c_str(), value->c_str(), 1);
-    else unsetenv(name.c_str());
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> m_Saved;
-};
+// The variable set to the value, or removed for nullopt.
+void Put(ScopedEnvironment& environment, const std::string& name, const std::optional<std::string>& value) {
+  if (value) environment.Set(name, *value);
+  else environment.Unset(name);
+}
 
 TEST(GtkSettingsBackend, MemoryOnlyWithoutAReachableSessionBusAndWithoutAChoice) {
   TempFolder folder;
@@ -57,9 +42,9 @@ TEST(GtkSettingsBackend, MemoryOnlyWithoutAReachableSessionBusAndWithoutAChoice)
   };
   for (const Case& c : cases) {
     ScopedEnvironment environment;
-    environment.Put("DBUS_SESSION_BUS_ADDRESS", c.address);
-    environment.Put("XDG_RUNTIME_DIR", c.runtime);
-    environment.Put("GSETTINGS_BACKEND", c.chosen);
+    Put(environment, "DBUS_SESSION_BUS_ADDRESS", c.address);
+    Put(environment, "XDG_RUNTIME_DIR", c.runtime);
+    Put(environment, "GSETTINGS_BACKEND", c.chosen);
     platform::KeepGtkSettingsInMemoryWithoutSessionBus();
     const char* backend = std::getenv("GSETTINGS_BACKEND");
     if (c.expected == nullptr) {

@@ -182,6 +182,7 @@ class RecordedPlay : public testing::TestWithParam<Play> {
   std::string RunIn(const Play& play, const fs::path& project,
                     const std::vector<std::pair<std::string, std::string>>& pictures) {
     const fs::path log = m_Folder / "frames.log";
+    fs::remove(log);  // not the log of the road played before
     m_Env.Set("PLAYER_FRAME_LOG", log.string());
     m_Env.Set("PLAYER_INPUT_SCRIPT", ShiftedScript(play).string());
     m_Env.Set("PLAYER_FRAMES", std::to_string(play.frames));

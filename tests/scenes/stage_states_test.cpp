@@ -154,9 +154,6 @@ TEST_F(StageStates, RetryFromThePauseMenuRestartsTheStageAtItsBanners) {
   EXPECT_EQ(m_pScene->m_nTimeLeft, 120);  // set up anew
 }
 
-// Without the clear banner the result can be left after its first frame;
-// with it the banner needs 50 frames (4 a frame up to 200). Auto result
-// ends by itself in the frame after.
 // The start banners drawn from the banner sheet, picture for picture: a
 // replay opens with the replay banner (second row) and no stage banners; a
 // stage with its first banner shows the stage banner (first row) with the
@@ -213,6 +210,9 @@ TEST_F(StageStates, TheStartShowsTheReplayBannerOrTheStagesBannersEightyFramesEa
   DDReleaseSurface(&sheet);
 }
 
+// Without the clear banner the result can be left after its first frame;
+// with it the banner needs 50 frames (4 a frame up to 200). Auto result
+// ends by itself in the frame after.
 TEST_F(StageStates, TheResultIsLeftOnceItsBannerHasStood) {
   struct Case {
     int clearBanner, autoResult, framesToStand;

@@ -183,7 +183,6 @@ TEST_F(SdlWindowTest, AMessageToAClosedWindowIsNotFatalAndOtherErrorsStillAreRep
   EXPECT_EQ(errors, (std::vector<std::pair<int, int>>{{BadWindow, X_MapWindow}}));
 }
 
-// The program's source: frames the game thread posts to the frame mailbox.
 // A joystick plugged in while the window runs (SDL's virtual joystick)
 // reads through joyGetPosEx: each of its buttons as its own bit, both ends
 // of both axes over 0 to 65535 with the centre at 32768; unplugged, it is
@@ -222,6 +221,7 @@ TEST_F(SdlWindowTest, AJoysticksButtonsAndAxesReadThroughJoyGetPosEx) {
   EXPECT_TRUE(PumpUntil([&] { return joyGetPosEx(0, &info) == JOYERR_UNPLUGGED; }));
 }
 
+// The program's source: frames the game thread posts to the frame mailbox.
 TEST_F(SdlWindowTest, TheMailboxIsAFrameSource) {
   TheFrameMailbox().Clear();
   m_Window.SetFrameSource(FramesOf(TheFrameMailbox()));

@@ -478,6 +478,7 @@ TEST_F(ShotMotionTest, AWaveToTheLeftIsTheMirrorOfAWaveToTheRight) {
       }
     }
     ASSERT_EQ(paths[0].size(), paths[1].size()) << start;
+    ASSERT_FALSE(paths[0].empty()) << start;
     bool swings = false;
     for (std::size_t i = 0; i < paths[0].size(); ++i) {
       EXPECT_NEAR(paths[0][i].first, -paths[1][i].first, 1e-9) << "start " << start << ", sub-step " << i;

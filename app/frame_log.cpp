@@ -31,7 +31,6 @@ struct FrameLog {
   std::set<std::uint64_t> written;
   bool ended = false;
 };
-FrameLog* g_pLog = nullptr;
 
 void WriteLine(FrameLog& log) {
   // A close asked for by the game ends the log with the frame that asked:
@@ -83,12 +82,7 @@ bool StartFrameLog() {
   const char* path = std::getenv("PLAYER_FRAME_LOG");
   if (!path || !*path) return true;
   static FrameLog log;  // lives as long as the process
-  log.file.open(path, std::ios::binary | std::ios::trunc);
-  if (!log.file) {
-    ReportF("PLAYER_FRAME_LOG: cannot write %s", path);
-    return false;
-  }
-  if (const char* folder = std::getenv("PLAYER_FRAME_PICTURES")) log.pictureFolder = folder;
+  // The values first: a run refused for them leaves an older log whole.
   if (const char* at = std::getenv("PLAYER_FRAME_PICTURE_AT"); at && *at) {
     char* end = nullptr;
     log.pictureAt = std::strtol(at, &end, 10);
@@ -97,8 +91,21 @@ bool StartFrameLog() {
       return false;
     }
   }
-  g_pLog = &log;
+  if (const char* folder = std::getenv("PLAYER_FRAME_PICTURES"); folder && *folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+      ReportF("PLAYER_FRAME_PICTURES: cannot make %s", folder);
+      return false;
+    }
+    log.pictureFolder = folder;
+  }
+  log.file.open(path, std::ios::binary | std::ios::trunc);
+  if (!log.file) {
+    ReportF("PLAYER_FRAME_LOG: cannot write %s", path);
+    return false;
+  }
   SetFrameRequestsNoted(true);
-  cSceneManager::SetPresentedHook([] { WriteLine(*g_pLog); });
+  cSceneManager::SetPresentedHook([] { WriteLine(log); });
   return true;
 }

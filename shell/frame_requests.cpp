@@ -13,6 +13,8 @@ std::string g_Requests;
 
 void SetFrameRequestsNoted(bool on) { g_bNoted = on; }
 
+bool FrameRequestsNoted() { return g_bNoted.load(); }
+
 void NoteFrameRequest(std::string_view text) {
   if (!g_bNoted) return;
   std::lock_guard lock(g_Mutex);

@@ -9,6 +9,8 @@
 #include <string_view>
 
 void SetFrameRequestsNoted(bool on);
+// Whether requests are noted: callers build a request's text only then.
+bool FrameRequestsNoted();
 // Adds one request ("sound 3 -500", "music 1 title.ogg loop", "music stop").
 void NoteFrameRequest(std::string_view text);
 // The requests noted since the last call, in their order, joined by "; ".

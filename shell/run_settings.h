@@ -41,12 +41,15 @@ bool ReadRunSettings(RunSettings& settings,
                      const std::function<const char*(const char*)>& lookup = nullptr);
 // Installs the virtual clock and the input script as asked; false when the
 // script cannot be used. The virtual clock stays installed for the rest of
-// the process, and with it frames are held on close (base/close_request.h),
-// so that a close ends the run at the frame that asked for it.
+// the process; in a headless run on it frames are held on close
+// (base/close_request.h), so that a close ends the run at the frame that
+// asked for it.
 bool ApplyRunSettings(const RunSettings& settings);
 
-// Counts a presented frame; the Nth (PLAYER_FRAMES) asks the main window to
-// close. In a headless run a presented frame counts as shown.
+// Counts a presented frame of the game loop (those of in-stage loops, which
+// the frame log counts too, are not counted); the Nth (PLAYER_FRAMES) asks
+// the main window to close. In a headless run a presented frame counts as
+// shown.
 void CountPresentedFrame(const RunSettings& settings);
 int PresentedFrameCount();
 // A frame has reached the screen (the window presenter calls it after

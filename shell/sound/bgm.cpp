@@ -137,8 +137,10 @@ int cBgm::Play(int channel, int slot, int loop, int pauseMidi, int force) {
   if (slot == m_nCurrentSlot && !force) return 1;
   const bool validSlot = IsSlot(slot);
   const bool midi = validSlot && m_vSlotKind[static_cast<std::size_t>(slot)] == 2;
-  NoteFrameRequest("music " + std::to_string(slot) + " " +
-                   platform::Cp932ToUtf8(NameOf(midi ? m_pMidiNames : m_pOggNames, slot)) + (loop ? " loop" : ""));
+  if (FrameRequestsNoted()) {
+    NoteFrameRequest("music " + std::to_string(slot) + " " +
+                     platform::Cp932ToUtf8(NameOf(midi ? m_pMidiNames : m_pOggNames, slot)) + (loop ? " loop" : ""));
+  }
   if (validSlot && IsChannel(channel)) {
     m_nCurrentSlot = slot;
     switch (m_vSlotKind[static_cast<std::size_t>(slot)]) {

@@ -31,6 +31,7 @@ platform::DirectSoundBuffer* BufferAt(SOUNDDATA* sound, int index) {
 // "sound SLOT FILE VOLUME": the slot of the loaded table (-1 for a sound
 // outside it), the file's name without its folder.
 void NotePlay(const SOUNDDATA& sound, const platform::DirectSoundBuffer& buffer) {
+  if (!FrameRequestsNoted()) return;
   long slot = -1;
   for (std::size_t i = 0; g_pSounds && i < g_pSounds->size(); ++i)
     if (&(*g_pSounds)[i] == &sound) slot = static_cast<long>(i);

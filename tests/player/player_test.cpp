@@ -113,6 +113,28 @@ TEST_F(PlayerRun, StartsPresentsTheFramesAndClosesCleanly) {
   }
 }
 
+// The frame log: a frame number for its one picture that cannot be used
+// refuses the run and leaves an older log whole; a picture folder that does
+// not exist yet is made, and the log has a line a frame.
+TEST_F(PlayerRun, TheFrameLogRefusesABadPictureFrameAndMakesItsPictureFolder) {
+  const fs::path log = m_Folder / "frames.log";
+  const fs::path pictures = m_Folder / "pictures" / "title";
+  WriteTextFile(log, "an older log\n");
+  m_Env.Set("PLAYER_FRAME_LOG", log.string());
+  m_Env.Set("PLAYER_FRAME_PICTURES", pictures.string());
+  m_Env.Set("PLAYER_FRAME_PICTURE_AT", "0");
+  EXPECT_EQ(Play().status, 1);
+  EXPECT_EQ(Read(log), "an older log\n");
+
+  m_Env.Set("PLAYER_FRAME_PICTURE_AT", "30");
+  const ProgramResult result = Play();
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string lines = Read(log);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 30) << lines;
+  ASSERT_TRUE(fs::is_directory(pictures));
+  EXPECT_EQ(std::distance(fs::directory_iterator(pictures), fs::directory_iterator()), 1);
+}
+
 TEST_F(PlayerRun, UnderADisplayInAWindowWithTheDummyAudioDriver) {
   if (!std::getenv("PLAYER_TEST_UNDER_XVFB")) GTEST_SKIP() << "runs under xvfb-run (player_under_xvfb)";
   m_Env.Unset("PLAYER_HEADLESS");

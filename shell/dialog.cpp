@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "base/report.h"
 #include "base/strings.h"
-#include "platform/gtk_dialogs.h"
+#include "platform/dialogs.h"
 #include "platform/text.h"
 #include "platform/transcript.h"
 
@@ -165,12 +164,3 @@ void GetDlgItemString(cDialog& dialog, int nId, std::string& str, int max) {
 }
 
 void SetDlgItemString(cDialog& dialog, int nId, const std::string& str) { dialog.Items().texts[nId] = str; }
-
-bool StartDialogs(bool bHeadless) {
-  const auto report = [](const std::string& line) { ReportF("%s", line.c_str()); };
-  if (bHeadless) {
-    platform::InstallScriptedDialogs(report);
-    return false;
-  }
-  return platform::StartGtkDialogs(report);
-}

@@ -147,7 +147,3 @@ class cDialog {
 void GetDlgItemString(cDialog& dialog, int nId, std::string& str, int max);
 void SetDlgItemString(cDialog& dialog, int nId, const std::string& str);
 
-// Start-up, on the main thread: dialogs and boxes through GTK when a display
-// answers and the run is not headless, else from PLAYER_DIALOG_SCRIPT (or
-// cancelled); boxes nobody sees go to the report. True with GTK.
-bool StartDialogs(bool bHeadless);

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The captions of the triggers, as the editor lists them (UTF-8).
+// The captions of the triggers, as the editor lists them (CP932, as the
+// build compiles text).
 constexpr std::array<const char*, FLOW_TRIGGER_COUNT> kTriggerCaptions = {
     "常時",
     "ダメージを受けた時",

@@ -20,22 +20,28 @@
 
 namespace {
 
-// The largest change of slope between neighbouring samples of the left
-// channel of an Ogg piece, decoded whole as 16-bit samples; -1 when it does
-// not decode.
+// The largest change of slope between neighbouring samples of any channel
+// of an Ogg piece, decoded whole as 16-bit samples; -1 when it does not
+// decode or holds less than a second.
 int LargestSlopeChange(const char* path) {
   OggVorbis_File file;
   if (ov_fopen(path, &file) != 0) return -1;
-  const int channels = ov_info(&file, -1)->channels;
-  std::vector<int> left;
+  const vorbis_info* info = ov_info(&file, -1);
+  const std::size_t channels = static_cast<std::size_t>(info->channels);
+  const std::size_t rate = static_cast<std::size_t>(info->rate);
+  std::vector<std::vector<int>> waves(channels);
   std::vector<std::int16_t> block(4096);
   int section = 0;
   for (long bytes; (bytes = ov_read(&file, reinterpret_cast<char*>(block.data()), 8192, 0, 2, 1, &section)) > 0;) {
-    for (long i = 0; i < bytes / 2; i += channels) left.push_back(block[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(bytes) / 2; ++i) waves[i % channels].push_back(block[i]);
   }
   ov_clear(&file);
   int largest = 0;
-  for (std::size_t i = 1; i + 1 < left.size(); ++i) largest = std::max(largest, std::abs(left[i + 1] - 2 * left[i] + left[i - 1]));
+  for (const std::vector<int>& wave : waves) {
+    if (wave.size() < rate) return -1;  // less than a second: not the piece
+    for (std::size_t i = 1; i + 1 < wave.size(); ++i)
+      largest = std::max(largest, std::abs(wave[i + 1] - 2 * wave[i] + wave[i - 1]));
+  }
   return largest;
 }
 

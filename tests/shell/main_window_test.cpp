@@ -137,7 +137,10 @@ TEST_F(MainWindowTest, AHeldCloseRunsNoFrameAfterTheOneThatAskedForIt) {
   });
   g_bActive = 1;
   ASSERT_TRUE(thGame.Start(GameLoop));
-  std::this_thread::sleep_for(50ms);  // the main thread is busy elsewhere
+  // The main thread is busy elsewhere until the close was asked for, and a
+  // while longer: without the hold the game would run on meanwhile.
+  for (int turn = 0; turn < 2000 && frames < 3; ++turn) std::this_thread::sleep_for(1ms);
+  std::this_thread::sleep_for(50ms);
   EXPECT_EQ(RunLoop(), 0);
   EXPECT_EQ(frames, 3);
   ExpectEverythingEnded();

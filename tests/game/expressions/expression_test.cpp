@@ -131,7 +131,7 @@ TEST(Expression, PrecedenceOfEveryPairOfOperators) {
                                 {"*", 0, [](int a, int b) { return a * b; }},
                                 {"/", 0, [](int a, int b) { return a / b; }},
                                 {"%", 0, [](int a, int b) { return a % b; }}};
-  constexpr int a = 23, b = 7, c = 2;
+  constexpr int a = 23, b = 7, c = 3;  // c = 2 would let "23 % 7 % c" group either way
   std::vector<Case> cases;
   std::vector<std::string> texts;
   texts.reserve(2 * std::size(operators) * std::size(operators));

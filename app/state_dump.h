@@ -1,6 +1,7 @@
 // PLAYER_DUMP_STATE: the state of the run when the player closes, as one
-// JSON object: "frame" (frames of the game loop, as PLAYER_FRAMES counts them), "scene" (the kind's name:
-// "title", "worldmap", "storymenu", "stageselect", "stage", "option"),
+// JSON object: "frame" (frames of the game loop, as PLAYER_FRAMES counts
+// them), "scene" (the kind's name: "title", "worldmap", "storymenu",
+// "stageselect", "stage", "option"),
 // "state" (the running scene's state, -1 when no scene runs), "prev_scene",
 // "play_mode", "play_start", "stage_file" (the progress's stage file), and
 // the run's figures "first_frame_ms" (from the process's start, as the

@@ -136,8 +136,8 @@ int cBgm::Play(int channel, int slot, int loop, int pauseMidi, int force) {
   if (!m_bInit) return 1;
   if (slot == m_nCurrentSlot && !force) return 1;
   const bool validSlot = IsSlot(slot);
-  const bool midi = validSlot && m_vSlotKind[static_cast<std::size_t>(slot)] == 2;
   if (FrameRequestsNoted()) {
+    const bool midi = validSlot && m_vSlotKind[static_cast<std::size_t>(slot)] == 2;
     NoteFrameRequest("music " + std::to_string(slot) + " " +
                      platform::Cp932ToUtf8(NameOf(midi ? m_pMidiNames : m_pOggNames, slot)) + (loop ? " loop" : ""));
   }

@@ -15,6 +15,8 @@
 // comes from the environment (shell/run_settings.h). The command line is
 // a stage file to start directly; an editor starting a test play passes the
 // show-window value 5 in PLAYER_SHOW_WINDOW.
+//
+// Decisions: docs/decisions.md, "Start-up and shut-down".
 #pragma once
 
 #include <atomic>

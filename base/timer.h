@@ -4,6 +4,8 @@
 // with wrap-around, so the clock passing 2^32 costs at most one frame. The
 // state is process-wide and belongs to the thread that runs the frame loop
 // (the game thread, or a pause loop while the game thread waits for it).
+//
+// Decisions: docs/decisions.md, "Clock and frame timers".
 #pragma once
 
 #include <cstdint>

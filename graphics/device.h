@@ -11,6 +11,8 @@
 //
 // DDInit and DDRelease run on the main thread while the game thread is not
 // running; drawing runs on the game thread. No locks.
+//
+// Decisions: docs/decisions.md, "Message boxes and dialogs".
 #pragma once
 
 #include <cstdint>

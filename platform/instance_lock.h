@@ -2,6 +2,8 @@
 // ($XDG_RUNTIME_DIR, else the temporary folder with the user id in the
 // name). The lock goes with the process, so a player that crashed never
 // blocks the next start.
+//
+// Decisions: docs/decisions.md, "Start-up and shut-down".
 #pragma once
 
 #include <string>

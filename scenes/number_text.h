@@ -1,6 +1,8 @@
 // Numbers as the fixed-width texts of menus, panels and ranking tables:
 // integers with a width, zero padding and sign, and play times as minutes,
 // seconds and hundredths.
+//
+// Decisions: docs/decisions.md, "Scenes".
 #pragma once
 
 #include <string>

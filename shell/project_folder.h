@@ -2,6 +2,8 @@
 // it must be a project, and a project folder the player can write into (its
 // report, options, saves and rankings live there). A failure is told on
 // standard error and in an error box that names the folder.
+//
+// Decisions: docs/decisions.md, "Start-up and shut-down".
 #pragma once
 
 // True when the current folder holds data\System.dat, or has no data folder

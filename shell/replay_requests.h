@@ -3,6 +3,8 @@
 // a replay file. The dialogs and the file work run on the main thread while
 // the requesting thread waits (platform::RunOnMainThread); both logs and
 // their snapshots are only touched there during that wait.
+//
+// Decisions: docs/decisions.md, "System.ini, launcher and replays".
 #pragma once
 
 #include <string>

@@ -2,6 +2,8 @@
 // work of one command for the acting actor, reading the command record's
 // parameters, and is called once per run of an item command and from the
 // executor of the flow command of the same name.
+//
+// Decisions: docs/decisions.md, "Characters and items at run time".
 #pragma once
 
 class cActor;

@@ -1,4 +1,6 @@
 // Where the effect and picture commands place what they show.
+//
+// Decisions: docs/decisions.md, "Presentation, action and item commands".
 #pragma once
 
 class cActor;

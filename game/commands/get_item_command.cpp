@@ -1,5 +1,7 @@
 // The get-item command: the item commands of a palette item run on the hero
 // at once, as if it had taken the item.
+//
+// Decisions: docs/decisions.md, "Presentation, action and item commands".
 #include "base/checked_access.h"
 #include "game/commands/command_workers.h"
 #include "game/commands/item_command_table.h"

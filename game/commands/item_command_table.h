@@ -3,6 +3,8 @@
 // takes it; each handler calls the worker of the flow command of the same
 // name and returns 0 to go on with the next command, or non-zero to stop the
 // list (only the stage clear stops it).
+//
+// Decisions: docs/decisions.md, "The hero", "Presentation, action and item commands".
 #pragma once
 
 #include <array>

@@ -1,5 +1,7 @@
 // The stage-clear command: the play ends as cleared, with the part to play
 // next and, when asked, the world-map position to return to.
+//
+// Decisions: docs/decisions.md, "Presentation, action and item commands".
 #include <algorithm>
 
 #include "base/checked_access.h"

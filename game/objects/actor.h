@@ -19,6 +19,8 @@
 // Links: m_pTarget / m_vTargetedBy and the shots' m_pShotTarget / m_vShots
 // are kept in step; UnlinkAll drops every link of the actor and runs on
 // death and in the destructor, so no other object keeps a dangling pointer.
+//
+// Decisions: docs/decisions.md, "Game objects and the stage seam".
 #pragma once
 
 #include <cstdint>

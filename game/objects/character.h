@@ -10,6 +10,8 @@
 // stage removes it) in place of 3. MoveY: StepY's codes, with 8 for a
 // flying character at the map top or bottom (removed) and 7 for a walking
 // one below the stage bottom (killed).
+//
+// Decisions: docs/decisions.md, "Characters and items at run time".
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,8 @@
 // 3 clamped at the map edge (mode 2). Vertically the codes tell the side:
 // 1, 2, 3 above the scroll min, the stage top, clamped at the map top;
 // 4, 5, 6 below the scroll max, the stage bottom, clamped at the map bottom.
+//
+// Decisions: docs/decisions.md, "Game objects and the stage seam".
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,8 @@
 // only in the first frame of holding) -> in the air (after the full hold or
 // an early release, which cuts the rise to 30 %) -> landed -> idle once the
 // button is released or no jump command runs in a flow step.
+//
+// Decisions: docs/decisions.md, "The hero".
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,8 @@
 //
 // Speeds are pixels per sub-step; definition speeds are tenths of a pixel
 // per frame, and times tenths of a second (6 x sub-steps per frame each).
+//
+// Decisions: docs/decisions.md, "Shots, swords and summons at run time".
 #pragma once
 
 #include <cstdint>

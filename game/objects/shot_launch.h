@@ -6,6 +6,8 @@
 // 7 down, 8 up-left, 9 down-left, 10 up-right, 11 down-right, whose base
 // angle (0 left, 180 right, 90 up, 270 down, 45, 315, 135, 225) the shot's
 // angle turns. A velocity for angle a at speed s is (-s cos a, -s sin a).
+//
+// Decisions: docs/decisions.md, "Shots, swords and summons at run time".
 #pragma once
 
 #include "game/objects/shot.h"

@@ -5,6 +5,8 @@
 // The view [m_dPos, m_dPos + m_nView) stays within [m_nMin, m_nMax]; where
 // that range is narrower than the view, the lower limit wins. The limits
 // are the stage's range unless the stage names limit cells.
+//
+// Decisions: docs/decisions.md, "Game objects and the stage seam".
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,8 @@
 // cell past the grid's end or naming no chip has no chip (open, no tile).
 // Points outside the map are dropped and a start cell outside it is moved
 // onto it.
+//
+// Decisions: docs/decisions.md, "World map, stage list and challenge progress".
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,8 @@
 // Values are kept as read; a damaged file may hold values outside their
 // ranges, so everything that uses one as an index goes through the clamped
 // accessors below.
+//
+// Decisions: docs/decisions.md, "Sound and music".
 #pragma once
 
 #include <array>

@@ -13,6 +13,8 @@
 // challenge, free stage), named after the stage: user_data\story\<name>rkg
 // and so on, where the name is the stage file name without its folder and
 // extension, ending in the dot. Replays have no ranking file.
+//
+// Decisions: docs/decisions.md, "Settings, options and user files".
 #pragma once
 
 #include <cstdint>

@@ -19,6 +19,8 @@
 // one player slot, 1000 switches, 256 variables). Saves go through atomic
 // writes; a save that fails is reported, returns 0 and marks nothing as
 // saved.
+//
+// Decisions: docs/decisions.md, "Settings, options and user files".
 #pragma once
 
 #include <cstdint>

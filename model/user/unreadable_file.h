@@ -1,5 +1,7 @@
 // User files that exist but cannot be read (damaged, or of a later
 // program) are kept before the program starts afresh and writes over them.
+//
+// Decisions: docs/decisions.md, "Settings, options and user files".
 #pragma once
 
 #include <string>

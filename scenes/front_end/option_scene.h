@@ -6,6 +6,8 @@
 // 2), 2 fade out to the title.
 //
 // The program registers it with RegisterOptionScene.
+//
+// Decisions: docs/decisions.md, "Title, options and story menu".
 #pragma once
 
 #include <array>

@@ -1,6 +1,9 @@
 // Starting a play: the progress of a new story, and the play of one stage
 // file (opened from the title menu, named at start-up, or the next part
 // when a stage-file play ends).
+//
+// Decisions: docs/decisions.md,
+// "Title, options and story menu", "World map, stage list and challenge progress".
 #pragma once
 
 #include <string>

@@ -8,6 +8,8 @@
 // The list, its headings and the ranking are drawn into the work surface
 // after every change. The program registers the scene with
 // RegisterStageSelectScene.
+//
+// Decisions: docs/decisions.md, "World map, stage list and challenge progress".
 #pragma once
 
 #include <string>

@@ -5,6 +5,8 @@
 // to the title, 6 fade out. A decided entry n leads to state n + 2.
 //
 // The program registers it with RegisterStoryMenuScene.
+//
+// Decisions: docs/decisions.md, "Title, options and story menu".
 #pragma once
 
 #include <array>

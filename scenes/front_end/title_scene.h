@@ -8,6 +8,8 @@
 // bmp\GameMode.bmp, bmp\Accessory.bmp, bmp\Window.bmp), the settings, the
 // fonts and the main window that serves its requests. The program registers
 // it with RegisterTitleScene.
+//
+// Decisions: docs/decisions.md, "Title, options and story menu".
 #pragma once
 
 #include <array>

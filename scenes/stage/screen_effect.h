@@ -10,6 +10,8 @@
 // frame to the backdrop colour and draw the copy back distorted; a paused
 // frame draws without stepping. Parameters that would divide by zero or
 // give negative sizes are clamped to the nearest meaningful value.
+//
+// Decisions: docs/decisions.md, "Stage play: drawing".
 #pragma once
 
 #include <array>

@@ -10,6 +10,8 @@
 // Strength is what is kept of the picture: 255 no tint, 0 the colour alone.
 // At intensity s (percent) after t of T frames the strength is
 // 255 - min(t / T, 1) x s x 2.55.
+//
+// Decisions: docs/decisions.md, "Stage play: drawing".
 #pragma once
 
 #include <cstdint>

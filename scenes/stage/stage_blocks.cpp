@@ -1,5 +1,7 @@
 // Block changes of the running map (the block-summon command) and who
 // stands in a changed cell.
+//
+// Decisions: docs/decisions.md, "Stage play: set-up, spawning and the play frame".
 #include <algorithm>
 
 #include "base/checked_access.h"

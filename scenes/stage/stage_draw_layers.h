@@ -7,6 +7,8 @@
 // background fills the screen with its colour. The first background drawn
 // behind the map is opaque, the others leave out the transparent colour.
 // Palette colour 16 is the backdrop where nothing is drawn.
+//
+// Decisions: docs/decisions.md, "Stage play: drawing".
 #pragma once
 
 #include <functional>

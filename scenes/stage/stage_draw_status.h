@@ -7,6 +7,8 @@
 // and gauges come from the accessory sheet (image 49); texts use the text
 // font, gauge numbers the small font. The time limit is the time left in
 // the 32 x 32 digits of image 51 at (272, 24).
+//
+// Decisions: docs/decisions.md, "Stage play: drawing".
 #pragma once
 
 #include "graphics/surface_data.h"

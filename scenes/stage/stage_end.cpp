@@ -1,6 +1,8 @@
 // The end of a play: the tally into the progress with its extra lives, the
 // ranking positions and their registration, the follow-on part of a series,
 // and which scene comes after the result.
+//
+// Decisions: docs/decisions.md, "Stage play: states, end of play and in-stage loops".
 #include <algorithm>
 #include <string>
 

@@ -8,6 +8,8 @@
 // order of the lists. Death flows and item commands run inside the walks
 // may append to the lists (summons, launches); std::list keeps the walk
 // valid, and appended objects are met later in the same walk as before.
+//
+// Decisions: docs/decisions.md, "Stage play: tile collision, block characters, hits and deaths".
 #include "base/checked_access.h"
 #include "base/requests.h"
 #include "game/commands/item_command_table.h"

@@ -3,6 +3,8 @@
 // display after a registration. Each runs on its thread object (thPause,
 // thRanking), which runs the procedure on the game thread while the game
 // waits in Join; so only one of them ever uses the stage and the graphics.
+//
+// Decisions: docs/decisions.md, "Stage play: states, end of play and in-stage loops".
 #include <optional>
 
 #include "base/checked_access.h"

@@ -1,5 +1,8 @@
 // The stage scene's set-up: entering the scene, the play counters, the
 // lives, and SetStage, which every start and restart of the stage runs.
+//
+// Decisions: docs/decisions.md, "Stage play: set-up, spawning and the play frame"
+// and "Stage play: tile collision, block characters, hits and deaths".
 #include <algorithm>
 #include <new>
 

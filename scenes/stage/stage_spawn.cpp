@@ -5,6 +5,8 @@
 // itself to the hero (its first target), so a temporary copy would leave
 // the hero holding the address of an object that is gone. A character that
 // may not stay is erased again, which drops its links.
+//
+// Decisions: docs/decisions.md, "Stage play: set-up, spawning and the play frame".
 #include <algorithm>
 
 #include "base/checked_access.h"

@@ -11,6 +11,8 @@
 // turn of buffers is advanced by one thread at a time. The table is loaded
 // before the game thread starts and never resized while sound is on.
 // Failures are error-log lines; a sound that did not load plays as silence.
+//
+// Decisions: docs/decisions.md, "Sound and music".
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 // system sounds in slots 0 to 16, then Sound.dat entries 1 onwards in slots
 // 17 onwards (entry 0 of Sound.dat is "none" and never loaded). The table
 // always holds the 17 system slots, even for an empty Sound.dat.
+//
+// Decisions: docs/decisions.md, "Sound and music".
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 // cVox: the Ogg channels of the music manager, one Ogg player (IVox, made
 // by the Vox library's CreateVox) per channel; at most one channel plays.
+//
+// Decisions: docs/decisions.md, "Sound and music".
 #pragma once
 
 #include <vector>

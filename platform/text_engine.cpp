@@ -2,14 +2,12 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -55,38 +53,29 @@ FT_Face OpenFace(const ResolvedFace& resolved) {
 
 int Round(double value) { return static_cast<int>(std::lround(value)); }
 
-// Monochrome kanji stay legible from an em of about 12 pixels.
-constexpr int kSmallestShrunkEm = 12;
-
 // GDI's sizes of a face: the cell height, the pixels per em (vertical and
-// horizontal) that the advances come from, the ascent (the baseline's row
-// in the cell), and the em the glyphs are drawn from.
+// horizontal) and the ascent, from the requested height and width.
 struct FaceSize {
   int cellHeight;
   int ascent;
   int ppem;
   int xppem;
-  int glyphPpem;
-  int glyphXppem;
 };
 
 FaceSize SizeFace(FT_Face face, bool emCell, int height, int width) {
   const double upem = face->units_per_EM > 0 ? face->units_per_EM : 1000.0;
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-  // GDI's cell: the Windows ascent and descent, which hold every glyph of
-  // the face. A one-em cell holds the em box, whose top is the typographic
-  // ascender.
-  double winAscender = os2 != nullptr ? os2->usWinAscent : face->ascender;
-  double winDescender = os2 != nullptr ? os2->usWinDescent : -face->descender;
-  if (winAscender + winDescender <= 0) {
-    winAscender = upem * 0.88;
-    winDescender = upem * 0.12;
-  }
-  double ascender = winAscender;
-  double descender = winDescender;
+  // GDI's cell: the Windows ascent and descent. A one-em cell holds the em
+  // box, whose top is the typographic ascender.
+  double ascender = os2 != nullptr ? os2->usWinAscent : face->ascender;
+  double descender = os2 != nullptr ? os2->usWinDescent : -face->descender;
   if (emCell && os2 != nullptr && os2->sTypoAscender - os2->sTypoDescender > 0) {
     ascender = os2->sTypoAscender;
     descender = -os2->sTypoDescender;
+  }
+  if (ascender + descender <= 0) {
+    ascender = upem * 0.88;
+    descender = upem * 0.12;
   }
   const double cellUnits = emCell ? upem : ascender + descender;
   FaceSize size{};
@@ -98,6 +87,7 @@ FaceSize SizeFace(FT_Face face, bool emCell, int height, int width) {
     size.ppem = -height;
     size.cellHeight = std::max(1, Round(size.ppem * cellUnits / upem));
   }
+  size.ascent = Round(size.cellHeight * ascender / (ascender + descender));
   size.xppem = size.ppem;
   if (width != 0) {
     // A one-em cell face's average character is half an em wide.
@@ -105,20 +95,6 @@ FaceSize SizeFace(FT_Face face, bool emCell, int height, int width) {
         !emCell && os2 != nullptr && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem / 2;
     size.xppem = std::max(1, Round(std::abs(width) * upem / average));
   }
-  size.glyphPpem = size.ppem;
-  size.ascent = Round(size.cellHeight * ascender / (ascender + descender));
-  // The stand-ins' glyphs reach past their em (brackets, descents, voicing
-  // marks), while the game lays boxes flush against one-em cells: their
-  // glyphs are drawn at the size whose Windows ascent and descent fill the
-  // cell less a pixel above and below, centred in it, unless that em would
-  // be too small to read.
-  const int inner = size.cellHeight - 2;
-  const int innerPpem = Round(inner * upem / (winAscender + winDescender));
-  if (emCell && innerPpem >= kSmallestShrunkEm && innerPpem < size.ppem) {
-    size.glyphPpem = innerPpem;
-    size.ascent = 1 + Round(inner * winAscender / (winAscender + winDescender));
-  }
-  size.glyphXppem = std::max(1, Round(size.xppem * static_cast<double>(size.glyphPpem) / size.ppem));
   return size;
 }
 
@@ -126,44 +102,15 @@ bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
 }  // namespace
 
-// One font file at one size. Glyphs are rendered at the glyph size; when
-// the advances come from another size, that size is a second FT_Size of
-// the same face.
-struct SizedFile {
-  FT_Face face = nullptr;
-  FT_Size advances = nullptr;  // null when the glyph size gives the advances
-
-  void SetSizes(const FaceSize& size) {
-    FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(size.glyphXppem), static_cast<FT_UInt>(size.glyphPpem));
-    if (size.glyphPpem == size.ppem && size.glyphXppem == size.xppem) return;
-    FT_Size glyphs = face->size;
-    if (FT_New_Size(face, &advances) != 0) return;
-    FT_Activate_Size(advances);
-    FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(size.xppem), static_cast<FT_UInt>(size.ppem));
-    FT_Activate_Size(glyphs);
-  }
-
-  // The rounded hinted advance of glyph `index` at the advances' size.
-  std::optional<int> Advance(FT_UInt index) const {
-    FT_Size glyphs = face->size;
-    FT_Activate_Size(advances);
-    const bool loaded = FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) == 0;
-    const FT_Pos advance = face->glyph->advance.x;
-    FT_Activate_Size(glyphs);
-    if (!loaded) return std::nullopt;
-    return static_cast<int>((advance + 32) >> 6);
-  }
-};
-
 struct TextFont::SizedFace {
-  SizedFile face;
-  SizedFile fallback;  // no face when the fallback is the face itself or missing
+  FT_Face face = nullptr;
+  FT_Face fallback = nullptr;  // null when the fallback is the face itself or missing
   std::string file;
   std::unordered_map<char32_t, Glyph> glyphs;
 
   ~SizedFace() {
-    if (fallback.face != nullptr) FT_Done_Face(fallback.face);
-    if (face.face != nullptr) FT_Done_Face(face.face);
+    if (fallback != nullptr) FT_Done_Face(fallback);
+    if (face != nullptr) FT_Done_Face(face);
   }
 
   const Glyph& GetGlyph(char32_t c) {
@@ -171,17 +118,17 @@ struct TextFont::SizedFace {
     if (found != glyphs.end()) return found->second;
     Glyph& glyph = glyphs[c];
     if (IsControl(c)) return glyph;
-    const SizedFile* from = &face;
-    FT_UInt index = FT_Get_Char_Index(face.face, c);
-    if (index == 0 && fallback.face != nullptr) {
-      const FT_UInt other = FT_Get_Char_Index(fallback.face, c);
+    FT_Face from = face;
+    FT_UInt index = FT_Get_Char_Index(face, c);
+    if (index == 0 && fallback != nullptr) {
+      const FT_UInt other = FT_Get_Char_Index(fallback, c);
       if (other != 0) {
-        from = &fallback;
+        from = fallback;
         index = other;
       }
     }
-    if (FT_Load_Glyph(from->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return glyph;
-    const FT_GlyphSlot slot = from->face->glyph;
+    if (FT_Load_Glyph(from, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return glyph;
+    const FT_GlyphSlot slot = from->glyph;
     glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return glyph;
@@ -199,20 +146,12 @@ struct TextFont::SizedFace {
         glyph.bits[static_cast<std::size_t>(row) * glyph.width + col] = ink ? 1 : 0;
       }
     }
-    // A glyph drawn from a smaller em is centred in the room its advance
-    // gives it.
-    if (from->advances != nullptr) {
-      if (const std::optional<int> advance = from->Advance(index)) {
-        glyph.left += (*advance - glyph.advance) / 2;
-        glyph.advance = *advance;
-      }
-    }
     return glyph;
   }
 };
 
-TextFont::TextFont(std::shared_ptr<SizedFace> face, int cellHeight, int ascent, int ppem)
-    : m_face(std::move(face)), m_nCellHeight(cellHeight), m_nAscent(ascent), m_nPpem(ppem) {}
+TextFont::TextFont(std::shared_ptr<SizedFace> face, int cellHeight, int ascent, int ppem, bool inkInCell)
+    : m_face(std::move(face)), m_nCellHeight(cellHeight), m_nAscent(ascent), m_nPpem(ppem), m_bInkInCell(inkInCell) {}
 
 std::shared_ptr<const TextFont> TextFont::Create(std::string_view faceCp932, int height, int width) {
   const ResolvedFace resolved = ResolveFace(faceCp932);
@@ -221,24 +160,25 @@ std::shared_ptr<const TextFont> TextFont::Create(std::string_view faceCp932, int
   FT_Face face = OpenFace(resolved);
   if (face == nullptr) return nullptr;
   const FaceSize size = SizeFace(face, resolved.emCell, height, width);
-  // Faces are shared by every font of the same file and sizes, with their
+  // Faces are shared by every font of the same file and size, with their
   // glyph caches.
-  static std::map<std::tuple<std::string, int, int, int, int, int>, std::shared_ptr<SizedFace>> faces;
-  std::shared_ptr<SizedFace>& shared =
-      faces[{resolved.file, resolved.index, size.ppem, size.xppem, size.glyphPpem, size.glyphXppem}];
+  static std::map<std::tuple<std::string, int, int, int>, std::shared_ptr<SizedFace>> faces;
+  std::shared_ptr<SizedFace>& shared = faces[{resolved.file, resolved.index, size.ppem, size.xppem}];
   if (shared != nullptr) {
     FT_Done_Face(face);
   } else {
     shared = std::make_shared<SizedFace>();
-    shared->face.face = face;
+    shared->face = face;
     shared->file = resolved.file;
-    shared->face.SetSizes(size);
+    FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(size.xppem), static_cast<FT_UInt>(size.ppem));
     if (fallback.file != resolved.file || fallback.index != resolved.index) {
-      shared->fallback.face = OpenFace(fallback);
-      if (shared->fallback.face != nullptr) shared->fallback.SetSizes(size);
+      shared->fallback = OpenFace(fallback);
+      if (shared->fallback != nullptr) {
+        FT_Set_Pixel_Sizes(shared->fallback, static_cast<FT_UInt>(size.xppem), static_cast<FT_UInt>(size.ppem));
+      }
     }
   }
-  return std::make_shared<const TextFont>(shared, size.cellHeight, size.ascent, size.ppem);
+  return std::make_shared<const TextFont>(shared, size.cellHeight, size.ascent, size.ppem, resolved.emCell);
 }
 
 const std::string& TextFont::FontFile() const { return m_face->file; }
@@ -265,12 +205,21 @@ void TextFont::Draw(const TextTarget& target, int x, int y, std::string_view cp9
     std::size_t length = 1;
     const Glyph& glyph = m_face->GetGlyph(DecodeCp932Char(cp932, &length));
     cp932.remove_prefix(length);
+    // Ink is drawn where it is inside the target and, for a one-em face's
+    // stand-in, inside the glyph's cell: its advance by the cell height.
+    int inkTop = 0, inkBottom = target.height, inkLeft = 0, inkRight = target.width;
+    if (m_bInkInCell) {
+      inkTop = std::max(inkTop, y);
+      inkBottom = std::min(inkBottom, y + m_nCellHeight);
+      inkLeft = std::max(inkLeft, pen);
+      inkRight = std::min(inkRight, pen + glyph.advance);
+    }
     const int left = pen + glyph.left;
     const int top = baseline - glyph.top;
-    for (int row = std::max(0, -top); row < glyph.height && top + row < target.height; ++row) {
+    for (int row = std::max(0, inkTop - top); row < glyph.height && top + row < inkBottom; ++row) {
       std::uint8_t* line = target.pixels + (top + row) * target.pitch;
       const std::uint8_t* ink = glyph.bits.data() + static_cast<std::size_t>(row) * glyph.width;
-      for (int col = std::max(0, -left); col < glyph.width && left + col < target.width; ++col) {
+      for (int col = std::max(0, inkLeft - left); col < glyph.width && left + col < inkRight; ++col) {
         if (ink[col] == 0) continue;
         std::copy(bytes, bytes + target.bytesPerPixel, line + (left + col) * target.bytesPerPixel);
       }

@@ -5,18 +5,17 @@
 // a positive height is the cell height (ascent + descent), a negative one the
 // character height (the em), 0 a cell of 12 pixels; a width of 0 lets the
 // face choose, another width is the average character width. The stand-ins
-// of the one-em-cell faces draw their glyphs at the size whose Windows
-// ascent and descent fill the cell less a pixel above and below (when that
-// size is still 12 pixels per em or more), centred in the cell and in each
-// glyph's advance, so that no glyph reaches the cell's edges; the cell
-// height and the advances stay those of the full em. Text is CP932: a lead
-// byte followed by a trail byte is one glyph. Glyphs are FreeType's
-// hinted monochrome bitmaps (no grey fringe: text is keyed against the
-// transparent colour and drawn into 8-bit surfaces), placed by their rounded
-// hinted advances without kerning, as GDI places them; a glyph the face lacks
-// comes from the fallback face. Control characters draw nothing and take no
-// room. Glyphs are cached per face and size. All operations may be called
-// from any thread.
+// of the one-em-cell faces draw from the em that fills the cell, as the
+// faces they stand for; those faces keep every glyph inside its cell (its
+// advance by the cell height), so ink of a stand-in's glyph past it
+// (descents below, brackets and f or j beside) is clipped there. Text is
+// CP932: a lead byte followed by a trail byte is one glyph. Glyphs are
+// FreeType's hinted monochrome bitmaps (no grey fringe: text is keyed
+// against the transparent colour and drawn into 8-bit surfaces), placed by
+// their rounded hinted advances without kerning, as GDI places them; a glyph
+// the face lacks comes from the fallback face. Control characters draw
+// nothing and take no room. Glyphs are cached per face and size. All
+// operations may be called from any thread.
 #pragma once
 
 #include <cstddef>
@@ -59,19 +58,19 @@ class TextFont {
   int CellHeight() const { return m_nCellHeight; }
   // The baseline's row in the cell.
   int Ascent() const { return m_nAscent; }
-  // The em of the advances.
   int PixelsPerEm() const { return m_nPpem; }
   // The font file the glyphs come from (the fallback's aside).
   const std::string& FontFile() const;
 
   struct SizedFace;
-  TextFont(std::shared_ptr<SizedFace> face, int cellHeight, int ascent, int ppem);
+  TextFont(std::shared_ptr<SizedFace> face, int cellHeight, int ascent, int ppem, bool inkInCell);
 
  private:
   std::shared_ptr<SizedFace> m_face;
   int m_nCellHeight;
   int m_nAscent;
   int m_nPpem;
+  bool m_bInkInCell;
 };
 
 // "FreeType 2.12.1": the engine's version, recorded with text goldens.

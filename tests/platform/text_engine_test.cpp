@@ -93,10 +93,8 @@ struct SizeCase {
 class TextFontSize : public testing::TestWithParam<SizeCase> {};
 
 // A GDI height is a cell height. The MS faces have one-em cells, so their
-// stand-ins take the cell and the advances from an em filling the cell, and
-// from 15 pixels up put the baseline where their smaller glyphs, centred in
-// the cell, have it; other faces are sized by their own Windows ascent and
-// descent, as GDI sizes them.
+// stand-ins fill the cell with the em; other faces are sized by their own
+// Windows ascent and descent, as GDI sizes them.
 TEST_P(TextFontSize, FollowsGdiCellHeight) {
   REQUIRE_IPA_FONTS();
   const auto font = TextFont::Create(GetParam().face, GetParam().height);
@@ -110,9 +108,9 @@ TEST_P(TextFontSize, FollowsGdiCellHeight) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFontSize,
     testing::Values(SizeCase{"MsGothic9", "ＭＳ ゴシック", 9, 9, 9, 8},
-                    SizeCase{"MsGothic16", "ＭＳ ゴシック", 16, 16, 16, 12},
-                    SizeCase{"MsGothic30", "ＭＳ ゴシック", 30, 30, 30, 24},
-                    SizeCase{"MsGothicCharacterHeight", "ＭＳ ゴシック", -16, 16, 16, 12},
+                    SizeCase{"MsGothic16", "ＭＳ ゴシック", 16, 16, 16, 14},
+                    SizeCase{"MsGothic30", "ＭＳ ゴシック", 30, 30, 30, 26},
+                    SizeCase{"MsGothicCharacterHeight", "ＭＳ ゴシック", -16, 16, 16, 14},
                     SizeCase{"IpaGothic9", "IPAGothic", 9, 9, 8, 7},
                     SizeCase{"IpaGothic16", "IPAGothic", 16, 16, 15, 13},
                     SizeCase{"IpaGothic30", "IPAGothic", 30, 30, 28, 25},

@@ -22,7 +22,7 @@ constexpr const char* kOptionTexts[] = {"パレット", "BGM", "SE", "ランキ�
 
 cSystemData DemoSettings() {
   cSystemData settings;  // the defaults of a new project
-  settings.m_strTitle = "デモ・アドベンチャー";
+  settings.m_strTitle = kDemoTitle;
   settings.m_nChallengeStages = kChallengeStageCount;
   // The story has lives: a fall shows the continue menu, the last one the
   // game over. Every 100 points of a stage's score give one more, so that a

@@ -13,6 +13,10 @@
 
 namespace demo {
 
+// The demo's name: the window's title, and the title screen's picture
+// shows it.
+inline constexpr const char* kDemoTitle = "DEMO QUEST";
+
 cSystemData DemoSettings();
 
 // The player's options the demo ships (user_data\Option.dat): the player's

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/make-demo/demo_palette.h"
+#include "tools/make-demo/demo_settings.h"
 #include "tools/make-demo/demo_sprites.h"
 
 namespace demo {
@@ -243,8 +244,8 @@ Canvas TitlePicture() {
   c.FillEllipse(150, 500, 280, 110, Shade(pal::kGreenRamp, 6));
   c.FillEllipse(520, 500, 240, 140, Shade(pal::kGreenRamp, 8));
   constexpr int kTitleScale = 8;
-  const int titleWidth = Canvas::TextWidth("DEMO QUEST", kTitleScale);
-  c.ShadowText((c.Width() - titleWidth) / 2, 48, "DEMO QUEST", pal::kGold, pal::kOutline, kTitleScale);
+  const int titleWidth = Canvas::TextWidth(kDemoTitle, kTitleScale);
+  c.ShadowText((c.Width() - titleWidth) / 2, 48, kDemoTitle, pal::kGold, pal::kOutline, kTitleScale);
   // The hero, four times as large and facing right, on the hill.
   Canvas hero(kCell, kCell);
   DrawFigure(hero, 0, 0, Pose::kStand, kHeroColours);

@@ -181,8 +181,14 @@ TEST_F(PlayerRun, UnderADisplayTheWindowTakesTheFocusWhereTheDesktopWithholdsIt)
   ExpectFramesRun(*result, "title");
 }
 
+// A stop signal ends the player at once: within a second (about half of
+// one measured in the sanitizer build beside other builds); the bound
+// leaves room for a machine loaded several times over. A signal that waits
+// for a dialog to be closed by hand waits for ever.
+constexpr std::chrono::seconds kStopBound{5};
+
 // SIGTERM while the free-play chooser is open: the chooser closes as
-// cancelled and the program ends within a second, as its close box ends it.
+// cancelled and the program ends at once, as its close box ends it.
 TEST_F(PlayerRun, UnderADisplayAStopSignalClosesTheOpenChooserAndEndsTheProgram) {
   if (!std::getenv("PLAYER_TEST_UNDER_XVFB")) GTEST_SKIP() << "runs under xvfb-run (player_under_xvfb)";
   XDisplay display;
@@ -204,8 +210,8 @@ TEST_F(PlayerRun, UnderADisplayAStopSignalClosesTheOpenChooserAndEndsTheProgram)
   ASSERT_TRUE(display.HasWindowNamed(chooser)) << "the chooser did not open";
 
   ::kill(player.Pid(), SIGTERM);
-  result = player.WaitAtMost(std::chrono::seconds(1));
-  ASSERT_TRUE(result) << "the player ran on for a second after SIGTERM";
+  result = player.WaitAtMost(kStopBound);
+  ASSERT_TRUE(result) << "the player ran on after SIGTERM";
   EXPECT_EQ(result->status, 0) << result->err;
   EXPECT_NE(Read(Transcript()).find("open [" + chooser + "] -> cancel"), std::string::npos) << Read(Transcript());
   EXPECT_NE(Read(StateFile()).find("\"scene\": \"title\""), std::string::npos) << Read(StateFile());
@@ -224,8 +230,8 @@ TEST_P(PlayerStopSignal, EndsTheRunAsItsCloseDoes) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_NE(Read(Transcript()).find("music 0 "), std::string::npos) << "the player did not start";
   ::kill(player.Pid(), GetParam());
-  const std::optional<ProgramResult> result = player.WaitAtMost(std::chrono::seconds(1));
-  ASSERT_TRUE(result) << "the player ran on for a second after the signal";
+  const std::optional<ProgramResult> result = player.WaitAtMost(kStopBound);
+  ASSERT_TRUE(result) << "the player ran on after the signal";
   EXPECT_EQ(result->status, 0) << result->err;
   EXPECT_NE(Read(StateFile()).find("\"scene\": \"title\""), std::string::npos) << Read(StateFile());
 }

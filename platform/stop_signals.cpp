@@ -17,8 +17,9 @@ void NoteStopSignal(int) { g_bStopSignal.store(true); }
 }  // namespace
 
 void CatchStopSignals() {
-  // SDL's own handlers would turn the signal into a quit event that waits
-  // in its queue while a dialog runs.
+  // SDL puts handlers of its own where it finds the default ones (after a
+  // first signal here): a second signal would then wait in its queue as a
+  // quit event instead of ending the program.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   struct sigaction action {};
   action.sa_handler = NoteStopSignal;

@@ -140,6 +140,7 @@ expect 0 "building the player again in $fresh/build/release" first_build
 touch "$fresh/base/changed.cpp"
 expect 0 "scripts/play: building: 100%" script -qec "sh $work/first-build" /dev/null
 grep -qF "building:  65%" "$work/out.txt" || { echo "FAILED: no percentage on a terminal"; failures=$((failures + 1)); }
+grep -qE $'building: 100%\r?$' "$work/out.txt" || { echo "FAILED: the percentage's line was not ended"; failures=$((failures + 1)); }
 grep -qF "building:  12%" "$work/out.txt" && { echo "FAILED: the percentage went back"; failures=$((failures + 1)); }
 
 # scripts/install-packages names what it installs, through stand-ins of

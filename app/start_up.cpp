@@ -41,6 +41,7 @@
 #include "platform/main_thread.h"
 #include "platform/message_box.h"
 #include "platform/sdl_window.h"
+#include "platform/stop_signals.h"
 #include "platform/text.h"
 #include "platform/video/presenter.h"
 #include "platform/window_services.h"
@@ -331,6 +332,7 @@ void UnInitGame() {
 }
 
 int WinMain(const std::string& commandLine, int showWindow) {
+  platform::CatchStopSignals();
   SetErrorLog(0, "EC_Game.txt");
   // Until the report is open its lines go to standard error; nothing is
   // written into a folder that is not a project, and a folder that cannot

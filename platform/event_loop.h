@@ -8,6 +8,12 @@
 // runs the tasks handed over, and ends when the main thread's own queue
 // holds WM_QUIT (PostQuitMessage): its wParam is the exit code. Nothing
 // spins: between events the loop sleeps in the source's wait.
+//
+// The application counts as active (WM_ACTIVATEAPP) from the loop's first
+// turn with a window until the source delivers a deactivation: a game
+// window that the desktop does not give the focus when it first shows
+// runs all the same. A stop signal (platform/stop_signals.h) closes the
+// window as its close box does.
 #pragma once
 
 #include <thread>
@@ -24,13 +30,10 @@ class EventSource {
   virtual void WaitAndDeliver(HWND window, std::chrono::milliseconds timeout) = 0;
 };
 
-// No window: the application is always active, and only tasks arrive.
+// No window: only tasks arrive (the application stays active).
 class HeadlessEventSource : public EventSource {
  public:
   void WaitAndDeliver(HWND window, std::chrono::milliseconds timeout) override;
-
- private:
-  bool m_bActivated = false;
 };
 
 // Runs the loop on the calling thread, which becomes the main thread;

@@ -14,6 +14,7 @@
 #include "platform/gsettings_backend.h"
 #include "platform/main_thread.h"
 #include "platform/message_box.h"
+#include "platform/stop_signals.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -88,7 +89,7 @@ gboolean KeepInWorkArea(GtkWidget* widget, GdkEvent*, gpointer) {
   return FALSE;
 }
 
-gboolean Tick(gpointer) {
+gboolean Tick(gpointer dialog) {
   std::function<void()> hook;
   {
     std::lock_guard lock(g_TickMutex);
@@ -96,6 +97,8 @@ gboolean Tick(gpointer) {
   }
   if (hook) hook();
   RunMainThreadTasks();
+  // The program is asked to end: the dialog closes as with its close box.
+  if (StopSignalReceived()) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
   return G_SOURCE_CONTINUE;
 }
 
@@ -104,7 +107,7 @@ gboolean Tick(gpointer) {
 // underneath. A positive response that ends() does not accept runs the loop
 // on.
 int RunLoop(GtkWidget* dialog, const std::function<bool(int)>& ends = nullptr) {
-  const guint tick = g_timeout_add(16, Tick, nullptr);
+  const guint tick = g_timeout_add(16, Tick, dialog);
   g_signal_connect(dialog, "map-event", G_CALLBACK(KeepInWorkArea), nullptr);
   // gtk_window_present asks with the time of the last input GTK saw, which
   // is older than the game window's own focus request after the previous

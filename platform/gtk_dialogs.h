@@ -19,7 +19,9 @@
 // While a dialog runs, a timer calls the tick hook (the game window keeps
 // presenting its frame and reading its events) and serves tasks queued for
 // the main thread; when it ends, the dialog end hook gives the game window
-// its focus back (platform/dialogs.h).
+// its focus back (platform/dialogs.h). Once a stop signal has come
+// (platform/stop_signals.h), the timer closes every dialog and box as with
+// its close box.
 #pragma once
 
 #include <functional>

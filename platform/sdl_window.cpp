@@ -104,6 +104,9 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
   SetDialogTickHook([this] { ServeDuringDialog(); });
   SetDialogEndHook([this] { TakeBackFocus(); });
   SDL_ShowWindow(m_pWindow);
+  // A program the user started takes the focus, as on the desktop the game
+  // was made for, also where the window manager would withhold it.
+  AskForFocus();
   SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, 255);
   SDL_RenderClear(m_pRenderer);
   SDL_RenderPresent(m_pRenderer);
@@ -212,12 +215,14 @@ void SdlWindow::ServeDuringDialog() {
 void SdlWindow::TakeBackFocus() {
   // Key releases may have gone to the dialog.
   m_Keyboard.ReleaseAll();
-  if (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_SHOWN) {
-    SDL_RaiseWindow(m_pWindow);
-    SDL_SetWindowInputFocus(m_pWindow);
-  }
+  if (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_SHOWN) AskForFocus();
   for (SDL_Event& event : m_vAfterDialog) SDL_PushEvent(&event);
   m_vAfterDialog.clear();
+}
+
+void SdlWindow::AskForFocus() {
+  SDL_RaiseWindow(m_pWindow);
+  SDL_SetWindowInputFocus(m_pWindow);
 }
 
 void SdlWindow::OnJoystickEvent(const SDL_Event& event) {

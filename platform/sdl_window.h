@@ -5,9 +5,10 @@
 //
 // Everything here runs on the main thread, which alone calls SDL. Waiting
 // for events sleeps in SDL_WaitEventTimeout; a task handed to the main
-// thread wakes it with an event of its own. Events reach the window
-// procedure as the messages the game expects: focus gained or lost is
-// WM_ACTIVATEAPP (and a loss releases every key), a key press WM_KEYDOWN
+// thread wakes it with an event of its own. The window asks for the
+// keyboard focus when it opens. Events reach the window procedure as the
+// messages the game expects: focus gained or lost is WM_ACTIVATEAPP (and a
+// loss releases every key), a key press WM_KEYDOWN
 // with its virtual key, the close box WM_CLOSE, exposure WM_PAINT, a move
 // WM_MOVE; keys and joysticks also update the tables the game polls
 // (platform/keyboard.h, platform/joystick.h). The game paces itself (its
@@ -95,6 +96,7 @@ class SdlWindow : public EventSource {
   void Deliver(HWND window, const SDL_Event& event);
   void ServeDuringDialog();
   void TakeBackFocus();
+  void AskForFocus();
   void OnJoystickEvent(const SDL_Event& event);
 
   SDL_Window* m_pWindow = nullptr;

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <span>
 #include <sstream>
@@ -25,6 +27,7 @@
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/text.h"
+#include "player/x_display.h"
 #include "support/demo_template.h"
 #include "support/golden_image.h"
 #include "support/run_program.h"
@@ -141,6 +144,100 @@ TEST_F(PlayerRun, UnderADisplayInAWindowWithTheDummyAudioDriver) {
   m_Env.Set("SDL_AUDIODRIVER", "dummy");
   ExpectFramesRun(Play(), "title");
 }
+
+// On a desktop that gives a new window no focus (openbox told so), with a
+// window of the test focused as the player starts: the game window takes
+// the focus when it shows, and the title runs its frames.
+TEST_F(PlayerRun, UnderADisplayTheWindowTakesTheFocusWhereTheDesktopWithholdsIt) {
+  if (!std::getenv("PLAYER_TEST_UNDER_XVFB")) GTEST_SKIP() << "runs under xvfb-run (player_under_xvfb)";
+  if (!fs::exists(OPENBOX_PROGRAM)) GTEST_SKIP() << "needs openbox";
+  XDisplay display;
+  ASSERT_TRUE(display.IsOpen());
+  const fs::path config = m_Folder / "openbox.xml";
+  const fs::path ready = m_Folder / "openbox-ready";
+  WriteTextFile(config, "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
+                        "<focus><focusNew>no</focusNew></focus></openbox_config>\n");
+  StartedProgram openbox(OPENBOX_PROGRAM,
+                         {"--sm-disable", "--config-file", config.string(), "--startup", "touch " + ready.string()});
+  // It runs its start-up command once it manages the display (it would not
+  // start beside another window manager).
+  for (int i = 0; i < 1200 && !fs::exists(ready); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fs::exists(ready)) << "openbox did not start";
+  ASSERT_TRUE(display.FocusOwnWindow());
+
+  m_Env.Unset("PLAYER_HEADLESS");
+  m_Env.Set("SDL_AUDIODRIVER", "dummy");
+  StartedProgram player(PLAYER_PROGRAM, {}, Project());
+  bool focused = false;
+  std::optional<ProgramResult> result;
+  for (int i = 0; i < 6000 && !result; ++i) {
+    focused = focused || display.FocusedProcess() == player.Pid();
+    result = player.WaitAtMost(std::chrono::milliseconds(10));
+  }
+  ::kill(openbox.Pid(), SIGTERM);
+  openbox.Wait();
+  ASSERT_TRUE(result) << "the title ran no frames in a minute";
+  EXPECT_TRUE(focused) << "the game window never had the focus";
+  ExpectFramesRun(*result, "title");
+}
+
+// A stop signal ends the player at once: within a second (about half of
+// one measured in the sanitizer build beside other builds); the bound
+// leaves room for a machine loaded several times over. A signal that waits
+// for a dialog to be closed by hand waits for ever.
+constexpr std::chrono::seconds kStopBound{5};
+
+// SIGTERM while the free-play chooser is open: the chooser closes as
+// cancelled and the program ends at once, as its close box ends it.
+TEST_F(PlayerRun, UnderADisplayAStopSignalClosesTheOpenChooserAndEndsTheProgram) {
+  if (!std::getenv("PLAYER_TEST_UNDER_XVFB")) GTEST_SKIP() << "runs under xvfb-run (player_under_xvfb)";
+  XDisplay display;
+  ASSERT_TRUE(display.IsOpen());
+  m_Env.Unset("PLAYER_HEADLESS");
+  m_Env.Set("SDL_AUDIODRIVER", "dummy");
+  m_Env.Unset("PLAYER_CLOCK");
+  m_Env.Set("PLAYER_FRAMES", "100000");
+  // The title's fourth item opens the chooser.
+  WriteTextFile(m_Folder / "free.txt", "60 DOWN down\n62 DOWN up\n70 DOWN down\n72 DOWN up\n80 DOWN down\n"
+                                       "82 DOWN up\n100 Z down\n102 Z up\n");
+  m_Env.Set("PLAYER_INPUT_SCRIPT", (m_Folder / "free.txt").string());
+  StartedProgram player(PLAYER_PROGRAM, {}, Project());
+  const std::string chooser = Utf8("ステージファイルの選択");
+  std::optional<ProgramResult> result;
+  for (int i = 0; i < 1200 && !result && !display.HasWindowNamed(chooser); ++i)
+    result = player.WaitAtMost(std::chrono::milliseconds(50));
+  ASSERT_FALSE(result) << "the player ended before its chooser opened: " << result->err;
+  ASSERT_TRUE(display.HasWindowNamed(chooser)) << "the chooser did not open";
+
+  ::kill(player.Pid(), SIGTERM);
+  result = player.WaitAtMost(kStopBound);
+  ASSERT_TRUE(result) << "the player ran on after SIGTERM";
+  EXPECT_EQ(result->status, 0) << result->err;
+  EXPECT_NE(Read(Transcript()).find("open [" + chooser + "] -> cancel"), std::string::npos) << Read(Transcript());
+  EXPECT_NE(Read(StateFile()).find("\"scene\": \"title\""), std::string::npos) << Read(StateFile());
+}
+
+// A stop signal ends a headless run as its close does: at once, with status
+// 0 and the state of its end written.
+class PlayerStopSignal : public PlayerRun, public testing::WithParamInterface<int> {};
+
+TEST_P(PlayerStopSignal, EndsTheRunAsItsCloseDoes) {
+  m_Env.Unset("PLAYER_CLOCK");
+  m_Env.Set("PLAYER_FRAMES", "100000");
+  StartedProgram player(PLAYER_PROGRAM, {}, Project());
+  // The title's music request comes once the game runs.
+  for (int i = 0; i < 1200 && Read(Transcript()).find("music 0 ") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_NE(Read(Transcript()).find("music 0 "), std::string::npos) << "the player did not start";
+  ::kill(player.Pid(), GetParam());
+  const std::optional<ProgramResult> result = player.WaitAtMost(kStopBound);
+  ASSERT_TRUE(result) << "the player ran on after the signal";
+  EXPECT_EQ(result->status, 0) << result->err;
+  EXPECT_NE(Read(StateFile()).find("\"scene\": \"title\""), std::string::npos) << Read(StateFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PlayerStopSignal, testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT"); });
 
 // Each of `wanted` begins a line of the transcript after the line that the
 // one before it began.

@@ -126,6 +126,29 @@ TEST_F(MainWindowTest, TheGameLoopRunsFramesWhileActiveAndAFrameOfZeroCloses) {
   ExpectEverythingEnded();
 }
 
+// The loop makes the application active once, on its first turn, before
+// what the window delivers: a focus loss delivered then (a window that lost
+// the focus during start-up) holds until the focus comes back.
+class LosesFocusFirst : public EventSource {
+ public:
+  void WaitAndDeliver(HWND window, std::chrono::milliseconds) override {
+    if (++m_nTurns == 1) SendMessage(window, WM_ACTIVATEAPP, 0, 0);
+    if (m_nTurns == 5) RequestMainWindowClose();
+    WaitForMainThreadTasks(1ms);
+  }
+
+ private:
+  int m_nTurns = 0;
+};
+
+TEST_F(MainWindowTest, TheLoopActivatesOnceAndAFocusLostAfterwardsHolds) {
+  ASSERT_TRUE(thGame.Start(GameLoop));
+  LosesFocusFirst source;
+  EXPECT_EQ(RunMessageLoop(source, [] { return g_hWnd.load(); }), 0);
+  EXPECT_EQ(g_bActive, 0);
+  ExpectEverythingEnded();
+}
+
 // Under the virtual clock frames are held on close: the frame that asked
 // for the close is the last, however late the main thread hears of it.
 TEST_F(MainWindowTest, AHeldCloseRunsNoFrameAfterTheOneThatAskedForIt) {

@@ -47,8 +47,21 @@ StartedProgram::~StartedProgram() {
   WaitFor(m_Pid);
 }
 
-ProgramResult StartedProgram::Wait() {
-  const int status = WaitFor(m_Pid);
+ProgramResult StartedProgram::Wait() { return Ended(WaitFor(m_Pid)); }
+
+std::optional<ProgramResult> StartedProgram::WaitAtMost(std::chrono::milliseconds within) {
+  const auto end = std::chrono::steady_clock::now() + within;
+  for (;;) {
+    int status = 0;
+    const pid_t ended = ::waitpid(m_Pid, &status, WNOHANG);
+    if (ended == m_Pid) return Ended(status);
+    if (ended < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
+    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+ProgramResult StartedProgram::Ended(int status) {
   m_bWaited = true;
   ProgramResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

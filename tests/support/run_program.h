@@ -6,7 +6,11 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+// <chrono> itself cannot be compiled for CP932 literals; <thread> brings
+// the clocks.
+#include <thread>
 #include <vector>
 
 #include "support/temp_folder.h"
@@ -28,8 +32,15 @@ class StartedProgram {
   StartedProgram& operator=(const StartedProgram&) = delete;
 
   ProgramResult Wait();
+  // Waits at most `within`: the result once the program has ended, nothing
+  // while it runs on.
+  std::optional<ProgramResult> WaitAtMost(std::chrono::milliseconds within);
+  pid_t Pid() const { return m_Pid; }
 
  private:
+  // The result of the program, which ended with this wait status.
+  ProgramResult Ended(int status);
+
   TempFolder m_Output;
   pid_t m_Pid = 0;
   bool m_bWaited = false;

@@ -31,6 +31,13 @@ expect 2 "usage: scripts/bench" bash "$scripts/bench" --help
 expect 2 "usage: scripts/bench" bash "$scripts/bench" a b
 expect 2 "usage: scripts/fuzz-seeds" bash "$scripts/fuzz-seeds"
 expect 1 "holds no demo project" bash "$scripts/fuzz-seeds" "$work" "$work/seeds"
+expect 2 "usage: scripts/play [FOLDER]" bash "$scripts/play" a b
+expect 2 "usage: scripts/play [FOLDER]" bash "$scripts/play" --help more
+# scripts/play --help says what it does, with its folder and its variables.
+expect 0 "usage: scripts/play [FOLDER]" bash "$scripts/play" --help
+for text in "demo project" "data/System.dat" "5 processor-minutes" JOBS BUILD_DIR PLAYER_HEADLESS; do
+  grep -qF -- "$text" "$work/out.txt" || { echo "FAILED: scripts/play --help says nothing of $text"; failures=$((failures + 1)); }
+done
 # scripts/play refuses a folder that is not a project before it builds.
 mkdir -p "$work/not-a-game/data"
 expect 1 "is not a project folder: data/System.dat is missing" bash "$scripts/play" "$work/not-a-game"
@@ -88,6 +95,64 @@ for changed in base/report.cpp app/start_up.h new-folder/new.cpp; do
   expect 1 "rebuilding" play
   built
 done
+# A first build in a stand-in tree, through stand-ins of cmake (its build
+# prints make's percentages, one going back) and of the package check: each
+# step is said, and the percentage as it grows; a later start that builds
+# nothing says nothing. A failed build shows its errors and builds again
+# next time.
+fresh=$work/fresh
+mkdir -p "$fresh/scripts" "$fresh/base" "$work/bin"
+cp "$scripts/play" "$fresh/scripts/play"
+printf '#!/bin/sh\necho "installing 2 packages"\n' >"$fresh/scripts/install-packages"
+cat >"$work/bin/cmake" <<'STANDIN'
+#!/bin/sh
+case $1 in
+  -S) mkdir -p "$4/tools"; touch "$4/CMakeCache.txt"; echo "-- Configuring done"
+      cp "$STANDIN_PLAYER" "$4/tools/player"; printf '#!/bin/sh\nmkdir -p "$1"\n' >"$4/tools/make-demo"
+      chmod +x "$4/tools/make-demo" ;;
+  --build) for percent in 5 30 30 12 65 100; do printf '[%3d%%] Building CXX object part%d.o\n' $percent $percent; done
+      if [ -n "${BUILD_FAILS-}" ]; then echo "part.cpp:1:1: error: a broken part"; exit 2; fi ;;
+esac
+STANDIN
+chmod +x "$work/bin/cmake"
+# first_build [NAME=VALUE...]: scripts/play in the stand-in tree.
+cat >"$work/first-build" <<STANDIN
+#!/bin/sh
+exec env PATH="$work/bin:\$PATH" STANDIN_PLAYER="$tree/build/release/tools/player" JOBS=2 PLAYER_HEADLESS=1 "\$@" \\
+  bash "$fresh/scripts/play"
+STANDIN
+first_build() { sh "$work/first-build" "$@"; }
+expect 0 "in $fresh/build/demo" first_build
+printf '%s\n' "installing 2 packages" \
+  "scripts/play: building the player in $fresh/build/release: about 5 processor-minutes the first time (2 jobs)" \
+  "scripts/play: building: 5%" "scripts/play: building: 30%" "scripts/play: building: 65%" \
+  "scripts/play: building: 100%" "scripts/play: writing the demo project into $fresh/build/demo" >"$work/steps.txt"
+grep -v "^in " "$work/out.txt" | diff "$work/steps.txt" - || { echo "FAILED: the steps of a first build"; failures=$((failures + 1)); }
+grep -qF -- "-- Configuring done" "$fresh/build/release/play-build.log" || { echo "FAILED: no build log"; failures=$((failures + 1)); }
+expect 0 "in $fresh/build/demo" first_build
+[ "$(wc -l <"$work/out.txt")" -eq 1 ] || { echo "FAILED: a start that builds nothing said more:"; cat "$work/out.txt"; failures=$((failures + 1)); }
+touch -d '30 minutes ago' "$fresh/build/release/.play-built"
+touch "$fresh/base/changed.cpp"
+expect 1 "part.cpp:1:1: error: a broken part" first_build BUILD_FAILS=1
+grep -qF "the build failed" "$work/out.txt" || { echo "FAILED: a failed build is not said"; failures=$((failures + 1)); }
+expect 0 "building the player again in $fresh/build/release" first_build
+# On a terminal the percentage is one line that changes.
+touch "$fresh/base/changed.cpp"
+expect 0 "scripts/play: building: 100%" script -qec "sh $work/first-build" /dev/null
+grep -qF "building:  65%" "$work/out.txt" || { echo "FAILED: no percentage on a terminal"; failures=$((failures + 1)); }
+grep -qE $'building: 100%\r?$' "$work/out.txt" || { echo "FAILED: the percentage's line was not ended"; failures=$((failures + 1)); }
+grep -qF "building:  12%" "$work/out.txt" && { echo "FAILED: the percentage went back"; failures=$((failures + 1)); }
+
+# scripts/install-packages names what it installs, through stand-ins of
+# dpkg-query (two packages missing), sudo and apt-get.
+printf '#!/bin/sh\ncase $3 in xvfb | openbox) exit 1 ;; esac\necho "install ok installed"\n' >"$work/bin/dpkg-query"
+printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
+printf '#!/bin/sh\necho "apt-get $*" >>"%s/apt-get.args"\n' "$work" >"$work/bin/apt-get"
+chmod +x "$work/bin/dpkg-query" "$work/bin/sudo" "$work/bin/apt-get"
+expect 0 "installing 2 packages with apt-get: xvfb openbox" env PATH="$work/bin:$PATH" bash "$scripts/install-packages"
+grep -qF -- "install -y --no-install-recommends xvfb openbox" "$work/apt-get.args" ||
+  { echo "FAILED: apt-get was not asked for the missing packages"; failures=$((failures + 1)); }
+
 # Without a display: a command that writes a picture of the title, which runs.
 expect 1 "PLAYER_DUMP_FRAME=title.png" env -u DISPLAY -u WAYLAND_DISPLAY -u PLAYER_HEADLESS bash "$tree/scripts/play"
 hint=$(grep -F "PLAYER_DUMP_FRAME=" "$work/out.txt")

@@ -339,7 +339,7 @@ int WinMain(const std::string& commandLine, int showWindow) {
   // The run settings are applied while the report still goes to standard
   // error: an input script that cannot be used is told there, not only in
   // the project's report.
-  if (!ReadRunSettings(g_RunSettings) || !ApplyRunSettings(g_RunSettings) || !StartFrameLog()) return 1;
+  if (!ReadRunSettings(g_RunSettings) || !ApplyRunSettings(g_RunSettings)) return 1;
   platform::ClaimMainThread();
   if (g_RunSettings.bHeadless) {
     platform::InstallScriptedDialogs(ReportLine);
@@ -355,6 +355,16 @@ int WinMain(const std::string& commandLine, int showWindow) {
     platform::MessageBoxA("既に起動しています", "二重起動", platform::MB_OK);
     return 0;
   }
+  // The frame log too is opened only now: a refused second start leaves the
+  // running player's log whole.
+  if (!StartFrameLog()) {
+    g_InstanceLock.Release();
+    return 1;
+  }
+  cSceneManager::SetPresentedHook([] {
+    CountAnyPresentedFrame(g_RunSettings);
+    LogPresentedFrame();
+  });
   std::string reportPath = "Report_Game.txt";
   if (MakeAbsolutePath(reportPath) == 0 || OpenReport(reportPath.c_str()) == 0) {
     g_InstanceLock.Release();

@@ -373,6 +373,7 @@ int WinMain(const std::string& commandLine, int showWindow) {
   }
   ReportF("App : ver %s", "566");
   ReportSystemInfo();
+  RemoveLeftoverTemporaryFiles();
   g_bTestPlay = showWindow == SW_SHOW_TEST_PLAY ? 1 : 0;
   if (lock == platform::LockState::Unavailable) {
     // Only a second player goes unnoticed: this one runs.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@ std::mutex g_FileMutex;  // one line at a time, and the paths below
 std::filesystem::path g_ReportPath;
 std::filesystem::path g_ErrorLogPath;
 bool g_bErrorLogWritten = false;
+std::set<std::string> g_ReportedOnce;  // the texts of ReportLogOnceF since the report opened
 std::atomic<int> g_bErrorLog{0};
 std::atomic<MessageBoxSink> g_MessageBoxSink{nullptr};
 
@@ -66,6 +68,7 @@ int OpenReport(const char* path) {
   if (!platform::WriteFileAtomic(mapped, {})) return 0;
   std::lock_guard lock(g_FileMutex);
   g_ReportPath = mapped;
+  g_ReportedOnce.clear();
   return 1;
 }
 
@@ -87,6 +90,20 @@ int ReportLogF(const char* format, ...) {
   va_start(args, format);
   const std::string text = FormatStringV(format, args);
   va_end(args);
+  const int written = WriteReport(text);
+  WriteErrorLog(text);
+  return written;
+}
+
+int ReportLogOnceF(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string text = FormatStringV(format, args);
+  va_end(args);
+  {
+    std::lock_guard lock(g_FileMutex);
+    if (!g_ReportedOnce.insert(text).second) return 1;
+  }
   const int written = WriteReport(text);
   WriteErrorLog(text);
   return written;

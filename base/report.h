@@ -17,6 +17,9 @@ void ReportToStandardError();
 int ReportF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int ReportLogF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int ReportErrorF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// ReportLogF for a text not yet reported since the report was opened: a
+// file that fails at every request is named once a run.
+int ReportLogOnceF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Stores the switch and the file; the next line written to a new file
 // empties it first.

@@ -84,7 +84,11 @@ std::unique_ptr<cPlayerServices> g_pServices;
 std::vector<std::string> g_vBgmOggNames;
 std::vector<std::string> g_vBgmMidiNames;
 
-void ReportLine(const std::string& cp932) { ReportF("%s", cp932.c_str()); }
+// The report's line of a box nobody sees; before the report opens the box
+// is on standard error already.
+void ReportLine(const std::string& cp932) {
+  if (IsReportOpen()) ReportF("%s", cp932.c_str());
+}
 
 // The desktop the main window is centred on. Headless, the one on which the
 // headless window's client area lies centred.

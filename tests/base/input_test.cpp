@@ -315,6 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A flipped bit in a keyboard code: no virtual key.
         DamagedKeyConfig{"KeyCodeBitFlip", [](auto& b) { b[8 * 5 + 5] ^= 0x01; }, "entry 5: key code 326"},
         DamagedKeyConfig{"HugeBindCount", [](auto& b) { PutInt(b, 96, 0x7FFFFFFF, 4); }, "binding count 2147483647"},
+        DamagedKeyConfig{"BindCountPastTheMap", [](auto& b) { b[96] ^= 0x01; }, "binding count 13"},
         DamagedKeyConfig{"NegativeBindCount", [](auto& b) { PutInt(b, 96, 0xFFFFFFFF, 4); }, "binding count -1"},
         DamagedKeyConfig{"JoyCountPastTheLast", [](auto& b) { PutInt(b, 100, 9, 4); }, "joystick count 9"},
         DamagedKeyConfig{"Random",

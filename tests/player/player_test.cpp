@@ -450,7 +450,10 @@ TEST_F(PlayerRun, ARunHeldByAMessageEndsAtTwiceItsFrames) {
   m_Env.Set("PLAYER_INPUT_SCRIPT", (m_Folder / "input.txt").string());
   m_Env.Set("PLAYER_FRAMES", std::to_string(kFrames));
   m_Env.Set("PLAYER_FRAME_LOG", log.string());
-  const ProgramResult result = Play({"data\\stg4\\story03.stg4"});
+  // A run that the bound does not end is stopped (status 124) after two
+  // minutes.
+  const ProgramResult result =
+      RunProgram("/usr/bin/timeout", {"120", PLAYER_PROGRAM, "data\\stg4\\story03.stg4"}, Project());
   EXPECT_EQ(result.status, 0) << result.err;
   const std::string lines = Read(log);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2 * kFrames);

@@ -21,6 +21,7 @@ namespace {
 constexpr int kPictureEvery = 60;
 
 struct FrameLog {
+  bool started = false;
   std::ofstream file;
   std::string pictureFolder;
   long pictureAt = 0;
@@ -31,6 +32,8 @@ struct FrameLog {
   std::set<std::uint64_t> written;
   bool ended = false;
 };
+
+FrameLog g_Log;  // lives as long as the process
 
 void WriteLine(FrameLog& log) {
   // A close asked for by the game ends the log with the frame that asked:
@@ -81,7 +84,7 @@ std::uint64_t FramePictureHash(const std::vector<std::uint32_t>& pixels) {
 bool StartFrameLog() {
   const char* path = std::getenv("PLAYER_FRAME_LOG");
   if (!path || !*path) return true;
-  static FrameLog log;  // lives as long as the process
+  FrameLog& log = g_Log;
   // The values first: a run refused for them leaves an older log whole.
   if (const char* at = std::getenv("PLAYER_FRAME_PICTURE_AT"); at && *at) {
     char* end = nullptr;
@@ -106,6 +109,10 @@ bool StartFrameLog() {
     return false;
   }
   SetFrameRequestsNoted(true);
-  cSceneManager::SetPresentedHook([] { WriteLine(log); });
+  log.started = true;
   return true;
+}
+
+void LogPresentedFrame() {
+  if (g_Log.started) WriteLine(g_Log);
 }

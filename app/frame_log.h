@@ -32,3 +32,5 @@ std::uint64_t FramePictureHash(const std::vector<std::uint32_t>& pixels);
 // Reads the variables and starts the log; false (reported) when a value
 // cannot be used or the file cannot be written. Nothing without them.
 bool StartFrameLog();
+// Writes the line of the frame just presented; nothing while no log runs.
+void LogPresentedFrame();

@@ -85,7 +85,11 @@ std::unique_ptr<cPlayerServices> g_pServices;
 std::vector<std::string> g_vBgmOggNames;
 std::vector<std::string> g_vBgmMidiNames;
 
-void ReportLine(const std::string& cp932) { ReportF("%s", cp932.c_str()); }
+// The report's line of a box nobody sees; before the report opens the box
+// is on standard error already.
+void ReportLine(const std::string& cp932) {
+  if (IsReportOpen()) ReportF("%s", cp932.c_str());
+}
 
 // The desktop the main window is centred on. Headless, the one on which the
 // headless window's client area lies centred.
@@ -341,7 +345,7 @@ int WinMain(const std::string& commandLine, int showWindow) {
   // The run settings are applied while the report still goes to standard
   // error: an input script that cannot be used is told there, not only in
   // the project's report.
-  if (!ReadRunSettings(g_RunSettings) || !ApplyRunSettings(g_RunSettings) || !StartFrameLog()) return 1;
+  if (!ReadRunSettings(g_RunSettings) || !ApplyRunSettings(g_RunSettings)) return 1;
   platform::ClaimMainThread();
   if (g_RunSettings.bHeadless) {
     platform::InstallScriptedDialogs(ReportLine);
@@ -357,6 +361,16 @@ int WinMain(const std::string& commandLine, int showWindow) {
     platform::MessageBoxA("既に起動しています", "二重起動", platform::MB_OK);
     return 0;
   }
+  // The frame log too is opened only now: a refused second start leaves the
+  // running player's log whole.
+  if (!StartFrameLog()) {
+    g_InstanceLock.Release();
+    return 1;
+  }
+  cSceneManager::SetPresentedHook([] {
+    CountAnyPresentedFrame(g_RunSettings);
+    LogPresentedFrame();
+  });
   std::string reportPath = "Report_Game.txt";
   if (MakeAbsolutePath(reportPath) == 0 || OpenReport(reportPath.c_str()) == 0) {
     g_InstanceLock.Release();
@@ -365,6 +379,7 @@ int WinMain(const std::string& commandLine, int showWindow) {
   }
   ReportF("App : ver %s", "566");
   ReportSystemInfo();
+  RemoveLeftoverTemporaryFiles();
   g_bTestPlay = showWindow == SW_SHOW_TEST_PLAY ? 1 : 0;
   if (lock == platform::LockState::Unavailable) {
     // Only a second player goes unnoticed: this one runs.

@@ -3,11 +3,15 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <utility>
 
 #include "base/close_request.h"
 #include "base/format.h"
@@ -21,6 +25,15 @@ std::mutex g_FileMutex;  // one line at a time, and the paths below
 std::filesystem::path g_ReportPath;
 std::filesystem::path g_ErrorLogPath;
 bool g_bErrorLogWritten = false;
+bool g_bReportOpen = false;
+std::set<std::string> g_ReportedOnce;  // the texts of ReportLogOnceF since the report opened
+
+// This thread's last load failure that no error box has told yet.
+struct LoadFailure {
+  std::string path;
+  std::string line;
+};
+thread_local LoadFailure t_UntoldLoadFailure;
 std::atomic<int> g_bErrorLog{0};
 std::atomic<MessageBoxSink> g_MessageBoxSink{nullptr};
 
@@ -66,12 +79,27 @@ int OpenReport(const char* path) {
   if (!platform::WriteFileAtomic(mapped, {})) return 0;
   std::lock_guard lock(g_FileMutex);
   g_ReportPath = mapped;
+  g_bReportOpen = true;
+  g_ReportedOnce.clear();
   return 1;
 }
 
 void ReportToStandardError() {
   std::lock_guard lock(g_FileMutex);
   g_ReportPath = "/dev/stderr";
+  g_bReportOpen = false;
+}
+
+bool IsReportOpen() {
+  std::lock_guard lock(g_FileMutex);
+  return g_bReportOpen;
+}
+
+int ReportLoadFailure(const char* path, const char* reason) {
+  std::string line;
+  FormatString(line, "%s : %s", path, reason);
+  t_UntoldLoadFailure = {path, line};
+  return WriteReport(line);
 }
 
 int ReportF(const char* format, ...) {
@@ -87,6 +115,20 @@ int ReportLogF(const char* format, ...) {
   va_start(args, format);
   const std::string text = FormatStringV(format, args);
   va_end(args);
+  const int written = WriteReport(text);
+  WriteErrorLog(text);
+  return written;
+}
+
+int ReportLogOnceF(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string text = FormatStringV(format, args);
+  va_end(args);
+  {
+    std::lock_guard lock(g_FileMutex);
+    if (!g_ReportedOnce.insert(text).second) return 1;
+  }
   const int written = WriteReport(text);
   WriteErrorLog(text);
   return written;
@@ -147,7 +189,17 @@ int ShowMessageBox(const char* text, const char* caption, unsigned type) {
   return platform::MessageBoxA(text, caption, type);
 }
 
-int ErrorBox(const char* text) { return ShowMessageBox(text, "エラー", platform::MB_OK); }
+int ErrorBox(const char* text) {
+  // The cause goes to standard error unless the report, which has it, goes
+  // there itself.
+  const LoadFailure failure = std::exchange(t_UntoldLoadFailure, {});
+  if (!failure.path.empty() && std::string_view(text).find(failure.path) != std::string_view::npos &&
+      IsReportOpen()) {
+    const std::string line = platform::Cp932ToUtf8(failure.line) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+  return ShowMessageBox(text, "エラー", platform::MB_OK);
+}
 
 int ErrorBoxF(const char* format, ...) {
   va_list args;

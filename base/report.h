@@ -7,16 +7,28 @@
 // ended by "\n". Formatted texts have no length limit.
 //
 // Error boxes show a text with the caption "エラー" and an OK button through
-// the platform's message box and return when it is closed.
+// the platform's message box and return when it is closed. Every box also
+// goes to standard error (platform/message_box.h), with the cause that
+// ReportLoadFailure gave, so that a terminal tells why the program ended.
 #pragma once
 
 int OpenReport(const char* path);
 // Sends the report lines to standard error instead of a file: the developer
 // tools have no report file.
 void ReportToStandardError();
+// True once OpenReport has opened a file (not while lines go to standard
+// error).
+bool IsReportOpen();
 int ReportF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int ReportLogF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int ReportErrorF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// "path : reason", the line of a file that could not be loaded. An error box
+// that this thread shows next and that names the path also writes the line
+// to standard error before it: the box tells what failed, the line why.
+int ReportLoadFailure(const char* path, const char* reason);
+// ReportLogF for a text not yet reported since the report was opened: a
+// file that fails at every request is named once a run.
+int ReportLogOnceF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Stores the switch and the file; the next line written to a new file
 // empties it first.

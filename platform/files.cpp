@@ -284,17 +284,6 @@ pid_t TemporaryFileOwner(std::string_view name) {
   return pid;
 }
 
-// Removes the temporary files of processes that no longer run.
-void RemoveStaleTemporaryFiles(const fs::path& dir) {
-  std::error_code error;
-  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, error), end;
-       !error && it != end; it.increment(error)) {
-    const pid_t owner = TemporaryFileOwner(it->path().filename().native());
-    if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH)
-      ::unlink(it->path().c_str());
-  }
-}
-
 // A fresh file next to the target, created with the usual permissions.
 int CreateTemporaryFile(const fs::path& target, fs::path& tempPath) {
   static std::atomic<unsigned> counter{0};
@@ -437,6 +426,16 @@ bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
 bool ReadWholeFile(const fs::path& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
                    std::string& reason) {
   return ReadOpenFile(OpenForReading(path.c_str()), maxBytes, bytes, reason);
+}
+
+void RemoveStaleTemporaryFiles(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
+       !error && it != end; it.increment(error)) {
+    const pid_t owner = TemporaryFileOwner(it->path().filename().native());
+    if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH)
+      ::unlink(it->path().c_str());
+  }
 }
 
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) {

@@ -73,6 +73,9 @@ bool ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes, std:
                    std::string& reason);
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Removes the temporary files of WriteFileAtomic that processes which no
+// longer run left in a folder ("" the current one).
+void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 
 // Test seam for failing writes (a full disk): WriteFileAtomic writes through
 // this function, ::write unless a test sets another. nullptr restores

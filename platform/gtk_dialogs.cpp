@@ -385,7 +385,9 @@ class GtkDialogs : public DialogBackend, public MessageBoxBackend {
   }
 
   int Show(const std::string& text, const std::string& caption, unsigned type) override {
-    return GtkStarted() ? RunMessageBox(text, caption, type) : StartupDialogs().Show(text, caption, type);
+    if (!GtkStarted()) return StartupDialogs().Show(text, caption, type);
+    WriteBoxToStandardError(text, caption);
+    return RunMessageBox(text, caption, type);
   }
 };
 

@@ -42,11 +42,7 @@ int RecordingMessageBoxes::Show(const std::string& text, const std::string& capt
     m_Answers.pop_front();
   }
   m_Shown.push_back({text, caption, type, answer});
-  if (m_bEcho) {
-    std::string line = "[";
-    line += Cp932ToUtf8(caption) + "] " + Cp932ToUtf8(text) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-  }
+  if (m_bEcho) WriteBoxToStandardError(text, caption);
   return answer;
 }
 
@@ -82,13 +78,13 @@ void SetMessageBoxReportLine(std::function<void(const std::string& cp932)> repor
   g_ReportLine = std::move(report);
 }
 
-void WriteUnshownBox(const std::string& text, const std::string& caption) {
-  std::string line = "[";
-  line += Cp932ToUtf8(caption);
-  line += "] ";
-  line += Cp932ToUtf8(text);
-  line += '\n';
+void WriteBoxToStandardError(const std::string& text, const std::string& caption) {
+  const std::string line = "[" + Cp932ToUtf8(caption) + "] " + Cp932ToUtf8(text) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void WriteUnshownBox(const std::string& text, const std::string& caption) {
+  WriteBoxToStandardError(text, caption);
   std::function<void(const std::string&)> report;
   {
     std::lock_guard lock(g_ReportMutex);

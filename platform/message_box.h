@@ -1,9 +1,11 @@
 // Message boxes: a text, a caption and the buttons to offer, answered with
 // the button the user chose, as MessageBoxA does.
 //
-// Texts are CP932 bytes. The boxes are shown by a swappable backend. The
-// one in place at start records every box in memory (tests read them back),
-// writes it to standard error in UTF-8 and answers from a queue of answers
+// Texts are CP932 bytes. The boxes are shown by a swappable backend; every
+// backend also writes each box it shows to standard error, once, in UTF-8
+// (WriteBoxToStandardError), so that a terminal tells what a box said, a box
+// that ended the program above all. The backend in place at start records
+// every box in memory (tests read them back) and answers from a queue of answers
 // set in advance; with the queue empty it gives the answer that closing the
 // box would give: OK for an OK box, No for a Yes/No box, Cancel where there
 // is a Cancel button. Any thread may show a box; the call returns when the
@@ -82,8 +84,10 @@ class RecordingMessageBoxes : public MessageBoxBackend {
 // and answered as closed.
 int MessageBoxA(const char* text, const char* caption, unsigned type);
 
-// A box nobody sees: written to standard error (UTF-8) and to the report
-// line function ("[caption] text", CP932) that start-up installs.
+// "[caption] text" and a line break on standard error, in UTF-8.
+void WriteBoxToStandardError(const std::string& text, const std::string& caption);
+// A box nobody sees: written to standard error and to the report line
+// function ("[caption] text", CP932) that start-up installs.
 void WriteUnshownBox(const std::string& text, const std::string& caption);
 void SetMessageBoxReportLine(std::function<void(const std::string& cp932)> report);
 

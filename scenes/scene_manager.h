@@ -45,8 +45,9 @@ class cSceneManager {
   // Shows the back buffer; a Direct3D device that is lost asks the main
   // window to restore it.
   void Present() const;
-  // Runs after every frame Present shows (the frame log of a headless
-  // run); an empty function removes it.
+  // Runs after every frame Present shows, the in-stage loops' included
+  // (the frame log, the frame bound of PLAYER_FRAMES); an empty function
+  // removes it.
   static void SetPresentedHook(std::function<void()> hook);
 
   cScene* Scene(int kind) const;

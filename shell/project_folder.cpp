@@ -1,6 +1,5 @@
 #include "shell/project_folder.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -34,7 +33,6 @@ bool CheckProjectFolder() {
   const bool hasData = fs::exists(platform::MapPath(g_astrFilePath[PATH_DATA_DIR]), error);
   if (!hasData && IsFile(g_astrFilePath[PATH_SYSTEM_DEF])) return true;
   const std::string folder = CurrentFolder();
-  std::fprintf(stderr, "player: %s is not a project folder: data/System.dat is missing\n", folder.c_str());
   ErrorBoxF("プロジェクトのフォルダではありません！\n%s\ndata\\System.dat がありません。",
             platform::Utf8ToCp932(folder).c_str());
   return false;
@@ -42,8 +40,6 @@ bool CheckProjectFolder() {
 
 void TellProjectFolderReadOnly() {
   const std::string folder = CurrentFolder();
-  std::fprintf(stderr, "player: the project folder %s cannot be written (Report_Game.txt cannot be created there)\n",
-               folder.c_str());
   ErrorBoxF("プロジェクトのフォルダに書き込めません！\n%s\n"
             "レポート、オプション、セーブとランキングを書き込むには、このフォルダへの書き込みの許可が必要です。",
             platform::Utf8ToCp932(folder).c_str());

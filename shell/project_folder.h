@@ -1,7 +1,8 @@
 // The checks on the current folder before the player writes anything there:
 // it must be a project, and a project folder the player can write into (its
-// report, options, saves and rankings live there). A failure is told on
-// standard error and in an error box that names the folder.
+// report, options, saves and rankings live there). A failure is told in an
+// error box that names the folder (and goes to standard error, as every box
+// does).
 //
 // Decisions: docs/decisions.md, "Start-up and shut-down".
 #pragma once

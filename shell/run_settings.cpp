@@ -10,6 +10,7 @@
 
 namespace {
 std::atomic<int> g_nPresented{0};
+std::atomic<long long> g_nPresentedInAll{0};
 std::atomic<double> g_FirstFrameMs{-1.0};
 }  // namespace
 
@@ -72,6 +73,11 @@ void CountPresentedFrame(const RunSettings& settings) {
 
 int PresentedFrameCount() { return g_nPresented.load(); }
 
+void CountAnyPresentedFrame(const RunSettings& settings) {
+  const long long count = ++g_nPresentedInAll;
+  if (settings.nCloseAfterFrames > 0 && count == 2LL * settings.nCloseAfterFrames) RequestMainWindowClose();
+}
+
 void NoteFrameShown() {
   if (g_FirstFrameMs.load() >= 0) return;
   double unset = -1.0;
@@ -82,5 +88,6 @@ double FirstFrameMilliseconds() { return g_FirstFrameMs.load(); }
 
 void ResetPresentedFrames() {
   g_nPresented = 0;
+  g_nPresentedInAll = 0;
   g_FirstFrameMs = -1.0;
 }

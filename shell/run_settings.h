@@ -5,7 +5,9 @@
 //                                every frame takes exactly its frame time
 //   PLAYER_INPUT_SCRIPT=file     scripted input (shell/input_script.h)
 //   PLAYER_FRAMES=N              close after N frames of the game loop
-//                                (in-stage loops' frames not counted)
+//                                (in-stage loops' frames not counted), and
+//                                at the latest after 2N frames presented
+//                                in all (in-stage loops' included)
 //   PLAYER_DUMP_FRAME=file.png   the last frame as a picture at the end
 //   PLAYER_DUMP_STATE=file.json  the state at the end (shell/state_dump.h)
 //   PLAYER_DUMP_DIGESTS=file     while a stage runs, its state digest after
@@ -52,6 +54,10 @@ bool ApplyRunSettings(const RunSettings& settings);
 // shown.
 void CountPresentedFrame(const RunSettings& settings);
 int PresentedFrameCount();
+// Counts every presented frame, those of the in-stage loops (a message
+// waiting for a key, a game wait) included; the 2Nth (PLAYER_FRAMES=N) asks
+// the main window to close, so that a run held in such a loop still ends.
+void CountAnyPresentedFrame(const RunSettings& settings);
 // A frame has reached the screen (the window presenter calls it after
 // showing a frame); the first call fixes FirstFrameMilliseconds.
 void NoteFrameShown();

@@ -405,7 +405,7 @@ int cEdRecord::LoadFile(const char* path) {
 int cEdRecord::LoadFileBytes(const char* path, const std::vector<std::uint8_t>& bytes) {
   std::string error;
   if (!LoadBytes(bytes, &error)) {
-    ReportF("%s : %s", path, error.c_str());
+    ReportLoadFailure(path, error.c_str());
     return 0;
   }
   return 1;

@@ -160,3 +160,10 @@ void CreateProjectFolders() {
     platform::MakeFolder(*folder);
   }
 }
+
+void RemoveLeftoverTemporaryFiles() {
+  for (const char* folder :
+       {"", "user_data", "user_data\\story", "user_data\\challenge", "user_data\\free", "user_data\\rpl4"}) {
+    platform::RemoveStaleTemporaryFiles(platform::MapPath(folder));
+  }
+}

@@ -79,3 +79,9 @@ int CheckDataFolder();
 // Creates the folders of g_aszProjectFolders in order; a folder that exists
 // or cannot be created is passed over.
 void CreateProjectFolders();
+
+// Removes what players killed while saving left beside their saves: the
+// temporary files of processes that no longer run, in the folders the
+// player saves into (the project folder, user_data and its story,
+// challenge, free and rpl4 folders).
+void RemoveLeftoverTemporaryFiles();

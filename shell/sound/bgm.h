@@ -4,7 +4,7 @@
 // first and falls back to its MIDI file; kind 1 is Ogg only, kind 2 MIDI
 // only. Playing the slot already playing goes on unless forced; a failed
 // play stops all music and forgets the current slot, so the next request
-// for it tries again.
+// for it tries again (the report names a file that does not load once).
 //
 // Every operation but Init does nothing (returning success) while the
 // manager is off. The name tables belong to the caller (start-up); SetSlot

@@ -3,12 +3,15 @@
 // the key map file, and scripted input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 
 #include "base/close_request.h"
 #include "base/input_script.h"
 #include "base/input_state.h"
 #include "base/key_config.h"
+#include "base/report.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
 #include "platform/main_thread.h"
@@ -207,14 +210,20 @@ TEST_F(InputTest, KeyLogsRecordChangesNewestFirstAndStopCountingAtTheLimit) {
 
 class KeyConfigFileTest : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_EQ(OpenReport(ReportPath().c_str()), 1); }
   std::string Write(const std::vector<std::uint8_t>& bytes) {
     const auto path = m_Folder / "KeyConfig.dat";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
+  std::string ReportPath() const { return (m_Folder / "Report_Game.txt").string(); }
   TempFolder m_Folder;
 };
+
+void PutInt(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
 
 std::vector<std::uint8_t> FileBytes(int bindCount, int joyCount, int use) {
   std::vector<std::uint8_t> bytes(108, 0);
@@ -222,18 +231,23 @@ std::vector<std::uint8_t> FileBytes(int bindCount, int joyCount, int use) {
     bytes[8 * k] = 8;
     bytes[8 * k + 4] = static_cast<std::uint8_t>('A' + k);
   }
-  const auto put = [&](std::size_t at, int value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(static_cast<unsigned>(value) >> (8 * i));
-  };
-  put(96, bindCount);
-  put(100, joyCount);
-  put(104, use);
+  PutInt(bytes, 96, static_cast<std::uint32_t>(bindCount), 4);
+  PutInt(bytes, 100, static_cast<std::uint32_t>(joyCount), 4);
+  PutInt(bytes, 104, static_cast<std::uint32_t>(use), 4);
   return bytes;
+}
+
+bool SameMap(const KEYCONFIG& a, const KEYCONFIG& b) {
+  for (int k = 0; k < KEYBIND_COUNT; ++k) {
+    if (a.aBind[k].nDevice != b.aBind[k].nDevice || a.aBind[k].wCode != b.aBind[k].wCode) return false;
+  }
+  return a.nBindCount == b.nBindCount && a.nJoyCount == b.nJoyCount && a.bUseKeyConfig == b.bUseKeyConfig;
 }
 
 TEST_F(KeyConfigFileTest, AMissingFileIsNotRead) {
   KEYCONFIG config;
   EXPECT_EQ(LoadKeyConfig((m_Folder / "none.dat").c_str(), &config), 0);
+  EXPECT_EQ(ReadTextFile(ReportPath()), "");
 }
 
 TEST_F(KeyConfigFileTest, AWholeFileFillsTheMap) {
@@ -246,33 +260,71 @@ TEST_F(KeyConfigFileTest, AWholeFileFillsTheMap) {
   EXPECT_EQ(config.bUseKeyConfig, 1);
 }
 
-// A short file fills its leading part and counts as read; an empty one
-// leaves the fresh map all 0, which means the fixed layout.
-TEST_F(KeyConfigFileTest, AShortOrEmptyFileFillsOnlyWhatItHas) {
+// The edges of every range are a map: the last joystick with any button
+// mask, the highest key code, no bindings, every joystick.
+TEST_F(KeyConfigFileTest, ValuesAtTheEdgesOfTheirRangesAreTaken) {
+  auto bytes = FileBytes(0, 8, 1);
+  PutInt(bytes, 0, 7, 4);
+  PutInt(bytes, 4, 0xFFFF, 2);
+  PutInt(bytes, 12, 0xFF, 2);
   KEYCONFIG config;
-  auto bytes = FileBytes(12, 1, 1);
-  bytes.resize(20);
   ASSERT_EQ(LoadKeyConfig(Write(bytes).c_str(), &config), 1);
-  EXPECT_EQ(config.aBind[1].wCode, 'B');
-  EXPECT_EQ(config.aBind[2].nDevice, 8);
-  EXPECT_EQ(config.aBind[2].wCode, 0);
-  EXPECT_EQ(config.bUseKeyConfig, 0);
-
-  KEYCONFIG empty;
-  ASSERT_EQ(LoadKeyConfig(Write({}).c_str(), &empty), 1);
-  EXPECT_EQ(empty.bUseKeyConfig, 0);
-  EXPECT_EQ(empty.nBindCount, 0);
+  EXPECT_EQ(config.aBind[0].nDevice, 7);
+  EXPECT_EQ(config.aBind[0].wCode, 0xFFFF);
+  EXPECT_EQ(config.aBind[1].wCode, 0xFF);
+  EXPECT_EQ(config.nBindCount, 0);
+  EXPECT_EQ(config.nJoyCount, 8);
+  EXPECT_EQ(ReadTextFile(ReportPath()), "");
 }
 
-TEST_F(KeyConfigFileTest, CountsBeyondTheMapAreClamped) {
-  for (const auto& [bind, joy, wantBind, wantJoy] :
-       std::vector<std::array<int, 4>>{{100, 50, 12, 8}, {-5, -1, 0, 0}, {13, 9, 12, 8}}) {
-    KEYCONFIG config;
-    ASSERT_EQ(LoadKeyConfig(Write(FileBytes(bind, joy, 1)).c_str(), &config), 1);
-    EXPECT_EQ(config.nBindCount, wantBind);
-    EXPECT_EQ(config.nJoyCount, wantJoy);
-  }
+// A damaged map is refused as a missing one is: the map stays as it was
+// (start-up then sets the default keys), and one report line names the
+// file and what is wrong.
+struct DamagedKeyConfig {
+  const char* name;
+  void (*damage)(std::vector<std::uint8_t>& bytes);
+  const char* problem;  // in the report line
+};
+
+class DamagedKeyConfigTest : public KeyConfigFileTest, public testing::WithParamInterface<DamagedKeyConfig> {};
+
+TEST_P(DamagedKeyConfigTest, IsRefusedWithOneReportLine) {
+  auto bytes = FileBytes(12, 1, 1);
+  GetParam().damage(bytes);
+  const std::string path = Write(bytes);
+  KEYCONFIG config;
+  SetDefaultKeyConfig(&config);
+  const KEYCONFIG before = config;
+  EXPECT_EQ(LoadKeyConfig(path.c_str(), &config), 0);
+  EXPECT_TRUE(SameMap(config, before));
+  const std::string report = ReadTextFile(ReportPath());
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+  EXPECT_TRUE(report.starts_with(path + " : ")) << report;
+  EXPECT_NE(report.find(GetParam().problem), std::string::npos) << report;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedKeyConfigTest,
+    testing::Values(
+        DamagedKeyConfig{"Empty", [](auto& b) { b.clear(); }, "0 bytes, not 108"},
+        DamagedKeyConfig{"Cut", [](auto& b) { b.resize(100); }, "100 bytes, not 108"},
+        DamagedKeyConfig{"Longer", [](auto& b) { b.push_back(0); }, "109 bytes, not 108"},
+        // A flipped bit in a device: a joystick past the eighth, a negative one.
+        DamagedKeyConfig{"DeviceBitFlip", [](auto& b) { b[8 * 2] ^= 0x10; }, "entry 2: device 24"},
+        DamagedKeyConfig{"DeviceSignBitFlip", [](auto& b) { b[8 * 11 + 3] ^= 0x80; }, "entry 11: device"},
+        // A flipped bit in a keyboard code: no virtual key.
+        DamagedKeyConfig{"KeyCodeBitFlip", [](auto& b) { b[8 * 5 + 5] ^= 0x01; }, "entry 5: key code 326"},
+        DamagedKeyConfig{"HugeBindCount", [](auto& b) { PutInt(b, 96, 0x7FFFFFFF, 4); }, "binding count 2147483647"},
+        DamagedKeyConfig{"BindCountPastTheMap", [](auto& b) { b[96] ^= 0x01; }, "binding count 13"},
+        DamagedKeyConfig{"NegativeBindCount", [](auto& b) { PutInt(b, 96, 0xFFFFFFFF, 4); }, "binding count -1"},
+        DamagedKeyConfig{"JoyCountPastTheLast", [](auto& b) { PutInt(b, 100, 9, 4); }, "joystick count 9"},
+        DamagedKeyConfig{"Random",
+                         [](auto& b) {
+                           std::mt19937 random(54);
+                           for (std::uint8_t& byte : b) byte = static_cast<std::uint8_t>(random());
+                         },
+                         "entry 0: device"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScriptTest, ParsesEveryFormAndRefusesABadLine) {
   std::vector<ScriptedInputEvent> events;

@@ -450,9 +450,17 @@ TEST_F(GtkDialogsTest, OpenChooserGivesTheTypedFile) {
   ExpectGameWindowHasTheKeys();
 }
 
+// A box on the desktop also goes to standard error, once: a terminal tells
+// what it said (the box that ends the program above all).
 TEST_F(GtkDialogsTest, MessageBoxesAnswerYesAndClosedMeansNo) {
   WhenDialogShows([](GtkWindow*) { Xdotool("key Return"); });
-  EXPECT_EQ(platform::MessageBoxA("上書きしますか？", "確認", platform::MB_YESNO), platform::IDYES);
+  testing::internal::CaptureStderr();
+  const int answer = platform::MessageBoxA("上書きしますか？", "確認", platform::MB_YESNO);
+  const std::string told = testing::internal::GetCapturedStderr();
+  const std::string line = platform::Cp932ToUtf8("[確認] 上書きしますか？\n");
+  ASSERT_NE(told.find(line), std::string::npos) << told;
+  EXPECT_EQ(told.find(line, told.find(line) + 1), std::string::npos) << told;
+  EXPECT_EQ(answer, platform::IDYES);
   ExpectGameWindowHasTheKeys();
   WhenDialogShows([](GtkWindow*) { Xdotool("key Escape"); });
   EXPECT_EQ(platform::MessageBoxA("上書きしますか？", "確認", platform::MB_YESNO), platform::IDNO);

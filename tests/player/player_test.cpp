@@ -4,6 +4,7 @@
 // judged by its exit code, the dumped frame and state, its transcript and
 // its report.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +41,15 @@ namespace {
 
 std::string Utf8(const char* cp932) { return platform::Cp932ToUtf8(cp932); }
 
+// Sets one key of a project's System.ini.
+void SetProjectIniValue(const fs::path& project, const std::string& key, const std::string& value) {
+  const fs::path ini = project / "System.ini";
+  const std::string text = ReadTextFile(ini);
+  const std::regex line("(^|\n)" + key + "=[^\r\n]*");
+  ASSERT_TRUE(std::regex_search(text, line)) << key;
+  WriteTextFile(ini, std::regex_replace(text, line, "$1" + key + "=" + value));
+}
+
 class PlayerRun : public testing::Test {
  protected:
   void SetUp() override {
@@ -70,14 +80,7 @@ class PlayerRun : public testing::Test {
   }
   std::string Read(const fs::path& path) const { return fs::exists(path) ? ReadTextFile(path) : ""; }
 
-  // Sets one key of the project's System.ini.
-  void SetIniValue(const std::string& key, const std::string& value) {
-    const fs::path ini = Project() / "System.ini";
-    const std::string text = ReadTextFile(ini);
-    const std::regex line("(^|\n)" + key + "=[^\r\n]*");
-    ASSERT_TRUE(std::regex_search(text, line)) << key;
-    WriteTextFile(ini, std::regex_replace(text, line, "$1" + key + "=" + value));
-  }
+  void SetIniValue(const std::string& key, const std::string& value) { SetProjectIniValue(Project(), key, value); }
 
   void UseDialogScript(const std::string& script) {
     WriteTextFile(m_Folder / "dialogs.txt", script);
@@ -492,14 +495,17 @@ TEST_F(PlayerRun, AMissingSystemIniIsToldInABoxAndTheDefaultsRun) {
 }
 
 // A second player started while one runs shows the box and ends, and
-// leaves the running player's report (its record of faults) as it is.
+// leaves the running player's report (its record of faults) and its frame
+// log as they are, though it was asked to write the same files.
 TEST_F(PlayerRun, ASecondInstanceShowsTheBoxAndLeavesTheRunningPlayersReport) {
   // The running player: on the real clock, far more frames than the test
   // takes; it is killed at the end.
   const fs::path firstTranscript = m_Folder / "first-transcript.txt";
+  const fs::path frameLog = m_Folder / "frames.log";
   m_Env.Unset("PLAYER_CLOCK");
   m_Env.Set("PLAYER_FRAMES", "100000");
   m_Env.Set("PLAYER_TRANSCRIPT", firstTranscript.string());
+  m_Env.Set("PLAYER_FRAME_LOG", frameLog.string());
   StartedProgram first(PLAYER_PROGRAM, {}, Project());
   // The title's music request comes after the lock and the report.
   for (int i = 0; i < 1200 && Read(firstTranscript).find("music 0 ") == std::string::npos; ++i)
@@ -508,6 +514,9 @@ TEST_F(PlayerRun, ASecondInstanceShowsTheBoxAndLeavesTheRunningPlayersReport) {
   const fs::path report = Project() / "Report_Game.txt";
   WriteTextFile(report, Read(report) + "a line of the running player\n");
   const std::string before = Read(report);
+  for (int i = 0; i < 200 && Read(frameLog).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string logBefore = Read(frameLog);
+  ASSERT_FALSE(logBefore.empty()) << "the first player logged no frame";
 
   m_Env.Set("PLAYER_CLOCK", "virtual");
   m_Env.Set("PLAYER_FRAMES", "30");
@@ -520,6 +529,58 @@ TEST_F(PlayerRun, ASecondInstanceShowsTheBoxAndLeavesTheRunningPlayersReport) {
   EXPECT_FALSE(fs::exists(StateFile()));
   const std::string after = Read(report);
   EXPECT_TRUE(after.starts_with(before)) << after;  // the running player may have added lines
+  // An emptied log would refill behind NUL bytes from where the running
+  // player had got to.
+  const std::string logAfter = Read(frameLog);
+  EXPECT_TRUE(logAfter.starts_with(logBefore)) << logAfter.substr(0, 200);
+  EXPECT_EQ(logAfter.find('\0'), std::string::npos);
+}
+
+// PLAYER_FRAMES=N counts the game loop's frames, not those of the in-stage
+// loops; a run held in one still ends, at 2N frames presented in all. Here
+// the hero walks into the mansion's keeper, whose message holds the game
+// until a key that never comes.
+TEST_F(PlayerRun, ARunHeldByAMessageEndsAtTwiceItsFrames) {
+  constexpr int kFrames = 500;  // the message holds the game from about frame 440
+  const fs::path log = m_Folder / "frames.log";
+  WriteTextFile(m_Folder / "input.txt", "1 RIGHT down\n");
+  m_Env.Set("PLAYER_INPUT_SCRIPT", (m_Folder / "input.txt").string());
+  m_Env.Set("PLAYER_FRAMES", std::to_string(kFrames));
+  m_Env.Set("PLAYER_FRAME_LOG", log.string());
+  // A run that the bound does not end is stopped (status 124) after two
+  // minutes.
+  const ProgramResult result =
+      RunProgram("/usr/bin/timeout", {"120", PLAYER_PROGRAM, "data\\stg4\\story03.stg4"}, Project());
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string lines = Read(log);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2 * kFrames);
+  // The game loop ran fewer than its N frames: the message held the rest.
+  const std::string state = Read(StateFile());
+  std::smatch frame;
+  ASSERT_TRUE(std::regex_search(state, frame, std::regex("\"frame\": (\\d+)"))) << state;
+  EXPECT_LT(std::stoi(frame[1]), kFrames) << state;
+}
+
+// The temporary files that players killed while saving left beside their
+// saves go at the next start; those of a player that runs (this test's own
+// process) and every other file stay.
+TEST_F(PlayerRun, StartUpRemovesTheTemporaryFilesOfPlayersThatNoLongerRun) {
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+  const std::string deadTemp = ".player-" + std::to_string(dead) + "-0.tmp";
+  const std::string liveTemp = ".player-" + std::to_string(::getpid()) + "-0.tmp";
+  const std::vector<std::string> gone = {deadTemp, "user_data/" + deadTemp, "user_data/story/" + deadTemp,
+                                         "user_data/rpl4/" + deadTemp};
+  const std::vector<std::string> kept = {"user_data/" + liveTemp, "user_data/.player-x-0.tmp",
+                                         "user_data/player-" + std::to_string(dead) + "-0.tmp",
+                                         "user_data/story/notes.tmp"};
+  for (const std::string& name : gone) WriteTextFile(Project() / name, "half a save");
+  for (const std::string& name : kept) WriteTextFile(Project() / name, "kept");
+  ExpectFramesRun(Play(), "title");
+  for (const std::string& name : gone) EXPECT_FALSE(fs::exists(Project() / name)) << name;
+  for (const std::string& name : kept) EXPECT_EQ(Read(Project() / name), "kept") << name;
 }
 
 // Without a folder for the lock file the player cannot tell whether
@@ -644,15 +705,21 @@ TEST_F(PlayerPacing, UnderADisplayInAWindowNeverRunsFasterThanSixtyFramesASecond
 }
 
 // Folders the player refuses before it writes anything there: each is told
-// on standard error and in a box naming what is wrong, and the program ends
-// with status 1.
+// in a box naming what is wrong, which is also on standard error once, and
+// the program ends with status 1.
 struct RefusedFolder {
   const char* name;
   void (*make)(const fs::path& project);
   bool readOnly;
-  const char* box;     // in the box (the transcript)
-  const char* standardError;
+  const char* box;  // in the box (the transcript) and on standard error
 };
+
+// `text` is in `told` exactly once.
+void ExpectToldOnce(const std::string& told, const std::string& text) {
+  const std::size_t at = told.find(text);
+  ASSERT_NE(at, std::string::npos) << told;
+  EXPECT_EQ(told.find(text, at + 1), std::string::npos) << told;
+}
 
 class PlayerRefusesFolder : public PlayerRun, public testing::WithParamInterface<RefusedFolder> {};
 
@@ -684,7 +751,7 @@ TEST_P(PlayerRefusesFolder, TellsWhyAndWritesNothing) {
   }
 
   EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(result.err.find(c.standardError), std::string::npos) << result.err;
+  ExpectToldOnce(result.err, Utf8(c.box));
   const std::string transcript = Read(Transcript());
   EXPECT_NE(transcript.find("message ["), std::string::npos) << transcript;
   EXPECT_NE(transcript.find(Utf8(c.box)), std::string::npos) << transcript;
@@ -705,12 +772,10 @@ void MakeDemoProject(const fs::path& project) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, PlayerRefusesFolder,
-    testing::Values(RefusedFolder{"Empty", MakeNothing, false, "data\\System.dat がありません",
-                                  "data/System.dat is missing"},
+    testing::Values(RefusedFolder{"Empty", MakeNothing, false, "data\\System.dat がありません"},
                     RefusedFolder{"DataFolderWithoutSettings", MakeDataFolderWithoutSettings, false,
-                                  "data\\System.dat がありません", "data/System.dat is missing"},
-                    RefusedFolder{"ReadOnlyProject", MakeDemoProject, true, "プロジェクトのフォルダに書き込めません！",
-                                  "cannot be written"}),
+                                  "data\\System.dat がありません"},
+                    RefusedFolder{"ReadOnlyProject", MakeDemoProject, true, "プロジェクトのフォルダに書き込めません！"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Run settings that cannot be used end the program with status 1 before
@@ -771,13 +836,44 @@ TEST_F(PlayerLibraries, UnderADisplayTheTitleLoadsNeitherTheSynthesizerNorOpenGL
   ExpectNoneLoaded({"libfluidsynth", "libGL", "libEGL", "swrast_dri"});
 }
 
-TEST_F(PlayerRun, AScreenModeThatCannotBeUsedEndsWithItsBox) {
-  SetIniValue("Bpp", "24");
+// A start-up that fails ends with status 1 and its box, whose text is also
+// on standard error once, with the cause the report has (for a terminal,
+// where the box on a desktop may go unseen).
+struct FailedStart {
+  const char* name;
+  void (*make)(const fs::path& project);
+  const char* box;
+  const char* cause;  // nullptr: the report has none
+};
+
+class PlayerFailedStart : public PlayerRun, public testing::WithParamInterface<FailedStart> {};
+
+TEST_P(PlayerFailedStart, EndsWithItsBoxToldOnStandardError) {
+  const FailedStart& c = GetParam();
+  c.make(Project());
   const ProgramResult result = Play();
   EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(Read(Transcript()).find(Utf8("画面モードが不正です！")), std::string::npos) << Read(Transcript());
+  EXPECT_NE(Read(Transcript()).find(Utf8(c.box)), std::string::npos) << Read(Transcript());
+  ExpectToldOnce(result.err, Utf8(c.box));
+  if (c.cause) {
+    ExpectToldOnce(result.err, c.cause);
+    EXPECT_NE(Read(Project() / "Report_Game.txt").find(c.cause), std::string::npos);
+  }
   EXPECT_FALSE(fs::exists(StateFile()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, PlayerFailedStart,
+    testing::Values(
+        FailedStart{"DamagedSystemDat",
+                    [](const fs::path& project) {
+                      const fs::path file = project / "data" / "System.dat";
+                      WriteTextFile(file, ReadTextFile(file).substr(0, 100));
+                    },
+                    "data\\System.dat の読み込みに失敗…", "data\\System.dat : file ends early (at byte 100)"},
+        FailedStart{"ScreenModeOf24Bits", [](const fs::path& project) { SetProjectIniValue(project, "Bpp", "24"); },
+                    "画面モードが不正です！", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A damaged palette picture ends start-up with its box and report line,
 // and the program with status 1.

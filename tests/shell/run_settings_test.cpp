@@ -56,6 +56,24 @@ TEST(PresentedFramesTest, TheNthFrameClosesOnce) {
   EXPECT_EQ(CloseRequestCount(), 1);
 }
 
+// Every presented frame, the in-stage loops' included, counts towards the
+// bound that ends any run: twice PLAYER_FRAMES.
+TEST(PresentedFramesTest, TheFrameTwiceTheBoundInAllClosesOnce) {
+  ResetCloseRequests();
+  ResetPresentedFrames();
+  RunSettings settings;
+  settings.nCloseAfterFrames = 3;
+  for (int i = 0; i < 5; ++i) CountAnyPresentedFrame(settings);
+  EXPECT_EQ(CloseRequestCount(), 0);
+  CountAnyPresentedFrame(settings);
+  EXPECT_EQ(CloseRequestCount(), 1);
+  for (int i = 0; i < 3; ++i) CountAnyPresentedFrame(settings);
+  EXPECT_EQ(CloseRequestCount(), 1);
+  EXPECT_EQ(PresentedFrameCount(), 0) << "the game loop's own count";
+  ResetCloseRequests();
+  ResetPresentedFrames();
+}
+
 // The first frame's time counts from the process's start: at least the
 // time this test program has run until now, and fixed by the first frame
 // shown (in a window only the presenter shows frames).

@@ -1,7 +1,7 @@
 // The rules that decide whether a flow may start: the condition list with
 // its mode and once option, the condition kinds, and the key conditions,
 // which match sequences of key states against the hero's key-change logs
-// (shell/input_state.h) with a timing tolerance and edge detection.
+// (base/input_state.h) with a timing tolerance and edge detection.
 //
 // The stage scene's EvalConditionList service (game/stage/stage_play.h)
 // applies EvalConditionList below; CheckFlowCondition and the owners' checks

@@ -16,7 +16,7 @@
 // unlimited). Common and stage variables: -999999..999999.
 //
 // The operand is drawn anew at every evaluation; a random operand takes one
-// draw of the game thread's generator (shell/random.h).
+// draw of the game thread's generator (base/random.h).
 #pragma once
 
 #include <algorithm>

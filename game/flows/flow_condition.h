@@ -23,13 +23,10 @@
 
 #include "game/stage/stage_play.h"
 #include "model/definitions/condition.h"
+#include "model/record/code_names.h"
 
 class cActor;
 struct cFlowInstance;
-
-// Comparison operators of conditions: left OP right, where left is the
-// tested variable or state.
-enum eCompareOp { CMP_EQ, CMP_NE, CMP_GE, CMP_LE, CMP_GT, CMP_LT };
 
 // left OP right in the width T (both sides taken as signed values of that
 // width); any other op is false.

@@ -28,17 +28,6 @@
 class cActor;
 class cEdCommand;
 
-// Operations of the status command.
-enum eStatusOp {
-  STATUSOP_SET,
-  STATUSOP_ADD,
-  STATUSOP_SUB,
-  STATUSOP_MUL,
-  STATUSOP_DIV,
-  STATUSOP_MOD,
-  STATUSOP_PERCENT
-};
-
 // The lives value that means unlimited.
 constexpr int kUnlimitedLives = 999999;
 

@@ -5,7 +5,6 @@
 
 #include "app/start_up.h"
 #include "base/checked_access.h"
-#include "base/close_request.h"
 #include "graphics/device.h"
 #include "graphics/device_recovery.h"
 #include "model/database/database.h"
@@ -23,7 +22,6 @@
 #include "shell/replay_requests.h"
 #include "shell/sound/bgm.h"
 #include "shell/sound/sound_effects.h"
-#include "shell/stage_file_request.h"
 
 namespace {
 
@@ -55,12 +53,7 @@ void cPlayerServices::RunNameEntryDialog() {
   dialog.DoModal();
 }
 
-int cPlayerServices::OpenStageFile() {
-  std::string path;
-  if (ChooseStageFile(path) == 0) return 0;
-  if (StartStageFile(path, 0) == 0) RequestMainWindowCloseForError();
-  return 1;
-}
+int cPlayerServices::OpenStageFile() { return ServeOpenStageRequest(); }
 
 int cPlayerServices::OpenReplayFile() { return ServeOpenReplayRequest(); }
 

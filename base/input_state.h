@@ -10,7 +10,7 @@
 // PollKeyConfig reads the key map g_KeyConfig; each does nothing (and
 // returns 0) when the key map says the other one is in use. A joystick that
 // fails to read is left alone for 2 x retry frames. Both pollers first
-// advance the scripted input when one is installed (shell/input_script.h).
+// advance the scripted input when one is installed (base/input_script.h).
 // The scene manager polls once per frame on the game thread.
 #pragma once
 

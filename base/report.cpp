@@ -154,8 +154,6 @@ int SetErrorLog(int on, const char* path) {
   return 1;
 }
 
-bool IsErrorLogOn() { return g_bErrorLog != 0; }
-
 int ErrorLog(const char* text) { return WriteErrorLog(text ? text : ""); }
 
 int ErrorLogStr(const char* text) { return ErrorLog(text); }

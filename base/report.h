@@ -33,7 +33,6 @@ int ReportLogOnceF(const char* format, ...) __attribute__((format(printf, 1, 2))
 // Stores the switch and the file; the next line written to a new file
 // empties it first.
 int SetErrorLog(int on, const char* path);
-bool IsErrorLogOn();
 // Writes text unchanged (it is not a format).
 int ErrorLog(const char* text);
 int ErrorLogStr(const char* text);

@@ -66,11 +66,6 @@ void ReleaseMainThread() {
   AnswerAllWithFallback();
 }
 
-bool IsMainThread() {
-  std::lock_guard lock(g_Mutex);
-  return g_MainThread == std::this_thread::get_id();
-}
-
 std::intptr_t RunOnMainThread(MainThreadTask task, std::intptr_t fallback) {
   auto waiting = std::make_shared<Waiting>();
   bool bHere;

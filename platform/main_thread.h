@@ -33,7 +33,6 @@ void ClaimMainThread();
 // No thread is the main thread any more; tasks still queued are answered
 // with their fallback.
 void ReleaseMainThread();
-bool IsMainThread();
 
 // Runs task on the main thread and returns its result; fallback when the
 // main thread no longer serves. An exception that leaves the task is thrown

@@ -1,5 +1,5 @@
 // The main window: its procedure serves the window's own messages and the
-// requests of the other threads (shell/requests.h), and closes the program.
+// requests of the other threads (base/requests.h), and closes the program.
 //
 // The procedure runs on the main thread only. A close (WM_CLOSE) that
 // arrives while a request is being served (a dialog runs its own loop) is

@@ -3,13 +3,13 @@
 //   PLAYER_HEADLESS=1            no window, no audio device, no dialogs
 //   PLAYER_CLOCK=virtual         time advances by what the program sleeps:
 //                                every frame takes exactly its frame time
-//   PLAYER_INPUT_SCRIPT=file     scripted input (shell/input_script.h)
+//   PLAYER_INPUT_SCRIPT=file     scripted input (base/input_script.h)
 //   PLAYER_FRAMES=N              close after N frames of the game loop
 //                                (in-stage loops' frames not counted), and
 //                                at the latest after 2N frames presented
 //                                in all (in-stage loops' included)
 //   PLAYER_DUMP_FRAME=file.png   the last frame as a picture at the end
-//   PLAYER_DUMP_STATE=file.json  the state at the end (shell/state_dump.h)
+//   PLAYER_DUMP_STATE=file.json  the state at the end (app/state_dump.h)
 //   PLAYER_DUMP_DIGESTS=file     while a stage runs, its state digest after
 //                                every frame, one line a frame
 // (PLAYER_DIALOG_SCRIPT, PLAYER_TRANSCRIPT and PLAYER_AUDIO_CAPTURE are read

@@ -3,20 +3,14 @@
 // Decisions: docs/decisions.md, "Presentation, action and item commands".
 #pragma once
 
+#include "model/definitions/command_codes.h"
+
 class cActor;
 
 // Map pixels; a place measured from the view keeps the view's fraction.
 struct sMapPoint {
   double x = 0;
   double y = 0;
-};
-
-enum eEffectPositionMode {
-  EFFECTPOS_SCREEN_CENTRE,
-  EFFECTPOS_ACTOR_CENTRE,
-  EFFECTPOS_HERO_CENTRE,
-  EFFECTPOS_SCREEN_CELL,
-  EFFECTPOS_STAGE_CELL
 };
 
 // The top-left map pixel of an object of w x h placed by mode, moved by

@@ -6,19 +6,9 @@
 #include "game/objects/actor.h"
 #include "game/stage/stage_play.h"
 #include "model/definitions/command.h"
+#include "model/definitions/command_codes.h"
 
 namespace {
-
-enum eFlowControlOp {
-  FLOWOP_START,
-  FLOWOP_END,
-  FLOWOP_PAUSE,
-  FLOWOP_RESUME,
-  FLOWOP_DELETE,
-  FLOWOP_STOP_FOR_GOOD
-};
-
-enum eFlowControlTarget { FLOWTARGET_RUNNING, FLOWTARGET_OTHERS, FLOWTARGET_BY_ID };
 
 // A flow hit by any operation but resume ends its step after this command
 // when it is the running flow; another flow clears the flag at its next step.

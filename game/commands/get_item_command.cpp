@@ -8,14 +8,9 @@
 #include "game/objects/actor.h"
 #include "game/stage/stage_play.h"
 #include "model/definitions/command.h"
+#include "model/definitions/command_codes.h"
 #include "model/stage/common_palette.h"
 #include "model/stage/stage.h"
-
-namespace {
-
-enum eItemPalette { ITEMPALETTE_COMMON, ITEMPALETTE_STAGE };
-
-}  // namespace
 
 int ExecGetItem(cActor*, const cEdCommand& command) {
   cStagePlay& stage = *g_pStageScene;

@@ -18,6 +18,7 @@
 #include "game/overlays/text_codes.h"
 #include "game/stage/stage_play.h"
 #include "model/definitions/command.h"
+#include "model/definitions/command_codes.h"
 
 namespace {
 
@@ -44,17 +45,15 @@ enum {
   MSG_REFRESH_INTERVAL
 };
 
-enum { DISPLAY_UNTIL_KEY, DISPLAY_UNTIL_STAGE_END, DISPLAY_FOR_TIME };
-
 constexpr int SYSTEM_SOUND_MESSAGE = 11;
 
 int FramesOfTenths(int nTenths) { return CapToInt(static_cast<std::int64_t>(nTenths) * 6); }
 
 // The object a message stands by: the actor (positions 1 to 3), the hero (4 to 6) or none.
 int OwnerId(const cActor& actor, int nPosition) {
-  if (nPosition >= 1 && nPosition <= 3) return actor.m_nId;
+  if (nPosition >= MSGPOS_ABOVE_SELF && nPosition <= MSGPOS_CENTRE_OF_SELF) return actor.m_nId;
   const cActor* hero = g_pStageScene->m_pHero;
-  if (nPosition >= 4 && nPosition <= 6 && hero) return hero->m_nId;
+  if (nPosition >= MSGPOS_ABOVE_HERO && nPosition <= MSGPOS_CENTRE_OF_HERO && hero) return hero->m_nId;
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "game/flows/flow_instance.h"
 #include "game/objects/actor.h"
 #include "model/definitions/command.h"
+#include "model/definitions/command_codes.h"
 #include "model/definitions/move.h"
 #include "model/stage/stage.h"
 
@@ -70,8 +71,6 @@ bool StartsRun(cCommandInstance& command) {
   command.m_nTurn = 0;
   return true;
 }
-
-enum eTurnMode { TURN_LEFT, TURN_RIGHT, TURN_TO_TARGET, TURN_FROM_TARGET, TURN_TO_WALL, TURN_FROM_WALL };
 
 }  // namespace
 

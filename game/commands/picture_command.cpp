@@ -17,6 +17,7 @@
 #include "game/stage/stage_play.h"
 #include "model/database/database.h"
 #include "model/definitions/command.h"
+#include "model/definitions/command_codes.h"
 
 namespace {
 
@@ -36,8 +37,6 @@ enum {
   PIC_HAS_ID,
   PIC_ID
 };
-
-enum { DISPLAY_UNTIL_KEY, DISPLAY_UNTIL_STAGE_END, DISPLAY_FOR_TIME };
 
 }  // namespace
 

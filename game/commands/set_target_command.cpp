@@ -8,10 +8,9 @@
 #include "game/objects/character_search.h"
 #include "game/stage/stage_play.h"
 #include "model/definitions/command.h"
+#include "model/definitions/command_codes.h"
 
 namespace {
-
-enum eTargetKind { TARGET_HERO, TARGET_SELF, TARGET_NEAREST, TARGET_FIRST_FOUND };
 
 // Parameters after the kind: 1 team, 2 all teams, 3 search mode, 4 exclude
 // itself, 5 skip invincible characters that shots hit, 6 skip characters

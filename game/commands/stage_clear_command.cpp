@@ -10,12 +10,11 @@
 #include "game/flows/flow_instance.h"
 #include "game/stage/stage_play.h"
 #include "model/definitions/command.h"
+#include "model/definitions/command_codes.h"
 #include "model/stage/world_map.h"
 #include "model/user/save_data.h"
 
 namespace {
-
-enum eNextPart { NEXTPART_FOLLOWING, NEXTPART_NUMBER, NEXTPART_WORLD_CLEAR };
 
 int Param(const cEdCommand& command, int i) { return CheckedAt(command.m_vParam, i); }
 

@@ -14,7 +14,7 @@ namespace {
 void SetAutoScroll(int nAxis, int value) {
   cStagePlay& stage = *g_pStageScene;
   cEdStage& def = g_LoadedStage;
-  if (nAxis == 0) {
+  if (nAxis == SYSTEM2_AUTO_SCROLL_X) {
     def.m_bAutoScrollX = value;
     stage.m_ScrollX.SetAutoScroll(value, def.m_nAutoScrollSpeedX, def.m_dSubSteps);
   } else {
@@ -31,7 +31,7 @@ void ExecStatusOperation2(cActor* pActor, const cEdCommand& command) {
   const int value = p(2);
   cStagePlay& stage = *g_pStageScene;
   if (p(0) == STATUS_TARGET_SYSTEM) {
-    if (item == 0 || item == 1) SetAutoScroll(item, value);
+    if (item == SYSTEM2_AUTO_SCROLL_X || item == SYSTEM2_AUTO_SCROLL_Y) SetAutoScroll(item, value);
     return;
   }
   cActor* actor = p(0) == STATUS_TARGET_TARGET ? (pActor ? pActor->m_pTarget : nullptr) : pActor;

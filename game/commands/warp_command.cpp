@@ -11,9 +11,6 @@
 
 namespace {
 
-enum eWarpMode { WARP_BY_DIRECTION, WARP_FROM_TARGET, WARP_TO_COORDINATES };
-enum eWarpCoord { WARPCOORD_RELATIVE, WARPCOORD_STAGE_CELL, WARPCOORD_SCREEN };
-
 // Moves the box by distance D in resolved direction d, constraining each axis moved.
 void ShiftByDirection(cActor& actor, int d, double distance) {
   double ux = 0, uy = 0;

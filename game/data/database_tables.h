@@ -1,6 +1,6 @@
 // Tables the game derives from the database once it is loaded: one frame
 // table per animation and per effect, for the animation sequencer, and the
-// effect run templates (game/effect_run.h).
+// effect run templates (game/effects/effect_run.h).
 //
 // Frame durations are tenths of a second in the database and frames here
 // (x 6, kept within the int range). Animation 0 and effect 0, the "none"

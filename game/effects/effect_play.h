@@ -3,7 +3,7 @@
 // command or where a body or a shot hits an actor. The stage scene keeps it
 // in its effect list until Step returns 1.
 //
-// The animation plays the effect's frame table (game/database_tables.h);
+// The animation plays the effect's frame table (game/data/database_tables.h);
 // GetBlit gives what the drawing copies for the current frame: the cell of
 // the effect's picture strip and where it goes on the screen.
 #pragma once

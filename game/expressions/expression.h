@@ -30,7 +30,7 @@
 // as an operand counts as 0.
 //
 // Game thread only, while a stage runs (g_pStageScene is set); random
-// draws come from the game thread's generator (shell/random.h), exactly
+// draws come from the game thread's generator (base/random.h), exactly
 // one per call of rand.
 #pragma once
 

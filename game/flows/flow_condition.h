@@ -1,7 +1,7 @@
 // The rules that decide whether a flow may start: the condition list with
 // its mode and once option, the condition kinds, and the key conditions,
 // which match sequences of key states against the hero's key-change logs
-// (shell/input_state.h) with a timing tolerance and edge detection.
+// (base/input_state.h) with a timing tolerance and edge detection.
 //
 // The stage scene's EvalConditionList service (game/stage/stage_play.h)
 // applies EvalConditionList below; CheckFlowCondition and the owners' checks
@@ -23,13 +23,10 @@
 
 #include "game/stage/stage_play.h"
 #include "model/definitions/condition.h"
+#include "model/record/code_names.h"
 
 class cActor;
 struct cFlowInstance;
-
-// Comparison operators of conditions: left OP right, where left is the
-// tested variable or state.
-enum eCompareOp { CMP_EQ, CMP_NE, CMP_GE, CMP_LE, CMP_GT, CMP_LT };
 
 // left OP right in the width T (both sides taken as signed values of that
 // width); any other op is false.

@@ -16,7 +16,7 @@
 // unlimited). Common and stage variables: -999999..999999.
 //
 // The operand is drawn anew at every evaluation; a random operand takes one
-// draw of the game thread's generator (shell/random.h).
+// draw of the game thread's generator (base/random.h).
 #pragma once
 
 #include <algorithm>
@@ -27,17 +27,6 @@
 
 class cActor;
 class cEdCommand;
-
-// Operations of the status command.
-enum eStatusOp {
-  STATUSOP_SET,
-  STATUSOP_ADD,
-  STATUSOP_SUB,
-  STATUSOP_MUL,
-  STATUSOP_DIV,
-  STATUSOP_MOD,
-  STATUSOP_PERCENT
-};
 
 // The lives value that means unlimited.
 constexpr int kUnlimitedLives = 999999;

@@ -70,10 +70,9 @@ void cPlayer::DrawSightMask(cDrawTarget& target, sSurface dst) {
 }
 
 void cPlayer::ShowItemIcon(int nKind, int nIndex, int nFrame) {
-  constexpr int kAboveTheObject = 4;
   constexpr int kPopUpFrames = 30;
   cStagePlay& stage = *g_pStageScene;
   cMessageWindow& window = stage.m_MessageList.emplace_back(stage.TextTarget());
-  window.Setup(MESSAGE_GRAPHIC, nullptr, nKind, nIndex, nFrame, kAboveTheObject, 0, 0, 0, 0, 0, 1, DISPLAY_TIMED,
+  window.Setup(MESSAGE_GRAPHIC, nullptr, nKind, nIndex, nFrame, MSGPOS_ABOVE_HERO, 0, 0, 0, 0, 0, 1, DISPLAY_FOR_TIME,
                kPopUpFrames, 0, m_nId, 0, 0, 0, 0, 0, 0, 0, 0);
 }

@@ -121,15 +121,15 @@ void cMessageWindow::Refresh() {
 bool cMessageWindow::Position(int& x, int& y) const {
   const int w = m_nWidth, h = m_nHeight;
   switch (m_nPosMode) {
-    case 0:
+    case MSGPOS_SCREEN_CENTRE:
       x = m_nOffsetX - w / 2 + 320;
       y = m_nOffsetY - h / 2 + 240;
       return true;
-    case 7:
+    case MSGPOS_SCREEN_CELL:
       x = m_nOffsetX + m_nColumn * kTileSize;
       y = m_nOffsetY + m_nRow * kTileSize;
       return true;
-    case 8:
+    case MSGPOS_STAGE_CELL:
       x = (g_pStageScene->m_ScrollX.m_nMargin + m_nColumn) * kTileSize + m_nOffsetX - ViewX();
       y = (g_pStageScene->m_ScrollY.m_nMargin + m_nRow) * kTileSize + m_nOffsetY - ViewY();
       return true;
@@ -142,10 +142,10 @@ bool cMessageWindow::Position(int& x, int& y) const {
   const int objectY = TruncToInt(object->m_dY) - ViewY();
   x = objectX + object->m_nWidth / 2 - w / 2 + m_nOffsetX - sprite.m_nOffX;
   switch (m_nPosMode) {
-    case 1:
-    case 4: y = objectY - h + m_nOffsetY; break;
-    case 2:
-    case 5: y = objectY + object->m_nHeight + 1 + m_nOffsetY; break;
+    case MSGPOS_ABOVE_SELF:
+    case MSGPOS_ABOVE_HERO: y = objectY - h + m_nOffsetY; break;
+    case MSGPOS_BELOW_SELF:
+    case MSGPOS_BELOW_HERO: y = objectY + object->m_nHeight + 1 + m_nOffsetY; break;
     default: y = objectY + object->m_nHeight / 2 - h / 2 + m_nOffsetY; break;
   }
   y -= sprite.m_nOffY;
@@ -153,7 +153,7 @@ bool cMessageWindow::Position(int& x, int& y) const {
 }
 
 void cMessageWindow::Fix(int& x, int& y) {
-  const bool bScreenAnchored = m_nPosMode == 0 || m_nPosMode == 7;
+  const bool bScreenAnchored = m_nPosMode == MSGPOS_SCREEN_CENTRE || m_nPosMode == MSGPOS_SCREEN_CELL;
   if (bScreenAnchored && !m_bFixed) {
     // Kept in stage pixels, so that the window moves with the stage.
     x += ViewX();
@@ -167,7 +167,7 @@ void cMessageWindow::Fix(int& x, int& y) {
 }
 
 int cMessageWindow::UpdateAndDraw(cDrawTarget& target, sSurface dst, int bPaused) {
-  if (m_nDisplayMode == DISPLAY_TIMED) {
+  if (m_nDisplayMode == DISPLAY_FOR_TIME) {
     if (!bPaused || m_bCountWhilePaused) --m_nTime;
     if (m_nTime < 0) {
       ReleaseSurface();

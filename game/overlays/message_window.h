@@ -21,6 +21,7 @@
 #include "game/draw/draw_target.h"
 #include "game/draw/text_target.h"
 #include "game/overlays/captured_position.h"
+#include "model/definitions/command_codes.h"
 
 enum eMessageKind { MESSAGE_NONE, MESSAGE_TEXT, MESSAGE_GRAPHIC, MESSAGE_SYSTEM_ICON };
 

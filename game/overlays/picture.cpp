@@ -24,7 +24,7 @@ void cPicture::Setup(int nPicture, double x, double y, int nWidth, int nHeight, 
 }
 
 int cPicture::Draw(cDrawTarget& target, sSurface dst, sSurface image, int bPaused) {
-  if (m_nDisplayMode == DISPLAY_TIMED) {
+  if (m_nDisplayMode == DISPLAY_FOR_TIME) {
     if (!bPaused || m_bCountWhilePaused) --m_nTime;
     if (m_nTime < 0) return 1;
   }

@@ -11,6 +11,7 @@
 
 #include "game/draw/draw_target.h"
 #include "game/overlays/captured_position.h"
+#include "model/definitions/command_codes.h"
 
 class cPicture {
  public:
@@ -31,5 +32,3 @@ class cPicture {
   sCapturedPosition m_Captured;
   std::int32_t m_nValue1 = 0, m_nValue2 = 0;  // kept for the picture command
 };
-
-constexpr int DISPLAY_TIMED = 2;

@@ -13,7 +13,7 @@
 // here belongs to the game thread.
 //
 // The stage's random numbers are the game thread's generator of
-// shell/random.h (SeedRandom at each stage start, Random for each draw,
+// base/random.h (SeedRandom at each stage start, Random for each draw,
 // RandomState for checks); the stage-play scene seeds it.
 #pragma once
 

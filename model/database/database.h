@@ -4,7 +4,7 @@
 // Start-up loads the ten files once, in a fixed order, into g_Database
 // (LoadAll) and makes the reversed copies of the two effect lists; the game
 // derives its frame tables and effect run templates from the lists
-// (game/database_tables.h). Afterwards the lists are only read.
+// (game/data/database_tables.h). Afterwards the lists are only read.
 //
 // Entry 0 of the lists of animations, character images, effects, character
 // effects, screen effects, pictures, sounds and music is the "none" entry;

@@ -74,6 +74,9 @@ int LoadDatabaseFile(std::vector<T>& list, const char* path) {
     ReportF("%s : %s", path, error.c_str());
     return 0;
   }
+  if (g_bConvertText) {
+    for (T& element : list) element.StripCR();
+  }
   return 1;
 }
 

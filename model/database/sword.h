@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/record/code_names.h"
 #include "model/record/record.h"
-
-enum eSwordPosition { SWORD_POS_FRONT, SWORD_POS_BACK, SWORD_POS_ABOVE, SWORD_POS_BELOW };
 
 class cEdSwordFrame : public cEdRecordOf<cEdSwordFrame> {
  public:

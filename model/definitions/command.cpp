@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/definitions/command_codes.h"
 #include "model/definitions/definition_context.h"
 #include "model/definitions/item_command.h"
 #include "model/record/code_names.h"
@@ -162,10 +163,28 @@ void cEdCommand::Save(cDataWriter& f) {
 }
 
 const char* cEdCommand::CodeName(std::string_view member, int element) const {
-  const int statusOperationKind = m_nSet == COMMAND_SET_FLOW ? static_cast<int>(CMD_STATUS_OPERATION)
-                                                             : static_cast<int>(ICMD_STATUS_OPERATION);
-  if (member != "m_vParam" || m_nKind != statusOperationKind) return nullptr;
+  if (member != "m_vParam") return nullptr;
+  const bool flowSet = m_nSet == COMMAND_SET_FLOW;
+  // The kind in either set; a kind only flow commands have passes ICMD_NONE.
+  const auto is = [this, flowSet](eFlowCommand flowKind, eItemCommand itemKind) {
+    return flowSet ? m_nKind == flowKind : itemKind != ICMD_NONE && m_nKind == itemKind;
+  };
   const auto p = [this](std::size_t i) { return i < m_vParam.size() ? m_vParam[i] : 0; };
+  const auto at = [element, &p](int index, const auto& names) {
+    return element == index ? NameOfCode(names, p(static_cast<std::size_t>(index))) : nullptr;
+  };
+  if (is(CMD_FLOW_CONTROL, ICMD_NONE)) {
+    return element == 0 ? at(0, g_astrFlowControlOpName) : at(1, g_astrFlowControlTargetName);
+  }
+  if (is(CMD_TURN, ICMD_NONE)) return at(0, g_astrTurnModeName);
+  if (is(CMD_STAGE_CLEAR, ICMD_STAGE_CLEAR)) return at(0, g_astrNextPartName);
+  if (is(CMD_MESSAGE, ICMD_MESSAGE)) return element == 0 ? at(0, g_astrMessagePositionName) : at(6, g_astrDisplayModeName);
+  if (is(CMD_SHOW_PICTURE, ICMD_SHOW_PICTURE)) {
+    return element == 1 ? at(1, g_astrEffectPositionName) : at(8, g_astrDisplayModeName);
+  }
+  if (is(CMD_SET_TARGET, ICMD_SET_TARGET)) return at(0, g_astrTargetKindName);
+  if (is(CMD_GET_ITEM, ICMD_GET_ITEM)) return at(0, g_astrItemPaletteName);
+  if (!is(CMD_STATUS_OPERATION, ICMD_STATUS_OPERATION)) return nullptr;
   // Parameters: 0 the changed side (0 a status), 2 its variable, 3 whose (2
   // the system), 4 the status item (0 a variable), 5 the operation; the
   // operand likewise: 6 its kind (2 a status), 11, 12 and 13.

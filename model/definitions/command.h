@@ -92,8 +92,9 @@ class cEdCommand : public cEdRecordOf<cEdCommand> {
   bool Load(cDataReader& f) override;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
-  // The operation and the character variables of a status operation's
-  // parameters.
+  // The codes of the parameters: a status operation's operation and
+  // character variables, and the options of the flow-control, turn,
+  // stage-clear, message, picture, set-target and get-item commands.
   const char* CodeName(std::string_view member, int element) const override;
   void Validate();
   void ValidatePaletteRefs();

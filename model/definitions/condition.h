@@ -59,6 +59,9 @@ enum eStatus2Item {
   STATUS2_SCROLL_SYNC
 };
 
+// Status-2 items of the system (target 2): the automatic scroll switches.
+enum eSystemStatus2 { SYSTEM2_AUTO_SCROLL_X, SYSTEM2_AUTO_SCROLL_Y };
+
 // Status-3 items: facts about the actor.
 enum eStatus3Item { STATUS3_FACING_LEFT, STATUS3_FACING_RIGHT, STATUS3_ON_BLOCK, STATUS3_ON_SCREEN };
 

@@ -12,6 +12,11 @@
 
 #include "model/record/record.h"
 
+// The warp: m_nPositionMode, where it goes; m_nCoordKind, how the
+// coordinates of WARP_TO_COORDINATES are measured.
+enum eWarpMode { WARP_BY_DIRECTION, WARP_FROM_TARGET, WARP_TO_COORDINATES };
+enum eWarpCoord { WARPCOORD_RELATIVE, WARPCOORD_STAGE_CELL, WARPCOORD_SCREEN };
+
 // Direction codes of m_nDirection (and of a shot's launch direction).
 enum eMoveDirection {
   MOVEDIR_FRONT,

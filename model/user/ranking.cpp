@@ -29,7 +29,7 @@ void cRankingEntry::DeclareFields(int /*nVersion*/) {
   ED_STRING(m_strName);
 }
 
-cRankingList::cRankingList() : m_vEntries(kRows) { Clear(); }
+cRankingList::cRankingList() { ResetEntries(); }
 
 void cRankingList::DeclareFields(int /*nVersion*/) {
   ClearTables();

@@ -86,11 +86,6 @@ int Mixer::GetVoiceVolume(int voice) {
   return v ? v->volume : 0;
 }
 
-std::size_t Mixer::VoiceCount() {
-  std::lock_guard lock(m_Mutex);
-  return m_Voices.size();
-}
-
 void Mixer::AddSource(MixerSource* source) {
   std::lock_guard lock(m_Mutex);
   if (std::find(m_Sources.begin(), m_Sources.end(), source) == m_Sources.end())

@@ -58,7 +58,6 @@ class Mixer {
   bool IsVoicePlaying(int voice);
   void SetVoiceVolume(int voice, int volume);
   int GetVoiceVolume(int voice);
-  std::size_t VoiceCount();
 
   void AddSource(MixerSource* source);
   void RemoveSource(MixerSource* source);

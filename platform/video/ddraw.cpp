@@ -59,12 +59,6 @@ HRESULT DirectDrawPalette::SetEntries(DWORD, DWORD first, DWORD count, const PAL
   return DD_OK;
 }
 
-HRESULT DirectDrawPalette::GetEntries(DWORD, DWORD first, DWORD count, PALETTEENTRY* entries) const {
-  if (!entries || first > 256 || count > 256 - first) return DDERR_INVALIDPARAMS;
-  std::copy(m_Entries + first, m_Entries + first + count, entries);
-  return DD_OK;
-}
-
 DirectDrawClipper::DirectDrawClipper(std::shared_ptr<DirectDrawDisplayState> display)
     : m_Display(std::move(display)) {
   ++m_Display->liveObjects;
@@ -147,13 +141,6 @@ HRESULT DirectDrawSurface7::SetColorKey(DWORD flags, const DDCOLORKEY* key) {
   if (ShouldFail(GraphicsCall::SetColorKey)) return DDERR_GENERIC;
   m_bHasKey = key != nullptr;
   if (key) m_Key = *key;
-  return DD_OK;
-}
-
-HRESULT DirectDrawSurface7::GetColorKey(DWORD flags, DDCOLORKEY* key) const {
-  if (!(flags & DDCKEY_SRCBLT) || !key) return DDERR_INVALIDPARAMS;
-  if (!m_bHasKey) return DDERR_NOTFOUND;
-  *key = m_Key;
   return DD_OK;
 }
 
@@ -392,9 +379,7 @@ void DirectDraw7::SimulateLoss() {
   }
 }
 
-PixelFormat DirectDraw7::DisplayFormat() const { return m_Display->Format(); }
 int DirectDraw7::DisplayBpp() const { return m_Display->Bpp(); }
-DWORD DirectDraw7::CooperativeLevel() const { return m_Display->cooperativeLevel; }
 DWORD DirectDraw7::RefreshRate() const { return m_Display->refreshRate; }
 
 HRESULT DirectDrawCreateEx(const void*, DirectDraw7** display, const void*, void*) {

@@ -146,7 +146,6 @@ struct DirectDrawDisplayState;
 class DirectDrawPalette : public RefCounted {
  public:
   HRESULT SetEntries(DWORD flags, DWORD first, DWORD count, const PALETTEENTRY* entries);
-  HRESULT GetEntries(DWORD flags, DWORD first, DWORD count, PALETTEENTRY* entries) const;
   const PALETTEENTRY* Entries() const { return m_Entries; }
 
  private:
@@ -177,7 +176,6 @@ class DirectDrawSurface7 : public RefCounted {
   HRESULT IsLost() const;
   HRESULT Restore();
   HRESULT SetColorKey(DWORD flags, const DDCOLORKEY* key);  // null key: no key
-  HRESULT GetColorKey(DWORD flags, DDCOLORKEY* key) const;
   HRESULT SetPalette(DirectDrawPalette* palette);          // null: detach
   HRESULT SetClipper(DirectDrawClipper* clipper);          // null: detach
   HRESULT GetAttachedSurface(const DDSCAPS2* caps, DirectDrawSurface7** surface);
@@ -255,9 +253,7 @@ class DirectDraw7 {
 
   // Test hooks and the stand-in's own view.
   void SimulateLoss();
-  PixelFormat DisplayFormat() const;
   int DisplayBpp() const;
-  DWORD CooperativeLevel() const;
   DWORD RefreshRate() const;
 
  private:

@@ -113,7 +113,7 @@ void cStageScene::GiveExtraLives(int nOldTotal, int nNewTotal) {
 
 void cStageScene::ShowExtraLife() {
   cMessageWindow& popUp = m_MessageList.emplace_back(TextTarget());
-  popUp.Setup(MESSAGE_SYSTEM_ICON, "", 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, DISPLAY_TIMED, kExtraLifeFrames, 1,
+  popUp.Setup(MESSAGE_SYSTEM_ICON, "", 0, 0, 0, MSGPOS_ABOVE_SELF, 0, 0, 0, 0, 0, 0, DISPLAY_FOR_TIME, kExtraLifeFrames, 1,
               m_pHero ? m_pHero->m_nId : 0, 1, 0, 0, 0, 0, 0, 0, 0);
   const auto added = std::prev(m_MessageList.end());
   m_Wait = {4, 0, 0, kExtraLifeFrames, 0};

@@ -183,10 +183,6 @@ int cStageScene::IsBuriedInBlockCharacters(const cActor& actor, double x, double
   return 1;
 }
 
-int cStageScene::IsBuriedInBlockCharactersAt(const cActor& actor, double x, double y, double right, double bottom) {
-  return IsBuriedInBlockCharacters(actor, x, y, right, bottom);
-}
-
 void cStageScene::ResolveCharacterAxis(cActor& actor, bool bVertical) {
   sPushTargets targets;
   auto& [ceiling, landing, left, right] = targets;

@@ -279,7 +279,6 @@ class cStageScene : public cScene, public cStagePlay {
   // Every corner of the actor's box, now or at (x, y, right, bottom), lies
   // inside a block character.
   int IsBuriedInBlockCharacters(const cActor& actor, double x, double y, double right, double bottom);
-  int IsBuriedInBlockCharactersAt(const cActor& actor, double x, double y, double right, double bottom);
   // Pushes the actor out of the block characters along one axis.
   void ResolveCharacterAxis(cActor& actor, bool bVertical);
   // The contact pass against every block character: 2 when crushed.

@@ -69,11 +69,6 @@ bool DS_Init(const void* window, int samplesPerSec, int bitsPerSample, int chann
   return true;
 }
 
-bool DS_IsOn() {
-  std::lock_guard lock(g_SoundMutex);
-  return g_lpDS != nullptr;
-}
-
 bool DS_ReadWave(const char* path, WAVEDATA* wave) {
   std::vector<std::uint8_t> bytes;
   if (!path || !platform::ReadProgramFile(path, bytes)) return false;

@@ -48,7 +48,6 @@ extern std::vector<SOUNDDATA> g_vSound;
 extern std::vector<SOUNDDEF> g_vSoundDef;
 
 bool DS_Init(const void* window, int samplesPerSec, int bitsPerSample, int channels);
-bool DS_IsOn();
 bool DS_ReadWave(const char* path, WAVEDATA* wave);
 void DS_FreeWave(WAVEDATA* wave);
 bool DS_CreateBuffer(std::unique_ptr<platform::DirectSoundBuffer>* out, const char* path);

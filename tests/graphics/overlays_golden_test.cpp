@@ -110,7 +110,7 @@ TEST_P(PictureGolden, AtItsSizeAndStretchedKeyed) {
   cPicture plain, stretched, timed;
   plain.Setup(1, 420 + 40, 340 + 30, 64, 48, 0, 0, 100, 1, 0, 0, 0, 0);
   stretched.Setup(1, 420 + 160, 340 + 30, 160, 96, 1, 0, 250, 1, 0, 0, 0, 0);
-  timed.Setup(1, 420 + 360, 340 + 30, 64, 48, 0, 0, 100, DISPLAY_TIMED, 2, 0, 0, 0);
+  timed.Setup(1, 420 + 360, 340 + 30, 64, 48, 0, 0, 100, DISPLAY_FOR_TIME, 2, 0, 0, 0);
   for (int frame = 0; frame < 2; ++frame) {
     DDFillRectPal(&g_sdBackBuffer, 0, 0, kWidth, kHeight, kBackground);
     EXPECT_EQ(plain.Draw(m_Target, kBackBuffer, Image(kPictureImage), 0), 0);

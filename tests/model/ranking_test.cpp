@@ -66,6 +66,17 @@ TEST_F(RankingTest, NewSetHoldsFiveEmptyTables) {
   EXPECT_EQ(bytes, RankingFile(DATA_VERSION, {1, 1, 0, 1, 1}, 20));
 }
 
+TEST_F(RankingTest, ResettingAListMakesItTwentyRowsLongAndClearsItsDirection) {
+  for (std::size_t rows : {3u, 25u}) {
+    cRankingList list;
+    list.m_bHigherWins = 1;
+    list.m_vEntries.resize(rows);
+    list.ResetEntries();
+    EXPECT_EQ(list.m_vEntries.size(), 20u) << rows;
+    EXPECT_EQ(list.m_bHigherWins, 0) << rows;
+  }
+}
+
 TEST_F(RankingTest, InsertKeepsTwentyRowsBestFirst) {
   cRankingList score;  // higher wins
   score.m_bHigherWins = 1;

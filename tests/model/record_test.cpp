@@ -374,6 +374,8 @@ TEST_F(RecordTest, CarriageReturnsAreRemovedWhileConvertingText) {
   g_bConvertText = 0;
   ASSERT_TRUE(loaded.LoadBytes(bytes));
   EXPECT_EQ(loaded.m_strText, "a\r\nb");
+  loaded.StripCR();
+  EXPECT_EQ(loaded.m_strText, "a\nb");
   g_bConvertText = 1;
   ASSERT_TRUE(loaded.LoadBytes(bytes));
   EXPECT_EQ(loaded.m_strText, "a\nb");

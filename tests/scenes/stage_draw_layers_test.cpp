@@ -245,7 +245,7 @@ TEST(Pictures, EachLayerInOrderAndTheEndedOnesRemovedWithTheirSurfaces) {
   } shown[] = {{1, 0, 1}, {2, 1, -1}, {3, 0, -1}, {4, 0, 1}};
   for (const auto& p : shown) {
     cPicture picture;
-    picture.Setup(p.number, 320 + 10 * p.number, 320, 16, 16, 0, p.layer, 100, p.time < 0 ? 0 : DISPLAY_TIMED,
+    picture.Setup(p.number, 320 + 10 * p.number, 320, 16, 16, 0, p.layer, 100, p.time < 0 ? 0 : DISPLAY_FOR_TIME,
                   p.time, 0, 0, 0);
     stage.m_PictureList.push_back(picture);
   }

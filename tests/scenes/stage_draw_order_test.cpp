@@ -155,7 +155,7 @@ TEST_F(StageDrawOrder, PicturesAreDrawnBehindTheMapAndOverTheSightMask) {
     cPicture& picture = m_pScene->m_PictureList.emplace_back();
     picture.Setup(1, 400, 400, 64, 48, 0, layer, 100, mode, time, 0, 0, 0);
   };
-  show(1, DISPLAY_TIMED, 1);  // position 0, ends in the second frame
+  show(1, DISPLAY_FOR_TIME, 1);  // position 0, ends in the second frame
   show(0, 0, 0);              // position 1
   show(1, 0, 0);              // position 2
   const auto order = [this] {

@@ -2,7 +2,7 @@
 // (written by the test, e.g. the demo project) is loaded as start-up loads
 // it, the graphics device, palette and fonts are started, and the scene
 // manager runs its frames on a virtual clock with scripted input (the
-// keyboard layout of shell/input_script.h: arrows, Z X C V A S D F). The
+// keyboard layout of base/input_script.h: arrows, Z X C V A S D F). The
 // main window's requests are recorded (sounds, music), and so are message
 // boxes. Digest() is the running stage's state digest (scenes/stage/stage_digest.h).
 //
@@ -51,7 +51,7 @@ class StageHarness {
   // entries checked against the project's common palette.
   static bool SaveStage(const cEdStage& stage, const std::string& path);
 
-  // Scripted input for the frames that follow (shell/input_script.h text,
+  // Scripted input for the frames that follow (base/input_script.h text,
   // frames counted from the next one as 1); false when it does not parse.
   bool SetInput(const std::string& script);
   // One frame of the scene manager (wait, input, scene change, the scene's

@@ -75,7 +75,7 @@ std::vector<std::uint8_t> RecordBaseSeed() {
 std::vector<std::uint8_t> TextSeed(std::string_view text) { return {text.begin(), text.end()}; }
 
 // The key map file: the arrows and four letters on the keyboard, four
-// buttons of joystick 0 (layout in shell/key_config.h).
+// buttons of joystick 0 (layout in base/key_config.h).
 std::vector<std::uint8_t> KeyConfigSeed() {
   std::vector<std::uint8_t> bytes;
   const auto put = [&](std::uint32_t value, int size) {

@@ -27,21 +27,6 @@ constexpr std::int16_t kShooterSight = 16;
 constexpr std::int32_t kCloudJumpHeight = 10;
 constexpr std::int32_t kCoinScore = 10;
 
-// Status operation values: its subject and its operation.
-constexpr std::int32_t kTargetSelf = 0;
-constexpr std::int32_t kTargetSystem = 2;
-constexpr std::int32_t kStatusAdd = 1;
-constexpr std::int32_t kSystemScore = 3;
-constexpr std::int32_t kCharaHp = 1;
-
-// The stage clear's "where next": the next part, or the end of the series.
-constexpr std::int32_t kClearNextStage = 0;
-constexpr std::int32_t kClearWorld = 2;
-// Turn command modes.
-constexpr std::int32_t kTurnToTarget = 2;
-constexpr std::int32_t kTurnFromWall = 5;
-// Set-target kind: the hero.
-constexpr std::int32_t kTargetHero = 0;
 // Distance condition: the horizontal band around the character.
 constexpr std::int8_t kDistanceHorizontal = 0;
 
@@ -57,7 +42,7 @@ cEdCommand StatusAdd(std::int32_t target, std::int32_t item, std::int32_t value,
   cEdCommand command = ItemCommand(ICMD_STATUS_OPERATION);
   command.m_vParam.at(OP_SUBJECT) = target;
   command.m_vParam.at(OP_STATUS) = item;
-  command.m_vParam.at(OP_OPERATION) = kStatusAdd;
+  command.m_vParam.at(OP_OPERATION) = STATUSOP_ADD;
   command.m_vParam.at(OP_CONSTANT) = value;
   command.m_vParam.at(OP_SHOW_GAUGE) = showGauge ? 1 : 0;
   return command;
@@ -112,7 +97,7 @@ cEdChara Walker() {
   NewMove(walk);
   walk->m_nSpeed = 10;
   walker.m_vFlow.push_back(MakeFlow(TRIGGER_ALWAYS, {MoveCommand(CMD_MOVE_GROUND_TURN, 100, walk)}));
-  walker.m_vFlow.push_back(MakeFlow(TRIGGER_BLOCK_LEFT_RIGHT, {FlowCommand(CMD_TURN, 0, {kTurnFromWall})}));
+  walker.m_vFlow.push_back(MakeFlow(TRIGGER_BLOCK_LEFT_RIGHT, {FlowCommand(CMD_TURN, 0, {TURN_FROM_WALL})}));
   return walker;
 }
 
@@ -121,8 +106,8 @@ cEdChara Shooter() {
   cEdChara shooter = Enemy("トゲこうら", kSpikyGraphic, 3, 300);
   std::shared_ptr<cEdShot> shot = Bullet(kEnemyShotGraphic, kEnemyShotSpeed, kEnemyShotRange);
   shot->m_nMoveKind = SHOTMOVE_AIM_PLAYER;
-  cEdFlow fire = MakeFlow(TRIGGER_ALWAYS, {FlowCommand(CMD_SET_TARGET, 0, {kTargetHero}),
-                                           FlowCommand(CMD_TURN, 0, {kTurnToTarget}), ShotCommand(0, shot),
+  cEdFlow fire = MakeFlow(TRIGGER_ALWAYS, {FlowCommand(CMD_SET_TARGET, 0, {TARGET_HERO}),
+                                           FlowCommand(CMD_TURN, 0, {TURN_TO_TARGET}), ShotCommand(0, shot),
                                            FlowCommand(CMD_WAIT, 15)});
   cEdCondition near;
   near.m_nKind = COND_DISTANCE;
@@ -180,8 +165,8 @@ std::vector<cEdChara> CommonCharas() {
 }
 
 std::vector<cEdItem> CommonItems() {
-  return {cEdItem(), Item("コイン", kItemCoin, {StatusAdd(kTargetSystem, kSystemScore, kCoinScore, false)}),
-          Item("ハート", kItemHeart, {StatusAdd(kTargetSelf, kCharaHp, 1, true)}), GoalItem(eGoalKind::NextPart)};
+  return {cEdItem(), Item("コイン", kItemCoin, {StatusAdd(STATUS_TARGET_SYSTEM, SYSTEM_STATUS_SCORE, kCoinScore, false)}),
+          Item("ハート", kItemHeart, {StatusAdd(STATUS_TARGET_SELF, CHARA_STATUS_HP, 1, true)}), GoalItem(eGoalKind::NextPart)};
 }
 
 cEdCommonPalette DemoCommonPalette() {
@@ -193,7 +178,7 @@ cEdCommonPalette DemoCommonPalette() {
 }
 
 cEdItem GoalItem(eGoalKind kind) {
-  const std::int32_t next = kind == eGoalKind::NextPart ? kClearNextStage : kClearWorld;
+  const std::int32_t next = kind == eGoalKind::NextPart ? NEXTPART_FOLLOWING : NEXTPART_WORLD_CLEAR;
   return Item("ゴール", kItemGoalFlag, {ItemCommand(ICMD_STAGE_CLEAR, {next})});
 }
 

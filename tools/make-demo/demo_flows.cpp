@@ -9,9 +9,6 @@ namespace demo {
 
 namespace {
 
-// Comparison of a condition: equal.
-constexpr std::int8_t kEquals = 0;
-
 cEdCommand MakeCommand(int set, int kind, std::initializer_list<std::int32_t> params) {
   cEdCommand command;
   command.m_nSet = static_cast<std::uint8_t>(set);
@@ -94,7 +91,7 @@ cEdCondition StageVarIs(int index, std::int32_t value) {
   cEdCondition condition;
   condition.m_nKind = COND_STAGE_VAR;
   condition.m_nVarIndex = static_cast<std::int16_t>(index);
-  condition.m_nOperator = kEquals;
+  condition.m_nOperator = CMP_EQ;
   condition.m_nValue = value;
   return condition;
 }

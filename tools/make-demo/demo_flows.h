@@ -12,11 +12,13 @@
 #include <memory>
 
 #include "model/definitions/command.h"
+#include "model/definitions/command_codes.h"
 #include "model/definitions/condition.h"
 #include "model/definitions/flow.h"
 #include "model/definitions/item_command.h"
 #include "model/definitions/move.h"
 #include "model/definitions/shot.h"
+#include "model/record/code_names.h"
 
 namespace demo {
 

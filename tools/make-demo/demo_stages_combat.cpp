@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "model/stage/palette_lookup.h"
 #include "tools/make-demo/demo_database.h"
 #include "tools/make-demo/demo_entries.h"
 #include "tools/make-demo/demo_flows.h"
@@ -29,31 +30,8 @@ constexpr std::uint8_t kFlowA = 1;
 constexpr std::uint8_t kFlowB = 2;
 constexpr std::uint8_t kAttackGroup = 1;
 
-// Parameters of the flow control command.
-enum eFlowOp { FLOW_START, FLOW_STOP, FLOW_PAUSE, FLOW_RESUME, FLOW_DELETE, FLOW_STOP_FOR_GOOD };
-enum eFlowSubject { FLOWS_THIS, FLOWS_OTHERS, FLOWS_BY_ID };
-
-// Comparisons of conditions.
-constexpr std::int8_t kAtMost = 3;
-
-// Turn modes.
-enum eTurnMode { TURN_LEFT, TURN_RIGHT, TURN_TO_TARGET };
-
-// Status items: of a character, of the system.
-constexpr std::int32_t kStatusHp = 1;
-constexpr std::int32_t kSystemScore = 3;
-constexpr std::int32_t kOperationSet = 0;
-constexpr std::int32_t kOperationAdd = 1;
-// Items of the second status operation: vanish, invincibility.
-constexpr std::int32_t kStatus2Vanish = 0;
-constexpr std::int32_t kStatus2Invincible = 4;
-
 // Block effects on the hero standing on it.
 enum eFloorEffect { FLOOR_NONE, FLOOR_JUMP, FLOOR_NO_JUMP, FLOOR_SPEED, FLOOR_LEFT, FLOOR_RIGHT };
-
-// Item kinds of a block or a get-item command: the stage palette.
-constexpr std::int8_t kBlockItemStagePalette = 2;
-constexpr std::int32_t kGetItemStagePalette = 1;
 
 // ---- Commands ----
 
@@ -70,24 +48,24 @@ cEdCommand Jump(std::int32_t heightHbl) { return FlowCommand(CMD_JUMP, 0, {0, 0,
 cEdCommand TargetHero() { return FlowCommand(CMD_SET_TARGET, 0, {0}); }
 cEdCommand StopMove(std::int16_t tenths) { return FlowCommand(CMD_STOP_MOVE, tenths); }
 cEdCommand GameWait(std::int32_t tenths) { return FlowCommand(CMD_GAME_WAIT, 0, {tenths}); }
-cEdCommand FlowControl(eFlowOp op, eFlowSubject subject, std::int32_t id = 0) {
+cEdCommand FlowControl(eFlowControlOp op, eFlowControlTarget subject, std::int32_t id = 0) {
   return FlowCommand(CMD_FLOW_CONTROL, 0, {op, subject, id});
 }
 
 // A status operation's parameters: 0 variable or status, 1 stage variable,
 // 2 its index, 3 whose status, 4 which, 5 operation, 7 the constant.
 cEdCommand SetStageVar(std::int16_t var, std::int32_t value) {
-  return FlowCommand(CMD_STATUS_OPERATION, 0, {1, 1, var, 0, 0, kOperationSet, 0, value});
+  return FlowCommand(CMD_STATUS_OPERATION, 0, {1, 1, var, 0, 0, STATUSOP_SET, 0, value});
 }
 cEdCommand SetOwnHp(std::int32_t value) {
-  return FlowCommand(CMD_STATUS_OPERATION, 0, {0, 0, 0, 0, kStatusHp, kOperationSet, 0, value});
+  return FlowCommand(CMD_STATUS_OPERATION, 0, {0, 0, 0, 0, CHARA_STATUS_HP, STATUSOP_SET, 0, value});
 }
 cEdCommand AddScore(std::int32_t value) {
-  return FlowCommand(CMD_STATUS_OPERATION, 0, {0, 0, 0, 2, kSystemScore, kOperationAdd, 0, value});
+  return FlowCommand(CMD_STATUS_OPERATION, 0, {0, 0, 0, 2, SYSTEM_STATUS_SCORE, STATUSOP_ADD, 0, value});
 }
-cEdCommand Vanish() { return FlowCommand(CMD_STATUS_OPERATION2, 0, {0, kStatus2Vanish, 1}); }
+cEdCommand Vanish() { return FlowCommand(CMD_STATUS_OPERATION2, 0, {0, STATUS2_VANISH, 1}); }
 // Shots still hit an invincible character but do it no harm.
-cEdCommand Invincible(bool on) { return FlowCommand(CMD_STATUS_OPERATION2, 0, {0, kStatus2Invincible, on ? 1 : 0}); }
+cEdCommand Invincible(bool on) { return FlowCommand(CMD_STATUS_OPERATION2, 0, {0, STATUS2_INVINCIBLE, on ? 1 : 0}); }
 
 // A launch of `kind` from the stage palette's entry `index`, straight out of
 // the given side.
@@ -137,8 +115,8 @@ cEdCondition Near(std::int32_t hbl) {
 cEdCondition HpAtMost(std::int32_t value) {
   cEdCondition condition;
   condition.m_nKind = COND_STATUS;
-  condition.m_nStatus = static_cast<std::int8_t>(kStatusHp);
-  condition.m_nOperator = kAtMost;
+  condition.m_nStatus = static_cast<std::int8_t>(CHARA_STATUS_HP);
+  condition.m_nOperator = CMP_LE;
   condition.m_nValue = value;
   return condition;
 }
@@ -249,7 +227,7 @@ enum eFortBlock : std::size_t { FORT_CONVEYOR = DEMO_BLOCK_COUNT, FORT_MUD, FORT
 
 std::vector<StageEntry> FortEntries() {
   cEdBlock spring = Floor("回復の泉", kBlockBonus, FLOOR_NONE, 0);
-  spring.m_nItemKind = kBlockItemStagePalette;
+  spring.m_nItemKind = PALETTE_STAGE;
   spring.m_nItemIndex = FORT_SPRING;
   cEdBlock gate = Floor("門", kBlockBrick, FLOOR_NONE, 0);
   gate.m_vCondition.push_back(StageVarIs(kOpenedVar, 0));
@@ -266,7 +244,7 @@ std::vector<StageEntry> FortEntries() {
   cEdChara lever = WithFlows(
       BlockChara("スイッチ", kBlockBonus, true),
       {MakeFlow(TRIGGER_BEFORE_STAGE_START, {SetStageVar(kOpenedVar, 0)}),
-       MakeFlow(TRIGGER_RIDDEN_BY_PLAYER, {FlowControl(FLOW_START, FLOWS_BY_ID, kFlowA), FlowControl(FLOW_DELETE, FLOWS_THIS)}),
+       MakeFlow(TRIGGER_RIDDEN_BY_PLAYER, {FlowControl(FLOWOP_START, FLOWTARGET_BY_ID, kFlowA), FlowControl(FLOWOP_DELETE, FLOWTARGET_RUNNING)}),
        Named(MakeFlow(TRIGGER_NONE, {SetStageVar(kOpenedVar, 1), ShotCommand(0, bridge, CMD_SUMMON_BLOCK), GameWait(5)}),
              kFlowA)});
   lever.m_vFlow.front().m_vCommand.front().m_bNoWait = 1;  // run at set-up
@@ -315,7 +293,7 @@ std::vector<StageEntry> FortEntries() {
       {'j', hopper},
       {'r', passenger},
       {'x', star},
-      {'1', Item("泉の水", kItemHeart, {ItemCommand(ICMD_STATUS_OPERATION, {0, 0, 0, 0, kStatusHp, kOperationSet, 0, 3})})},
+      {'1', Item("泉の水", kItemHeart, {ItemCommand(ICMD_STATUS_OPERATION, {0, 0, 0, 0, CHARA_STATUS_HP, STATUSOP_SET, 0, 3})})},
   };
 }
 
@@ -524,8 +502,8 @@ std::vector<StageEntry> TowerEntries() {
   cEdItem charm = Item("回転のお守り", kItemKey, {ItemCommand(ICMD_CHANGE_FLOW, {0, 0}), ItemCommand(ICMD_GAME_WAIT, {5})});
   charm.m_vCommand.front().m_vFlow.push_back(SpinAttack());
   cEdItem chest = Item("宝箱", kItemStar,
-                       {ItemCommand(ICMD_GET_ITEM, {kGetItemStagePalette, ITEM_COIN}),
-                        ItemCommand(ICMD_GET_ITEM, {kGetItemStagePalette, ITEM_HEART})});
+                       {ItemCommand(ICMD_GET_ITEM, {ITEMPALETTE_STAGE, ITEM_COIN}),
+                        ItemCommand(ICMD_GET_ITEM, {ITEMPALETTE_STAGE, ITEM_HEART})});
   return {
       {'H', Hero()},
       {'1', bee},
@@ -575,7 +553,7 @@ enum eBossItem : std::size_t { BOSS_TROPHY = DEMO_ITEM_COUNT };
 cEdCommand WarpNearTarget(std::int32_t hbl) {
   std::shared_ptr<cEdMove> move;
   NewMove(move);
-  move->m_nPositionMode = 1;
+  move->m_nPositionMode = WARP_FROM_TARGET;
   move->m_nDirection = MOVEDIR_UP_LEFT;
   move->m_nDistance = static_cast<std::int16_t>(hbl);
   return MoveCommand(CMD_WARP, 0, move);
@@ -609,27 +587,27 @@ std::vector<StageEntry> BossEntries() {
       // Phase two, started by flow control: warps next to the hero and fires
       // round itself, then at the hero, and starts over.
       Named(MakeFlow(TRIGGER_NONE, {TargetHero(), WarpNearTarget(8), Turn(TURN_TO_TARGET), Wait(5), Fire(burst), Wait(10),
-                                    Fire(fan), Wait(15), FlowControl(FLOW_START, FLOWS_THIS)}),
+                                    Fire(fan), Wait(15), FlowControl(FLOWOP_START, FLOWTARGET_RUNNING)}),
             kFlowB),
       // A hit makes it flinch (everything else halts for a moment) and
       // shrug off shots for a second.
-      MakeFlow(TRIGGER_DAMAGED, {Invincible(true), FlowControl(FLOW_PAUSE, FLOWS_OTHERS), Wait(3),
-                                 FlowControl(FLOW_RESUME, FLOWS_OTHERS), Wait(7), Invincible(false)}),
+      MakeFlow(TRIGGER_DAMAGED, {Invincible(true), FlowControl(FLOWOP_PAUSE, FLOWTARGET_OTHERS), Wait(3),
+                                 FlowControl(FLOWOP_RESUME, FLOWTARGET_OTHERS), Wait(7), Invincible(false)}),
       // Down to 4 HP: phase one ends for good and phase two begins.
-      When(MakeFlow(TRIGGER_DAMAGED, {FlowControl(FLOW_STOP_FOR_GOOD, FLOWS_BY_ID, kFlowA), GameWait(5),
-                                      FlowControl(FLOW_START, FLOWS_BY_ID, kFlowB), FlowControl(FLOW_DELETE, FLOWS_THIS)}),
+      When(MakeFlow(TRIGGER_DAMAGED, {FlowControl(FLOWOP_STOP_FOR_GOOD, FLOWTARGET_BY_ID, kFlowA), GameWait(5),
+                                      FlowControl(FLOWOP_START, FLOWTARGET_BY_ID, kFlowB), FlowControl(FLOWOP_DELETE, FLOWTARGET_RUNNING)}),
            {HpAtMost(4)}),
       // Its fall stops everything else, opens the cage and pays the trophy.
       AllAtOnce(MakeFlow(TRIGGER_DEATH, {SetStageVar(kOpenedVar, 1),
-                                         FlowCommand(CMD_GET_ITEM, 0, {kGetItemStagePalette, static_cast<std::int32_t>(BOSS_TROPHY)}),
-                                         Summon(CMD_SUMMON_ITEM, ITEM_HEART, SHOTDIR_UP), FlowControl(FLOW_STOP, FLOWS_OTHERS),
+                                         FlowCommand(CMD_GET_ITEM, 0, {ITEMPALETTE_STAGE, static_cast<std::int32_t>(BOSS_TROPHY)}),
+                                         Summon(CMD_SUMMON_ITEM, ITEM_HEART, SHOTDIR_UP), FlowControl(FLOWOP_END, FLOWTARGET_OTHERS),
                                          GameWait(8)})),
   };
   return {
       {'g', cage},
       {'H', Hero()},
       {'Q', boss},
-      {'1', Item("討伐の証", kItemStar, {ItemCommand(ICMD_STATUS_OPERATION, {0, 0, 0, 2, kSystemScore, kOperationAdd, 0, 1000})})},
+      {'1', Item("討伐の証", kItemStar, {ItemCommand(ICMD_STATUS_OPERATION, {0, 0, 0, 2, SYSTEM_STATUS_SCORE, STATUSOP_ADD, 0, 1000})})},
   };
 }
 

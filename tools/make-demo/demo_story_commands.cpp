@@ -21,10 +21,6 @@ constexpr std::int32_t kPictureInFront = 1;
 // A flash lights the screen twice, as lightning does.
 constexpr std::int32_t kFlashes = 2;
 
-// Warp: to coordinates given as a stage cell.
-constexpr std::uint8_t kWarpToCoordinates = 2;
-constexpr std::uint8_t kWarpStageCell = 1;
-
 constexpr std::int32_t kLeftVariable = 1;
 
 }  // namespace
@@ -35,11 +31,11 @@ cEdCommand Command(CommandSet set, CommandKind kind, const std::vector<std::int3
   return command;
 }
 
-cEdCommand Message(CommandSet set, const std::string& text, Placement where, eShowFor showFor, int tenths,
+cEdCommand Message(CommandSet set, const std::string& text, Placement where, eDisplayMode showFor, int tenths,
                    bool pause) {
-  const bool fixed = where.place == MESSAGE_SCREEN_CENTRE || where.place == MESSAGE_SCREEN_CELL;
+  const bool fixed = where.place == MSGPOS_SCREEN_CENTRE || where.place == MSGPOS_SCREEN_CELL;
   // A window on a stage cell stays there; one over a character is kept on the screen.
-  const bool keepOnScreen = where.place != MESSAGE_STAGE_CELL;
+  const bool keepOnScreen = where.place != MSGPOS_STAGE_CELL;
   cEdCommand command =
       Command(set, {CMD_MESSAGE, ICMD_MESSAGE},
               {where.place, where.column, where.row, where.dx, where.dy, keepOnScreen ? 1 : 0, showFor, tenths, pause ? 1 : 0,
@@ -48,12 +44,12 @@ cEdCommand Message(CommandSet set, const std::string& text, Placement where, eSh
   return command;
 }
 
-cEdCommand Picture(CommandSet set, int picture, Placement where, int percent, eShowFor showFor, int tenths,
+cEdCommand Picture(CommandSet set, int picture, Placement where, int percent, eDisplayMode showFor, int tenths,
                    bool pause) {
-  const bool fixed = where.place == ANCHOR_SCREEN_CENTRE || where.place == ANCHOR_SCREEN_CELL;
+  const bool fixed = where.place == EFFECTPOS_SCREEN_CENTRE || where.place == EFFECTPOS_SCREEN_CELL;
   return Command(set, {CMD_SHOW_PICTURE, ICMD_SHOW_PICTURE},
                  {picture, where.place, where.column, where.row, where.dx, where.dy,
-                  where.place == ANCHOR_STAGE_CELL ? kPictureBehind : kPictureInFront, percent, showFor,
+                  where.place == EFFECTPOS_STAGE_CELL ? kPictureBehind : kPictureInFront, percent, showFor,
                   tenths, pause ? 1 : 0, fixed ? 1 : 0});
 }
 
@@ -87,18 +83,18 @@ cEdCommand Code(CommandSet set, const std::string& text) {
   return command;
 }
 
-cEdCommand StatusOp(CommandSet set, eStatusSubject subject, int status, eStatusOperation op, int value) {
+cEdCommand StatusOp(CommandSet set, eStatusTarget subject, int status, eStatusOp op, int value) {
   cEdCommand command = Command(set, {CMD_STATUS_OPERATION, ICMD_STATUS_OPERATION});
   command.m_vParam.at(OP_SUBJECT) = subject;
   command.m_vParam.at(OP_STATUS) = status;
   command.m_vParam.at(OP_OPERATION) = op;
   command.m_vParam.at(OP_CONSTANT) = value;
-  const bool gauge = subject != SUBJECT_SYSTEM && (status == STATUS_HP || status == STATUS_SP);
+  const bool gauge = subject != STATUS_TARGET_SYSTEM && (status == CHARA_STATUS_HP || status == CHARA_STATUS_SP);
   command.m_vParam.at(OP_SHOW_GAUGE) = gauge ? 1 : 0;
   return command;
 }
 
-cEdCommand VariableOp(CommandSet set, int varKind, int index, eStatusOperation op, int value) {
+cEdCommand VariableOp(CommandSet set, int varKind, int index, eStatusOp op, int value) {
   cEdCommand command = Command(set, {CMD_STATUS_OPERATION, ICMD_STATUS_OPERATION});
   command.m_vParam.at(OP_LEFT_KIND) = kLeftVariable;
   command.m_vParam.at(OP_VAR_KIND) = varKind;
@@ -108,15 +104,15 @@ cEdCommand VariableOp(CommandSet set, int varKind, int index, eStatusOperation o
   return command;
 }
 
-cEdCommand Status2(CommandSet set, eStatusSubject subject, int item, int value) {
+cEdCommand Status2(CommandSet set, eStatusTarget subject, int item, int value) {
   return Command(set, {CMD_STATUS_OPERATION2, ICMD_STATUS_OPERATION2}, {subject, item, value});
 }
 
 cEdCommand WarpToCell(CommandSet set, int column, int row) {
   cEdCommand command = Command(set, {CMD_WARP, ICMD_WARP});
   NewMove(command.m_pMove);
-  command.m_pMove->m_nPositionMode = kWarpToCoordinates;
-  command.m_pMove->m_nCoordKind = kWarpStageCell;
+  command.m_pMove->m_nPositionMode = WARP_TO_COORDINATES;
+  command.m_pMove->m_nCoordKind = WARPCOORD_STAGE_CELL;
   command.m_pMove->m_nTargetCellX = static_cast<std::int16_t>(column);
   command.m_pMove->m_nTargetCellY = static_cast<std::int16_t>(row);
   return command;

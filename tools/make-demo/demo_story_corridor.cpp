@@ -27,12 +27,12 @@ cEdChara WindSpirit(const StoryMedia& media) {
   cEdChara spirit = Friend("風の精", 1, kFlyerGraphic);
   spirit.m_nFlying = 1;
   spirit.m_vFlow.push_back(AtStageStart(
-                                    {StatusOp(kInFlow, SUBJECT_SYSTEM, SYSTEM_SCROLL_X, STATUS_SET, kWindSpeed),
-                                     StatusOp(kInFlow, SUBJECT_SYSTEM, SYSTEM_SCROLL_Y, STATUS_SET, 0),
-                                     Status2(kInFlow, SUBJECT_SYSTEM, SYSTEM2_AUTO_SCROLL_X, 1),
-                                     Status2(kInFlow, SUBJECT_SELF, STATUS2_SCROLL_SYNC, 1)}));
+                                    {StatusOp(kInFlow, STATUS_TARGET_SYSTEM, SYSTEM_STATUS_SCROLL_X, STATUSOP_SET, kWindSpeed),
+                                     StatusOp(kInFlow, STATUS_TARGET_SYSTEM, SYSTEM_STATUS_SCROLL_Y, STATUSOP_SET, 0),
+                                     Status2(kInFlow, STATUS_TARGET_SYSTEM, SYSTEM2_AUTO_SCROLL_X, 1),
+                                     Status2(kInFlow, STATUS_TARGET_SELF, STATUS2_SCROLL_SYNC, 1)}));
   spirit.m_vFlow.push_back(
-      MakeFlow(TRIGGER_ALWAYS, {Message(kInFlow, "風に乗って進め！ 取り残されるな！", {MESSAGE_BELOW_SELF}, SHOW_FOR_TIME,
+      MakeFlow(TRIGGER_ALWAYS, {Message(kInFlow, "風に乗って進め！ 取り残されるな！", {MSGPOS_BELOW_SELF}, DISPLAY_FOR_TIME,
                                         30, false),
                                 CharaEffect(kInFlow, media.charaEffect[CHARA_EFFECT_WAVE_H], 0), FlowCommand(CMD_WAIT, 30),
                                 StopThisFlow()}));
@@ -64,9 +64,9 @@ cEdChara StormCloud(const StoryMedia& media) {
 
 cEdItem WindStone(const StoryMedia& media) {
   return Item("風の石", kItemStar,
-              {Status2(kInItem, SUBJECT_SYSTEM, SYSTEM2_AUTO_SCROLL_X, 0),
+              {Status2(kInItem, STATUS_TARGET_SYSTEM, SYSTEM2_AUTO_SCROLL_X, 0),
                Code(kInItem, "scrlx = 0"), Sound(kInItem, media.powerSound),
-               Message(kInItem, "風がやんだ。", {MESSAGE_ABOVE_HERO}, SHOW_FOR_TIME, 20, false)});
+               Message(kInItem, "風がやんだ。", {MSGPOS_ABOVE_HERO}, DISPLAY_FOR_TIME, 20, false)});
 }
 
 }  // namespace

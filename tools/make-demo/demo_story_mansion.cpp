@@ -31,9 +31,7 @@ constexpr int kTimeWarningSeconds = 30;
 constexpr std::int16_t kBootsSpeed = 15;
 constexpr std::int32_t kAddFlows = 0;
 // Set-target: the nearest character of team 1, the enemies.
-constexpr std::int32_t kTargetNearest = 2;
 constexpr std::int32_t kEnemyTeam = 1;
-constexpr std::int32_t kCommonPalette = 0;
 // Background action: show or hide the first layer.
 constexpr std::int32_t kFirstLayer = 1;
 constexpr std::int32_t kShowLayer = 0, kHideLayer = 1;
@@ -57,8 +55,8 @@ cEdChara Magician(const StoryMedia& media) {
   }
   magician.m_vFlow.push_back(show);
   magician.m_vFlow.push_back(
-      WhenHeroNear(8, {Message(kInFlow, "ようこそ、からくり屋敷へ。\nわしの魔法を見ていきなされ！", {MESSAGE_ABOVE_SELF},
-                               SHOW_FOR_TIME, 25, false)}));
+      WhenHeroNear(8, {Message(kInFlow, "ようこそ、からくり屋敷へ。\nわしの魔法を見ていきなされ！", {MSGPOS_ABOVE_SELF},
+                               DISPLAY_FOR_TIME, 25, false)}));
   return magician;
 }
 
@@ -69,14 +67,14 @@ cEdChara Ghost() {
   ghost.m_nFlying = 1;
   ghost.m_vFlow.push_back(MakeFlow(
       TRIGGER_ALWAYS,
-      {Status2(kInFlow, SUBJECT_SELF, STATUS2_TRANSPARENT, 1), FlowCommand(CMD_WAIT, 5),
+      {Status2(kInFlow, STATUS_TARGET_SELF, STATUS2_TRANSPARENT, 1), FlowCommand(CMD_WAIT, 5),
        WarpToCell(kInFlow, kGhostColumnB, kGhostRowB),
        Command(kInFlow, {CMD_CHANGE_GRAPHIC, ICMD_CHANGE_GRAPHIC}, {1, kWalkerGraphic, 0}),
-       Status2(kInFlow, SUBJECT_SELF, STATUS2_TRANSPARENT, 0),
-       FlowCommand(CMD_WAIT, 10), Status2(kInFlow, SUBJECT_SELF, STATUS2_TRANSPARENT, 1), FlowCommand(CMD_WAIT, 5),
+       Status2(kInFlow, STATUS_TARGET_SELF, STATUS2_TRANSPARENT, 0),
+       FlowCommand(CMD_WAIT, 10), Status2(kInFlow, STATUS_TARGET_SELF, STATUS2_TRANSPARENT, 1), FlowCommand(CMD_WAIT, 5),
        WarpToCell(kInFlow, kGhostColumnA, kGhostRowA),
        Command(kInFlow, {CMD_CHANGE_GRAPHIC, ICMD_CHANGE_GRAPHIC}, {1, kFlyerGraphic, 0}),
-       Status2(kInFlow, SUBJECT_SELF, STATUS2_TRANSPARENT, 0),
+       Status2(kInFlow, STATUS_TARGET_SELF, STATUS2_TRANSPARENT, 0),
        FlowCommand(CMD_WAIT, 10)}));
   return ghost;
 }
@@ -88,34 +86,34 @@ cEdChara Golem(const StoryMedia& media) {
   golem.m_bOverlay = 1;
   golem.m_nMaxSP = 10;
   golem.m_vFlow.push_back(WhenHeroNear(
-      9, {Message(kInFlow, "われは屋敷の番人。力を見せてやろう！", {MESSAGE_ABOVE_SELF}, SHOW_UNTIL_KEY, 0, true),
-          Status2(kInFlow, SUBJECT_SELF, STATUS2_SCALE, 2), Sound(kInFlow, media.powerSound),
+      9, {Message(kInFlow, "われは屋敷の番人。力を見せてやろう！", {MSGPOS_ABOVE_SELF}, DISPLAY_UNTIL_KEY, 0, true),
+          Status2(kInFlow, STATUS_TARGET_SELF, STATUS2_SCALE, 2), Sound(kInFlow, media.powerSound),
           ScreenEffect(kInFlow, media.screenEffect[SCR_EFFECT_SHAKE_V], 0), FlowCommand(CMD_WAIT, 10),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_MARK, STATUS_SET, kMarkExclamation), FlowCommand(CMD_WAIT, 6),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_MARK, STATUS_SET, kMarkQuestion),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_CHARA_VAR, STATUS_ADD, 1),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_MAX_HP, STATUS_MUL, 2),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_HP, STATUS_DIV, 2),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_MAX_SP, STATUS_ADD, 10),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_SP, STATUS_SET, 20),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_CHARA_ID, STATUS_SET, 7),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_LAYER, STATUS_SET, 4),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_POWER, STATUS_SET, 0),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_IMPACT, STATUS_SET, 0),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_DEFENSE, STATUS_ADD, 5),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_IMPACT_RESIST, STATUS_SET, 10),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_STOP, STATUS_PERCENT, 50),
-          StatusOp(kInFlow, SUBJECT_SELF, STATUS_SCORE_GIVEN, STATUS_SET, 500),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_MARK, STATUSOP_SET, kMarkExclamation), FlowCommand(CMD_WAIT, 6),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_MARK, STATUSOP_SET, kMarkQuestion),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_VARIABLE, STATUSOP_ADD, 1),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_MAX_HP, STATUSOP_MUL, 2),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_HP, STATUSOP_DIV, 2),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_MAX_SP, STATUSOP_ADD, 10),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_SP, STATUSOP_SET, 20),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_CHARA_ID, STATUSOP_SET, 7),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_LAYER, STATUSOP_SET, 4),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_POWER, STATUSOP_SET, 0),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_IMPACT, STATUSOP_SET, 0),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_DEFENSE, STATUSOP_ADD, 5),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_IMPACT_RESIST, STATUSOP_SET, 10),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_STOP, STATUSOP_PERCENT, 50),
+          StatusOp(kInFlow, STATUS_TARGET_SELF, CHARA_STATUS_SCORE, STATUSOP_SET, 500),
           Code(kInFlow, "my.v2 = my.v1 * 100 + rand(1, 9) my.mark = 4"), FlowCommand(CMD_WAIT, 6),
-          Status2(kInFlow, SUBJECT_SELF, STATUS2_FIXED_FACING, 1), Status2(kInFlow, SUBJECT_SELF, STATUS2_SCALE, 1),
-          Message(kInFlow, "……まいった。通るがよい。\nほうびに残り人数をひとつやろう。", {MESSAGE_ABOVE_SELF}, SHOW_UNTIL_KEY,
+          Status2(kInFlow, STATUS_TARGET_SELF, STATUS2_FIXED_FACING, 1), Status2(kInFlow, STATUS_TARGET_SELF, STATUS2_SCALE, 1),
+          Message(kInFlow, "……まいった。通るがよい。\nほうびに残り人数をひとつやろう。", {MSGPOS_ABOVE_SELF}, DISPLAY_UNTIL_KEY,
                   0, true),
-          StatusOp(kInFlow, SUBJECT_SYSTEM, SYSTEM_LIVES, STATUS_ADD, 1),
-          StatusOp(kInFlow, SUBJECT_SYSTEM, SYSTEM_SCORE, STATUS_ADD, 500),
-          Status2(kInFlow, SUBJECT_SELF, STATUS2_INVINCIBLE, 1),
+          StatusOp(kInFlow, STATUS_TARGET_SYSTEM, SYSTEM_STATUS_LIVES, STATUSOP_ADD, 1),
+          StatusOp(kInFlow, STATUS_TARGET_SYSTEM, SYSTEM_STATUS_SCORE, STATUSOP_ADD, 500),
+          Status2(kInFlow, STATUS_TARGET_SELF, STATUS2_INVINCIBLE, 1),
           Command(kInFlow, {CMD_GAME_WAIT, ICMD_GAME_WAIT}, {5}),
           CharaEffect(kInFlow, media.charaEffect[CHARA_EFFECT_ROTATE_DEPTH], 0), FlowCommand(CMD_WAIT, 10),
-          Status2(kInFlow, SUBJECT_SELF, STATUS2_VANISH, 1)}));
+          Status2(kInFlow, STATUS_TARGET_SELF, STATUS2_VANISH, 1)}));
   return golem;
 }
 
@@ -123,7 +121,7 @@ cEdItem Boots() {
   cEdItem boots = Item(
       "疾風のくつ", kItemStar,
       {Command(kInItem, {CMD_NONE, ICMD_CHANGE_FLOW}, {kAddFlows}),
-       Message(kInItem, "疾風のくつ：右へ走るのが速くなった！", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME, 20, false)});
+       Message(kInItem, "疾風のくつ：右へ走るのが速くなった！", {MSGPOS_BELOW_HERO}, DISPLAY_FOR_TIME, 20, false)});
   boots.m_vCommand.front().m_vFlow.push_back(KeyFlow(
       {KEY_RIGHT, KEY_UP_RIGHT, KEY_DOWN_RIGHT}, true,
       {MoveCommand(CMD_MOVE_STRAIGHT, 0, StraightMove(MOVEDIR_RIGHT, kBootsSpeed))}));
@@ -134,65 +132,65 @@ cEdItem Key(const StoryMedia& media) {
   return Item("仕掛けの鍵", kItemKey,
               {Code(kInItem, "S1 = 1 score = score + 100"),
                ScreenEffect(kInItem, media.screenEffect[SCR_EFFECT_SHAKE_H], 0), Sound(kInItem, media.powerSound),
-               Message(kInItem, "ガチャリ。壁が消えて橋がかかった！", {MESSAGE_SCREEN_CENTRE}, SHOW_FOR_TIME, 20, false)});
+               Message(kInItem, "ガチャリ。壁が消えて橋がかかった！", {MSGPOS_SCREEN_CENTRE}, DISPLAY_FOR_TIME, 20, false)});
 }
 
 cEdItem Potion(const StoryMedia& media) {
   return Item("変化の薬", kItemHeart,
               {Command(kInItem, {CMD_CHANGE_GRAPHIC, ICMD_CHANGE_GRAPHIC}, {1, kWalkerGraphic, 0}),
                CharaEffect(kInItem, media.charaEffect[CHARA_EFFECT_ROTATE_A], 0),
-               Status2(kInItem, SUBJECT_SELF, STATUS2_INVINCIBLE, 1),
-               StatusOp(kInItem, SUBJECT_SELF, STATUS_MAX_HP, STATUS_ADD, 2),
-               StatusOp(kInItem, SUBJECT_SELF, STATUS_HP, STATUS_ADD, 2),
-               Message(kInItem, "スライムに変身した！ しばらく無敵だ。", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME, 20, false)});
+               Status2(kInItem, STATUS_TARGET_SELF, STATUS2_INVINCIBLE, 1),
+               StatusOp(kInItem, STATUS_TARGET_SELF, CHARA_STATUS_MAX_HP, STATUSOP_ADD, 2),
+               StatusOp(kInItem, STATUS_TARGET_SELF, CHARA_STATUS_HP, STATUSOP_ADD, 2),
+               Message(kInItem, "スライムに変身した！ しばらく無敵だ。", {MSGPOS_BELOW_HERO}, DISPLAY_FOR_TIME, 20, false)});
 }
 
 cEdItem Door(const char* name, int column, int row, const StoryMedia& media) {
   return Item(name, kItemGoalFlag,
-              {Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 200), WarpToCell(kInItem, column, row),
-               Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 200), Sound(kInItem, media.coinSound)});
+              {Effect(kInItem, media.burstEffect, {EFFECTPOS_HERO_CENTRE}, 200), WarpToCell(kInItem, column, row),
+               Effect(kInItem, media.burstEffect, {EFFECTPOS_HERO_CENTRE}, 200), Sound(kInItem, media.coinSound)});
 }
 
 cEdItem Chest(const StoryMedia& media) {
   return Item("宝箱", kItemStar,
-              {Command(kInItem, {CMD_GET_ITEM, ICMD_GET_ITEM}, {kCommonPalette, ITEM_COIN}),
-               Command(kInItem, {CMD_GET_ITEM, ICMD_GET_ITEM}, {kCommonPalette, ITEM_HEART}),
-               Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 100),
-               Message(kInItem, "宝箱にはコインとハートが入っていた。", {MESSAGE_ABOVE_HERO}, SHOW_FOR_TIME, 20, false)});
+              {Command(kInItem, {CMD_GET_ITEM, ICMD_GET_ITEM}, {ITEMPALETTE_COMMON, ITEM_COIN}),
+               Command(kInItem, {CMD_GET_ITEM, ICMD_GET_ITEM}, {ITEMPALETTE_COMMON, ITEM_HEART}),
+               Effect(kInItem, media.burstEffect, {EFFECTPOS_HERO_CENTRE}, 100),
+               Message(kInItem, "宝箱にはコインとハートが入っていた。", {MSGPOS_ABOVE_HERO}, DISPLAY_FOR_TIME, 20, false)});
 }
 
 cEdItem ThunderScroll(const StoryMedia& media) {
   return Item("いかずちの巻物", kItemKey,
-              {Command(kInItem, {CMD_SET_TARGET, ICMD_SET_TARGET}, {kTargetNearest, kEnemyTeam}),
-               StatusOp(kInItem, SUBJECT_TARGET, STATUS_HP, STATUS_SET, 0),
+              {Command(kInItem, {CMD_SET_TARGET, ICMD_SET_TARGET}, {TARGET_NEAREST, kEnemyTeam}),
+               StatusOp(kInItem, STATUS_TARGET_TARGET, CHARA_STATUS_HP, STATUSOP_SET, 0),
                Tone(kInItem, 255, 255, 255, 100, 2, true, false),
                ScreenEffect(kInItem, media.screenEffect[SCR_EFFECT_BLINK], 0), Sound(kInItem, media.powerSound),
-               Message(kInItem, "いかずちが近くの敵を打った！", {MESSAGE_ABOVE_HERO}, SHOW_FOR_TIME, 20, false)});
+               Message(kInItem, "いかずちが近くの敵を打った！", {MSGPOS_ABOVE_HERO}, DISPLAY_FOR_TIME, 20, false)});
 }
 
 cEdItem Lantern() {
   return Item("消えたランタン", kItemCoin,
               {Tone(kInItem, 0, 0, 96, 60, 10, false, false),
                Command(kInItem, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND}, {kFirstLayer, kHideLayer}),
-               StatusOp(kInItem, SUBJECT_SELF, STATUS_SIGHT, STATUS_SET, 12),
-               Message(kInItem, "あかりが消えて、あたりが暗くなった……", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME, 20, false)});
+               StatusOp(kInItem, STATUS_TARGET_SELF, CHARA_STATUS_SIGHT, STATUSOP_SET, 12),
+               Message(kInItem, "あかりが消えて、あたりが暗くなった……", {MSGPOS_BELOW_HERO}, DISPLAY_FOR_TIME, 20, false)});
 }
 
 cEdItem Hourglass(const StoryMedia& media) {
   return Item("砂時計", kItemStar,
-              {StatusOp(kInItem, SUBJECT_SYSTEM, SYSTEM_TIME, STATUS_SET, kHourglassSeconds),
+              {StatusOp(kInItem, STATUS_TARGET_SYSTEM, SYSTEM_STATUS_TIME, STATUSOP_SET, kHourglassSeconds),
                Tone(kInItem, 255, 0, 0, 80, 3, true, false), Sound(kInItem, media.coinSound),
-               Message(kInItem, "砂時計がひっくり返った！ 急げ！", {MESSAGE_SCREEN_CENTRE}, SHOW_FOR_TIME, 20, false)});
+               Message(kInItem, "砂時計がひっくり返った！ 急げ！", {MSGPOS_SCREEN_CENTRE}, DISPLAY_FOR_TIME, 20, false)});
 }
 
 cEdItem Antidote(const StoryMedia& media) {
   return Item("もどりの薬", kItemHeart,
               {Command(kInItem, {CMD_CHANGE_GRAPHIC, ICMD_CHANGE_GRAPHIC}, {4, kKnightImage, 0}),
-               Status2(kInItem, SUBJECT_SELF, STATUS2_INVINCIBLE, 0), Status2(kInItem, SUBJECT_SELF, STATUS2_FLYING, 0),
+               Status2(kInItem, STATUS_TARGET_SELF, STATUS2_INVINCIBLE, 0), Status2(kInItem, STATUS_TARGET_SELF, STATUS2_FLYING, 0),
                Tone(kInItem, 0, 0, 0, 0, 10, false, true),
                Command(kInItem, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND}, {kFirstLayer, kShowLayer}),
                CharaEffect(kInItem, media.charaEffect[CHARA_EFFECT_ZOOM], 2),
-               Message(kInItem, "元の姿にもどった。", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME, 15, false)});
+               Message(kInItem, "元の姿にもどった。", {MSGPOS_BELOW_HERO}, DISPLAY_FOR_TIME, 15, false)});
 }
 
 }  // namespace

@@ -10,11 +10,6 @@ namespace demo {
 namespace {
 
 constexpr char kCommonCells[] = ".#B^~HwsfchG";
-// Flow control: stop the running flow for good.
-constexpr std::int32_t kFlowStopForGood = 5;
-constexpr std::int32_t kThisFlow = 0;
-constexpr std::int32_t kTurnToTarget = 2;
-constexpr std::int32_t kTargetHero = 0;
 // Distance condition: within a circle round the character.
 constexpr std::int8_t kDistanceCircle = 6;
 constexpr std::int8_t kWithin = 0;
@@ -80,8 +75,8 @@ cEdChara Friend(const char* name, std::uint8_t graphicKind, std::int16_t graphic
 }
 
 cEdFlow WhenHeroNear(int halfBlocks, std::initializer_list<cEdCommand> commands) {
-  cEdFlow flow = MakeFlow(TRIGGER_ALWAYS, {FlowCommand(CMD_SET_TARGET, 0, {kTargetHero}),
-                                           FlowCommand(CMD_TURN, 0, {kTurnToTarget})});
+  cEdFlow flow = MakeFlow(TRIGGER_ALWAYS, {FlowCommand(CMD_SET_TARGET, 0, {TARGET_HERO}),
+                                           FlowCommand(CMD_TURN, 0, {TURN_TO_TARGET})});
   flow.m_vCommand.insert(flow.m_vCommand.end(), commands.begin(), commands.end());
   flow.m_vCommand.push_back(StopThisFlow());
   flow.m_vCondition.push_back(HeroWithin(halfBlocks));
@@ -103,6 +98,6 @@ cEdCondition HeroWithin(int halfBlocks) {
   return near;
 }
 
-cEdCommand StopThisFlow() { return FlowCommand(CMD_FLOW_CONTROL, 0, {kFlowStopForGood, kThisFlow}); }
+cEdCommand StopThisFlow() { return FlowCommand(CMD_FLOW_CONTROL, 0, {FLOWOP_STOP_FOR_GOOD, FLOWTARGET_RUNNING}); }
 
 }  // namespace demo

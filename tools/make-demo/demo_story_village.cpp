@@ -17,7 +17,6 @@ namespace {
 
 // The elder's talk sets this stage variable, which shows the letter.
 constexpr int kTalkedVar = 1;
-constexpr std::int32_t kCommonPalette = 0;
 constexpr int kFlyHeight = 10;  // tenths of a second each way
 constexpr std::int16_t kFlySpeed = 10;
 constexpr int kSparkleRange = 14;  // half-blocks
@@ -26,18 +25,18 @@ cEdChara Elder(const StoryMedia& media) {
   cEdChara elder = Friend("村長", 1, kHeroGraphic);
   // The signs of the village stand from the start.
   elder.m_vFlow.push_back(AtStageStart(
-      {Picture(kInFlow, media.signPicture, {ANCHOR_STAGE_CELL, 4, 10}, 50, SHOW_UNTIL_STAGE_END, 0, false),
-       Message(kInFlow, "ゴールはこちら →", {MESSAGE_STAGE_CELL, 40, 8}, SHOW_UNTIL_STAGE_END, 0, false)}));
+      {Picture(kInFlow, media.signPicture, {EFFECTPOS_STAGE_CELL, 4, 10}, 50, DISPLAY_UNTIL_STAGE_END, 0, false),
+       Message(kInFlow, "ゴールはこちら →", {MSGPOS_STAGE_CELL, 40, 8}, DISPLAY_UNTIL_STAGE_END, 0, false)}));
   elder.m_vFlow.push_back(WhenHeroNear(
-      5, {Message(kInFlow, "おお、旅の方。風の村へようこそ。", {MESSAGE_ABOVE_SELF}, SHOW_UNTIL_KEY, 0, true),
-          Message(kInFlow, "この先の屋敷には、からくりが\nたくさん仕掛けてあるそうじゃ。", {MESSAGE_ABOVE_SELF},
-                  SHOW_UNTIL_KEY, 0, true),
-          Message(kInFlow, "（屋敷……？）", {MESSAGE_BELOW_HERO}, SHOW_UNTIL_KEY, 0, true),
-          Message(kInFlow, "これが屋敷の看板じゃ。よく覚えておきなされ。", {MESSAGE_OVER_SELF}, SHOW_UNTIL_KEY, 0, true),
-          Picture(kInFlow, media.signPicture, {ANCHOR_SCREEN_CENTRE}, 200, SHOW_FOR_TIME, 15, true),
-          Message(kInFlow, "元気の出るハートと、手紙も持っていきなされ。", {MESSAGE_ABOVE_SELF}, SHOW_FOR_TIME, 15, false),
-          Command(kInFlow, {CMD_GET_ITEM, ICMD_GET_ITEM}, {kCommonPalette, ITEM_HEART}),
-          VariableOp(kInFlow, 1, kTalkedVar, STATUS_SET, 1), Sound(kInFlow, media.powerSound)}));
+      5, {Message(kInFlow, "おお、旅の方。風の村へようこそ。", {MSGPOS_ABOVE_SELF}, DISPLAY_UNTIL_KEY, 0, true),
+          Message(kInFlow, "この先の屋敷には、からくりが\nたくさん仕掛けてあるそうじゃ。", {MSGPOS_ABOVE_SELF},
+                  DISPLAY_UNTIL_KEY, 0, true),
+          Message(kInFlow, "（屋敷……？）", {MSGPOS_BELOW_HERO}, DISPLAY_UNTIL_KEY, 0, true),
+          Message(kInFlow, "これが屋敷の看板じゃ。よく覚えておきなされ。", {MSGPOS_CENTRE_OF_SELF}, DISPLAY_UNTIL_KEY, 0, true),
+          Picture(kInFlow, media.signPicture, {EFFECTPOS_SCREEN_CENTRE}, 200, DISPLAY_FOR_TIME, 15, true),
+          Message(kInFlow, "元気の出るハートと、手紙も持っていきなされ。", {MSGPOS_ABOVE_SELF}, DISPLAY_FOR_TIME, 15, false),
+          Command(kInFlow, {CMD_GET_ITEM, ICMD_GET_ITEM}, {ITEMPALETTE_COMMON, ITEM_HEART}),
+          VariableOp(kInFlow, 1, kTalkedVar, STATUSOP_SET, 1), Sound(kInFlow, media.powerSound)}));
   return elder;
 }
 
@@ -45,8 +44,8 @@ cEdChara Bard(const StoryMedia& media) {
   cEdChara bard = Friend("吟遊詩人", 1, kWalkerGraphic);
   bard.m_vFlow.push_back(WhenHeroNear(
       6, {Music(kInFlow, media.titleMusic, true),
-          Message(kInFlow, "♪ 風よ 歌え 村の歌 ♪", {MESSAGE_SCREEN_CELL, 5, 2}, SHOW_FOR_TIME, 30, false),
-          Message(kInFlow, "ラララ～", {MESSAGE_BELOW_SELF}, SHOW_FOR_TIME, 30, false),
+          Message(kInFlow, "♪ 風よ 歌え 村の歌 ♪", {MSGPOS_SCREEN_CELL, 5, 2}, DISPLAY_FOR_TIME, 30, false),
+          Message(kInFlow, "ラララ～", {MSGPOS_BELOW_SELF}, DISPLAY_FOR_TIME, 30, false),
           Command(kInFlow, {CMD_PLAY_ANIME, ICMD_PLAY_ANIME}, {media.waveAnime}),
           Command(kInFlow, {CMD_CHANGE_BASE_ANIME_SET, ICMD_CHANGE_BASE_ANIME_SET}, {media.danceSet}),
           FlowCommand(CMD_WAIT, 30),
@@ -65,12 +64,12 @@ cEdChara Fairy(const StoryMedia& media) {
                                                     MoveCommand(CMD_MOVE_STRAIGHT, kFlyHeight, StraightMove(MOVEDIR_DOWN, kFlySpeed))}));
   cEdFlow sparkles = MakeFlow(
       TRIGGER_ALWAYS,
-      {Effect(kInFlow, media.burstEffect, {ANCHOR_SELF}, 50), FlowCommand(CMD_WAIT, 4),
-       Effect(kInFlow, media.burstEffect, {ANCHOR_HERO}, 150), FlowCommand(CMD_WAIT, 4),
-       Effect(kInFlow, media.burstEffect, {ANCHOR_SCREEN_CENTRE}, 300), FlowCommand(CMD_WAIT, 4),
-       Effect(kInFlow, media.burstEffect, {ANCHOR_SCREEN_CELL, 16, 3}, 100), FlowCommand(CMD_WAIT, 4),
-       Effect(kInFlow, media.burstEffect, {ANCHOR_STAGE_CELL, 34, 9}, 200),
-       Picture(kInFlow, media.signPicture, {ANCHOR_SELF}, 25, SHOW_FOR_TIME, 8, false),
+      {Effect(kInFlow, media.burstEffect, {EFFECTPOS_ACTOR_CENTRE}, 50), FlowCommand(CMD_WAIT, 4),
+       Effect(kInFlow, media.burstEffect, {EFFECTPOS_HERO_CENTRE}, 150), FlowCommand(CMD_WAIT, 4),
+       Effect(kInFlow, media.burstEffect, {EFFECTPOS_SCREEN_CENTRE}, 300), FlowCommand(CMD_WAIT, 4),
+       Effect(kInFlow, media.burstEffect, {EFFECTPOS_SCREEN_CELL, 16, 3}, 100), FlowCommand(CMD_WAIT, 4),
+       Effect(kInFlow, media.burstEffect, {EFFECTPOS_STAGE_CELL, 34, 9}, 200),
+       Picture(kInFlow, media.signPicture, {EFFECTPOS_ACTOR_CENTRE}, 25, DISPLAY_FOR_TIME, 8, false),
        Sound(kInFlow, media.coinSound), FlowCommand(CMD_WAIT, 8)});
   sparkles.m_vCondition.push_back(HeroWithin(kSparkleRange));
   fairy.m_vFlow.push_back(sparkles);
@@ -80,10 +79,10 @@ cEdChara Fairy(const StoryMedia& media) {
 cEdItem Letter(const StoryMedia& media) {
   cEdItem letter = Item(
       "村長の手紙", kItemKey,
-      {Message(kInItem, "『屋敷の扉は、鍵で開く。\n  からくりに気をつけてな』", {MESSAGE_OVER_HERO}, SHOW_UNTIL_KEY, 0, true),
-       Message(kInItem, "手紙をしまった。", {MESSAGE_SCREEN_CENTRE}, SHOW_UNTIL_KEY, 0, true),
-       Picture(kInItem, media.signPicture, {ANCHOR_HERO}, 50, SHOW_FOR_TIME, 10, false),
-       Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 150), Sound(kInItem, media.powerSound),
+      {Message(kInItem, "『屋敷の扉は、鍵で開く。\n  からくりに気をつけてな』", {MSGPOS_CENTRE_OF_HERO}, DISPLAY_UNTIL_KEY, 0, true),
+       Message(kInItem, "手紙をしまった。", {MSGPOS_SCREEN_CENTRE}, DISPLAY_UNTIL_KEY, 0, true),
+       Picture(kInItem, media.signPicture, {EFFECTPOS_HERO_CENTRE}, 50, DISPLAY_FOR_TIME, 10, false),
+       Effect(kInItem, media.burstEffect, {EFFECTPOS_HERO_CENTRE}, 150), Sound(kInItem, media.powerSound),
        Command(kInItem, {CMD_GAME_WAIT, ICMD_GAME_WAIT}, {5})});
   letter.m_vCondition.push_back(StageVarIs(kTalkedVar, 1));
   return letter;
@@ -93,7 +92,7 @@ cEdItem MusicBox(const StoryMedia& media) {
   return Item("オルゴール", kItemStar,
               {Music(kInItem, media.mapMusic, true), Command(kInItem, {CMD_PLAY_ANIME, ICMD_PLAY_ANIME}, {media.waveAnime}),
                Command(kInItem, {CMD_CHANGE_BASE_ANIME_SET, ICMD_CHANGE_BASE_ANIME_SET}, {media.danceSet}),
-               Message(kInItem, "オルゴールが鳴りだした。体が勝手に踊りだす！", {MESSAGE_BELOW_HERO}, SHOW_FOR_TIME,
+               Message(kInItem, "オルゴールが鳴りだした。体が勝手に踊りだす！", {MSGPOS_BELOW_HERO}, DISPLAY_FOR_TIME,
                        25, false)});
 }
 
@@ -102,7 +101,7 @@ cEdItem Bell(const StoryMedia& media) {
               {Music(kInItem, media.stageMusic, true),
                Command(kInItem, {CMD_CHANGE_BASE_ANIME_SET, ICMD_CHANGE_BASE_ANIME_SET}, {media.standardSet}),
                Sound(kInItem, media.coinSound), CharaEffect(kInItem, media.charaEffect[CHARA_EFFECT_BLINK], 0),
-               Effect(kInItem, media.burstEffect, {ANCHOR_HERO}, 100)});
+               Effect(kInItem, media.burstEffect, {EFFECTPOS_HERO_CENTRE}, 100)});
 }
 
 }  // namespace

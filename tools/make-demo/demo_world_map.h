@@ -1,5 +1,6 @@
 // The demo's world map: a road across a 33 x 15 island of grass and
-// mountains, over a river by a bridge, with five points. The sea above and
+// mountains, over a river by a bridge, with five points, and a path from
+// its start along the shore to the map's west and east edges. The sea above and
 // below the island shows the map's background picture, which is narrower
 // than the map: east of it the map's own background colour, the deep sea.
 // The points enter the story's stages in turn (the first stage, the

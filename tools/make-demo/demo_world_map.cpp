@@ -40,9 +40,12 @@ constexpr int kRiverColumn = kRoadFirst + 7;
 // A shore path leads from the road's start down to the row above the
 // southern mountains, along it from the map's west edge to its east edge,
 // and up the east edge to the row below the northern mountains: walked to
-// its ends, the view passes every edge of the map but the west one's top.
+// its ends, the view passes each of the map's four edges.
 constexpr int kShoreRow = kLandBottom - 1;
 constexpr int kEastColumn = kWorldMapWidth - 1;
+// Islets in the map's first and last rows, near both ends: seen past the
+// map's edges, a view that drew the edge rows again would show them twice.
+constexpr int kIsletColumns[] = {3, 7, kWorldMapWidth - 8, kWorldMapWidth - 3};
 
 void SetCell(cEdWorldMap& map, int x, int y, const ChipKind& chip) {
   map.m_vGrid[static_cast<std::size_t>(map.GridIndex(x, y))] = chip.kind;
@@ -102,6 +105,10 @@ cEdWorldMap DemoWorldMap() {
       SetCell(map, x, kLandTop, kMountain);
       SetCell(map, x, kLandBottom, kMountain);
     }
+  }
+  for (int x : kIsletColumns) {
+    SetCell(map, x, 0, kMountain);
+    SetCell(map, x, map.m_nHeight - 1, kMountain);
   }
   for (int x = kRoadFirst; x <= kRoadLast; ++x) SetCell(map, x, kRoadRow, x == kRiverColumn ? kBridge : kRoad);
   for (int y = kRoadRow + 1; y < kShoreRow; ++y) SetCell(map, kRoadFirst, y, kRoad);

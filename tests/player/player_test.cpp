@@ -157,14 +157,15 @@ void ExpectLinesInOrder(const std::string& transcript, const std::vector<std::st
 }
 
 // A new story from the title, the world map's first point into its stage,
-// the stage played to its clear and the result closed; then on the world
-// map the walk to the second point, a save from the story menu, the second
-// stage entered, and Escape as it plays: the whole game in one run of the
-// program.
+// the stage played to its clear, its score registered under the name the
+// dialog gives and the result closed; then on the world map the walk to the
+// second point, a save from the story menu, the second stage entered, and
+// Escape as it plays: the whole game in one run of the program.
 class StoryRun : public PlayerRun {
  protected:
   void PlayIntoTheSecondStage() {
     m_Env.Set("PLAYER_INPUT_SCRIPT", STORY_INPUT_SCRIPT);
+    UseDialogScript("name GHI\n");
     // More frames than the script needs: Escape ends the run, not the count.
     m_Env.Set("PLAYER_FRAMES", "3000");
     const ProgramResult result = Play();

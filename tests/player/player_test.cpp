@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <span>
@@ -74,6 +75,18 @@ class PlayerRun : public testing::Test {
     const std::regex line("(^|\n)" + key + "=[^\r\n]*");
     ASSERT_TRUE(std::regex_search(text, line)) << key;
     WriteTextFile(ini, std::regex_replace(text, line, "$1" + key + "=" + value));
+  }
+
+  // The shipped options, changed by `edit`.
+  void EditOptions(const std::function<void(cOptionData&)>& edit) {
+    const fs::path file = Project() / "user_data" / "Option.dat";
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(file, bytes));
+    cOptionData options;
+    ASSERT_TRUE(options.LoadBytes(bytes));
+    edit(options);
+    g_nDataVersion = DATA_VERSION;
+    ASSERT_TRUE(platform::WriteFileAtomic(file, options.SaveBytes()));
   }
 
   void UseDialogScript(const std::string& script) {
@@ -157,15 +170,16 @@ void ExpectLinesInOrder(const std::string& transcript, const std::vector<std::st
 }
 
 // A new story from the title, the world map's first point into its stage,
-// the stage played to its clear, its score registered under the name the
-// dialog gives and the result closed; then on the world map the walk to the
-// second point, a save from the story menu, the second stage entered, and
-// Escape as it plays: the whole game in one run of the program.
+// the stage played to its clear, its score registered and the result
+// closed; then on the world map the walk to the second point, a save from
+// the story menu, the second stage entered, and Escape as it plays: the
+// whole game in one run of the program. The score is registered under the
+// options' name, so that no name entry waits for an answer under a display.
 class StoryRun : public PlayerRun {
  protected:
   void PlayIntoTheSecondStage() {
+    EditOptions([](cOptionData& options) { options.m_nRankingMode = RANKING_MANUAL_FIXED_NAME; });
     m_Env.Set("PLAYER_INPUT_SCRIPT", STORY_INPUT_SCRIPT);
-    UseDialogScript("name GHI\n");
     // More frames than the script needs: Escape ends the run, not the count.
     m_Env.Set("PLAYER_FRAMES", "3000");
     const ProgramResult result = Play();
@@ -331,16 +345,8 @@ class HeardRun : public PlayerRun {
     }
   }
 
-  // The shipped options with the music switched off.
   void SwitchMusicOff() {
-    const fs::path file = Project() / "user_data" / "Option.dat";
-    std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(platform::ReadWholeFile(file, bytes));
-    cOptionData options;
-    ASSERT_TRUE(options.LoadBytes(bytes));
-    options.m_bBgm = 0;
-    g_nDataVersion = DATA_VERSION;
-    ASSERT_TRUE(platform::WriteFileAtomic(file, options.SaveBytes()));
+    EditOptions([](cOptionData& options) { options.m_bBgm = 0; });
   }
 };
 

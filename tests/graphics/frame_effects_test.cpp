@@ -164,6 +164,37 @@ TEST_P(FrameEffects, AFadeReachesEveryPixelOfTheScreenAndEveryPaletteEntry) {
   g_palOriginal = savedOriginal;
 }
 
+// A scene draws its picture anew before each fade step, and the picture
+// may change while the fade runs (here a block moves one place a step).
+// DirectDraw at 16 and 32 bits fades the still picture of the fade's first
+// step; at 8 bits only the palette fades and Direct3D lays its cover over
+// the frame, so both show the picture as it is drawn now.
+TEST_P(FrameEffects, AFadeShowsTheFirstPictureOrTheLiveOneByItsMode) {
+  ScopedGraphicsDevice device(GetParam());
+  ASSERT_TRUE(device.Started());
+  const bool still = !GetParam().bDirect3D && GetParam().nBpp != 8;
+  for (const bool out : {true, false}) {
+    SCOPED_TRACE(out ? "fade out" : "fade in");
+    for (int n = 0; n < 3; ++n) {
+      DDFillRectPal(&g_sdBackBuffer, 0, 0, 640, 480, 1);
+      DDFillRectPal(&g_sdBackBuffer, 100 * n, 100, 100, 100, 200);
+      out ? DDFadeOut(g_palOriginal.data(), 0, 255, 0, 0, 0, 20.0, g_palCurrent.data(), 0)
+          : DDFadeIn(g_palOriginal.data(), 0, 255, 0, 0, 0, 20.0, g_palCurrent.data(), 0);
+    }
+    // Part way: the block of the first step and that of the third (the
+    // picture drawn last) against the ground between them.
+    const GoldenImage shown = BackBufferPicture(640, 480);
+    const std::uint32_t ground = shown.at(150, 150), first = shown.at(50, 150), last = shown.at(250, 150);
+    EXPECT_NE(ground, 0u) << "the fade is not part way";
+    EXPECT_EQ(first != ground, still);
+    EXPECT_EQ(last != ground, !still);
+    // The fade run to its end, so that the next starts afresh.
+    while (!(out ? DDFadeOut(g_palOriginal.data(), 0, 255, 0, 0, 0, 20.0, g_palCurrent.data(), 0)
+                 : DDFadeIn(g_palOriginal.data(), 0, 255, 0, 0, 0, 20.0, g_palCurrent.data(), 0))) {
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryMode, FrameEffects, testing::ValuesIn(kGraphicsModes), GraphicsModeName);
 
 }  // namespace

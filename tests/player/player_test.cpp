@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -81,6 +82,18 @@ class PlayerRun : public testing::Test {
   std::string Read(const fs::path& path) const { return fs::exists(path) ? ReadTextFile(path) : ""; }
 
   void SetIniValue(const std::string& key, const std::string& value) { SetProjectIniValue(Project(), key, value); }
+
+  // The shipped options, changed by `edit`.
+  void EditOptions(const std::function<void(cOptionData&)>& edit) {
+    const fs::path file = Project() / "user_data" / "Option.dat";
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(file, bytes));
+    cOptionData options;
+    ASSERT_TRUE(options.LoadBytes(bytes));
+    edit(options);
+    g_nDataVersion = DATA_VERSION;
+    ASSERT_TRUE(platform::WriteFileAtomic(file, options.SaveBytes()));
+  }
 
   void UseDialogScript(const std::string& script) {
     WriteTextFile(m_Folder / "dialogs.txt", script);
@@ -257,13 +270,15 @@ void ExpectLinesInOrder(const std::string& transcript, const std::vector<std::st
 }
 
 // A new story from the title, the world map's first point into its stage,
-// the stage played to its clear and the result closed; then on the world
-// map the walk to the second point, a save from the story menu, the second
-// stage entered, and Escape as it plays: the whole game in one run of the
-// program.
+// the stage played to its clear, its score registered and the result
+// closed; then on the world map the walk to the second point, a save from
+// the story menu, the second stage entered, and Escape as it plays: the
+// whole game in one run of the program. The score is registered under the
+// options' name, so that no name entry waits for an answer under a display.
 class StoryRun : public PlayerRun {
  protected:
   void PlayIntoTheSecondStage() {
+    EditOptions([](cOptionData& options) { options.m_nRankingMode = RANKING_MANUAL_FIXED_NAME; });
     m_Env.Set("PLAYER_INPUT_SCRIPT", STORY_INPUT_SCRIPT);
     // More frames than the script needs: Escape ends the run, not the count.
     m_Env.Set("PLAYER_FRAMES", "3000");
@@ -430,16 +445,8 @@ class HeardRun : public PlayerRun {
     }
   }
 
-  // The shipped options with the music switched off.
   void SwitchMusicOff() {
-    const fs::path file = Project() / "user_data" / "Option.dat";
-    std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(platform::ReadWholeFile(file, bytes));
-    cOptionData options;
-    ASSERT_TRUE(options.LoadBytes(bytes));
-    options.m_bBgm = 0;
-    g_nDataVersion = DATA_VERSION;
-    ASSERT_TRUE(platform::WriteFileAtomic(file, options.SaveBytes()));
+    EditOptions([](cOptionData& options) { options.m_bBgm = 0; });
   }
 };
 

@@ -58,6 +58,7 @@ struct Play {
   std::vector<std::string> args;
   std::string dialogs;  // PLAYER_DIALOG_SCRIPT text, empty for none
   std::string before;   // a road played first in the same project (not compared), or empty
+  std::string ini;      // System.ini keys set ("KEY=VALUE" lines), empty for the demo's own
   // The run ends after these frames of the game loop (PLAYER_FRAMES, which
   // leaves out the frames of in-stage loops), or before at a quit or at the
   // script's close or Escape.
@@ -85,15 +86,18 @@ struct Road {
   const char* dialogs;
   const char* before;
   int frames;
+  const char* ini = "";
 };
 
 // The roads through the front end; each plays tests/plays/roads/NAME.txt.
 const Road kRoads[] = {
     // The title's items and their cursor sounds, waited on, left alone.
     {"title", "", "", 1200},
-    // A new story: the first stage cleared, a save in slot 1 from the
-    // story menu, the second stage entered and left by the script's Escape.
-    {"story", "", "", 3000},
+    // A new story: the first stage cleared with every coin (ten lives), its
+    // score registered in the story's ranking of one kind and shown on the
+    // map, the story menu's save and auto-save prompts answered both ways,
+    // the second stage entered and left by the script's Escape.
+    {"story", "name GHI\n", "", 2740},
     // A new story lost life by life: the continue menu's two answers, the
     // game over and the title after it.
     {"continue", "", "", 3000},
@@ -108,6 +112,12 @@ const Road kRoads[] = {
     {"options", "name DEF\n", "", 1020},
     // The next start loads what "options" saved.
     {"options-kept", "", "options", 200},
+    // A new story's world map walked to its edges; the story menu's
+    // prompts without a save slot, and back to the title.
+    {"map", "", "", 1200},
+    // At 8 bits: the palette option, and the fades of the title, the
+    // options, the map and the story menu over their colour cycles.
+    {"palette", "", "", 720, "Direct3D=0\nWindowMode=0\nBpp=8"},
 };
 
 // The frames an input script needs: its last event, and two seconds more.
@@ -130,12 +140,12 @@ std::vector<Play> AllPlays() {
   std::sort(stages.begin(), stages.end());
   for (const fs::path& script : stages) {
     const std::string base = script.stem().string();
-    plays.push_back({"stage-" + base, script, {"data\\stg4\\" + base + ".stg4"}, "", "",
+    plays.push_back({"stage-" + base, script, {"data\\stg4\\" + base + ".stg4"}, "", "", "",
                      kStagePlayStart - 1 + ScriptFrames(script) + kStageClearAllowance, kStagePlayStart - 1});
   }
   for (const Road& road : kRoads)
     plays.push_back({road.name, kRoadScripts / (std::string(road.name) + ".txt"), {}, road.dialogs, road.before,
-                     road.frames, 0});
+                     road.ini, road.frames, 0});
   return plays;
 }
 
@@ -171,6 +181,7 @@ class RecordedPlay : public testing::TestWithParam<Play> {
   std::string Run(const Play& play, const std::vector<std::pair<std::string, std::string>>& pictures = {}) {
     const fs::path project = m_Folder / ("project" + std::to_string(++m_nRuns));
     fs::copy(DemoTemplate(MAKE_DEMO_PROGRAM), project, fs::copy_options::recursive);
+    SetIniKeys(project / "System.ini", play.ini);
     if (!play.before.empty()) {
       const Play* before = FindPlay(play.before);
       EXPECT_NE(before, nullptr) << play.before;
@@ -203,6 +214,25 @@ class RecordedPlay : public testing::TestWithParam<Play> {
           << play.name << ": the stage's play no longer starts where its script's frame 1 is put";
     }
     return RecordingText(frames, "The demo's play \"" + play.name + "\" (tests/plays/recorded_plays_test.cpp)");
+  }
+
+  // Each "KEY=VALUE" line of `keys` replaces the line of that key.
+  static void SetIniKeys(const fs::path& ini, const std::string& keys) {
+    if (keys.empty()) return;
+    std::vector<std::string> lines;
+    std::istringstream old(ReadTextFile(ini));
+    for (std::string line; std::getline(old, line);) lines.push_back(line);
+    std::istringstream wanted(keys);
+    for (std::string key; std::getline(wanted, key);) {
+      const std::string name = key.substr(0, key.find('=') + 1);
+      const auto found = std::find_if(lines.begin(), lines.end(),
+                                      [&](const std::string& line) { return line.rfind(name, 0) == 0; });
+      ASSERT_NE(found, lines.end()) << "no key " << name << " in " << ini;
+      *found = key;
+    }
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    WriteTextFile(ini, text);
   }
 
   // The play's script with its frames moved on by its offset.

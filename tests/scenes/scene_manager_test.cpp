@@ -413,6 +413,11 @@ TEST_F(HbtPaletteTest, VariantsRotateOrCopyTheRamps) {
   ASSERT_EQ(LoadHbtPalette(40), 1);  // counted as 23: ramp 12, the last one within the palette
   EXPECT_EQ(g_palOriginal[16].r, 192);
   EXPECT_EQ(g_palCurrent, g_palOriginal);
+  // The screen shows the whole new palette but its last entry.
+  for (int i = 0; i < 255; ++i) {
+    EXPECT_EQ(g_lpDDPalette->Entries()[i].peRed, g_palOriginal[i].r) << i;
+    EXPECT_EQ(g_lpDDPalette->Entries()[i].peGreen, g_palOriginal[i].g) << i;
+  }
 }
 
 TEST_F(HbtPaletteTest, AMissingTableFails) { EXPECT_EQ(LoadHbtPalette(3), 0); }

@@ -117,6 +117,48 @@ TEST_P(ScreenEffectGoldens, EachKindAtOneFrameMatchesItsGolden) {
 INSTANTIATE_TEST_SUITE_P(At32And8Bits, ScreenEffectGoldens, testing::Values("DD32", "DD8"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+// The stage goes on under a running effect: each frame the effect works on
+// the frame just drawn, never on one of the frames before, at every depth
+// of DirectDraw (the recorded plays run every effect over a scrolling stage
+// with Direct3D).
+class ScreenEffectsAtEveryDepth : public ScreenEffects, public testing::WithParamInterface<const char*> {
+ protected:
+  ScreenEffectsAtEveryDepth() : ScreenEffects(GetParam()) {}
+};
+
+TEST_P(ScreenEffectsAtEveryDepth, EachFrameShowsThePictureDrawnUnderIt) {
+  constexpr int kFrameColours[] = {50, 90, 130};
+  // A colour as the mode shows it; at 16 bits a mosaic's cell may come back
+  // a step darker.
+  const auto near = [](std::uint32_t a, std::uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255)) > 10) return false;
+    return true;
+  };
+  for (const GoldenCase& c : kGoldenCases) {
+    cScrEffectRun run = Start(c.kind, c.params);
+    std::vector<std::uint32_t> shownAs;
+    for (const int colour : kFrameColours) {
+      DDFillRectPal(&g_sdBackBuffer, 0, 0, 640, 480, static_cast<std::uint32_t>(colour));
+      shownAs.push_back(BackBufferPicture(1, 1).at(0, 0));
+      DrawScreenEffect(run, m_View, 0);
+    }
+    const GoldenImage shown = BackBufferPicture(640, 480);
+    int older = 0, latest = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        older += near(shown.at(x, y), shownAs[0]) || near(shown.at(x, y), shownAs[1]);
+        latest += near(shown.at(x, y), shownAs[2]);
+      }
+    }
+    EXPECT_EQ(older, 0) << c.name << ": pixels of an older frame";
+    EXPECT_GT(latest, 0) << c.name << ": nothing of the frame drawn last";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectDraw, ScreenEffectsAtEveryDepth, testing::Values("DD8", "DD16_565", "DD16_555", "DD32"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 TEST_F(ScreenEffects, APausedFrameDrawsWithoutStepping) {
   cScrEffectRun run = Start(SCR_EFFECT_WAVE_H, {1, 0, 30, 2, 4});
   const double value = run.dValue;

@@ -1,5 +1,6 @@
 #include "tools/make-demo/demo_settings.h"
 
+#include "model/user/ranking.h"
 #include "tools/make-demo/demo_stage_names.h"
 
 namespace demo {
@@ -32,6 +33,11 @@ cSystemData DemoSettings() {
   settings.m_vInfiniteLives.at(PLAY_STORY) = 0;
   settings.m_bExtraLifeByScore = 1;
   settings.m_nExtraLifeScore = kExtraLifeScore;
+  // The story ranks the score alone, so its tables have no kind to step
+  // through; the challenges and free stages rank every kind.
+  cEdFlagSet& storyRanking = settings.m_vRanking.at(PLAY_STORY);
+  storyRanking.m_vKinds.assign(storyRanking.m_vKinds.size(), 0);
+  storyRanking.m_vKinds.at(RANKING_SCORE) = 1;
   // Direct3D without asking, in a window.
   settings.m_vIniKeys.at(kKeyDirect3D).m_nValue = 1;
   settings.m_vIniKeys.at(kKeyWindowMode).m_nValue = 1;

@@ -1,9 +1,9 @@
 // The demo's settings: data\System.dat (the defaults of a new project with
 // the demo's title, its challenge stages, lives in the story with extra
-// lives by score, the six option rows and a start in a window without the
-// launcher) and the System.ini beside it, whose
-// keys and values are the settings' System.ini keys; and the player's
-// options it ships.
+// lives by score, a story ranking of the score alone, the six option rows
+// and a start in a window without the launcher) and the System.ini beside
+// it, whose keys and values are the settings' System.ini keys; and the
+// player's options it ships.
 #pragma once
 
 #include <string>

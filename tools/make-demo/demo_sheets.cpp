@@ -6,6 +6,7 @@
 #include "tools/make-demo/demo_palette.h"
 #include "tools/make-demo/demo_settings.h"
 #include "tools/make-demo/demo_sprites.h"
+#include "tools/make-demo/demo_world_map.h"
 
 namespace demo {
 
@@ -429,7 +430,7 @@ Canvas WorldEventSheet() {
 }
 
 Canvas WorldBackPicture() {
-  Canvas c(640, 480);
+  Canvas c(kWorldMapWidth * kCell, kWorldMapHeight * kCell);
   for (int y = 0; y < c.Height(); y += kCell)
     for (int x = 0; x < c.Width(); x += kCell) DrawCyclingBlock(c, x, y, pal::kWaterCycle);
   return c;

@@ -32,11 +32,20 @@ constexpr int kLandTop = 2, kLandBottom = 12;
 
 // The map shows 20 x 15 cells with the hero at the view's column 9 and row
 // 7: the road keeps 9 columns of the map left of its start and 10 right of
-// its end, so that the map fills the screen wherever the hero stands.
+// its end, so that the map fills the screen wherever the hero stands on it.
 constexpr int kRoadRow = 7;
 constexpr int kRoadFirst = 9;
 constexpr int kRoadLast = kRoadFirst + 13;
 constexpr int kRiverColumn = kRoadFirst + 7;
+// A shore path leads from the road's start down to the row above the
+// southern mountains, along it from the map's west edge to its east edge,
+// and up the east edge to the row below the northern mountains: walked to
+// its ends, the view passes each of the map's four edges.
+constexpr int kShoreRow = kLandBottom - 1;
+constexpr int kEastColumn = kWorldMapWidth - 1;
+// Islets in the map's first and last rows, near both ends: seen past the
+// map's edges, a view that drew the edge rows again would show them twice.
+constexpr int kIsletColumns[] = {3, 7, kWorldMapWidth - 8, kWorldMapWidth - 3};
 
 void SetCell(cEdWorldMap& map, int x, int y, const ChipKind& chip) {
   map.m_vGrid[static_cast<std::size_t>(map.GridIndex(x, y))] = chip.kind;
@@ -97,7 +106,14 @@ cEdWorldMap DemoWorldMap() {
       SetCell(map, x, kLandBottom, kMountain);
     }
   }
+  for (int x : kIsletColumns) {
+    SetCell(map, x, 0, kMountain);
+    SetCell(map, x, map.m_nHeight - 1, kMountain);
+  }
   for (int x = kRoadFirst; x <= kRoadLast; ++x) SetCell(map, x, kRoadRow, x == kRiverColumn ? kBridge : kRoad);
+  for (int y = kRoadRow + 1; y < kShoreRow; ++y) SetCell(map, kRoadFirst, y, kRoad);
+  for (int x = 0; x < map.m_nWidth; ++x) SetCell(map, x, kShoreRow, x == kRiverColumn ? kBridge : kRoad);
+  for (int y = kLandTop + 1; y < kShoreRow; ++y) SetCell(map, kEastColumn, y, kRoad);
   map.m_nStartX = kRoadFirst;
   map.m_nStartY = kRoadRow;
 

@@ -32,6 +32,7 @@
 #include "shell/system_ini.h"
 #include "support/bitmap_file_builder.h"
 #include "support/graphics_device.h"
+#include "support/scoped_virtual_clock.h"
 #include "support/temp_folder.h"
 #include "support/text_fonts.h"
 
@@ -296,20 +297,26 @@ TEST_F(SceneManagerTest, ALostDeviceIsRestoredThroughTheMainWindow) {
 }
 
 // Full-screen DirectDraw presenting by copy (asked for, or a fast stage)
-// shows the frame just as flipping does.
+// shows the frame just as flipping does, without waiting for the display:
+// a flip waits for the blank after the one its predecessor took.
 TEST_F(SceneManagerTest, PresentingByCopyShowsTheFrameAsFlippingDoes) {
+  ScopedVirtualClock clock(0);
   ScopedGraphicsDevice device(kGraphicsModes[3]);
   ASSERT_TRUE(device.Started());
   DDClearSurfacePal(&g_sdBackBuffer, 30);
   DDFillRectPal(&g_sdBackBuffer, 100, 100, 50, 50, 40);
   g_bPresentByBlt = 1;
   g_SceneManager.Present();
+  g_SceneManager.Present();
+  EXPECT_EQ(clock.NowMs(), 0u);
   const platform::Frame copied = platform::TheFrameMailbox().Latest();
   g_bPresentByBlt = 0;
   g_SceneManager.Present();
+  g_SceneManager.Present();
+  EXPECT_GT(clock.NowMs(), 0u);
   const platform::Frame flipped = platform::TheFrameMailbox().Latest();
   ASSERT_NE(copied.sequence, 0u);
-  EXPECT_EQ(flipped.sequence, copied.sequence + 1);
+  EXPECT_EQ(flipped.sequence, copied.sequence + 2);
   EXPECT_TRUE(copied.pixels == flipped.pixels);
 }
 

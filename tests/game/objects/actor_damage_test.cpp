@@ -82,19 +82,37 @@ TEST_F(ActorDamage, SpIsClampedAndShown) {
   EXPECT_EQ(actor.m_nSp, 0);
 }
 
+// The hero (player-controlled) takes the stage's player no-damage times,
+// a character the character times; each lasts its frames in sub-steps to
+// the sub-step, the per-attacker time against that attacker alone.
 TEST_F(ActorDamage, NoDamageTimesCountSubStepsPerAttacker) {
   TestStage twoSteps({20, 15, 2});
+  g_LoadedStage.m_nPlayerHitGuard = 4;
+  g_LoadedStage.m_nPlayerContactGuard = 7;
   g_LoadedStage.m_nCharaHitGuard = 3;
   g_LoadedStage.m_nCharaContactGuard = 5;
-  actor.StartInvincibilityFrom(7);
-  EXPECT_EQ(actor.m_nNoDamage, 6);
-  for (int i = 0; i < 6; ++i) actor.TickInvincibility();
-  EXPECT_FALSE(actor.IsInvincible());
-  EXPECT_TRUE(actor.IsInvincibleTo(7));
-  EXPECT_FALSE(actor.IsInvincibleTo(8));
-  for (int i = 0; i < 4; ++i) actor.TickInvincibility();
-  EXPECT_FALSE(actor.IsInvincibleTo(7));
-  EXPECT_TRUE(actor.m_NoDamageFrom.empty());
+  const struct {
+    int control, general, fromAttacker;  // times in sub-steps
+  } cases[] = {{0, 8, 14}, {1, 6, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control == 0 ? "the hero" : "a character");
+    actor.m_nControl = c.control;
+    actor.m_nNoDamage = 0;
+    actor.m_NoDamageFrom.clear();
+    actor.StartInvincibilityFrom(7);
+    EXPECT_EQ(actor.m_nNoDamage, c.general);
+    for (int i = 1; i < c.general; ++i) actor.TickInvincibility();
+    EXPECT_TRUE(actor.IsInvincible());
+    actor.TickInvincibility();
+    EXPECT_FALSE(actor.IsInvincible());
+    EXPECT_TRUE(actor.IsInvincibleTo(7));
+    EXPECT_FALSE(actor.IsInvincibleTo(8));
+    for (int i = c.general + 1; i < c.fromAttacker; ++i) actor.TickInvincibility();
+    EXPECT_TRUE(actor.IsInvincibleTo(7));
+    actor.TickInvincibility();
+    EXPECT_FALSE(actor.IsInvincibleTo(7));
+    EXPECT_TRUE(actor.m_NoDamageFrom.empty());
+  }
 }
 
 struct ContactCase {

@@ -21,6 +21,7 @@
 #include "game/objects/shot.h"
 #include "model/definitions/command.h"
 #include "model/settings/system_data.h"
+#include "model/stage/palette_lookup.h"
 #include "support/condition_builders.h"
 #include "support/definition_builders.h"
 #include "support/play_stage.h"
@@ -257,8 +258,8 @@ TEST_F(PlayFrameRulesTest, WhileTheHeroDiesOnlyShotsMove) {
   EXPECT_DOUBLE_EQ(shot.m_dX, shotX - 10 * 4);
 }
 
-// A summon lives the tenths of a second its shot gives, or for ever when
-// the shot gives none; a placed character and an item with a lifetime of n
+// A summoned character or item lives the tenths of a second its shot gives,
+// or for ever when the shot gives none; a placed character and an item with a lifetime of n
 // sub-steps are there for n sub-steps and gone in the next.
 TEST_F(PlayFrameRulesTest, EachKindOfObjectLastsItsLifetimeToTheSubStep) {
   const cEdChara def = CharacterDef(1);
@@ -273,6 +274,22 @@ TEST_F(PlayFrameRulesTest, EachKindOfObjectLastsItsLifetimeToTheSubStep) {
   const cCharacter* untimedSummon = &Scene().m_CharacterList.back();
   EXPECT_EQ(timedSummon->m_nLifeTime, 2 * g_LoadedStage.m_nSubSteps6);
   EXPECT_EQ(untimedSummon->m_nLifeTime, kUnlimitedLifeTime);
+  struct StageItems : cPaletteLists {
+    std::vector<cEdItem> items = std::vector<cEdItem>(1);
+    const std::vector<cEdItem>* Items(int nSource) const override {
+      return nSource == PALETTE_STAGE ? &items : nullptr;
+    }
+  } stageItems;
+  stageItems.items[0].m_nGraphicNo = 8;
+  SetPaletteLists(&stageItems);
+  for (const cEdShot* shot : {&timed, &untimed}) {
+    Scene().AddItem(Pixel(10), Pixel(11), 0, *shot, PALETTE_STAGE, 0, serial);
+    ASSERT_EQ(Scene().m_ItemList.size(), 1u);
+    const int expected = shot == &timed ? 2 * g_LoadedStage.m_nSubSteps6 : kUnlimitedLifeTime;
+    EXPECT_EQ(Scene().m_ItemList.back().m_nLifeTime, expected);
+    Scene().m_ItemList.clear();
+  }
+  SetPaletteLists(nullptr);
 
   cCharacter& placed = AddCharacter(def, 16, 13);
   placed.m_nLifeTime = 3;

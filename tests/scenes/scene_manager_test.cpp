@@ -23,6 +23,7 @@
 #include "graphics/surface_file.h"
 #include "graphics/surface_lock.h"
 #include "model/settings/system_data.h"
+#include "model/stage/stage.h"
 #include "platform/files.h"
 #include "platform/frame_mailbox.h"
 #include "scenes/colour_cycle.h"
@@ -296,9 +297,10 @@ TEST_F(SceneManagerTest, ALostDeviceIsRestoredThroughTheMainWindow) {
   g_MainWindow.SetServices(nullptr);
 }
 
-// Full-screen DirectDraw presenting by copy (asked for, or a fast stage)
-// shows the frame just as flipping does, without waiting for the display:
-// a flip waits for the blank after the one its predecessor took.
+// Full-screen DirectDraw presenting by copy (asked for, or a stage of more
+// than 60 frames a second) shows the frame just as flipping does, without
+// waiting for the display: a flip waits for the blank after the one its
+// predecessor took.
 TEST_F(SceneManagerTest, PresentingByCopyShowsTheFrameAsFlippingDoes) {
   ScopedVirtualClock clock(0);
   ScopedGraphicsDevice device(kGraphicsModes[3]);
@@ -318,6 +320,18 @@ TEST_F(SceneManagerTest, PresentingByCopyShowsTheFrameAsFlippingDoes) {
   ASSERT_NE(copied.sequence, 0u);
   EXPECT_EQ(flipped.sequence, copied.sequence + 2);
   EXPECT_TRUE(copied.pixels == flipped.pixels);
+
+  // A stage of more than 60 frames a second copies; one of 60 flips.
+  g_SceneManager.ChangeScene(SCENE_STAGE);
+  const std::int32_t savedFps = g_LoadedStage.m_nFps;
+  for (const int fps : {61, 60}) {
+    g_LoadedStage.m_nFps = fps;
+    const std::uint32_t before = clock.NowMs();
+    g_SceneManager.Present();
+    g_SceneManager.Present();
+    EXPECT_EQ(clock.NowMs() > before, fps == 60) << fps;
+  }
+  g_LoadedStage.m_nFps = savedFps;
 }
 
 TEST(PingPong, TurnsOneStepShortOfEitherEnd) {

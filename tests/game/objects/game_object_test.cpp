@@ -166,6 +166,14 @@ TEST_F(GameObjectTest, OutOfBoundsByTheRuleMargins) {
       {"far right, right off", 0, -1, 0, 0, 1500, 500, false},
       {"far above, top off", 0, 0, -1, 0, 800, 100, false},
       {"far below, bottom off", 0, 0, 0, -1, 800, 1200, false},
+      // The map's edges (1600 x 1280) are out whatever the rule.
+      {"at the map's left edge", -1, -1, -1, -1, 0, 500, true},
+      {"a pixel inside the left edge", -1, -1, -1, -1, 1, 500, false},
+      {"at the map's right edge", -1, -1, -1, -1, 1580, 500, true},
+      {"a pixel inside the right edge", -1, -1, -1, -1, 1579, 500, false},
+      {"at the map's top edge", -1, -1, -1, -1, 800, 0, true},
+      {"at the map's bottom edge", -1, -1, -1, -1, 800, 1260, true},
+      {"a pixel inside the bottom edge", -1, -1, -1, -1, 800, 1259, false},
   };
   stage.m_ScrollX.m_dPos = 640;
   stage.m_ScrollY.m_dPos = 400;
@@ -175,9 +183,9 @@ TEST_F(GameObjectTest, OutOfBoundsByTheRuleMargins) {
     rule.SetAll(c.left >= 0, c.right >= 0, c.top >= 0, c.bottom >= 0, std::max(c.left, 0), std::max(c.right, 0),
                 std::max(c.top, 0), std::max(c.bottom, 0));
     object.m_dX = c.x;
-    object.ClampToStageX(2);
+    object.m_dRight = c.x + 19;
     object.m_dY = c.y;
-    object.ClampToStageY(2);
+    object.m_dBottom = c.y + 19;
     EXPECT_EQ(object.IsOutOfBounds(rule), c.out);
   }
 }

@@ -142,6 +142,16 @@ TEST_F(StageHitsTest, ContactHurtsBothSidesOnceWithOneSound) {
   EXPECT_EQ(ally.m_nHp, 10);
   EXPECT_EQ(block.m_nHp, 10);
   EXPECT_EQ(Sounds(7), 0);
+
+  // An enemy touching the hero off screen: no contact while hits count on
+  // screen only, contact where they count everywhere.
+  for (const int onlyOnScreen : {1, 0}) {
+    cCharacter& unseen = AddCharacter(def, 3, 13);
+    unseen.m_bOnScreen = 0;
+    g_LoadedStage.m_bHitOnlyOnScreen = onlyOnScreen;
+    Hits();
+    EXPECT_EQ(unseen.m_nHp, onlyOnScreen ? 10 : 8) << onlyOnScreen;
+  }
 }
 
 // Two shot-hit tests a frame at 4 sub-steps run in sub-steps 1 and 3

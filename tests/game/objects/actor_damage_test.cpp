@@ -155,6 +155,43 @@ TEST_F(ActorDamage, ShotDamageAppendsTheHitEffect) {
   EXPECT_EQ(actor.m_vTriggers, (std::vector<int>{TRIGGER_DAMAGED, TRIGGER_IMPACT}));
 }
 
+// A hit effect that grows with size takes the size of what hits: the
+// attacker's scale on a contact, the shot's size on a shot; never the
+// victim's scale.
+TEST_F(ActorDamage, AHitEffectTakesTheSizeOfWhatHits) {
+  cEdEffect& entry = g_Database.m_vEffect[1];
+  const auto savedScales = entry.m_bScaleWithSize;
+  entry.m_bScaleWithSize = 1;
+  const int cell = entry.m_nCellWidth;
+  ASSERT_GT(cell, 0);
+  const struct {
+    int attackerScale, victimScale;
+  } contacts[] = {{2, 1}, {1, 3}, {3, 2}};
+  for (const auto& c : contacts) {
+    stage.m_EffectList.clear();
+    TestActor attacker;
+    attacker.SetUp(CharaBuilder().Power(1), 4, 5, 2);
+    attacker.m_Chara.m_nEffect = 1;
+    attacker.m_Chara.m_nScale = static_cast<std::uint8_t>(c.attackerScale);
+    actor.m_Chara.m_nScale = static_cast<std::uint8_t>(c.victimScale);
+    actor.TakeContactDamage(attacker);
+    ASSERT_EQ(stage.m_EffectList.size(), 1u);
+    EXPECT_EQ(stage.m_EffectList.back().nWidth, c.attackerScale * cell) << c.attackerScale << " on " << c.victimScale;
+  }
+  for (const int size : {1, 2}) {
+    stage.m_EffectList.clear();
+    cShot shot;
+    shot.m_Shot = ShotBuilder().Power(1);
+    shot.m_Shot.m_nHitEffect = 1;
+    shot.m_Shot.m_nSize = static_cast<decltype(shot.m_Shot.m_nSize)>(size);
+    actor.m_Chara.m_nScale = 3;
+    actor.TakeShotDamage(shot);
+    ASSERT_EQ(stage.m_EffectList.size(), 1u);
+    EXPECT_EQ(stage.m_EffectList.back().nWidth, size * cell) << "shot size " << size;
+  }
+  entry.m_bScaleWithSize = savedScales;
+}
+
 TEST_F(ActorDamage, DieRunsDeathFlowsScoresUnlinksAndStartsDying) {
   TestActor hunter;
   hunter.SetUp(CharaBuilder(), 2, 2, 2);

@@ -157,7 +157,7 @@ TEST_F(ActorDamage, ShotDamageAppendsTheHitEffect) {
 
 // A hit effect that grows with size takes the size of what hits: the
 // attacker's scale on a contact, the shot's size on a shot; never the
-// victim's scale.
+// victim's scale. A contact's effect centres on where the bodies overlap.
 TEST_F(ActorDamage, AHitEffectTakesTheSizeOfWhatHits) {
   cEdEffect& entry = g_Database.m_vEffect[1];
   const auto savedScales = entry.m_bScaleWithSize;
@@ -174,9 +174,18 @@ TEST_F(ActorDamage, AHitEffectTakesTheSizeOfWhatHits) {
     attacker.m_Chara.m_nEffect = 1;
     attacker.m_Chara.m_nScale = static_cast<std::uint8_t>(c.attackerScale);
     actor.m_Chara.m_nScale = static_cast<std::uint8_t>(c.victimScale);
+    // The attacker's body reaches 60 pixels past the victim's to the right
+    // and below: the effect centres on the victim's body, their overlap.
+    attacker.m_BodyBox = actor.m_BodyBox;
+    attacker.m_BodyBox.m_dRight += 60;
+    attacker.m_BodyBox.m_dBottom += 60;
     actor.TakeContactDamage(attacker);
     ASSERT_EQ(stage.m_EffectList.size(), 1u);
-    EXPECT_EQ(stage.m_EffectList.back().nWidth, c.attackerScale * cell) << c.attackerScale << " on " << c.victimScale;
+    const cEffectPlay& effect = stage.m_EffectList.back();
+    EXPECT_EQ(effect.nWidth, c.attackerScale * cell) << c.attackerScale << " on " << c.victimScale;
+    const double jitter = 4 * c.attackerScale;
+    EXPECT_NEAR(effect.dX + effect.nWidth / 2, (actor.m_BodyBox.m_dLeft + actor.m_BodyBox.m_dRight) / 2, jitter + 1);
+    EXPECT_NEAR(effect.dY + effect.nHeight / 2, (actor.m_BodyBox.m_dTop + actor.m_BodyBox.m_dBottom) / 2, jitter + 1);
   }
   for (const int size : {1, 2}) {
     stage.m_EffectList.clear();

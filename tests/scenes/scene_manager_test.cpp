@@ -334,6 +334,25 @@ TEST_F(SceneManagerTest, PresentingByCopyShowsTheFrameAsFlippingDoes) {
   g_LoadedStage.m_nFps = savedFps;
 }
 
+// The frame's wait: Direct3D with vertical sync leaves the pacing to its
+// present; without it, and under DirectDraw, the frame waits for its time.
+TEST_F(SceneManagerTest, AFrameWaitsForItsTimeUnlessDirect3DPresentsInSync) {
+  ScopedVirtualClock clock(0);
+  g_SceneManager.m_nFps = 60;
+  for (const char* name : {"D3D32", "DD32"}) {
+    ScopedGraphicsDevice device(GraphicsModeNamed(name));
+    ASSERT_TRUE(device.Started());
+    for (const int vsync : {1, 0}) {
+      g_bVSync = vsync;
+      const std::uint32_t before = clock.NowMs();
+      WaitFrameTime();
+      WaitFrameTime();
+      EXPECT_EQ(clock.NowMs() > before, !(vsync && std::string(name) == "D3D32")) << name << " vsync " << vsync;
+    }
+    g_bVSync = 0;
+  }
+}
+
 TEST(PingPong, TurnsOneStepShortOfEitherEnd) {
   int value = 0, falling = 0;
   std::vector<int> values, ends;

@@ -152,16 +152,6 @@ bool StartGraphics(int showCommand) {
   return ok;
 }
 
-void ChoosePresentMode() {
-  if (!g_lpDDState) return;
-  if (g_bWindowed) {
-    g_bPresentByBlt = 1;
-    return;
-  }
-  platform::DWORD frequency = 0;
-  if (!g_lpDD || g_lpDD->GetMonitorFrequency(&frequency) != platform::DD_OK) frequency = 0;
-  g_bPresentByBlt = g_SystemIni.nVSync == 0 || frequency < static_cast<platform::DWORD>(g_SceneManager.m_nFps);
-}
 
 bool CreateFonts() {
   for (FONTDATA& data : g_FontData) {
@@ -212,6 +202,17 @@ void WriteDumps() {
 }
 
 }  // namespace
+
+void ChoosePresentMode() {
+  if (!g_lpDDState) return;
+  if (g_bWindowed) {
+    g_bPresentByBlt = 1;
+    return;
+  }
+  platform::DWORD frequency = 0;
+  if (!g_lpDD || g_lpDD->GetMonitorFrequency(&frequency) != platform::DD_OK) frequency = 0;
+  g_bPresentByBlt = g_SystemIni.nVSync == 0 || frequency < static_cast<platform::DWORD>(g_SceneManager.m_nFps);
+}
 
 bool LoadPaletteAndTransparentColour() {
   if (!g_lpD3DState && !g_lpDDPalette) return true;

@@ -48,6 +48,11 @@ void UnInitGame();
 // are loaded with. False (reported) when the picture cannot be read.
 bool LoadPaletteAndTransparentColour();
 
+// How DirectDraw presents a frame (g_bPresentByBlt): in a window by copy; in
+// full screen by flipping, unless vertical sync is off or the monitor runs
+// slower than the game's frame rate. Direct3D presents its own way.
+void ChoosePresentMode();
+
 // The stage file a direct start plays: the newest numbered version of
 // `name` ("name_NNN" beside it with the stage extension) when one exists,
 // else name itself; empty when no such file exists.

@@ -147,7 +147,10 @@ int ReportErrorF(const char* format, ...) {
 
 int SetErrorLog(int on, const char* path) {
   std::lock_guard lock(g_FileMutex);
-  const std::filesystem::path mapped = platform::MapPath(path ? path : "");
+  // The file's full path: the same relative name in another folder is a new file.
+  std::filesystem::path mapped = platform::MapPath(path ? path : "");
+  std::error_code error;
+  if (std::filesystem::path full = std::filesystem::absolute(mapped, error); !mapped.empty() && !error) mapped = full;
   if (mapped != g_ErrorLogPath) g_bErrorLogWritten = false;
   g_ErrorLogPath = mapped;
   g_bErrorLog = on;

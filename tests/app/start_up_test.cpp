@@ -12,6 +12,9 @@
 #include "model/database/media.h"
 #include "model/settings/system_data.h"
 #include "model/user/options.h"
+#include "platform/video/ddraw.h"
+#include "scenes/scene_manager.h"
+#include "shell/system_ini.h"
 #include "platform/files.h"
 #include "shell/screen_mode.h"
 #include "shell/sound/sound_table.h"
@@ -151,6 +154,43 @@ TEST(TransparentColour, FullColourProjectsTakeTheirSettingsColour) {
     ASSERT_TRUE(LoadPaletteAndTransparentColour());
     EXPECT_EQ(TransparentColour(mode), c.colour) << std::hex << TransparentColour(mode);
   }
+}
+
+// Full-screen DirectDraw flips only with vertical sync on and a monitor at
+// least as fast as the game; a window always copies; Direct3D keeps its own.
+TEST(PresentMode, FlipsOnlyInFullScreenWithVSyncAndAFastEnoughMonitor) {
+  const struct {
+    const char* mode;
+    int windowed, vsync, monitorHz, fps;  // monitorHz 0: the rate the display gives
+    int presentByBlt;
+  } cases[] = {
+      {"DD32", 0, 1, 0, 60, 0},   {"DD8", 0, 1, 60, 60, 0},  {"DD32", 0, 0, 60, 60, 1},
+      {"DD32", 0, 1, 59, 60, 1},  {"DD32", 0, 1, 75, 60, 0}, {"DD16_565", 0, 1, 60, 61, 1},
+      {"DD32", 0, 1, 120, 120, 0}, {"DD32", 1, 1, 60, 60, 1}, {"D3D32", 0, 0, 0, 60, -1},
+  };
+  const int savedVSync = g_SystemIni.nVSync, savedFps = g_SceneManager.m_nFps, savedWindowed = g_bWindowed;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " windowed " + std::to_string(c.windowed) + " vsync " +
+                 std::to_string(c.vsync) + " at " + std::to_string(c.monitorHz) + " Hz, " + std::to_string(c.fps) +
+                 " fps");
+    const GraphicsMode& mode = GraphicsModeNamed(c.mode);
+    ScopedGraphicsDevice device(mode);
+    ASSERT_TRUE(device.Started());
+    if (c.monitorHz != 0) {
+      ASSERT_NE(g_lpDD, nullptr);
+      ASSERT_EQ(g_lpDD->SetDisplayMode(640, 480, mode.nBpp, c.monitorHz, 0), platform::DD_OK);
+    }
+    g_SystemIni.nVSync = c.vsync;
+    g_SceneManager.m_nFps = c.fps;
+    g_bWindowed = c.windowed;
+    g_bPresentByBlt = -1;
+    ChoosePresentMode();
+    EXPECT_EQ(g_bPresentByBlt, c.presentByBlt);
+  }
+  g_SystemIni.nVSync = savedVSync;
+  g_SceneManager.m_nFps = savedFps;
+  g_bWindowed = savedWindowed;
+  g_bPresentByBlt = 0;
 }
 
 std::vector<cEdSound> SoundList(int entries) {

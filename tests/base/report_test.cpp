@@ -87,6 +87,29 @@ TEST_F(ReportTest, TheErrorLogIsOffUntilSwitchedOn) {
   EXPECT_EQ(m_Boxes.Shown()[0].text, "diagnostic 5");
 }
 
+// The first line of a process empties the log, later lines append, also
+// after the log is switched off and on again; the same relative name in
+// another folder is another file, which its first line empties.
+TEST_F(ReportTest, OnlyTheFirstLineToEachLogFileEmptiesIt) {
+  WriteTextFile(m_Folder / "EC_Game.txt", "old run\n");
+  SetErrorLog(1, "EC_Game.txt");
+  ErrorLog("first");
+  SetErrorLog(0, "EC_Game.txt");
+  SetErrorLog(1, "ec_game.TXT");
+  ErrorLog("second");
+  EXPECT_EQ(ErrorLogText(), "first\nsecond\n");
+
+  TempFolder other;
+  WriteTextFile(other.path() / "EC_Game.txt", "old run\n");
+  {
+    ScopedCurrentFolder enter(other.path());
+    SetErrorLog(1, "EC_Game.txt");
+    ErrorLog("elsewhere");
+  }
+  EXPECT_EQ(ReadTextFile(other.path() / "EC_Game.txt"), "elsewhere\n");
+  EXPECT_EQ(ErrorLogText(), "first\nsecond\n");
+}
+
 TEST_F(ReportTest, ErrorBoxesAndOrderlyStops) {
   EXPECT_EQ(ReportErrorF("データベースの読み込みに失敗…"), 1);
   OutOfMemoryError();

@@ -23,6 +23,7 @@
 #include "graphics/surface_file.h"
 #include "graphics/surface_lock.h"
 #include "model/settings/system_data.h"
+#include "model/stage/stage.h"
 #include "platform/files.h"
 #include "platform/frame_mailbox.h"
 #include "scenes/colour_cycle.h"
@@ -32,6 +33,7 @@
 #include "shell/system_ini.h"
 #include "support/bitmap_file_builder.h"
 #include "support/graphics_device.h"
+#include "support/scoped_virtual_clock.h"
 #include "support/temp_folder.h"
 #include "support/text_fonts.h"
 
@@ -295,22 +297,60 @@ TEST_F(SceneManagerTest, ALostDeviceIsRestoredThroughTheMainWindow) {
   g_MainWindow.SetServices(nullptr);
 }
 
-// Full-screen DirectDraw presenting by copy (asked for, or a fast stage)
-// shows the frame just as flipping does.
+// Full-screen DirectDraw presenting by copy (asked for, or a stage of more
+// than 60 frames a second) shows the frame just as flipping does, without
+// waiting for the display: a flip waits for the blank after the one its
+// predecessor took.
 TEST_F(SceneManagerTest, PresentingByCopyShowsTheFrameAsFlippingDoes) {
+  ScopedVirtualClock clock(0);
   ScopedGraphicsDevice device(kGraphicsModes[3]);
   ASSERT_TRUE(device.Started());
   DDClearSurfacePal(&g_sdBackBuffer, 30);
   DDFillRectPal(&g_sdBackBuffer, 100, 100, 50, 50, 40);
   g_bPresentByBlt = 1;
   g_SceneManager.Present();
+  g_SceneManager.Present();
+  EXPECT_EQ(clock.NowMs(), 0u);
   const platform::Frame copied = platform::TheFrameMailbox().Latest();
   g_bPresentByBlt = 0;
   g_SceneManager.Present();
+  g_SceneManager.Present();
+  EXPECT_GT(clock.NowMs(), 0u);
   const platform::Frame flipped = platform::TheFrameMailbox().Latest();
   ASSERT_NE(copied.sequence, 0u);
-  EXPECT_EQ(flipped.sequence, copied.sequence + 1);
+  EXPECT_EQ(flipped.sequence, copied.sequence + 2);
   EXPECT_TRUE(copied.pixels == flipped.pixels);
+
+  // A stage of more than 60 frames a second copies; one of 60 flips.
+  g_SceneManager.ChangeScene(SCENE_STAGE);
+  const std::int32_t savedFps = g_LoadedStage.m_nFps;
+  for (const int fps : {61, 60}) {
+    g_LoadedStage.m_nFps = fps;
+    const std::uint32_t before = clock.NowMs();
+    g_SceneManager.Present();
+    g_SceneManager.Present();
+    EXPECT_EQ(clock.NowMs() > before, fps == 60) << fps;
+  }
+  g_LoadedStage.m_nFps = savedFps;
+}
+
+// The frame's wait: Direct3D with vertical sync leaves the pacing to its
+// present; without it, and under DirectDraw, the frame waits for its time.
+TEST_F(SceneManagerTest, AFrameWaitsForItsTimeUnlessDirect3DPresentsInSync) {
+  ScopedVirtualClock clock(0);
+  g_SceneManager.m_nFps = 60;
+  for (const char* name : {"D3D32", "DD32"}) {
+    ScopedGraphicsDevice device(GraphicsModeNamed(name));
+    ASSERT_TRUE(device.Started());
+    for (const int vsync : {1, 0}) {
+      g_bVSync = vsync;
+      const std::uint32_t before = clock.NowMs();
+      WaitFrameTime();
+      WaitFrameTime();
+      EXPECT_EQ(clock.NowMs() > before, !(vsync && std::string(name) == "D3D32")) << name << " vsync " << vsync;
+    }
+    g_bVSync = 0;
+  }
 }
 
 TEST(PingPong, TurnsOneStepShortOfEitherEnd) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -196,6 +197,36 @@ TEST(MapLayer, DrawsTheCellsOfTheLayerInViewAndNonePastTheMap) {
   DrawMapLayer(stage, frontTarget, kBackBuffer, 1);
   ASSERT_EQ(frontTarget.m_vCalls.size(), 10u);
   EXPECT_EQ(frontTarget.m_vCalls.front().y, 64 - 3);
+}
+
+// A view part way into a cell shows the cells that it cuts at its right and
+// bottom edges too: every pixel of the screen is covered by a cell.
+TEST(MapLayer, AViewPartWayIntoACellIsCoveredToItsEdges) {
+  TestStage stage({30, 20});
+  for (int row = 0; row < stage.m_ScrollY.m_nCells; ++row) {
+    for (int column = 0; column < stage.m_ScrollX.m_nCells; ++column) {
+      stage.MapCell(column, row).m_Block = TestStage::Solid(1);
+    }
+  }
+  const struct {
+    double x, y;
+  } views[] = {{320, 320}, {321, 320}, {320, 351.5}, {351, 343}, {337.9, 321}};
+  for (const auto& view : views) {
+    stage.m_ScrollX.m_dPos = view.x;
+    stage.m_ScrollY.m_dPos = view.y;
+    RecordingDrawTarget target;
+    target.SetSize({SURFACES_IMAGE, IMAGE_BLOCKS}, 640, 480);
+    DrawMapLayer(stage, target, kBackBuffer, 0);
+    std::vector<bool> covered(640 * 480, false);
+    for (const sDrawCall& call : target.m_vCalls) {
+      for (int y = std::max(call.y, 0); y < std::min(call.y + 32, 480); ++y) {
+        for (int x = std::max(call.x, 0); x < std::min(call.x + 32, 640); ++x) {
+          covered[static_cast<std::size_t>(y * 640 + x)] = true;
+        }
+      }
+    }
+    EXPECT_EQ(std::count(covered.begin(), covered.end(), false), 0) << view.x << ", " << view.y;
+  }
 }
 
 TEST(SightMask, OpeningsByShapeAndRadius) {

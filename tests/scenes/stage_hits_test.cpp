@@ -1,5 +1,5 @@
-// Who hits whom: shots against actors of other teams (invincibility, shot
-// immunity, shots without damage, swords and piercing shots that hit once,
+// Who hits whom: shots against actors of other teams (on screen only when
+// the stage says so, invincibility, shot immunity, shots without damage, swords and piercing shots that hit once,
 // vanishing shots), contact damage between teams, shots against shots by
 // strength, deaths kept or erased, pick-ups once and at every touch; and,
 // while the stage plays, a shot that kills an enemy and an item that
@@ -49,9 +49,14 @@ TEST_F(StageHitsTest, ShotsHitOtherTeamsOnlyWithoutInvincibilityOrImmunity) {
     bool sword, pierce;
     int hp;
     bool shotStays;
+    int onlyOnScreen = 1;  // the stage's hits-on-screen-only flag
+    bool shotOnScreen = true, victimOnScreen = true;
   };
   const Case cases[] = {
       {"hit", 0, 3, false, 0, false, false, 7, false},
+      {"victim off screen", 0, 3, false, 0, false, false, 10, true, 1, true, false},
+      {"shot off screen", 0, 3, false, 0, false, false, 10, true, 1, false, true},
+      {"both off screen, hits anywhere", 0, 3, false, 0, false, false, 7, false, 0, false, false},
       {"same team", 1, 3, false, 0, false, false, 10, true},
       {"invincible", 0, 3, true, 0, false, false, 10, true},
       {"shots pass through", 0, 3, false, 2, false, false, 10, true},
@@ -67,6 +72,9 @@ TEST_F(StageHitsTest, ShotsHitOtherTeamsOnlyWithoutInvincibilityOrImmunity) {
     if (c.invincible) enemy.m_nNoDamage = 5;
     enemy.m_Chara.m_nInvincible = static_cast<std::uint8_t>(c.immunity);
     cShot& shot = ShotOver(c.team, c.power, enemy.m_ShotBox);
+    g_LoadedStage.m_bHitOnlyOnScreen = c.onlyOnScreen;
+    shot.m_bOnScreen = c.shotOnScreen ? 1 : 0;
+    enemy.m_bOnScreen = c.victimOnScreen ? 1 : 0;
     shot.m_bIsShot = c.sword ? 0 : 1;
     shot.m_Shot.m_bPierce = c.pierce ? 1 : 0;
     EXPECT_EQ(Hits(), 0) << c.what;
@@ -134,6 +142,16 @@ TEST_F(StageHitsTest, ContactHurtsBothSidesOnceWithOneSound) {
   EXPECT_EQ(ally.m_nHp, 10);
   EXPECT_EQ(block.m_nHp, 10);
   EXPECT_EQ(Sounds(7), 0);
+
+  // An enemy touching the hero off screen: no contact while hits count on
+  // screen only, contact where they count everywhere.
+  for (const int onlyOnScreen : {1, 0}) {
+    cCharacter& unseen = AddCharacter(def, 3, 13);
+    unseen.m_bOnScreen = 0;
+    g_LoadedStage.m_bHitOnlyOnScreen = onlyOnScreen;
+    Hits();
+    EXPECT_EQ(unseen.m_nHp, onlyOnScreen ? 10 : 8) << onlyOnScreen;
+  }
 }
 
 // Two shot-hit tests a frame at 4 sub-steps run in sub-steps 1 and 3

@@ -21,6 +21,7 @@
 #include "game/objects/shot.h"
 #include "model/definitions/command.h"
 #include "model/settings/system_data.h"
+#include "model/stage/palette_lookup.h"
 #include "support/condition_builders.h"
 #include "support/definition_builders.h"
 #include "support/play_stage.h"
@@ -255,6 +256,58 @@ TEST_F(PlayFrameRulesTest, WhileTheHeroDiesOnlyShotsMove) {
   ASSERT_TRUE(Has(&mortal));
   EXPECT_EQ(mortal.m_nLifeTime, 16);
   EXPECT_DOUBLE_EQ(shot.m_dX, shotX - 10 * 4);
+}
+
+// A summoned character or item lives the tenths of a second its shot gives,
+// or for ever when the shot gives none; a placed character and an item with a lifetime of n
+// sub-steps are there for n sub-steps and gone in the next.
+TEST_F(PlayFrameRulesTest, EachKindOfObjectLastsItsLifetimeToTheSubStep) {
+  const cEdChara def = CharacterDef(1);
+  cEdShot timed, untimed;
+  timed.m_bLifetime = 1;
+  timed.m_nLifetime = 2;
+  untimed.m_nLifetime = 2;  // without its switch
+  int serial = 0;
+  Scene().AddCharacter(Pixel(10), Pixel(11), 0, 1, timed, def, serial);
+  const cCharacter* timedSummon = &Scene().m_CharacterList.back();
+  Scene().AddCharacter(Pixel(14), Pixel(11), 0, 1, untimed, def, serial);
+  const cCharacter* untimedSummon = &Scene().m_CharacterList.back();
+  EXPECT_EQ(timedSummon->m_nLifeTime, 2 * g_LoadedStage.m_nSubSteps6);
+  EXPECT_EQ(untimedSummon->m_nLifeTime, kUnlimitedLifeTime);
+  struct StageItems : cPaletteLists {
+    std::vector<cEdItem> items = std::vector<cEdItem>(1);
+    const std::vector<cEdItem>* Items(int nSource) const override {
+      return nSource == PALETTE_STAGE ? &items : nullptr;
+    }
+  } stageItems;
+  stageItems.items[0].m_nGraphicNo = 8;
+  SetPaletteLists(&stageItems);
+  for (const cEdShot* shot : {&timed, &untimed}) {
+    Scene().AddItem(Pixel(10), Pixel(11), 0, *shot, PALETTE_STAGE, 0, serial);
+    ASSERT_EQ(Scene().m_ItemList.size(), 1u);
+    const int expected = shot == &timed ? 2 * g_LoadedStage.m_nSubSteps6 : kUnlimitedLifeTime;
+    EXPECT_EQ(Scene().m_ItemList.back().m_nLifeTime, expected);
+    Scene().m_ItemList.clear();
+  }
+  SetPaletteLists(nullptr);
+
+  cCharacter& placed = AddCharacter(def, 16, 13);
+  placed.m_nLifeTime = 3;
+  cItem& item = Scene().m_ItemList.emplace_back();
+  item.InitBase(1, 1, 0, 1, 1, nullptr, 0, 0, 0, 20, 20, 32, 32, 0, 0, 0);
+  item.m_dX = Pixel(12);
+  item.m_dY = Pixel(12);
+  item.ClampToStageX(2);
+  item.ClampToStageY(2);
+  item.UpdateScreenRect();
+  item.m_nLifeTime = 3;
+  const auto hasItem = [&] { return !Scene().m_ItemList.empty(); };
+  for (int k = 1; k <= 3; ++k) ASSERT_TRUE(Scene().RunSubStep(k));
+  EXPECT_TRUE(Has(&placed));
+  EXPECT_TRUE(hasItem());
+  ASSERT_TRUE(Scene().RunSubStep(4));
+  EXPECT_FALSE(Has(&placed));
+  EXPECT_FALSE(hasItem());
 }
 
 // Each sub-step starts by counting down the characters' no-damage times

@@ -416,19 +416,28 @@ namespace {
 // What follows the hero's death display, decided in the frame it ends: a
 // replay starts over without a life taken; no life left is the game over
 // (also in story play with the continue menu); story play with the continue
-// menu asks; otherwise the stage starts again.
+// menu asks; otherwise the stage starts again. A life lost on a stage that
+// takes the carried status in forgets the carried groups the project resets
+// (here the hit points), and only those.
 TEST_F(StageStates, TheEndOfTheHerosDeathDisplayDecidesWhatFollows) {
   struct Case {
-    int playStart, playMode, storyContinue, lives, state, livesAfter;
+    int playStart, playMode, storyContinue, lives, carryIn, state, livesAfter;
+    bool hpForgotten;
   };
   const Case cases[] = {
-      {TITLE_REPLAY, PLAY_REPLAY, 0, 0, STAGE_START, 0},
-      {TITLE_NEWGAME, PLAY_STORY, 1, 0, STAGE_GAMEOVER, 0},
-      {TITLE_NEWGAME, PLAY_STORY, 1, 2, STAGE_CONTINUE, 1},
-      {TITLE_NEWGAME, PLAY_STORY, 0, 2, STAGE_START, 1},
-      {TITLE_CHALLENGE, PLAY_CHALLENGE, 1, 2, STAGE_START, 1},
+      {TITLE_REPLAY, PLAY_REPLAY, 0, 0, 1, STAGE_START, 0, false},
+      {TITLE_NEWGAME, PLAY_STORY, 1, 0, 1, STAGE_GAMEOVER, 0, false},
+      {TITLE_NEWGAME, PLAY_STORY, 1, 2, 1, STAGE_CONTINUE, 1, true},
+      {TITLE_NEWGAME, PLAY_STORY, 0, 2, 0, STAGE_START, 1, false},
+      {TITLE_NEWGAME, PLAY_STORY, 0, 2, 1, STAGE_START, 1, true},
+      {TITLE_CHALLENGE, PLAY_CHALLENGE, 1, 2, 0, STAGE_START, 1, false},
   };
+  const cSystemData savedSystem = g_SystemData;
+  g_SystemData.m_vResetFlags.assign(CARRY_GROUP_COUNT, 0);
+  g_SystemData.m_vResetFlags[CARRY_HP] = 1;
   for (const Case& c : cases) {
+    g_LoadedStage.m_bTakeOverStatus = g_PlayStage.m_bTakeOverStatus = c.carryIn;
+    g_SaveData.m_vCarryStored.assign(CARRY_GROUP_COUNT, 1);
     g_SceneManager.m_nPlayStart = c.playStart;
     g_SceneManager.m_nPlayMode = c.playMode;
     g_SystemData.m_bStoryContinue = c.storyContinue;
@@ -447,7 +456,11 @@ TEST_F(StageStates, TheEndOfTheHerosDeathDisplayDecidesWhatFollows) {
     EXPECT_EQ(frames, g_LoadedStage.m_nFps + 1);
     EXPECT_EQ(m_pScene->m_nState, c.state) << c.playStart << " " << c.lives;
     EXPECT_EQ(g_SaveData.m_nLives, c.livesAfter) << c.playStart << " " << c.lives;
+    std::vector<std::int32_t> stored(CARRY_GROUP_COUNT, 1);
+    if (c.hpForgotten) stored[CARRY_HP] = 0;
+    EXPECT_EQ(g_SaveData.m_vCarryStored, stored) << c.playStart << " " << c.lives << " " << c.carryIn;
   }
+  g_SystemData = savedSystem;
 }
 
 }  // namespace

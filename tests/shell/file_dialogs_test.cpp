@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "base/close_request.h"
 #include "base/paths.h"
@@ -20,6 +23,7 @@
 #include "platform/window_messages.h"
 #include "scenes/scene_manager.h"
 #include "shell/replay_requests.h"
+#include "shell/stage_file_request.h"
 #include "support/bound_by_file_modes.h"
 #include "support/scoped_dialog_script.h"
 #include "support/scoped_message_boxes.h"
@@ -117,6 +121,60 @@ TEST_F(FileDialogTest, CancellingTheSaveKeepsTheProposedName) {
   std::string path = "stage_00.rpl4_566";
   EXPECT_EQ(Save(path), 0);
   EXPECT_EQ(path, "stage_00.rpl4_566");
+}
+
+// A chooser that keeps what each request asked and cancels it.
+class RecordingChooser : public platform::DialogBackend {
+ public:
+  RecordingChooser() : m_pPrevious(platform::SetDialogBackend(this)) {}
+  ~RecordingChooser() override { platform::SetDialogBackend(m_pPrevious); }
+  int RunDialog(platform::DialogRequest&) override { return 0; }
+  std::optional<fs::path> ChooseFile(const platform::FileRequest& request) override {
+    m_vAsked.push_back(request);
+    return std::nullopt;
+  }
+  std::vector<platform::FileRequest> m_vAsked;
+
+ private:
+  platform::DialogBackend* m_pPrevious;
+};
+
+// Each of the program's file choosers: its kind, title, filter and the
+// folder it starts in (and the name a save proposes).
+TEST_F(FileDialogTest, EveryChooserAsksWithItsTitleFilterAndFolder) {
+  const std::uint32_t savedVersion = g_nDataVersion;
+  g_nDataVersion = DATA_VERSION;  // the version names the replay extension
+  const struct {
+    const char* name;
+    std::function<int(std::string&)> ask;
+    bool save;
+    std::string title, filterName, patterns;
+    fs::path folder;
+    std::string proposedName;
+  } choosers[] = {
+      {"stage file", [](std::string& path) { return ChooseStageFile(path); }, false, "ステージファイルの選択",
+       "StageFile ( *.stg4_*;*.rpl4_* )", "*.stg4_*;*.rpl4_*", fs::path("data") / "stg4", ""},
+      {"replay to open", [](std::string&) { return ServeOpenReplayRequest(); }, false, "リプレイファイルの選択",
+       "ReplayFile ( *.rpl4_* )", "*.rpl4_*", fs::path("user_data") / "rpl4", ""},
+      {"replay to save", [](std::string& path) { return ChooseReplaySavePath(path, "data\\stg4\\Stage.STG4_001"); },
+       true, "保存先のファイル選択", "ReplayFile ( *.rpl4_566 )", "*.rpl4_566", fs::path("user_data") / "rpl4",
+       "Stage_00.rpl4_566"},
+  };
+  for (const auto& c : choosers) {
+    SCOPED_TRACE(c.name);
+    RecordingChooser chooser;
+    std::string path;
+    EXPECT_EQ(c.ask(path), 0);
+    ASSERT_EQ(chooser.m_vAsked.size(), 1u);
+    const platform::FileRequest& asked = chooser.m_vAsked[0];
+    EXPECT_EQ(asked.save, c.save);
+    EXPECT_EQ(asked.title, c.title);
+    EXPECT_EQ(asked.filterName, c.filterName);
+    EXPECT_EQ(asked.patterns, c.patterns);
+    EXPECT_TRUE(fs::equivalent(asked.folder, m_Folder.path() / c.folder)) << asked.folder;
+    EXPECT_EQ(asked.proposedName, c.proposedName);
+  }
+  g_nDataVersion = savedVersion;
 }
 
 TEST(ProgramPath, NativePathsBecomeCp932WithBackslashes) {

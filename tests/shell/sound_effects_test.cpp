@@ -61,6 +61,24 @@ TEST_F(SoundEffectsTest, PlaysTakeTheBuffersInTurn) {
   EXPECT_NEAR(out[0], 3 * 8000, 3 * 8000 * 0.02);
 }
 
+// A sound played again on a buffer that still plays starts that buffer
+// over: it sounds its whole length from the second play.
+TEST_F(SoundEffectsTest, PlayingABufferThatStillPlaysStartsItOver) {
+  ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
+  WriteWave(m_Folder / "short.wav", 2205);  // a tenth of a second: 4410 mixer frames
+  SOUNDDATA sound;
+  ASSERT_TRUE(DS_LoadSound(&sound, "short.wav", 1, 0));
+  DS_Play(&sound, 0);
+  RenderFrames(3000);
+  ASSERT_EQ(Playing(sound), std::vector<bool>{true});
+  DS_Play(&sound, 0);
+  const auto again = RenderFrames(4400);
+  EXPECT_EQ(Playing(sound), std::vector<bool>{true});
+  EXPECT_NEAR(again[2 * 4399], 8000, 8000 * 0.02);
+  RenderFrames(100);
+  EXPECT_EQ(Playing(sound), std::vector<bool>{false});
+}
+
 TEST_F(SoundEffectsTest, RelativeVolumeAddsAndClamps) {
   ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
   SOUNDDATA sound;

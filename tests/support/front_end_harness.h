@@ -64,6 +64,8 @@ class FrontEndHarness {
     for (int kind = 0; kind < SCENE_KIND_COUNT; ++kind) cSceneManager::SetSceneFactory(kind, nullptr);
     g_InputStates = m_SavedInput;
     g_MenuCursor.Reset();
+    // A road that ends in a play (a replay, say) leaves no play behind it.
+    g_SceneManager.m_nPlayStart = g_SceneManager.m_nPlayMode = g_SceneManager.m_bUseRanking = 0;
   }
   FrontEndHarness(const FrontEndHarness&) = delete;
   FrontEndHarness& operator=(const FrontEndHarness&) = delete;

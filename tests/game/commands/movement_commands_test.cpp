@@ -104,6 +104,40 @@ INSTANTIATE_TEST_SUITE_P(
         DirectionCase{"InputAnyKeyMovesNowhere", MOVEDIR_INPUT, 1, 0, 1, 9, 0, 0, 1}),
     [](const testing::TestParamInfo<DirectionCase>& info) { return std::string(info.param.name); });
 
+// Each of the eight compass directions of a straight move, as given and
+// turned by an angle of 90 degrees (a quarter turn clockwise on the screen),
+// for a flyer (both parts) and a walker (the horizontal part only); a free
+// facing turns toward the direction's horizontal side.
+TEST_F(MovementTest, StraightMovesInEachOfTheEightDirectionsAndTurnedByAnAngle) {
+  struct Compass {
+    int direction;
+    double ux, uy;
+    int facingAfter;  // from facing left
+  };
+  const Compass kCompass[] = {
+      {MOVEDIR_LEFT, -1, 0, 0},       {MOVEDIR_UP_LEFT, -kC, -kC, 0},  {MOVEDIR_UP, 0, -1, 0},
+      {MOVEDIR_UP_RIGHT, kC, -kC, 1}, {MOVEDIR_RIGHT, 1, 0, 1},        {MOVEDIR_DOWN_RIGHT, kC, kC, 1},
+      {MOVEDIR_DOWN, 0, 1, 0},        {MOVEDIR_DOWN_LEFT, -kC, kC, 0},
+  };
+  for (int i = 0; i < 8; ++i) {
+    const Compass& as = kCompass[i];
+    for (const int angle : {0, 90}) {
+      const Compass& goes = kCompass[(i + angle / 45) % 8];
+      for (const int flying : {0, 1}) {
+        SCOPED_TRACE("direction " + std::to_string(as.direction) + " angle " + std::to_string(angle) +
+                     (flying ? " flying" : " walking"));
+        CommandBuilder command = Straight(as.direction);
+        command.Move().m_nAngle = static_cast<std::int16_t>(angle);
+        cCommandInstance& inst = Build(command, 0, flying, 0);
+        Run(inst);
+        EXPECT_NEAR(actor.m_dVX, 2 * goes.ux, 1e-12);
+        EXPECT_NEAR(actor.m_dVY, flying ? 2 * goes.uy : 0, 1e-12);
+        EXPECT_EQ(actor.m_nFacing, as.facingAfter);
+      }
+    }
+  }
+}
+
 TEST_F(MovementTest, MirroredAngleOfThirtyToTheRightMovesUpAndRight) {
   CommandBuilder command = Straight(MOVEDIR_RIGHT);
   command.Move().m_nAngle = 30;

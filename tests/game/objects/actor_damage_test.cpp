@@ -82,19 +82,37 @@ TEST_F(ActorDamage, SpIsClampedAndShown) {
   EXPECT_EQ(actor.m_nSp, 0);
 }
 
+// The hero (player-controlled) takes the stage's player no-damage times,
+// a character the character times; each lasts its frames in sub-steps to
+// the sub-step, the per-attacker time against that attacker alone.
 TEST_F(ActorDamage, NoDamageTimesCountSubStepsPerAttacker) {
   TestStage twoSteps({20, 15, 2});
+  g_LoadedStage.m_nPlayerHitGuard = 4;
+  g_LoadedStage.m_nPlayerContactGuard = 7;
   g_LoadedStage.m_nCharaHitGuard = 3;
   g_LoadedStage.m_nCharaContactGuard = 5;
-  actor.StartInvincibilityFrom(7);
-  EXPECT_EQ(actor.m_nNoDamage, 6);
-  for (int i = 0; i < 6; ++i) actor.TickInvincibility();
-  EXPECT_FALSE(actor.IsInvincible());
-  EXPECT_TRUE(actor.IsInvincibleTo(7));
-  EXPECT_FALSE(actor.IsInvincibleTo(8));
-  for (int i = 0; i < 4; ++i) actor.TickInvincibility();
-  EXPECT_FALSE(actor.IsInvincibleTo(7));
-  EXPECT_TRUE(actor.m_NoDamageFrom.empty());
+  const struct {
+    int control, general, fromAttacker;  // times in sub-steps
+  } cases[] = {{0, 8, 14}, {1, 6, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control == 0 ? "the hero" : "a character");
+    actor.m_nControl = c.control;
+    actor.m_nNoDamage = 0;
+    actor.m_NoDamageFrom.clear();
+    actor.StartInvincibilityFrom(7);
+    EXPECT_EQ(actor.m_nNoDamage, c.general);
+    for (int i = 1; i < c.general; ++i) actor.TickInvincibility();
+    EXPECT_TRUE(actor.IsInvincible());
+    actor.TickInvincibility();
+    EXPECT_FALSE(actor.IsInvincible());
+    EXPECT_TRUE(actor.IsInvincibleTo(7));
+    EXPECT_FALSE(actor.IsInvincibleTo(8));
+    for (int i = c.general + 1; i < c.fromAttacker; ++i) actor.TickInvincibility();
+    EXPECT_TRUE(actor.IsInvincibleTo(7));
+    actor.TickInvincibility();
+    EXPECT_FALSE(actor.IsInvincibleTo(7));
+    EXPECT_TRUE(actor.m_NoDamageFrom.empty());
+  }
 }
 
 struct ContactCase {
@@ -135,6 +153,52 @@ TEST_F(ActorDamage, ShotDamageAppendsTheHitEffect) {
   EXPECT_EQ(stage.m_EffectList.size(), 1u);
   EXPECT_GT(actor.m_dImpactVX, 0);
   EXPECT_EQ(actor.m_vTriggers, (std::vector<int>{TRIGGER_DAMAGED, TRIGGER_IMPACT}));
+}
+
+// A hit effect that grows with size takes the size of what hits: the
+// attacker's scale on a contact, the shot's size on a shot; never the
+// victim's scale. A contact's effect centres on where the bodies overlap.
+TEST_F(ActorDamage, AHitEffectTakesTheSizeOfWhatHits) {
+  cEdEffect& entry = g_Database.m_vEffect[1];
+  const auto savedScales = entry.m_bScaleWithSize;
+  entry.m_bScaleWithSize = 1;
+  const int cell = entry.m_nCellWidth;
+  ASSERT_GT(cell, 0);
+  const struct {
+    int attackerScale, victimScale;
+  } contacts[] = {{2, 1}, {1, 3}, {3, 2}};
+  for (const auto& c : contacts) {
+    stage.m_EffectList.clear();
+    TestActor attacker;
+    attacker.SetUp(CharaBuilder().Power(1), 4, 5, 2);
+    attacker.m_Chara.m_nEffect = 1;
+    attacker.m_Chara.m_nScale = static_cast<std::uint8_t>(c.attackerScale);
+    actor.m_Chara.m_nScale = static_cast<std::uint8_t>(c.victimScale);
+    // The attacker's body reaches 60 pixels past the victim's to the right
+    // and below: the effect centres on the victim's body, their overlap.
+    attacker.m_BodyBox = actor.m_BodyBox;
+    attacker.m_BodyBox.m_dRight += 60;
+    attacker.m_BodyBox.m_dBottom += 60;
+    actor.TakeContactDamage(attacker);
+    ASSERT_EQ(stage.m_EffectList.size(), 1u);
+    const cEffectPlay& effect = stage.m_EffectList.back();
+    EXPECT_EQ(effect.nWidth, c.attackerScale * cell) << c.attackerScale << " on " << c.victimScale;
+    const double jitter = 4 * c.attackerScale;
+    EXPECT_NEAR(effect.dX + effect.nWidth / 2, (actor.m_BodyBox.m_dLeft + actor.m_BodyBox.m_dRight) / 2, jitter + 1);
+    EXPECT_NEAR(effect.dY + effect.nHeight / 2, (actor.m_BodyBox.m_dTop + actor.m_BodyBox.m_dBottom) / 2, jitter + 1);
+  }
+  for (const int size : {1, 2}) {
+    stage.m_EffectList.clear();
+    cShot shot;
+    shot.m_Shot = ShotBuilder().Power(1);
+    shot.m_Shot.m_nHitEffect = 1;
+    shot.m_Shot.m_nSize = static_cast<decltype(shot.m_Shot.m_nSize)>(size);
+    actor.m_Chara.m_nScale = 3;
+    actor.TakeShotDamage(shot);
+    ASSERT_EQ(stage.m_EffectList.size(), 1u);
+    EXPECT_EQ(stage.m_EffectList.back().nWidth, size * cell) << "shot size " << size;
+  }
+  entry.m_bScaleWithSize = savedScales;
 }
 
 TEST_F(ActorDamage, DieRunsDeathFlowsScoresUnlinksAndStartsDying) {

@@ -323,13 +323,20 @@ TEST_F(ActorDraw, DyingComputerActorWithoutEffectIsOverAtOnce) {
   EXPECT_EQ(calls, 6);  // values 0 to 12 by 2: the seventh frame ends the run
 }
 
-TEST_F(ActorDraw, DyingHeroWithoutEffectIsOverAfterFpsPlusOneFrames) {
+// The hero's death display is its death effect, if any, then a pause of the
+// stage's frame rate plus one frames; paused frames do not count.
+TEST_F(ActorDraw, DyingHeroIsOverFpsPlusOneFramesAfterItsEffect) {
   actor.m_nControl = 0;
   stage.m_nFps = 30;
-  int calls = 0;
-  while (!actor.DrawDying(target, kBackBuffer, calls % 2 == 0 && calls < 10)) ++calls;
-  EXPECT_EQ(calls + 1, 31 + 5);  // five paused calls do not count
-  EXPECT_TRUE(target.m_vCalls.empty());
+  for (const bool withEffect : {false, true}) {
+    SCOPED_TRACE(withEffect ? "a burst" : "no effect");
+    actor.m_nDyingFrames = 0;
+    if (withEffect) StartEffect(CHARA_EFFECT_BURST);
+    int calls = 0;
+    while (!actor.DrawDying(target, kBackBuffer, calls % 2 == 0 && calls < 10)) ++calls;
+    EXPECT_EQ(calls + 1, (withEffect ? 7 : 0) + 31 + 5);  // five paused calls do not count
+    EXPECT_EQ(target.m_vCalls.empty(), !withEffect);
+  }
 }
 
 TEST_F(ActorDraw, GaugeAfterALossShowsValueAndLostPart) {

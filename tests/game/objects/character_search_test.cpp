@@ -48,6 +48,20 @@ TEST_F(CharacterSearch, ModeZeroTakesOffScreenOnlyWhenNoneIsOnScreen) {
   EXPECT_EQ(Nearest(3), nullptr);
 }
 
+// Homing looks at the characters off screen only on a stage whose hits
+// count everywhere, and then only when none is on screen.
+TEST_F(CharacterSearch, HomingTakesOffScreenCharactersOnlyWhereHitsCountOffScreen) {
+  actors[0].m_bAppeared = 0;
+  for (const int onlyOnScreen : {1, 0}) {
+    g_LoadedStage.m_bHitOnlyOnScreen = onlyOnScreen;
+    actors[1].m_bOnScreen = actors[2].m_bOnScreen = actors[3].m_bOnScreen = 1;
+    actors[2].m_bOnScreen = 0;
+    EXPECT_EQ(FindNearestCharacter(actors[0], list), &actors[1]) << onlyOnScreen;
+    actors[1].m_bOnScreen = actors[3].m_bOnScreen = 0;
+    EXPECT_EQ(FindNearestCharacter(actors[0], list), onlyOnScreen ? nullptr : &actors[2]) << onlyOnScreen;
+  }
+}
+
 TEST_F(CharacterSearch, TiesKeepTheEarlierCharacter) {
   actors[3].PlaceAtTile(3, 2);  // same place as actors[2], later in the list
   actors[3].UpdateScreenRect();

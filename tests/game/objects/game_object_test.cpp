@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -144,19 +145,49 @@ TEST_F(GameObjectTest, OutOfBoundsIsFalseWhileOnScreenEvenAtTheMapEdge) {
   EXPECT_TRUE(object.IsOutOfBounds(rule));
 }
 
+// The view is 640..1279 x 400..879; the object is 20 x 20. Each side leaves
+// at its own margin in cells beyond the view, only when its switch is on.
 TEST_F(GameObjectTest, OutOfBoundsByTheRuleMargins) {
-  cEdScreenOutRule rule;
-  rule.SetAll(1, 0, 0, 0, 2, 0, 0, 0);  // left, two cells beyond the view
+  const struct {
+    const char* name;
+    int left, right, top, bottom;  // margins in cells; -1: the side is off
+    double x, y;
+    bool out;
+  } cases[] = {
+      {"left edge two cells beyond", 2, -1, -1, -1, 557, 500, true},  // right edge 576
+      {"left one pixel nearer", 2, -1, -1, -1, 558, 500, false},
+      {"right edge one cell beyond", -1, 1, -1, -1, 1312, 500, true},
+      {"right one pixel nearer", -1, 1, -1, -1, 1311, 500, false},
+      {"top three cells beyond", -1, -1, 3, -1, 800, 285, true},  // bottom edge 304
+      {"top one pixel nearer", -1, -1, 3, -1, 800, 286, false},
+      {"bottom two cells beyond", -1, -1, -1, 2, 800, 944, true},
+      {"bottom one pixel nearer", -1, -1, -1, 2, 800, 943, false},
+      {"far left, left off", -1, 0, 0, 0, 100, 500, false},
+      {"far right, right off", 0, -1, 0, 0, 1500, 500, false},
+      {"far above, top off", 0, 0, -1, 0, 800, 100, false},
+      {"far below, bottom off", 0, 0, 0, -1, 800, 1200, false},
+      // The map's edges (1600 x 1280) are out whatever the rule.
+      {"at the map's left edge", -1, -1, -1, -1, 0, 500, true},
+      {"a pixel inside the left edge", -1, -1, -1, -1, 1, 500, false},
+      {"at the map's right edge", -1, -1, -1, -1, 1580, 500, true},
+      {"a pixel inside the right edge", -1, -1, -1, -1, 1579, 500, false},
+      {"at the map's top edge", -1, -1, -1, -1, 800, 0, true},
+      {"at the map's bottom edge", -1, -1, -1, -1, 800, 1260, true},
+      {"a pixel inside the bottom edge", -1, -1, -1, -1, 800, 1259, false},
+  };
   stage.m_ScrollX.m_dPos = 640;
   stage.m_ScrollY.m_dPos = 400;
-  object.m_dY = 500;
-  object.ClampToStageY(2);
-  object.m_dX = 558;  // right edge 577, beyond 640 - 2 x 32
-  object.ClampToStageX(2);
-  EXPECT_FALSE(object.IsOutOfBounds(rule));
-  object.m_dX = 557;  // right edge 576
-  object.ClampToStageX(2);
-  EXPECT_TRUE(object.IsOutOfBounds(rule));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cEdScreenOutRule rule;
+    rule.SetAll(c.left >= 0, c.right >= 0, c.top >= 0, c.bottom >= 0, std::max(c.left, 0), std::max(c.right, 0),
+                std::max(c.top, 0), std::max(c.bottom, 0));
+    object.m_dX = c.x;
+    object.m_dRight = c.x + 19;
+    object.m_dY = c.y;
+    object.m_dBottom = c.y + 19;
+    EXPECT_EQ(object.IsOutOfBounds(rule), c.out);
+  }
 }
 
 TEST_F(GameObjectTest, OverlapsBlockTestsTheFourCornerCells) {

@@ -15,6 +15,7 @@
 #include "base/paths.h"
 #include "base/random.h"
 #include "base/report.h"
+#include "base/screen_size.h"
 #include "base/system_info.h"
 #include "base/thread.h"
 #include "game/data/project_data.h"
@@ -72,8 +73,8 @@ int g_bWindowed = 0;
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kWidth = kScreenWidth;
+constexpr int kHeight = kScreenHeight;
 constexpr int kFontCount = 3;
 
 RunSettings g_RunSettings;

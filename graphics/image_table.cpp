@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/screen_size.h"
+
 IMAGEDATA g_ImageTable[kImageCount];
 DDSURFACEDATA g_SurfaceTable[kImageCount];
 DDSURFACEDATA g_DigitSurface[3];
@@ -65,9 +67,9 @@ void InitImageTable() {
   }
   Row(63, "E", T | S, 0, 256, 960);
   Row(64, "E", T | S, 0, 256, 960);
-  Row(65, "E", T | S, 0, 640, 480);
-  Row(66, "E", S, 0, 640, 480);
-  Row(67, "E", T, 0, 640, 480);
-  Row(68, "E", T | S | A, 0, 640, 480);
+  Row(65, "E", T | S, 0, kScreenWidth, kScreenHeight);
+  Row(66, "E", S, 0, kScreenWidth, kScreenHeight);
+  Row(67, "E", T, 0, kScreenWidth, kScreenHeight);
+  Row(68, "E", T | S | A, 0, kScreenWidth, kScreenHeight);
   for (IMAGEDATA& digits : g_DigitImage) digits.Set("", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 }

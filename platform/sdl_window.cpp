@@ -7,6 +7,7 @@
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
 #include "platform/main_thread.h"
+#include "platform/screen_size.h"
 #include "platform/x11_title.h"
 #include "platform/x11_wake_errors.h"
 
@@ -14,8 +15,8 @@ namespace platform {
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kWidth = kScreenWidth;
+constexpr int kHeight = kScreenHeight;
 
 // A 32x32 icon drawn in code: a dark square with a light frame.
 SDL_Surface* MakeIcon() {

@@ -2,13 +2,14 @@
 
 #include <atomic>
 
+#include "platform/screen_size.h"
 #include "platform/video/display_config.h"
 
 namespace platform {
 
 namespace {
 
-constexpr RECT kHeadlessClient{0, 0, 640, 480};
+constexpr RECT kHeadlessClient{0, 0, kScreenWidth, kScreenHeight};
 constexpr POINT kHeadlessClientOrigin{100, 100};
 
 HeadlessWindowServices& Headless() {

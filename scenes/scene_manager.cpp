@@ -9,6 +9,7 @@
 #include "base/key_config.h"
 #include "base/report.h"
 #include "base/requests.h"
+#include "base/screen_size.h"
 #include "base/timer.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
@@ -161,7 +162,7 @@ void cSceneManager::Show() const {
       if (!fastStage && g_lpDD) g_lpDD->WaitForVerticalBlank(platform::DDWAITVB_BLOCKBEGIN, nullptr);
       primary->Blt(&g_rcClientScreen, back, nullptr, platform::DDBLT_WAIT, nullptr);
     } else if (g_bPresentByBlt || fastStage) {
-      DDBlt(&g_sdPrimary, 0, 0, 640, 480, &g_sdBackBuffer, 0, 0, 0);
+      DDBlt(&g_sdPrimary, 0, 0, kScreenWidth, kScreenHeight, &g_sdBackBuffer, 0, 0, 0);
     } else {
       primary->Flip(nullptr, platform::DDFLIP_WAIT);
     }

@@ -1,6 +1,7 @@
 #include "shell/launcher_dialog.h"
 
 #include "base/report.h"
+#include "base/screen_size.h"
 #include "model/settings/paths.h"
 #include "model/settings/system_data.h"
 #include "model/user/options.h"
@@ -28,7 +29,7 @@ const platform::DialogTemplate& LauncherTemplate() {
 cLauncherDialog::cLauncherDialog(int ownerX, int ownerY) : cDialog(LauncherTemplate()) {
   g_pLauncherDialog = this;
   // Centred over the 640x480 client of the main window; no cursor warp.
-  SetStoredPosition(ownerX + (320 - 187), ownerY + (240 - 136));
+  SetStoredPosition(ownerX + (kScreenWidth / 2 - 187), ownerY + (kScreenHeight / 2 - 136));
   m_vRadios.emplace_back(IDC_LAUNCHER_DIRECT3D, &g_Boot.m_nRenderer, 1);
   m_vRadios.emplace_back(IDC_LAUNCHER_DIRECTDRAW, &g_Boot.m_nRenderer, 0);
   m_vCheckBoxes.emplace_back(IDC_LAUNCHER_NO_LAUNCHER, &g_Boot.m_bNoLauncher);

@@ -4,6 +4,7 @@
 #include "base/close_request.h"
 #include "base/report.h"
 #include "base/requests.h"
+#include "base/screen_size.h"
 #include "base/thread.h"
 #include "platform/main_thread.h"
 #include "shell/editor_link.h"
@@ -40,8 +41,8 @@ void cMainWindow::Create() {
 }
 
 void cMainWindow::CenterOnDesktop(const RECT& desktop) {
-  constexpr int kClientWidth = 640;
-  constexpr int kClientHeight = 480;
+  constexpr int kClientWidth = kScreenWidth;
+  constexpr int kClientHeight = kScreenHeight;
   m_nStoredX = desktop.left + (desktop.Width() - kClientWidth) / 2;
   m_nStoredY = desktop.top + (desktop.Height() - kClientHeight) / 2;
 }

@@ -1,5 +1,6 @@
 #include "game/commands/effect_position.h"
 
+#include "base/screen_size.h"
 #include "game/objects/actor.h"
 #include "game/stage/stage_play.h"
 
@@ -19,7 +20,7 @@ sMapPoint GetEffectPosition(int w, int h, const cActor& actor, int nMode, int nC
   const int hw = w / 2;
   const int hh = h / 2;
   switch (nMode) {
-    case EFFECTPOS_SCREEN_CENTRE: return {dx + vx + 320 - hw, dy + vy + 240 - hh};
+    case EFFECTPOS_SCREEN_CENTRE: return {dx + vx + kScreenWidth / 2 - hw, dy + vy + kScreenHeight / 2 - hh};
     case EFFECTPOS_ACTOR_CENTRE: return CentreOn(actor, vx, vy, hw, hh, dx, dy);
     case EFFECTPOS_HERO_CENTRE:
       if (stage.m_pHero) return CentreOn(*stage.m_pHero, vx, vy, hw, hh, dx, dy);

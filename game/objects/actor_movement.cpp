@@ -5,6 +5,7 @@
 // (-s cos t, -s sin t): 0 points left, 90 up, 180 right, 270 down.
 #include <cmath>
 
+#include "base/screen_size.h"
 #include "game/core/numeric.h"
 #include "game/flows/flow_instance.h"
 #include "game/objects/actor.h"
@@ -208,7 +209,8 @@ void cActor::AvoidOffscreenSpeed(double s, int nCode, double& vx, double& vy) co
   const double sx = ax.m_dSpeed, sy = ay.m_dSpeed;
   const double viewX = ax.m_dPos, viewY = ay.m_dPos;
   const double dx = std::fabs(sx + 1), dy = std::fabs(sy + 1);
-  const double spanX = ax.m_nOuter - 640.0, spanY = ay.m_nOuter - 480.0;
+  const double spanX = ax.m_nOuter - static_cast<double>(kScreenWidth);
+  const double spanY = ay.m_nOuter - static_cast<double>(kScreenHeight);
   if (left && r.m_nLeft > 608 - dx && viewX > 0 && sx + viewX <= spanX) vx = sx - s;
   if (right && r.m_nRight < dx + 32 && sx + viewX > 0 && viewX < spanX) vx = sx + s;
   if (up && r.m_nTop > 448 - dy && viewY > 0 && sy + viewY <= spanY) vy = sy - s;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/checked_access.h"
+#include "base/screen_size.h"
 #include "game/core/numeric.h"
 #include "game/flows/flow_instance.h"
 #include "game/objects/map_cell_run.h"
@@ -190,8 +191,8 @@ bool cGameObject::IsOnScreen() const { return IsInViewRange(false, false); }
 bool cGameObject::IsInViewRange(bool bSkipX, bool bSkipY) const {
   const double viewX = g_pStageScene->m_ScrollX.m_dPos;
   const double viewY = g_pStageScene->m_ScrollY.m_dPos;
-  if (!bSkipX && !(m_dRight >= viewX && viewX + 640 > m_dX)) return false;
-  if (!bSkipY && !(m_dBottom >= viewY && viewY + 480 > m_dY)) return false;
+  if (!bSkipX && !(m_dRight >= viewX && viewX + kScreenWidth > m_dX)) return false;
+  if (!bSkipY && !(m_dBottom >= viewY && viewY + kScreenHeight > m_dY)) return false;
   return true;
 }
 
@@ -208,8 +209,8 @@ bool cGameObject::IsOutOfBounds(const cEdScreenOutRule& rule) const {
   const double viewX = g_pStageScene->m_ScrollX.m_dPos;
   const double viewY = g_pStageScene->m_ScrollY.m_dPos;
   if (rule.m_bLeft && std::trunc(viewX - rule.m_nLeft * 32) >= m_dRight) return true;
-  if (rule.m_bRight && std::trunc(viewX + rule.m_nRight * 32 + 640) <= m_dX) return true;
-  if (rule.m_bBottom && std::trunc(rule.m_nBottom * 32 + viewY + 480) <= m_dY) return true;
+  if (rule.m_bRight && std::trunc(viewX + rule.m_nRight * 32 + kScreenWidth) <= m_dX) return true;
+  if (rule.m_bBottom && std::trunc(rule.m_nBottom * 32 + viewY + kScreenHeight) <= m_dY) return true;
   if (rule.m_bTop && std::trunc(viewY - rule.m_nTop * 32) >= m_dBottom) return true;
   const int extentX = g_pStageScene->m_ScrollX.m_nOuter;
   const int extentY = g_pStageScene->m_ScrollY.m_nOuter;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/checked_access.h"
+#include "base/screen_size.h"
 #include "game/objects/player.h"
 #include "game/overlays/message_window.h"
 #include "game/overlays/picture.h"
@@ -64,9 +65,9 @@ void cPlayer::DrawSightMask(cDrawTarget& target, sSurface dst) {
   int sy = h / 2 - r.m_nDrawH / 2 - r.m_nTop;
   if (IsSightAhead(shape)) sx += FacingSign() * (r.m_nDrawW / 2) - FacingSign() * m_nSight;
   // A mask narrower (shorter) than the screen is drawn from its left (top) edge.
-  sx = std::clamp(sx, 0, std::max(w - 640, 0));
-  sy = std::clamp(sy, 0, std::max(h - 480, 0));
-  target.Blt(dst, 0, 0, 640, 480, mask, sx, sy, kColourKey);
+  sx = std::clamp(sx, 0, std::max(w - kScreenWidth, 0));
+  sy = std::clamp(sy, 0, std::max(h - kScreenHeight, 0));
+  target.Blt(dst, 0, 0, kScreenWidth, kScreenHeight, mask, sx, sy, kColourKey);
 }
 
 void cPlayer::ShowItemIcon(int nKind, int nIndex, int nFrame) {

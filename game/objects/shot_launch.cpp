@@ -5,6 +5,7 @@
 
 #include "base/checked_access.h"
 #include "base/random.h"
+#include "base/screen_size.h"
 #include "game/core/numeric.h"
 #include "game/flows/flow_instance.h"
 #include "game/objects/actor.h"
@@ -19,8 +20,8 @@
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr int kScreenW = 640;
-constexpr int kScreenH = 480;
+constexpr int kScreenW = kScreenWidth;
+constexpr int kScreenH = kScreenHeight;
 
 enum eSlot {
   SLOT_LEFT = 2,

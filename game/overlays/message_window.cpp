@@ -1,6 +1,7 @@
 #include "game/overlays/message_window.h"
 
 #include "base/close_request.h"
+#include "base/screen_size.h"
 #include "game/core/numeric.h"
 #include "game/draw/graphic_source.h"
 #include "game/objects/actor.h"
@@ -122,8 +123,8 @@ bool cMessageWindow::Position(int& x, int& y) const {
   const int w = m_nWidth, h = m_nHeight;
   switch (m_nPosMode) {
     case MSGPOS_SCREEN_CENTRE:
-      x = m_nOffsetX - w / 2 + 320;
-      y = m_nOffsetY - h / 2 + 240;
+      x = m_nOffsetX - w / 2 + kScreenWidth / 2;
+      y = m_nOffsetY - h / 2 + kScreenHeight / 2;
       return true;
     case MSGPOS_SCREEN_CELL:
       x = m_nOffsetX + m_nColumn * kTileSize;
@@ -186,9 +187,9 @@ int cMessageWindow::UpdateAndDraw(cDrawTarget& target, sSurface dst, int bPaused
   Fix(x, y);
   if (m_bKeepOnScreen) {
     if (x < 0) x = 0;
-    if (x + m_nWidth > 638) x = 640 - m_nWidth;
+    if (x + m_nWidth > kScreenWidth - 2) x = kScreenWidth - m_nWidth;
     if (y < kTopMargin) y = kTopMargin;
-    if (y + m_nHeight > 478) y = 480 - m_nHeight;
+    if (y + m_nHeight > kScreenHeight - 2) y = kScreenHeight - m_nHeight;
   }
   // A pop-up rises a pixel every four frames of its 30.
   const int rise = (30 - m_nTime) >> 2;

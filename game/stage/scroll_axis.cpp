@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/screen_size.h"
+
 namespace {
 constexpr int kTile = 32;
 constexpr int kMargin = 10;
@@ -10,9 +12,9 @@ constexpr int kMargin = 10;
 void cScrollAxis::SetUp(int nAxis, int nCells, int nExtra) {
   nCells = std::max(nCells, 0);
   m_nAxis = nAxis;
-  m_nView = nAxis == 0 ? 640 : 480;
+  m_nView = nAxis == 0 ? kScreenWidth : kScreenHeight;
   m_nMargin = kMargin;
-  m_nOuter = 640 + nExtra;
+  m_nOuter = kScreenWidth + nExtra;  // on both axes, as the stored extents count
   m_nCells = nCells + 2 * kMargin;
   if (nAxis == 0) {
     // A row holds at least the map's width plus both margins.

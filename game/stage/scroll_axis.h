@@ -11,23 +11,25 @@
 
 #include <cstdint>
 
+#include "base/screen_size.h"
+
 struct cScrollAxis {
-  double m_dPos = 0;               // map pixel at the left (top) screen edge
-  std::int32_t m_bClamped = 0;     // the last Clamp hit a limit
-  std::int32_t m_nAxis = 0;        // 0 horizontal, 1 vertical
-  std::int32_t m_nView = 640;      // the screen along the axis
-  std::int32_t m_nMin = 0;         // limits of the view
+  double m_dPos = 0;                     // map pixel at the left (top) screen edge
+  std::int32_t m_bClamped = 0;           // the last Clamp hit a limit
+  std::int32_t m_nAxis = 0;              // 0 horizontal, 1 vertical
+  std::int32_t m_nView = kScreenWidth;   // the screen along the axis
+  std::int32_t m_nMin = 0;               // limits of the view
   std::int32_t m_nMax = 0;
-  std::int32_t m_nRangeMin = 320;  // first pixel of the stage proper
-  std::int32_t m_nRangeMax = 0;    // (cells + 10) x 32, not below 0
-  std::int32_t m_nMargin = 10;     // cells of margin before stage cell 0
-  std::int32_t m_nOuter = 640;     // far edge of the whole stage area
-  std::int32_t m_nCells = 20;      // cells along the axis, margins included
-  std::int32_t m_nPitch = 0;       // horizontal: play-map row pitch; vertical: rows
-  std::int32_t m_nShift = 0;       // horizontal: the pitch as a power of two
-  double m_dSpeed = 0;             // automatic scroll per sub-step
-  std::int32_t m_bAuto = 0;        // the axis scrolls by itself
-  std::int32_t m_bAutoStopped = 0; // its automatic scrolling is stopped
+  std::int32_t m_nRangeMin = 320;        // first pixel of the stage proper
+  std::int32_t m_nRangeMax = 0;          // (cells + 10) x 32, not below 0
+  std::int32_t m_nMargin = 10;           // cells of margin before stage cell 0
+  std::int32_t m_nOuter = kScreenWidth;  // far edge of the whole stage area
+  std::int32_t m_nCells = 20;            // cells along the axis, margins included
+  std::int32_t m_nPitch = 0;             // horizontal: play-map row pitch; vertical: rows
+  std::int32_t m_nShift = 0;             // horizontal: the pitch as a power of two
+  double m_dSpeed = 0;                   // automatic scroll per sub-step
+  std::int32_t m_bAuto = 0;              // the axis scrolls by itself
+  std::int32_t m_bAutoStopped = 0;       // its automatic scrolling is stopped
 
   // The geometry of a stage of `nCells` cells along this axis whose whole
   // area ends `nExtra` pixels past the screen (the limits are not touched).

@@ -7,6 +7,7 @@
 #include "base/checked_access.h"
 #include "base/report.h"
 #include "base/requests.h"
+#include "base/screen_size.h"
 #include "base/strings.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
@@ -55,13 +56,13 @@ void cOptionScene::Enter() {
 }
 
 void cOptionScene::CreateWorkSurface() {
-  if (DDSURFACEDATA* work = AddWorkSurface(640, 480, 0)) DrawOptions(work);
+  if (DDSURFACEDATA* work = AddWorkSurface(kScreenWidth, kScreenHeight, 0)) DrawOptions(work);
 }
 
 void cOptionScene::DrawOptions(DDSURFACEDATA* lpSD) {
-  g_Font[2].DrawBox(lpSD, 1, 1, 638, 478);
+  g_Font[2].DrawBox(lpSD, 1, 1, kScreenWidth - 2, kScreenHeight - 2);  // a pixel inside the screen
   const char* heading = CheckedAt(g_SystemData.m_vTitleItems, TITLE_OPTION).m_strText.c_str();
-  g_Font[2].Printf(lpSD, 320 - 16 * CountChars(heading), 32, "%s", heading);
+  g_Font[2].Printf(lpSD, kScreenWidth / 2 - 16 * CountChars(heading), 32, "%s", heading);
   for (int i = 0; i < m_nItemCount; ++i) {
     const int item = m_anItem[static_cast<std::size_t>(i)];
     const int y = kFirstRowY + kRowHeight * i;
@@ -74,7 +75,7 @@ void cOptionScene::Draw() {
   DDSURFACEDATA* work = WorkSurface();
   if (!work) return;
   if (TakeWorkSurfaceLost()) DrawOptions(work);
-  DDBlt(&g_sdBackBuffer, 0, 0, 640, 480, work, 0, 0, 0);
+  DDBlt(&g_sdBackBuffer, 0, 0, kScreenWidth, kScreenHeight, work, 0, 0, 0);
   CyclePalette();
 }
 

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/report.h"
 #include "base/requests.h"
+#include "base/screen_size.h"
 #include "base/strings.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
@@ -72,18 +73,19 @@ void cStageSelectScene::LoadRanking(int n) {
 }
 
 void cStageSelectScene::CreateListSurface() {
-  if (DDSURFACEDATA* work = AddWorkSurface(640, 480, 0)) DrawList(work);
+  if (DDSURFACEDATA* work = AddWorkSurface(kScreenWidth, kScreenHeight, 0)) DrawList(work);
 }
 
 void cStageSelectScene::DrawList(DDSURFACEDATA* lpSD) {
-  g_Font[2].DrawBox(lpSD, 1, 1, 638, 478);
+  g_Font[2].DrawBox(lpSD, 1, 1, kScreenWidth - 2, kScreenHeight - 2);  // a pixel inside the screen
   const char* heading = CheckedAt(g_SystemData.m_vTitleItems, TITLE_CHALLENGE).m_strText.c_str();
-  g_Font[2].Printf(lpSD, 320 - 16 * CountChars(heading), kHeadingY, "%s", heading);
+  g_Font[2].Printf(lpSD, kScreenWidth / 2 - 16 * CountChars(heading), kHeadingY, "%s", heading);
 
   const int total = g_SaveData.m_nBestTotal;
   if (g_SystemData.m_bSelectShowTotal != 0 && total > 0) {
     const char* label = CheckedAt(g_SystemData.m_vTexts, MESSAGE_TOTAL_SCORE).c_str();
-    g_Font[1].Printf(lpSD, 320 - 16 * (CountChars(label) + CountDigits(total)) / 2, kTotalY, "%s%d", label, total);
+    const int x = kScreenWidth / 2 - 16 * (CountChars(label) + CountDigits(total)) / 2;
+    g_Font[1].Printf(lpSD, x, kTotalY, "%s%d", label, total);
   }
   const bool showBest = g_SystemData.m_bSelectShowBest != 0;
   if (g_SaveData.m_bShowRanking == 0 && showBest) {
@@ -119,7 +121,7 @@ void cStageSelectScene::Draw() {
   DDSURFACEDATA* work = WorkSurface();
   if (!work) return;
   if (TakeWorkSurfaceLost()) DrawList(work);
-  DDBlt(&g_sdBackBuffer, 0, 0, 640, 480, work, 0, 0, 0);
+  DDBlt(&g_sdBackBuffer, 0, 0, kScreenWidth, kScreenHeight, work, 0, 0, 0);
   CyclePalette();
 }
 

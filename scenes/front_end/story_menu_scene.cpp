@@ -6,6 +6,7 @@
 
 #include "base/checked_access.h"
 #include "base/requests.h"
+#include "base/screen_size.h"
 #include "base/strings.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
@@ -36,7 +37,7 @@ enum {
 
 int Digits(int value) { return static_cast<int>(std::to_string(value).size()); }
 
-void FillScreen() { DDFillRectPal(&g_sdBackBuffer, 0, 0, 640, 480, 16); }
+void FillScreen() { DDFillRectPal(&g_sdBackBuffer, 0, 0, kScreenWidth, kScreenHeight, 16); }
 
 }  // namespace
 
@@ -77,7 +78,7 @@ void cStoryMenuScene::DrawTotalScore() {
   if (g_SystemData.m_bStoryMenuShowTotal == 0 || total <= 0) return;
   const char* label = CheckedAt(g_SystemData.m_vTexts, MESSAGE_TOTAL_SCORE).c_str();
   const int width = 16 * (CountChars(label) + Digits(total));
-  const int x = 320 - width / 2;
+  const int x = kScreenWidth / 2 - width / 2;
   g_Font[1].DrawBox(&g_sdBackBuffer, x, kTotalScoreY, width, 16);
   g_Font[1].Printf(&g_sdBackBuffer, x, kTotalScoreY, "%s%d", label, total);
 }
@@ -114,7 +115,7 @@ void cStoryMenuScene::CloseSubMenu() {
 }
 
 int cStoryMenuScene::MovePrompt(int nFirst, int y) {
-  const int x = CenterMessageBoxX(320, nFirst, 2, 1);
+  const int x = CenterMessageBoxX(kScreenWidth / 2, nFirst, 2, 1);
   g_MenuCursor.MoveGrid(Directions(), x, y, 0, 16, 1, 2);
   PlayCursorSound(2);
   return x;
@@ -194,7 +195,7 @@ void cStoryMenuScene::SaveToCurrentSlot() {
       return;
     }
     FillScreen();
-    DrawMessageBox(CenterMessageBoxX(320, MESSAGE_NO_SLOT, 1, 0), kNoSlotMessageY, MESSAGE_NO_SLOT, 1, 0);
+    DrawMessageBox(CenterMessageBoxX(kScreenWidth / 2, MESSAGE_NO_SLOT, 1, 0), kNoSlotMessageY, MESSAGE_NO_SLOT, 1, 0);
     return;
   }
   const int x = MovePrompt(MESSAGE_AUTO_SAVE, kAutoSavePromptY);

@@ -6,6 +6,7 @@
 #include "base/checked_access.h"
 #include "base/close_request.h"
 #include "base/requests.h"
+#include "base/screen_size.h"
 #include "base/strings.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
@@ -76,7 +77,7 @@ void cTitleScene::DrawMenuSurface() {
 }
 
 void cTitleScene::DrawBackground() {
-  DDBlt(&g_sdBackBuffer, 0, 0, 640, 480, &g_SurfaceTable[IMAGE_TITLE], 0, 0, 0);
+  DDBlt(&g_sdBackBuffer, 0, 0, kScreenWidth, kScreenHeight, &g_SurfaceTable[IMAGE_TITLE], 0, 0, 0);
   if (TakeWorkSurfaceLost()) DrawMenuSurface();
   if (DDSURFACEDATA* work = WorkSurface()) DDBlt(&g_sdBackBuffer, m_nMenuX, kMenuY, m_nMenuWidth, m_nMenuHeight, work, 0, 0, 1);
   CyclePalette();
@@ -172,7 +173,7 @@ void cTitleScene::SelectSaveSlot() {
     m_nStep = 0;
     return;
   }
-  DDBlt(&g_sdBackBuffer, 0, 0, 640, 480, &g_SurfaceTable[IMAGE_TITLE], 0, 0, 0);
+  DDBlt(&g_sdBackBuffer, 0, 0, kScreenWidth, kScreenHeight, &g_SurfaceTable[IMAGE_TITLE], 0, 0, 0);
   CyclePalette();
   DrawStorySlots(&g_sdBackBuffer, kSlotListX, kSlotListY, g_SaveSlots, m_nSlotTop, m_nSlotRows);
   DrawCursor(CURSOR_PICTURE_LIST, *g_MenuCursor.Current());

@@ -8,6 +8,7 @@
 #include "base/close_request.h"
 #include "base/report.h"
 #include "base/requests.h"
+#include "base/screen_size.h"
 #include "base/strings.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
@@ -183,11 +184,11 @@ void cWorldMapScene::DrawRankingSurface(DDSURFACEDATA* lpSD) {
 
 void cWorldMapScene::DrawMapSurface(DDSURFACEDATA* lpSD) {
   const cEdWorldMap& map = g_WorldMap;
-  DDFillRectPal(lpSD, 0, 0, 640, 480, static_cast<std::uint32_t>(map.m_nBackColour));
+  DDFillRectPal(lpSD, 0, 0, kScreenWidth, kScreenHeight, static_cast<std::uint32_t>(map.m_nBackColour));
   if (map.m_bShowImage != 0) {
     // The picture is the whole map's: the part under the view, placed where
     // the map's corner is on screen.
-    DDBlt(lpSD, m_nViewX < 0 ? -32 * m_nViewX : 0, m_nViewY < 0 ? -32 * m_nViewY : 0, 640, 480,
+    DDBlt(lpSD, m_nViewX < 0 ? -32 * m_nViewX : 0, m_nViewY < 0 ? -32 * m_nViewY : 0, kScreenWidth, kScreenHeight,
           &g_SurfaceTable[IMAGE_WORLD_BACK], m_nViewX >= 0 ? 32 * m_nViewX : 0, m_nViewY >= 0 ? 32 * m_nViewY : 0, 0);
   }
   for (int row = 0; row < kViewRows; ++row) {
@@ -230,7 +231,7 @@ void cWorldMapScene::DrawHero() {
 void cWorldMapScene::Draw(int bWithPanel) {
   // A device recovery makes the map's surface again empty.
   if (TakeSurfaceLost(&g_SurfaceTable[IMAGE_WORLD_MAP])) DrawMapSurface(&g_SurfaceTable[IMAGE_WORLD_MAP]);
-  DDBlt(&g_sdBackBuffer, 0, 0, 640, 480, &g_SurfaceTable[IMAGE_WORLD_MAP], 0, 0, 0);
+  DDBlt(&g_sdBackBuffer, 0, 0, kScreenWidth, kScreenHeight, &g_SurfaceTable[IMAGE_WORLD_MAP], 0, 0, 0);
   DrawHero();
 
   if (g_SystemData.m_bMapShowLives != 0) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/checked_access.h"
+#include "base/screen_size.h"
 #include "game/core/numeric.h"
 #include "game/objects/game_object.h"
 #include "graphics/blit.h"
@@ -23,7 +24,7 @@ const double g_dSqrt2 = std::sqrt(2.0);
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
+constexpr int kWidth = kScreenWidth, kHeight = kScreenHeight;
 constexpr int IMAGE_EFFECT_COPY = 67, IMAGE_EFFECT_WORK = 68;
 // A circle this large covers the whole screen from any centre on it.
 constexpr int kMaxCircleRadius = 1024;

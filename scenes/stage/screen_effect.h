@@ -17,13 +17,14 @@
 #include <array>
 #include <functional>
 
+#include "base/screen_size.h"
 #include "game/effects/effect_run.h"
 #include "model/database/effect_kinds.h"
 
 // What the effects need of the stage.
 struct sScreenEffectView {
   // The hero's centre on the screen (circle, zoom and lens).
-  int nCentreX = 320, nCentreY = 240;
+  int nCentreX = kScreenWidth / 2, nCentreY = kScreenHeight / 2;
   // The blink hides the stage by drawing both background layers over it.
   std::function<void()> drawBackgrounds;
 };

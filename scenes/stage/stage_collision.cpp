@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "base/report.h"
+#include "base/screen_size.h"
 #include "game/core/numeric.h"
 #include "game/objects/map_cell_run.h"
 #include "model/definitions/flow.h"
@@ -246,9 +247,9 @@ void cStageScene::KeepPlayerInViewX(cPlayer& player) {
     player.m_bHitLeft = 1;
     player.m_dX = m_ScrollX.m_dPos;
     player.ConstrainX();
-  } else if (rect.m_nRight - rect.m_nOffX + 1 >= 640) {
+  } else if (rect.m_nRight - rect.m_nOffX + 1 >= kScreenWidth) {
     player.m_bHitRight = 1;
-    player.m_dX = m_ScrollX.m_dPos + 640 - player.m_nWidth - 1;
+    player.m_dX = m_ScrollX.m_dPos + kScreenWidth - player.m_nWidth - 1;
     player.ConstrainX();
   }
 }
@@ -261,9 +262,9 @@ int cStageScene::KeepPlayerInViewY(cPlayer& player) {
     player.m_bHitTop = 1;
     player.m_dY = m_ScrollY.m_dPos;
     player.ConstrainY();
-  } else if (rect.m_nBottom - rect.m_nOffY + 1 >= 480) {
+  } else if (rect.m_nBottom - rect.m_nOffY + 1 >= kScreenHeight) {
     player.m_bHitBottom = 1;
-    player.m_dY = m_ScrollY.m_dPos + 480 - player.m_nHeight - 1;
+    player.m_dY = m_ScrollY.m_dPos + kScreenHeight - player.m_nHeight - 1;
     player.ConstrainY();
     if (!player.m_bFlying) return 2;
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/report.h"
+#include "base/screen_size.h"
 #include "game/core/numeric.h"
 #include "game/objects/map_cell_run.h"
 #include "game/stage/stage_play.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640, kScreenHeight = 480;
 constexpr int kMarginPixels = 320;  // the play map's ten cells before the stage proper
 constexpr int kMaxTiles = 1000;     // per row and per column
 constexpr int kMapRows = 16, kMapColumns = 21;

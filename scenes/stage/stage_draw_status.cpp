@@ -6,6 +6,7 @@
 
 #include "base/checked_access.h"
 #include "base/requests.h"
+#include "base/screen_size.h"
 #include "base/strings.h"
 #include "base/timer.h"
 #include "game/draw/draw_target.h"
@@ -24,7 +25,7 @@ namespace {
 enum eStatusItem { STATUS_TOTAL, STATUS_SCORE, STATUS_HP, STATUS_SP, STATUS_LIVES, STATUS_ITEM_COUNT };
 
 constexpr int IMAGE_STATUS_BAR = 46, IMAGE_TIME_DIGITS = 51;
-constexpr int kBarWidth = 640, kBarHeight = 20, kSpreadWidth = 638;
+constexpr int kBarWidth = kScreenWidth, kBarHeight = 20, kSpreadWidth = 638;
 constexpr int kTextY = 3, kGaugeNumberY = 6;
 constexpr int kGaugeWidth = 50, kGaugeHeight = 16;
 // Accessory sheet: icons in row 32 (item k at 16 k, lives at 64), gauge

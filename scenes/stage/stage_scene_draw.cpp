@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/checked_access.h"
+#include "base/screen_size.h"
 #include "base/strings.h"
 #include "game/objects/character.h"
 #include "game/objects/item.h"
@@ -229,7 +230,7 @@ void cStageScene::DrawSystemText() {
   }
   if (text < 0) return;
   const std::string& line = CheckedAt(g_SystemData.m_vTexts, text);
-  g_Font[1].DrawText(&g_sdBackBuffer, 320 - 8 * CountChars(line.c_str()), 456, line.c_str(), 0);
+  g_Font[1].DrawText(&g_sdBackBuffer, kScreenWidth / 2 - 8 * CountChars(line.c_str()), 456, line.c_str(), 0);
 }
 
 void cStageScene::DrawPlayer(bool bPaused) {

@@ -11,6 +11,7 @@
 #include "base/random.h"
 #include "base/report.h"
 #include "base/requests.h"
+#include "base/screen_size.h"
 #include "base/timer.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
@@ -81,7 +82,7 @@ void cStageScene::Enter() {
       const std::string& file = backgrounds[static_cast<std::size_t>(i)].m_strImage;
       CopyName(slot.szFileName, file.c_str());
       int tooLarge = 0;
-      DDCheckBitmapSize(&tooLarge, file.c_str(), 640, 480);
+      DDCheckBitmapSize(&tooLarge, file.c_str(), kScreenWidth, kScreenHeight);
       slot.bSystemMemory = tooLarge;
     } else {
       CopyName(slot.szFileName, "");

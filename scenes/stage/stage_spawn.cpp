@@ -11,6 +11,7 @@
 
 #include "base/checked_access.h"
 #include "base/report.h"
+#include "base/screen_size.h"
 #include "game/core/numeric.h"
 #include "game/flows/flow_instance.h"
 #include "game/objects/character.h"
@@ -71,8 +72,8 @@ void cStageScene::PlaceHero() {
   m_pHero = &hero;
   ErrorLog("B");
 
-  m_ScrollX.m_dPos = hero.m_dX - 320 + hero.m_nWidth / 2;
-  m_ScrollY.m_dPos = hero.m_dY - 240 + hero.m_nHeight / 2;
+  m_ScrollX.m_dPos = hero.m_dX - kScreenWidth / 2 + hero.m_nWidth / 2;
+  m_ScrollY.m_dPos = hero.m_dY - kScreenHeight / 2 + hero.m_nHeight / 2;
   m_ScrollX.Clamp(1);
   m_ScrollY.Clamp(1);
   hero.UpdateScreenRectForScroll();

@@ -7,6 +7,7 @@
 #include "base/close_request.h"
 #include "base/input_state.h"
 #include "base/requests.h"
+#include "base/screen_size.h"
 #include "base/strings.h"
 #include "game/objects/actor.h"
 #include "graphics/blit.h"
@@ -147,7 +148,7 @@ void cStageScene::PauseMenu() {
     m_nStep = 1;
   }
   const cInputState& input = MenuInput();
-  const int x = CenterMessageBoxX(320, TEXT_PAUSE_MENU, rows, 1);
+  const int x = CenterMessageBoxX(kScreenWidth / 2, TEXT_PAUSE_MENU, rows, 1);
   const int row = MoveStageMenuCursor(input, x, rows);
   if (Decided(input)) {
     RequestSystemSound(1);
@@ -228,7 +229,7 @@ void cStageScene::DrawResult(bool bAutoResult) {
   if (!bAutoResult && !m_bRankingRegistered && ranked && ManualRegistration()) {
     Draw(0, 1, 0, 0);
     const std::string& hint = CheckedAt(g_SystemData.m_vTexts, TEXT_REGISTER_HINT);
-    g_Font[1].DrawText(&g_sdBackBuffer, 320 - 8 * CountChars(hint.c_str()), 456, hint.c_str(), 0);
+    g_Font[1].DrawText(&g_sdBackBuffer, kScreenWidth / 2 - 8 * CountChars(hint.c_str()), 456, hint.c_str(), 0);
   } else {
     Draw(0, 1, 0, 1);
   }
@@ -255,7 +256,7 @@ void cStageScene::ContinueMenu() {
     m_nStep = 1;
   }
   const cInputState& input = MenuInput();
-  const int x = CenterMessageBoxX(320, TEXT_CONTINUE_MENU, 2, 1);
+  const int x = CenterMessageBoxX(kScreenWidth / 2, TEXT_CONTINUE_MENU, 2, 1);
   const int row = MoveStageMenuCursor(input, x, 2);
   if (Decided(input)) {
     RequestSystemSound(1);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "base/screen_size.h"
 #include "tools/make-demo/demo_palette.h"
 #include "tools/make-demo/demo_settings.h"
 #include "tools/make-demo/demo_sprites.h"
@@ -224,13 +225,13 @@ Canvas MarkSheet() {
 }
 
 Canvas WindowPicture() {
-  Canvas c(640, 480);
+  Canvas c(kScreenWidth, kScreenHeight);
   c.FillRect(0, 0, c.Width(), c.Height(), pal::kWindow);
   return c;
 }
 
 Canvas StatusWindowPicture() {
-  Canvas c(640, 20);
+  Canvas c(kScreenWidth, 20);
   c.FillRect(0, 0, c.Width(), c.Height(), pal::kWindowDark);
   c.FillRect(0, 0, c.Width(), 1, pal::kWindow);
   c.FillRect(0, c.Height() - 1, c.Width(), 1, pal::kBorder);
@@ -238,7 +239,7 @@ Canvas StatusWindowPicture() {
 }
 
 Canvas TitlePicture() {
-  Canvas c(640, 480);
+  Canvas c(kScreenWidth, kScreenHeight);
   for (int y = 0; y < c.Height(); ++y) c.FillRect(0, y, c.Width(), 1, Shade(pal::kBlueRamp, 5 + y * 9 / c.Height()));
   c.FillEllipse(100, 150, 50, 14, pal::kWhite);
   c.FillEllipse(540, 190, 60, 16, pal::kWhite);

@@ -57,6 +57,7 @@ class ReplayFileTest : public testing::Test {
  protected:
   void SetUp() override {
     g_nDataVersion = DATA_VERSION;
+    g_LoadedStage = cEdStage();  // the stage an earlier test loaded is not the replay's
     fs::create_directories("user_data/rpl4");
     m_Stage = MakeTestStage();
     m_Start = m_Stage;

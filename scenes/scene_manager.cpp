@@ -21,6 +21,7 @@
 #include "model/stage/stage.h"
 #include "platform/video/ddraw.h"
 #include "platform/window_messages.h"
+#include "scenes/front_end/front_end_scene.h"
 #include "scenes/stage/stage_scene.h"
 #include "shell/system_ini.h"
 
@@ -115,9 +116,11 @@ int cSceneManager::RestoreLostSurfaces() {
   platform::DirectDrawSurface7* primary = DirectDrawSurfaceOf(g_sdPrimary);
   if (!primary || primary->IsLost() != platform::DDERR_SURFACELOST) return 1;
   if (!DDRestore()) return 0;
-  // The stage's image sets come back from their files too; the message
-  // windows' surfaces come back empty and their windows write them again.
-  for (DDSurfaceVector* set : {&g_vecCharaExcSD, &g_vecEffectSD, &g_vecSwordSD, &g_vecPictureSD}) {
+  // The stage's image sets come back from their files too; the front end's
+  // work surfaces and the message windows' surfaces come back empty and
+  // their owners write them again.
+  for (DDSurfaceVector* set :
+       {&g_vecCharaExcSD, &g_vecEffectSD, &g_vecSwordSD, &g_vecPictureSD, &g_vecScenePictureSD}) {
     for (DDSURFACEDATA& surface : *set) {
       if (!DDRestoreLostSurface(&surface)) return 0;
     }

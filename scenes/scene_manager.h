@@ -36,7 +36,8 @@ class cSceneManager {
   static void PollInput(std::vector<cInputState>& inputs);
   // DirectDraw: after the display took the surfaces away, restores the
   // display's surfaces, the image table (graphics/device_recovery.h), the
-  // stage's image sets and the digit strips; 0 when one could not be reloaded. 1 at once in Direct3D
+  // stage's image sets, the front end's work surfaces, the message windows'
+  // surfaces and the digit strips; 0 when one could not be reloaded. 1 at once in Direct3D
   // mode, which recovers through the main window instead.
   static int RestoreLostSurfaces();
   // Each lost strip of the count given is restored and, unless it lives in

@@ -40,6 +40,9 @@ constexpr int kPromptCentreX = 304;
 constexpr int kPanelX = 304;            // the caption and score are centred on it
 constexpr int kLivesRight = 605;
 constexpr int kHeroFrames = 2;
+// The hero's walk counter belongs to the program, not to one opening of the
+// map: the walk goes on where it was when the map opens again.
+int g_nHeroCounter = 0;
 
 bool SameCell(const CURSORPOS& a, const CURSORPOS& b) { return a.nCol == b.nCol && a.nRow == b.nRow; }
 
@@ -222,9 +225,9 @@ void cWorldMapScene::DrawHero() {
   // Source of the first picture per facing; the second lies 32 to the right.
   static constexpr int kSource[4][2] = {{0, 64}, {64, 64}, {64, 96}, {0, 96}};
   const int facing = m_nFacing >= FACING_DOWN && m_nFacing <= FACING_RIGHT ? m_nFacing : FACING_DOWN;
-  ++m_nHeroCounter;
-  const int sx = kSource[facing][0] + (m_nHeroCounter > kHeroFrameLength ? 32 : 0);
-  if (m_nHeroCounter >= kHeroFrames * kHeroFrameLength) m_nHeroCounter = 0;
+  ++g_nHeroCounter;
+  const int sx = kSource[facing][0] + (g_nHeroCounter > kHeroFrameLength ? 32 : 0);
+  if (g_nHeroCounter >= kHeroFrames * kHeroFrameLength) g_nHeroCounter = 0;
   DDBlt(&g_sdBackBuffer, kHeroX, kHeroY, 32, 32, &g_SurfaceTable[IMAGE_ACCESSORY], sx, kSource[facing][1], 1);
 }
 

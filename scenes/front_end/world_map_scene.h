@@ -66,6 +66,8 @@ class cWorldMapScene : public cFrontEndScene {
   // The map, the hero and the lives; with bWithPanel on a stage entry its
   // ranking, caption and best score.
   void Draw(int bWithPanel);
+  // The hero's walk: each picture for kHeroFrameLength draws, counted on
+  // across the openings of the map.
   void DrawHero();
 
   int m_nViewX = 0;
@@ -96,7 +98,6 @@ class cWorldMapScene : public cFrontEndScene {
   int m_nPointIndex = -1;
   int m_nDrawnViewX = -1;  // view the map surface shows
   int m_nDrawnViewY = -1;
-  int m_nHeroCounter = 0;
   int m_nPromptX = 0;
   bool m_bStageLoaded = false;
 };

@@ -304,8 +304,10 @@ bool cStageScene::RunSubStep(int k) {
     shot.ApplyGravity();
     shot.StepY();
     shot.StepX();
-    const bool heroShot = m_pHero && shot.m_nOwnerId == m_pHero->m_nId;
-    const cEdScreenOutRule& rule = g_LoadedStage.m_aScreenOut[heroShot ? SCREENOUT_PLAYER_SHOT : SCREENOUT_CHARA_SHOT];
+    // The shot's side is its shooter's control, copied at launch: ids do not
+    // tell it, as a summoned character may share the hero's id.
+    const int side = shot.m_nControl == 0 ? SCREENOUT_PLAYER_SHOT : SCREENOUT_CHARA_SHOT;
+    const cEdScreenOutRule& rule = g_LoadedStage.m_aScreenOut[static_cast<std::size_t>(side)];
     if ((k == 1 && shot.IsOutOfBounds(rule)) || shot.HitsBlock()) {
       it = RemoveShot(it);
     } else {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/bitmap_file.h"
 #include "platform/files.h"
@@ -280,6 +282,78 @@ TEST(DemoImagesTest, NamedCellsAreDrawnAndBoxPicturesAreOpaque) {
   for (const char* name : {"bmp\\Window.bmp", "bmp\\StatusWindow.bmp", "bmp\\Title.bmp", demo::kBackgroundImage}) {
     const Bitmap8 bmp = ReadBitmap8(DemoFiles().at(name));
     EXPECT_EQ(std::count(bmp.pixels.begin(), bmp.pixels.end(), 0), 0) << name;
+  }
+}
+
+// Every rectangle the player takes from the system pictures (cursors,
+// pointers, symbols, status icons, the world-map figure, gauges, banners,
+// digits, title items, map point icons) holds a picture: an eighth of it
+// at least drawn, in two colours at least; the gauges' 2-pixel strips are
+// drawn whole, in one colour.
+TEST(DemoImagesTest, EveryRectangleThePlayerTakesFromTheSystemPicturesHoldsAPicture) {
+  struct Rect {
+    std::string what;
+    const char* name;
+    int x, y, w, h;
+    bool strip = false;
+  };
+  constexpr const char* kAccessory = "bmp\\Accessory.bmp";
+  constexpr const char* kWord = "bmp\\Word.bmp";
+  std::vector<Rect> rects = {
+      {"large cursor", kAccessory, 0, 0, 32, 32},      {"list cursor", kAccessory, 64, 0, 16, 16},
+      {"pointer", kAccessory, 80, 0, 16, 16},          {"clear symbol", kAccessory, 96, 0, 32, 32},
+      {"life icon", kAccessory, 0, 48, 16, 16},        {"ranking row pointer", kAccessory, 16, 48, 16, 16},
+      {"stage banner", kWord, 0, 0, 128, 32},          {"replay banner", kWord, 0, 32, 128, 32},
+      {"second banner", kWord, 160, 0, 80, 32},        {"clear banner", kWord, 0, 64, 128, 32},
+      {"game over banner", kWord, 0, 96, 144, 32},
+  };
+  for (int k = 0; k < 5; ++k) rects.push_back({"status icon " + std::to_string(k), kAccessory, 16 * k, 32, 16, 16});
+  struct Facing {
+    const char* name;
+    int x, y;
+  };
+  for (const Facing& facing : {Facing{"down", 0, 64}, Facing{"up", 64, 64}, Facing{"left", 64, 96},
+                               Facing{"right", 0, 96}})
+    for (int frame = 0; frame < 2; ++frame)
+      rects.push_back({std::string("map figure ") + facing.name + " " + std::to_string(frame), kAccessory,
+                       facing.x + 32 * frame, facing.y, 32, 32});
+  for (int x : {0, 64}) {
+    for (int y : {128, 144, 160}) rects.push_back({"status gauge " + std::to_string(y), kAccessory, x, y, 50, 16});
+    for (int y = 128; y <= 192; y += 16)
+      rects.push_back({"gauge strip " + std::to_string(y), kAccessory, x, y, 50, 2, true});
+  }
+  for (int d = 0; d < 10; ++d) {
+    rects.push_back({"stage digit " + std::to_string(d), kWord, 32 * d, 128, 32, 32});
+    rects.push_back({"time digit " + std::to_string(d), kWord, 32 * d, 160, 32, 32});
+  }
+  // The symbol strip is laid out for the status font's 16-pixel cells.
+  for (int k = 0; k < 26; ++k)
+    rects.push_back({std::string("symbol ") + static_cast<char>('a' + k), "bmp\\Symbol.bmp", 16 * k, 0, 16, 16});
+  for (int item = 0; item < 7; ++item)
+    rects.push_back({"title item " + std::to_string(item), "bmp\\GameMode.bmp", 0, 32 * item, 192, 32});
+  for (int row = demo::kEventStage; row <= demo::kEventGate; ++row)
+    for (int cleared = 0; cleared < 2; ++cleared)
+      rects.push_back({"map point icon " + std::to_string(row) + (cleared ? " cleared" : ""), "bmp\\WorldEvent.bmp",
+                       32 * cleared, 32 * row, 32, 32});
+
+  for (const Rect& rect : rects) {
+    const Bitmap8 bmp = ReadBitmap8(DemoFiles().at(rect.name));
+    ASSERT_LE(rect.x + rect.w, bmp.width) << rect.what;
+    ASSERT_LE(rect.y + rect.h, bmp.height) << rect.what;
+    int drawn = 0;
+    std::set<int> colours;
+    for (int y = rect.y; y < rect.y + rect.h; ++y)
+      for (int x = rect.x; x < rect.x + rect.w; ++x) {
+        if (bmp.At(x, y) == 0) continue;
+        ++drawn;
+        colours.insert(bmp.At(x, y));
+      }
+    if (rect.strip) {
+      EXPECT_EQ(drawn, rect.w * rect.h) << rect.what << " at " << rect.x << "," << rect.y;
+    } else {
+      EXPECT_GE(drawn, rect.w * rect.h / 8) << rect.what << " at " << rect.x << "," << rect.y;
+      EXPECT_GE(colours.size(), 2u) << rect.what << " at " << rect.x << "," << rect.y;
+    }
   }
 }
 

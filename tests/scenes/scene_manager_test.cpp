@@ -27,6 +27,7 @@
 #include "platform/files.h"
 #include "platform/frame_mailbox.h"
 #include "scenes/colour_cycle.h"
+#include "scenes/front_end/front_end_scene.h"
 #include "scenes/hbt_palette.h"
 #include "scenes/stage/stage_scene.h"
 #include "shell/main_window.h"
@@ -194,15 +195,25 @@ class DrawingSetUp {
 
 // DirectDraw: the frame after the display took the surfaces away restores
 // them (the picture reloaded from its file, the digits drawn again) before
-// the scene draws, and shows what the frame before showed.
+// the scene draws, and shows what the frame before showed. A video-memory
+// surface in each of the sets that scenes keep comes back too.
 TEST_F(SceneManagerTest, LostSurfacesAreRestoredBeforeTheSceneDraws) {
+  struct Set {
+    const char* name;
+    DDSurfaceVector* surfaces;
+  };
+  const Set sets[] = {{"character images", &g_vecCharaExcSD}, {"effect images", &g_vecEffectSD},
+                      {"sword images", &g_vecSwordSD},        {"stage pictures", &g_vecPictureSD},
+                      {"front-end work surfaces", &g_vecScenePictureSD}};
   for (const GraphicsMode& mode : {kGraphicsModes[0], kGraphicsModes[3]}) {
     DrawingSetUp drawing(mode);
     ASSERT_TRUE(drawing.Ready()) << mode.name;
     ASSERT_EQ(g_SceneManager.Frame(), 1);
-    // A surface of the stage's image sets, from the same picture.
-    DDSURFACEDATA& effect = g_vecEffectSD.emplace_back();
-    ASSERT_EQ(DDCreateSurfaceFromFile(&effect, g_ImageTable[1].szFileName, 1, g_nBpp, 0, 0, 0, 0, 0, 0, 0), 0);
+    // In each set a surface from the same picture.
+    for (const Set& set : sets) {
+      DDSURFACEDATA& surface = set.surfaces->emplace_back();
+      ASSERT_EQ(DDCreateSurfaceFromFile(&surface, g_ImageTable[1].szFileName, 1, g_nBpp, 0, 0, 0, 0, 0, 0, 0), 0);
+    }
     const platform::Frame shown = platform::TheFrameMailbox().Latest();
     ASSERT_FALSE(shown.pixels.empty());
     g_lpDD->SimulateLoss();
@@ -210,9 +221,11 @@ TEST_F(SceneManagerTest, LostSurfacesAreRestoredBeforeTheSceneDraws) {
     EXPECT_EQ(platform::TheFrameMailbox().Sequence(), shown.sequence + 1) << mode.name;
     EXPECT_EQ(PixelsChangedSince(shown.pixels), 0) << mode.name;
     EXPECT_EQ(g_SurfaceTable[1].lpDDraw->lpDDS->IsLost(), platform::DD_OK);
-    EXPECT_EQ(effect.lpDDraw->lpDDS->IsLost(), platform::DD_OK) << mode.name;
-    DDReleaseSurfaceVector(g_vecEffectSD);
-    g_vecEffectSD.clear();
+    for (const Set& set : sets) {
+      EXPECT_EQ(set.surfaces->front().lpDDraw->lpDDS->IsLost(), platform::DD_OK) << mode.name << ", " << set.name;
+      DDReleaseSurfaceVector(*set.surfaces);
+      set.surfaces->clear();
+    }
   }
 }
 

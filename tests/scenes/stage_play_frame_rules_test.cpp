@@ -232,6 +232,47 @@ TEST_F(PlayFrameRulesTest, AShotLeavesByTheScreenOutRuleInTheFirstSubStepOnly) {
   EXPECT_TRUE(Scene().m_ShotList.empty());
 }
 
+// A shot leaves by the rule of its side: the player's shots by rule 4 (a
+// margin of 2 cells here), the others by rule 3 (no margin), even those of
+// a character that shares the hero's id, as one summoned by the stage's
+// first shot serial does. Each shot starts one cell left of the view, on a
+// row of its own.
+TEST_F(PlayFrameRulesTest, AShotLeavesByTheRuleOfItsSideWhateverItsShootersId) {
+  g_LoadedStage.m_aScreenOut[SCREENOUT_PLAYER_SHOT].SetAll(1, 1, 1, 1, 2, 2, 2, 2);
+  g_LoadedStage.m_aScreenOut[SCREENOUT_CHARA_SHOT].SetAll(1, 1, 1, 1, 0, 0, 0, 0);
+  cCharacter& other = AddCharacter(CharacterDef(1), 10, 13);
+  cCharacter& summoned = AddCharacter(CharacterDef(1), 12, 13);
+  summoned.m_nId = Hero().m_nId;
+  struct Case {
+    const char* name;
+    cActor* shooter;
+    int row;
+    bool leaves;
+  };
+  const Case cases[] = {{"the hero's", &Hero(), 2, false},
+                        {"another character's", &other, 6, true},
+                        {"a character's with the hero's id", &summoned, 10, true}};
+  std::vector<int> ids;
+  for (const Case& c : cases) {
+    cEdShot def;
+    def.m_nGraphicNo = 1;
+    cShotLaunch launch;
+    launch.nWidth = launch.nHeight = 16;
+    launch.nX = static_cast<int>(Pixel(-1));
+    launch.nY = static_cast<int>(Pixel(c.row));
+    cShot shot;
+    ids.push_back(Scene().m_nShotSerial);
+    shot.Init(Scene().m_nShotSerial++, c.shooter, SHOT_KIND_SHOT, def, launch);
+    Scene().AddShotToStage(shot);
+  }
+  Frame();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const bool there = std::any_of(Scene().m_ShotList.begin(), Scene().m_ShotList.end(),
+                                   [&](const cShot& shot) { return shot.m_nId == ids[i]; });
+    EXPECT_EQ(!there, cases[i].leaves) << cases[i].name;
+  }
+}
+
 // While the hero dies nothing but shots moves: no character's lifetime
 // runs down, no block character and no other character moves.
 TEST_F(PlayFrameRulesTest, WhileTheHeroDiesOnlyShotsMove) {

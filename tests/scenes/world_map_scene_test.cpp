@@ -416,6 +416,36 @@ TEST_F(WorldMapSceneTest, TheHeroShowsEachOfItsTwoPicturesForFortyFrames) {
   for (std::size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i].second, cWorldMapScene::kHeroFrameLength) << i;
 }
 
+// The walk goes on where it was when the map opens again: 10 draws into its
+// second picture, the map is left and opened again, and its fade's 10 draws
+// still show the second picture, which then lasts 20 draws more.
+TEST_F(WorldMapSceneTest, TheHerosWalkGoesOnAcrossOpeningsOfTheMap) {
+  const auto heroColour = [] {
+    return g_sdBackBuffer.lpDDraw->lpDDS->Pixels().ReadArgb(cWorldMapScene::kHeroX + 16, cWorldMapScene::kHeroY + 16);
+  };
+  Open(12, 12);
+  const platform::PixelBuffer& sheet = g_SurfaceTable[IMAGE_ACCESSORY].lpDDraw->lpDDS->Pixels();
+  const std::uint32_t first = sheet.ReadArgb(16, 64 + 16);  // facing down
+  const std::uint32_t second = sheet.ReadArgb(32 + 16, 64 + 16);
+  ASSERT_NE(first, second);
+  // Up to the first draw of the second picture.
+  std::uint32_t before = heroColour();
+  for (int frame = 0; frame < 2 * cWorldMapScene::kHeroFrameLength; ++frame) {
+    m_Harness.Frame();
+    if (before == first && heroColour() == second) break;
+    before = heroColour();
+  }
+  ASSERT_EQ(heroColour(), second);
+  m_Harness.Idle(9);
+
+  Open(12, 12);
+  EXPECT_EQ(heroColour(), second);
+  int secondDraws = 0;
+  for (; secondDraws < 2 * cWorldMapScene::kHeroFrameLength && heroColour() == second; ++secondDraws)
+    m_Harness.Frame();
+  EXPECT_EQ(secondDraws, 21);  // the frame shown, then 20 draws more
+}
+
 // The hero shows the two pictures of the way it last walked: down from
 // (0, 64) of the accessory sheet, up from (64, 64), left from (64, 96),
 // right from (0, 96), the second picture 32 to the right of the first.

@@ -293,6 +293,12 @@ Canvas AccessoryPicture() {
   const auto head = [](Canvas& full) { DrawFigureFrontal(full, 0, 0, 0, false, kHeroColours); };
   DrawIcon(c, 64, 32, head);
   DrawIcon(c, 0, 48, head);
+  // The row pointer at (16, 48), drawn left of the player's row in the
+  // ranking tables: an arrow pointing right.
+  c.FillRect(18, 54, 6, 4, pal::kRed);
+  c.FillTriangle(23, 50, 23, 61, 29, 55, pal::kRed);
+  c.FillRect(18, 54, 6, 1, Shade(pal::kRedRamp, 14));
+  c.Outline(16, 48, 16, 16, pal::kOutline);
   // The world-map figure: down (0, 64), up (64, 64), left (64, 96), right
   // (0, 96), each with its second frame 32 to the right.
   for (int f = 0; f < 2; ++f) {

@@ -21,7 +21,7 @@ Canvas WindowPicture();        // 640 x 480: the inside of boxes (their top-left
 Canvas StatusWindowPicture();  // 640 x 20
 Canvas TitlePicture();         // 640 x 480
 Canvas GameModePicture();      // 192 x 224: title item i in the 32-pixel row at y = 32 i
-Canvas AccessoryPicture();     // 128 x 208: cursors, status icons, world-map figure, gauges
+Canvas AccessoryPicture();     // 128 x 208: cursors, status icons, row pointer, world-map figure, gauges
 Canvas SymbolPicture();        // 832 x 32: symbol for letter 'a' + k at (16 k, 0), 16 x 16
 Canvas WordPicture();          // 320 x 192: banners and two rows of 32 x 32 digits
 Canvas WorldMapChipSheet();    // 160 x 64: tile t at (32 (t mod 5), 32 (t / 5))

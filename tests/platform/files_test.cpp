@@ -327,21 +327,6 @@ TEST_F(WriteFileAtomicTest, WritesThroughSymbolicLinksBesideTheFileTheyName) {
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(user / "loop1")));
 }
 
-// What a folder holds, recursively: each entry's kind and, for a file, its
-// text; for a link, what it names.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const fs::file_status status = entry.symlink_status();
-    std::string& seen = entries[fs::relative(entry.path(), folder).string()];
-    if (fs::is_symlink(status)) seen = "link " + fs::read_symlink(entry.path()).string();
-    else if (fs::is_regular_file(status)) seen = "file " + ReadTextFile(entry.path());
-    else if (fs::is_directory(status)) seen = "folder";
-    else seen = "other";
-  }
-  return entries;
-}
-
 // Writes kept inside the game's folder: a game folder and, beside it, a
 // folder outside it that holds a precious file and a named pipe.
 class ConfinedWriteTest : public testing::Test {
@@ -399,8 +384,8 @@ TEST_F(ConfinedWriteTest, WritesOnlyRegularFilesWhoseRealPathIsInsideTheGamesFol
     if (std::string(c.name) == "a pipe inside") {
       ASSERT_EQ(::mkfifo((Game() / c.target).c_str(), 0644), 0);
     }
-    const std::map<std::string, std::string> outside = Snapshot(Outside());
-    const std::map<std::string, std::string> linksBefore = Snapshot(Game());
+    const std::map<std::string, std::string> outside = FolderSnapshot(Outside());
+    const std::map<std::string, std::string> linksBefore = FolderSnapshot(Game());
 
     // Appending to a file that exists follows the same rules.
     platform::WriteProblem appendProblem;
@@ -409,14 +394,14 @@ TEST_F(ConfinedWriteTest, WritesOnlyRegularFilesWhoseRealPathIsInsideTheGamesFol
     platform::WriteProblem problem;
     const bool written = platform::WriteFileAtomic(Game() / c.target, Bytes("new"), &problem);
 
-    EXPECT_EQ(Snapshot(Outside()), outside);
+    EXPECT_EQ(FolderSnapshot(Outside()), outside);
     if (c.refused) {
       EXPECT_FALSE(written);
       EXPECT_EQ(problem.error, 0);
       EXPECT_NE(problem.reason.find(c.refused), std::string::npos) << problem.reason;
       EXPECT_LT(appended, 0);
       EXPECT_EQ(appendProblem.error, 0) << appendProblem.reason;
-      EXPECT_EQ(Snapshot(Game()), linksBefore) << "the game's folder was written into";
+      EXPECT_EQ(FolderSnapshot(Game()), linksBefore) << "the game's folder was written into";
     } else {
       EXPECT_TRUE(written) << problem.reason;
       EXPECT_EQ(ReadTextFile(Game() / c.lands), "new");

@@ -786,21 +786,6 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedFolder{"ReadOnlyProject", MakeDemoProject, true, "プロジェクトのフォルダに書き込めません！"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// What a folder holds, recursively: each entry's kind and, for a file, its
-// text; for a link, what it names.
-std::map<std::string, std::string> FolderSnapshot(const fs::path& folder) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const fs::file_status status = entry.symlink_status();
-    std::string& seen = entries[fs::relative(entry.path(), folder).string()];
-    if (fs::is_symlink(status)) seen = "link " + fs::read_symlink(entry.path()).string();
-    else if (fs::is_regular_file(status)) seen = "file " + ReadTextFile(entry.path());
-    else if (fs::is_directory(status)) seen = "folder";
-    else seen = "other";
-  }
-  return entries;
-}
-
 // A game from a stranger's archive, whose links lead out of its folder: the
 // player writes nothing outside, says what it refused, and plays on. The
 // launcher's choice is the save that each run makes (user_data\Boot.dat).
@@ -857,6 +842,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinkedGame{"UserDataOutside",
                    [](const fs::path& p, const fs::path& o) {
                      fs::remove_all(p / "user_data");
+                     // A folder that start-up makes is not made there either.
+                     fs::remove_all(o / "user_data" / "rpl4");
                      fs::create_symlink(o / "user_data", p / "user_data");
                    },
                    "user_data\\Boot.dat"},

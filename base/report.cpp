@@ -37,15 +37,14 @@ thread_local LoadFailure t_UntoldLoadFailure;
 std::atomic<int> g_bErrorLog{0};
 std::atomic<MessageBoxSink> g_MessageBoxSink{nullptr};
 
-// Sends one line to standard error while the report goes there: the
-// stream, not a file in the game's folder.
+// The report's path while its lines go to standard error: they are written
+// to the stream, which is no file of the game's folder.
 constexpr const char* kStandardError = "/dev/stderr";
 
 // Appends one line to an existing file in a single write; the file is
 // opened under the rules of every write the game's folder decides.
-bool AppendLine(const std::filesystem::path& path, const std::string& line,
-                platform::WriteProblem* problem = nullptr) {
-  const int fd = path == kStandardError ? ::dup(STDERR_FILENO) : platform::OpenForAppending(path, problem);
+bool AppendLine(const std::filesystem::path& path, const std::string& line) {
+  const int fd = path == kStandardError ? ::dup(STDERR_FILENO) : platform::OpenForAppending(path);
   if (fd < 0) return false;
   std::size_t done = 0;
   while (done < line.size()) {

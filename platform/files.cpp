@@ -314,6 +314,14 @@ std::optional<fs::path> FileALinkNames(fs::path path) {
   return std::nullopt;
 }
 
+// The path with every link resolved; nothing (errno set) when it cannot be.
+std::optional<std::string> RealPath(const fs::path& path) {
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.empty() ? "." : path.c_str(), nullptr),
+                                                         &std::free);
+  if (!real) return std::nullopt;
+  return std::string(real.get());
+}
+
 std::mutex g_GameFolderMutex;
 std::string g_GameFolder;  // real path; empty: writes go anywhere
 
@@ -369,14 +377,12 @@ int OpenFolderOfTarget(const fs::path& path, bool confined, std::string& name, s
     Fail(problem, EISDIR, std::strerror(EISDIR));
     return -1;
   }
-  const fs::path parent = target->parent_path();
-  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(parent.empty() ? "." : parent.c_str(), nullptr),
-                                                         &std::free);
+  const std::optional<std::string> real = RealPath(target->parent_path());
   if (!real) {
     FailWithErrno(problem);
     return -1;
   }
-  realFolder = real.get();
+  realFolder = *real;
   const std::string root = confined ? GameFolder() : std::string();
   if (!root.empty() && !Inside(realFolder, root)) {
     Fail(problem, 0, "outside the game's folder (" + (fs::path(realFolder) / name).string() + ")");
@@ -544,7 +550,7 @@ bool ReadWholeFile(const fs::path& path, std::size_t maxBytes, std::vector<std::
 
 void RemoveStaleTemporaryFiles(const fs::path& folder) {
   // Nothing is removed from a folder that a link leads out of the game's.
-  if (!LiesInsideGameFolder(folder.empty() ? fs::path(".") : folder)) return;
+  if (!LiesInsideGameFolder(folder)) return;
   std::error_code error;
   for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
        !error && it != end; it.increment(error)) {
@@ -555,22 +561,18 @@ void RemoveStaleTemporaryFiles(const fs::path& folder) {
 }
 
 bool ConfineWritesTo(const fs::path& folder) {
-  std::string real;
-  if (!folder.empty()) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr), &std::free);
-    if (!resolved) return false;
-    real = resolved.get();
-  }
+  const std::optional<std::string> real = folder.empty() ? std::string() : RealPath(folder);
+  if (!real) return false;
   std::lock_guard lock(g_GameFolderMutex);
-  g_GameFolder = std::move(real);
+  g_GameFolder = *real;
   return true;
 }
 
 bool LiesInsideGameFolder(const fs::path& path) {
   const std::string root = GameFolder();
   if (root.empty()) return true;
-  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-  return real && Inside(real.get(), root);
+  const std::optional<std::string> real = RealPath(path);
+  return real && Inside(*real, root);
 }
 
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, WriteProblem* problem) {

@@ -23,9 +23,8 @@
 // where the real path of the file (links resolved) lies inside the real
 // path of that folder. The folder that holds the file is opened from the
 // game's folder one component at a time without following links, so a link
-// put in its way after the check is not followed either. Files the person
-// names (a chooser's path, a file named in the environment) are written
-// with WriteChosenFileAtomic, anywhere.
+// put in its way after the check is not followed either. A file the person
+// chose in a chooser is written with WriteChosenFileAtomic, anywhere.
 #pragma once
 
 #include <cstdint>
@@ -94,8 +93,8 @@ struct WriteProblem {
 // were told). False, and no folder set, when the folder has no real path.
 bool ConfineWritesTo(const std::filesystem::path& folder);
 
-// True when the real path of an existing file or folder lies inside the
-// game's folder, or no game's folder is set.
+// True when the real path of an existing file or folder ("" the current
+// one) lies inside the game's folder, or no game's folder is set.
 bool LiesInsideGameFolder(const std::filesystem::path& path);
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,

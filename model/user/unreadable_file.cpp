@@ -13,8 +13,7 @@ void KeepUnreadableFile(const std::string& path) {
   std::filesystem::path backup = native;
   backup += ".bak";
   // Renamed only in a folder inside the game's, as files are written.
-  const std::filesystem::path folder = native.parent_path();
-  if (!platform::LiesInsideGameFolder(folder.empty() ? "." : folder)) {
+  if (!platform::LiesInsideGameFolder(native.parent_path())) {
     ReportF("%s : unreadable, and not kept as .bak: outside the game's folder", path.c_str());
     return;
   }

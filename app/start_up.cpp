@@ -373,10 +373,14 @@ int WinMain(const std::string& commandLine, int showWindow) {
     CountAnyPresentedFrame(g_RunSettings);
     LogPresentedFrame();
   });
+  // From here on the files the folder's layout names are written only
+  // inside it: a link in a downloaded game's folder leads no write out.
   std::string reportPath = "Report_Game.txt";
-  if (MakeAbsolutePath(reportPath) == 0 || OpenReport(reportPath.c_str()) == 0) {
+  platform::WriteProblem problem;
+  if (!platform::ConfineWritesTo(".") || MakeAbsolutePath(reportPath) == 0 ||
+      OpenReport(reportPath.c_str(), &problem) == 0) {
     g_InstanceLock.Release();
-    TellProjectFolderReadOnly();
+    TellProjectFolderUnwritable("Report_Game.txt", problem);
     return 1;
   }
   ReportF("App : ver %s", "566");

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -25,6 +24,7 @@ std::mutex g_FileMutex;  // one line at a time, and the paths below
 std::filesystem::path g_ReportPath;
 std::filesystem::path g_ErrorLogPath;
 bool g_bErrorLogWritten = false;
+bool g_bErrorLogRefused = false;  // its failure to be made is in the report
 bool g_bReportOpen = false;
 std::set<std::string> g_ReportedOnce;  // the texts of ReportLogOnceF since the report opened
 
@@ -37,9 +37,14 @@ thread_local LoadFailure t_UntoldLoadFailure;
 std::atomic<int> g_bErrorLog{0};
 std::atomic<MessageBoxSink> g_MessageBoxSink{nullptr};
 
-// Appends one line to an existing file in a single write.
+// The report's path while its lines go to standard error: they are written
+// to the stream, which is no file of the game's folder.
+constexpr const char* kStandardError = "/dev/stderr";
+
+// Appends one line to an existing file in a single write; the file is
+// opened under the rules of every write the game's folder decides.
 bool AppendLine(const std::filesystem::path& path, const std::string& line) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  const int fd = path == kStandardError ? ::dup(STDERR_FILENO) : platform::OpenForAppending(path);
   if (fd < 0) return false;
   std::size_t done = 0;
   while (done < line.size()) {
@@ -67,16 +72,24 @@ int WriteErrorLog(const std::string& text) {
   if (g_ErrorLogPath.empty()) return 0;
   if (g_bErrorLogWritten) return AppendLine(g_ErrorLogPath, line);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
-  if (!platform::WriteFileAtomic(g_ErrorLogPath, {bytes, line.size()})) return 0;
+  platform::WriteProblem problem;
+  if (!platform::WriteFileAtomic(g_ErrorLogPath, {bytes, line.size()}, &problem)) {
+    // Said once in the report: the log is tried again at every line.
+    if (!g_bErrorLogRefused && !g_ReportPath.empty()) {
+      AppendLine(g_ReportPath, g_ErrorLogPath.string() + " : " + problem.reason + "\n");
+    }
+    g_bErrorLogRefused = true;
+    return 0;
+  }
   g_bErrorLogWritten = true;
   return 1;
 }
 
 }  // namespace
 
-int OpenReport(const char* path) {
+int OpenReport(const char* path, platform::WriteProblem* problem) {
   const std::filesystem::path mapped = platform::MapPath(path);
-  if (!platform::WriteFileAtomic(mapped, {})) return 0;
+  if (!platform::WriteFileAtomic(mapped, {}, problem)) return 0;
   std::lock_guard lock(g_FileMutex);
   g_ReportPath = mapped;
   g_bReportOpen = true;
@@ -86,7 +99,7 @@ int OpenReport(const char* path) {
 
 void ReportToStandardError() {
   std::lock_guard lock(g_FileMutex);
-  g_ReportPath = "/dev/stderr";
+  g_ReportPath = kStandardError;
   g_bReportOpen = false;
 }
 
@@ -151,7 +164,7 @@ int SetErrorLog(int on, const char* path) {
   std::filesystem::path mapped = platform::MapPath(path ? path : "");
   std::error_code error;
   if (std::filesystem::path full = std::filesystem::absolute(mapped, error); !mapped.empty() && !error) mapped = full;
-  if (mapped != g_ErrorLogPath) g_bErrorLogWritten = false;
+  if (mapped != g_ErrorLogPath) g_bErrorLogWritten = g_bErrorLogRefused = false;
   g_ErrorLogPath = mapped;
   g_bErrorLog = on;
   return 1;

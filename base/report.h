@@ -12,7 +12,11 @@
 // ReportLoadFailure gave, so that a terminal tells why the program ended.
 #pragma once
 
-int OpenReport(const char* path);
+#include "platform/files.h"
+
+// Creates the report file empty (inside the game's folder, as every write
+// the folder decides); 0, with the problem, when it cannot be made.
+int OpenReport(const char* path, platform::WriteProblem* problem = nullptr);
 // Sends the report lines to standard error instead of a file: the developer
 // tools have no report file.
 void ReportToStandardError();

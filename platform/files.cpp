@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -255,7 +257,8 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     const ssize_t n = write ? write(fd, bytes.data() + done, bytes.size() - done)
                             : ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;  // a write that makes no progress would never end
+    if (n == 0) errno = EIO;  // a write that makes no progress would never end
+    if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
   return true;
@@ -284,15 +287,14 @@ pid_t TemporaryFileOwner(std::string_view name) {
   return pid;
 }
 
-// A fresh file next to the target, created with the usual permissions.
-int CreateTemporaryFile(const fs::path& target, fs::path& tempPath) {
+// A fresh file in the folder open at dir, created with the usual
+// permissions; its name in `tempName`.
+int CreateTemporaryFile(int dir, std::string& tempName) {
   static std::atomic<unsigned> counter{0};
-  const fs::path dir = target.parent_path();
-  RemoveStaleTemporaryFiles(dir);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = dir / (std::string(kTempPrefix) + std::to_string(::getpid()) + "-" +
-                      std::to_string(counter++) + std::string(kTempSuffix));
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    tempName = std::string(kTempPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+               std::string(kTempSuffix);
+    const int fd = ::openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -312,11 +314,124 @@ std::optional<fs::path> FileALinkNames(fs::path path) {
   return std::nullopt;
 }
 
-void SyncFolder(const fs::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // the rename is done; failing to flush the folder loses nothing now
-  ::close(fd);
+// The path with every link resolved; nothing (errno set) when it cannot be.
+std::optional<std::string> RealPath(const fs::path& path) {
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.empty() ? "." : path.c_str(), nullptr),
+                                                         &std::free);
+  if (!real) return std::nullopt;
+  return std::string(real.get());
+}
+
+std::mutex g_GameFolderMutex;
+std::string g_GameFolder;  // real path; empty: writes go anywhere
+
+std::string GameFolder() {
+  std::lock_guard lock(g_GameFolderMutex);
+  return g_GameFolder;
+}
+
+bool Fail(WriteProblem* problem, int error, std::string reason) {
+  if (problem) *problem = {error, std::move(reason)};
+  return false;
+}
+
+bool FailWithErrno(WriteProblem* problem) {
+  const int error = errno != 0 ? errno : EIO;
+  return Fail(problem, error, std::strerror(error));
+}
+
+// The real folder `real` (inside the game's folder `root`), opened from root
+// one component at a time without following a link.
+int OpenBelow(const std::string& root, std::string_view real) {
+  int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const std::string_view part : Components(real.substr(root.size()))) {
+    if (dir < 0) break;
+    const int next = ::openat(dir, std::string(part).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int error = errno;
+    ::close(dir);
+    errno = error;
+    dir = next;
+  }
+  return dir;
+}
+
+bool Inside(std::string_view real, std::string_view root) {
+  if (root == "/") return true;
+  return real.starts_with(root) && (real.size() == root.size() || real[root.size()] == '/');
+}
+
+// The one check of every write: the folder that holds the file a write to
+// `path` lands in, open, and the file's name there (`name`); its real path
+// in `realFolder`. Negative, with the problem, when the write is refused or
+// the folder cannot be opened. `confined` keeps the file inside the game's
+// folder when one is set.
+int OpenFolderOfTarget(const fs::path& path, bool confined, std::string& name, std::string& realFolder,
+                       WriteProblem* problem) {
+  const std::optional<fs::path> target = FileALinkNames(path);
+  if (!target) {
+    Fail(problem, ELOOP, std::strerror(ELOOP));
+    return -1;
+  }
+  name = target->filename().string();
+  if (name.empty() || name == "." || name == "..") {
+    Fail(problem, EISDIR, std::strerror(EISDIR));
+    return -1;
+  }
+  const std::optional<std::string> real = RealPath(target->parent_path());
+  if (!real) {
+    FailWithErrno(problem);
+    return -1;
+  }
+  realFolder = *real;
+  const std::string root = confined ? GameFolder() : std::string();
+  if (!root.empty() && !Inside(realFolder, root)) {
+    Fail(problem, 0, "outside the game's folder (" + (fs::path(realFolder) / name).string() + ")");
+    return -1;
+  }
+  const int dir = root.empty() ? ::open(realFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                               : OpenBelow(root, realFolder);
+  if (dir < 0) FailWithErrno(problem);
+  return dir;
+}
+
+// The file `name` in the folder open at dir may be written in place of what
+// is there: nothing, or a regular file. Its status in `old`, `exists` when
+// there is one.
+bool MayReplace(int dir, const std::string& name, struct stat& old, bool& exists, WriteProblem* problem) {
+  exists = ::fstatat(dir, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists && errno != ENOENT) return FailWithErrno(problem);
+  if (exists && !S_ISREG(old.st_mode)) return Fail(problem, 0, "not a regular file");
+  return true;
+}
+
+bool WriteAtomicallyTo(const fs::path& path, std::span<const std::uint8_t> bytes, bool confined,
+                       WriteProblem* problem) {
+  std::string name, realFolder;
+  const int dir = OpenFolderOfTarget(path, confined, name, realFolder, problem);
+  if (dir < 0) return false;
+  const auto done = [dir](bool ok) {
+    ::close(dir);
+    return ok;
+  };
+  struct stat old;
+  bool replacing = false;
+  if (!MayReplace(dir, name, old, replacing, problem)) return done(false);
+  // A file the user may not write is not replaced behind their back.
+  if (replacing && ::faccessat(dir, name.c_str(), W_OK, AT_EACCESS) != 0) return done(FailWithErrno(problem));
+  RemoveStaleTemporaryFiles(realFolder);
+  std::string tempName;
+  const int fd = CreateTemporaryFile(dir, tempName);
+  if (fd < 0) return done(FailWithErrno(problem));
+  bool ok = (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  if (!ok) FailWithErrno(problem);
+  if (::close(fd) != 0 && ok) ok = FailWithErrno(problem);
+  if (ok && ::renameat(dir, tempName.c_str(), dir, name.c_str()) == 0) {
+    ::fsync(dir);  // the rename is done; failing to flush the folder loses nothing now
+    return done(true);
+  }
+  if (ok) FailWithErrno(problem);
+  ::unlinkat(dir, tempName.c_str(), 0);
+  return done(false);
 }
 
 }  // namespace
@@ -373,7 +488,12 @@ bool ExistsAsGiven(std::string_view windowsPath) {
 void MakeFolder(std::string_view windowsFolder) {
   // Whatever exists under the name given stays, and would make mkdir fail.
   if (ExistsAsGiven(windowsFolder)) return;
-  ::mkdir(MapPath(windowsFolder).c_str(), 0777);
+  // Made only inside the game's folder, as files are written.
+  std::string name, realFolder;
+  const int dir = OpenFolderOfTarget(MapPath(windowsFolder), true, name, realFolder, nullptr);
+  if (dir < 0) return;
+  ::mkdirat(dir, name.c_str(), 0777);
+  ::close(dir);
 }
 
 bool IsFolder(std::string_view windowsPath) {
@@ -429,6 +549,8 @@ bool ReadWholeFile(const fs::path& path, std::size_t maxBytes, std::vector<std::
 }
 
 void RemoveStaleTemporaryFiles(const fs::path& folder) {
+  // Nothing is removed from a folder that a link leads out of the game's.
+  if (!LiesInsideGameFolder(folder)) return;
   std::error_code error;
   for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
        !error && it != end; it.increment(error)) {
@@ -438,24 +560,50 @@ void RemoveStaleTemporaryFiles(const fs::path& folder) {
   }
 }
 
-bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  const std::optional<fs::path> target = FileALinkNames(path);
-  if (!target) return false;
-  struct stat old;
-  const bool replacing = ::stat(target->c_str(), &old) == 0;
-  // A file the user may not write is not replaced behind their back.
-  if (replacing && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) return false;
-  fs::path tempPath;
-  const int fd = CreateTemporaryFile(*target, tempPath);
-  if (fd < 0) return false;
-  bool ok = (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(tempPath.c_str(), target->c_str()) == 0) {
-    SyncFolder(target->parent_path());
-    return true;
+bool ConfineWritesTo(const fs::path& folder) {
+  const std::optional<std::string> real = folder.empty() ? std::string() : RealPath(folder);
+  if (!real) return false;
+  std::lock_guard lock(g_GameFolderMutex);
+  g_GameFolder = *real;
+  return true;
+}
+
+bool LiesInsideGameFolder(const fs::path& path) {
+  const std::string root = GameFolder();
+  if (root.empty()) return true;
+  const std::optional<std::string> real = RealPath(path);
+  return real && Inside(*real, root);
+}
+
+bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, WriteProblem* problem) {
+  return WriteAtomicallyTo(path, bytes, true, problem);
+}
+
+bool WriteChosenFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, WriteProblem* problem) {
+  return WriteAtomicallyTo(path, bytes, false, problem);
+}
+
+int OpenForAppending(const fs::path& path, WriteProblem* problem) {
+  std::string name, realFolder;
+  const int dir = OpenFolderOfTarget(path, true, name, realFolder, problem);
+  if (dir < 0) return -1;
+  struct stat st;
+  bool exists = false;
+  int fd = -1;
+  if (MayReplace(dir, name, st, exists, problem)) {
+    // Not through a link, and non-blocking: a link or a named pipe put
+    // there since the check is refused, not followed or waited on.
+    if (!exists) errno = ENOENT;
+    fd = exists ? ::openat(dir, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (fd < 0) FailWithErrno(problem);
   }
-  ::unlink(tempPath.c_str());
-  return false;
+  ::close(dir);
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    Fail(problem, 0, "not a regular file");
+    return -1;
+  }
+  return fd;
 }
 
 WriteFunction SetWriteFunctionForTests(WriteFunction function) {

@@ -16,7 +16,15 @@
 // left in the folder are removed by the next write there. A replaced file
 // keeps its mode, and one the user may not write is refused (false); a
 // symbolic link is written through: the file it names is replaced, beside
-// itself, and the link stays.
+// itself, and the link stays. Only a regular file is replaced.
+//
+// The game's folder (ConfineWritesTo) holds every file that its layout
+// names: once it is set, WriteFileAtomic and OpenForAppending write only
+// where the real path of the file (links resolved) lies inside the real
+// path of that folder. The folder that holds the file is opened from the
+// game's folder one component at a time without following links, so a link
+// put in its way after the check is not followed either. A file the person
+// chose in a chooser is written with WriteChosenFileAtomic, anywhere.
 #pragma once
 
 #include <cstdint>
@@ -72,7 +80,33 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
 bool ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
                    std::string& reason);
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Why a write was not done: the system's error number, 0 when the write was
+// refused (a file outside the game's folder, or not a regular file), and the
+// reason in words (UTF-8): the system's message, or the refusal.
+struct WriteProblem {
+  int error = 0;
+  std::string reason;
+};
+
+// Sets the game's folder that the writes below are kept inside; an empty
+// path lets them write anywhere (tools and tests that write where they
+// were told). False, and no folder set, when the folder has no real path.
+bool ConfineWritesTo(const std::filesystem::path& folder);
+
+// True when the real path of an existing file or folder ("" the current
+// one) lies inside the game's folder, or no game's folder is set.
+bool LiesInsideGameFolder(const std::filesystem::path& path);
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                     WriteProblem* problem = nullptr);
+// WriteFileAtomic for a file the person chose: not kept inside the game's
+// folder.
+bool WriteChosenFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           WriteProblem* problem = nullptr);
+// Opens an existing regular file for appending, under the rules of
+// WriteFileAtomic; negative, with the problem, when it may not be or cannot
+// be opened.
+int OpenForAppending(const std::filesystem::path& path, WriteProblem* problem = nullptr);
 // Removes the temporary files of WriteFileAtomic that processes which no
 // longer run left in a folder ("" the current one).
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);

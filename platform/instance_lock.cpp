@@ -28,7 +28,9 @@ std::string InstanceLockPath() {
 LockState InstanceLock::Acquire(std::string* problem) {
   if (Held()) return LockState::Held;
   const std::string path = InstanceLockPath();
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Not through a link: in the shared temporary folder another user could
+  // have put one there, leading to a file of ours.
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     const int error = errno;
     if (problem) {

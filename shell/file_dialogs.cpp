@@ -96,6 +96,9 @@ int SaveFileDialog(std::string& path, const char* folder, const char* title, con
                    const char* defaultExtension, int keepName) {
   if (!keepName) path.clear();
   platform::FileRequest request = MakeRequest(true, folder, title, filter);
+  // The place proposed lies inside the game's folder: a folder there that
+  // links out of it is not offered (the person may still go anywhere).
+  if (!platform::LiesInsideGameFolder(request.folder)) request.folder = ".";
   request.proposedName = path;
   StripDirectory(request.proposedName);
   std::string chosenPath;

@@ -1,5 +1,6 @@
 #include "shell/project_folder.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -38,9 +39,15 @@ bool CheckProjectFolder() {
   return false;
 }
 
-void TellProjectFolderReadOnly() {
-  const std::string folder = CurrentFolder();
-  ErrorBoxF("プロジェクトのフォルダに書き込めません！\n%s\n"
-            "レポート、オプション、セーブとランキングを書き込むには、このフォルダへの書き込みの許可が必要です。",
-            platform::Utf8ToCp932(folder).c_str());
+void TellProjectFolderUnwritable(const char* file, const platform::WriteProblem& problem) {
+  const std::string folder = platform::Utf8ToCp932(CurrentFolder());
+  const int error = problem.error;
+  if (problem.reason.empty() || error == EACCES || error == EPERM || error == EROFS) {
+    ErrorBoxF("プロジェクトのフォルダに書き込めません！\n%s\n"
+              "レポート、オプション、セーブとランキングを書き込むには、このフォルダへの書き込みの許可が必要です。",
+              folder.c_str());
+    return;
+  }
+  ErrorBoxF("プロジェクトのフォルダに書き込めません！\n%s\n%s : %s", folder.c_str(), file,
+            platform::Utf8ToCp932(problem.reason).c_str());
 }

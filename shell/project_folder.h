@@ -7,11 +7,15 @@
 // Decisions: docs/decisions.md, "Start-up and shut-down".
 #pragma once
 
+#include "platform/files.h"
+
 // True when the current folder holds data\System.dat, or has no data folder
 // and a default folder with System.dat, from which start-up makes the data
 // folder. Otherwise tells that data\System.dat is missing.
 bool CheckProjectFolder();
 
-// Tells that the project folder cannot be written into (the report could
-// not be created there).
-void TellProjectFolderReadOnly();
+// Tells that the project folder cannot be written into: the report, `file`,
+// could not be created there. A folder the user may not write is asked for
+// write permission; any other problem (a full disk, a report that is a link
+// leading out of the folder) is named as the system or the refusal says it.
+void TellProjectFolderUnwritable(const char* file, const platform::WriteProblem& problem);

@@ -10,6 +10,7 @@
 #include "base/checked_access.h"
 #include "base/report.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 std::uint32_t g_nDataVersion = 0;
 std::uint32_t g_nFileVersion = 0;
@@ -421,5 +422,8 @@ std::vector<std::uint8_t> cEdRecord::SaveBytes() {
 int cEdRecord::SaveFile(const char* path) {
   if (path == nullptr || *path == '\0') return 0;
   const std::vector<std::uint8_t> bytes = SaveBytes();
-  return platform::WriteFileAtomic(platform::MapPath(path), bytes) ? 1 : 0;
+  platform::WriteProblem problem;
+  if (platform::WriteFileAtomic(platform::MapPath(path), bytes, &problem)) return 1;
+  ReportF("%s : %s", path, platform::Utf8ToCp932(problem.reason).c_str());
+  return 0;
 }

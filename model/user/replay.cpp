@@ -11,6 +11,7 @@
 #include "model/stage/stage.h"
 #include "model/user/save_data.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 
 cReplayLog g_ReplayLog;
@@ -138,7 +139,11 @@ int cReplayLog::SaveReplay(const char* path, cEdStage& stage, cEdStage& start,
     const cPaletteScope palette(nullptr, &stage);
     progress.Save(f);
   }
-  if (*name == '\0' || !platform::WriteFileAtomic(platform::MapPath(name), f.Bytes())) {
+  // The path is the one the person chose: it may lie outside the game's folder.
+  platform::WriteProblem problem;
+  const bool saved = *name != '\0' && platform::WriteChosenFileAtomic(platform::MapPath(name), f.Bytes(), &problem);
+  if (*name != '\0' && !saved) ReportF("%s : %s", name, platform::Utf8ToCp932(problem.reason).c_str());
+  if (!saved) {
     ReportErrorF("リプレイファイル %s の保存に失敗しました！", name);
     return 0;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/close_request.h"
+#include "platform/files.h"
 #include "support/scoped_message_boxes.h"
 #include "support/temp_folder.h"
 #include "support/utf8.h"
@@ -63,6 +64,29 @@ TEST_F(ReportTest, ReportingFailsQuietlyWhenTheFileIsGone) {
   EXPECT_FALSE(std::filesystem::exists(m_Folder / "Report_Game.txt"));
   WriteTextFile(m_Folder / "data", "a file, not a folder");
   EXPECT_EQ(OpenReport("data\\Report_Game.txt"), 0);
+}
+
+// In a game's folder the report and the error log are written only there: a
+// report replaced by a link that leads out of the folder loses its lines,
+// and an error log that is such a link is not made, which the report says
+// once.
+TEST_F(ReportTest, NoLineIsWrittenThroughALinkOutOfTheGamesFolder) {
+  TempFolder outside;
+  WriteTextFile(outside / "a.txt", "precious");
+  ASSERT_TRUE(platform::ConfineWritesTo(m_Folder.path()));
+  std::filesystem::create_symlink(outside / "a.txt", m_Folder / "EC_Game.txt");
+  SetErrorLog(1, "EC_Game.txt");
+  EXPECT_EQ(ErrorLog("first"), 0);
+  EXPECT_EQ(ErrorLog("second"), 0);
+  const std::vector<std::string> lines = Lines(Report());
+  std::filesystem::remove(m_Folder / "Report_Game.txt");
+  std::filesystem::create_symlink(outside / "a.txt", m_Folder / "Report_Game.txt");
+  const int written = ReportF("lost");
+  platform::ConfineWritesTo({});
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(ReadTextFile(outside / "a.txt"), "precious");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("EC_Game.txt : outside the game's folder"), std::string::npos) << lines[0];
 }
 
 TEST_F(ReportTest, TheErrorLogIsOffUntilSwitchedOn) {

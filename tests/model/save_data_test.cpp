@@ -527,6 +527,26 @@ TEST_F(StorySlotTest, ADamagedChallengeFileIsKeptAsABackupBeforeAFreshProgressIs
   EXPECT_EQ(loaded.m_nLives, 2);
 }
 
+// A challenge folder that links out of the game's folder: its damaged file
+// is read, but neither kept aside as .bak nor written over.
+TEST_F(StorySlotTest, AChallengeFolderLinkedOutOfTheGamesFolderIsNotWrittenInto) {
+  TempFolder outside;
+  const std::string damaged = "not a progress";
+  WriteTextFile(outside / "Challenge.dat", damaged);
+  fs::create_directories("user_data");
+  fs::create_symlink(outside.path(), "user_data/challenge");
+  ASSERT_TRUE(platform::ConfineWritesTo(m_Folder.path()));
+  cSaveData current;
+  const int loaded = current.LoadChallenge();
+  const int saved = current.SaveChallenge();
+  platform::ConfineWritesTo({});
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(FolderSnapshot(outside.path()), (std::map<std::string, std::string>{{"Challenge.dat", "file " + damaged}}));
+  ASSERT_EQ(m_Boxes.Shown().size(), 1u);
+  EXPECT_NE(m_Boxes.Shown()[0].text.find("の保存に失敗しました！"), std::string::npos);
+}
+
 TEST_F(StorySlotTest, AFailedChallengeWriteIsReportedAndKeepsTheOldFile) {
   fs::create_directories("user_data/challenge");
   const fs::path file = "user_data/challenge/Challenge.dat";

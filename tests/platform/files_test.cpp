@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -323,6 +325,139 @@ TEST_F(WriteFileAtomicTest, WritesThroughSymbolicLinksBesideTheFileTheyName) {
   fs::create_symlink("loop1", user / "loop2");
   EXPECT_FALSE(platform::WriteFileAtomic(user / "loop1", Bytes("x")));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(user / "loop1")));
+}
+
+// Writes kept inside the game's folder: a game folder and, beside it, a
+// folder outside it that holds a precious file and a named pipe.
+class ConfinedWriteTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(Game() / "user_data");
+    fs::create_directories(Outside() / "saves");
+    WriteTextFile(Outside() / "a.txt", "precious");
+    ASSERT_EQ(::mkfifo((Outside() / "pipe").c_str(), 0644), 0);
+    WriteTextFile(Game() / "kept.dat", "inside");
+    ASSERT_TRUE(platform::ConfineWritesTo(Game()));
+  }
+  void TearDown() override { platform::ConfineWritesTo({}); }
+  fs::path Game() const { return m_Folder / "game"; }
+  fs::path Outside() const { return m_Folder / "outside"; }
+
+  TempFolder m_Folder;
+};
+
+TEST_F(ConfinedWriteTest, WritesOnlyRegularFilesWhoseRealPathIsInsideTheGamesFolder) {
+  struct Case {
+    const char* name;
+    const char* target;  // in the game's folder
+    std::vector<std::pair<const char*, const char*>> links;  // made first: link, what it names
+    const char* refused;  // in the reason; nullptr when the write is done
+    const char* lands;    // the file written, in the game's folder
+  };
+  const Case cases[] = {
+      {"a new file", "user_data/Option.dat", {}, nullptr, "user_data/Option.dat"},
+      {"a file there", "kept.dat", {}, nullptr, "kept.dat"},
+      {"a link to a file inside", "user_data/Option.dat", {{"user_data/Option.dat", "../kept.dat"}}, nullptr,
+       "kept.dat"},
+      {"a dangling link inside", "user_data/Option.dat", {{"user_data/Option.dat", "../new.dat"}}, nullptr,
+       "new.dat"},
+      {"a link to a file outside", "Report_Game.txt", {{"Report_Game.txt", "../outside/a.txt"}}, "outside", nullptr},
+      {"an absolute link outside", "Report_Game.txt", {{"Report_Game.txt", "@/outside/a.txt"}}, "outside", nullptr},
+      {"a chain that leaves", "user_data/Option.dat",
+       {{"user_data/Option.dat", "chain.dat"}, {"user_data/chain.dat", "../../outside/a.txt"}}, "outside", nullptr},
+      {"a link to a pipe outside", "user_data/Option.dat", {{"user_data/Option.dat", "../../outside/pipe"}},
+       "outside", nullptr},
+      {"a dangling link outside", "user_data/Option.dat", {{"user_data/Option.dat", "../../outside/new.dat"}},
+       "outside", nullptr},
+      {"a folder linked outside", "user_data/story/Story01.dat", {{"user_data/story", "../../outside/saves"}},
+       "outside", nullptr},
+      {"a link out and back in", "user_data/Option.dat", {{"user_data/Option.dat", "@/game/kept.dat"}}, nullptr,
+       "kept.dat"},
+      {"a pipe inside", "user_data/pipe", {}, "not a regular file", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [link, named] : c.links) {
+      const std::string text = named;
+      fs::create_symlink(text.starts_with("@") ? m_Folder.path().string() + text.substr(1) : text, Game() / link);
+    }
+    if (std::string(c.name) == "a pipe inside") {
+      ASSERT_EQ(::mkfifo((Game() / c.target).c_str(), 0644), 0);
+    }
+    const std::map<std::string, std::string> outside = FolderSnapshot(Outside());
+    const std::map<std::string, std::string> linksBefore = FolderSnapshot(Game());
+
+    // Appending to a file that exists follows the same rules.
+    platform::WriteProblem appendProblem;
+    const int appended = platform::OpenForAppending(Game() / c.target, &appendProblem);
+    if (appended >= 0) ::close(appended);
+    platform::WriteProblem problem;
+    const bool written = platform::WriteFileAtomic(Game() / c.target, Bytes("new"), &problem);
+
+    EXPECT_EQ(FolderSnapshot(Outside()), outside);
+    if (c.refused) {
+      EXPECT_FALSE(written);
+      EXPECT_EQ(problem.error, 0);
+      EXPECT_NE(problem.reason.find(c.refused), std::string::npos) << problem.reason;
+      EXPECT_LT(appended, 0);
+      EXPECT_EQ(appendProblem.error, 0) << appendProblem.reason;
+      EXPECT_EQ(FolderSnapshot(Game()), linksBefore) << "the game's folder was written into";
+    } else {
+      EXPECT_TRUE(written) << problem.reason;
+      EXPECT_EQ(ReadTextFile(Game() / c.lands), "new");
+      // Links written through stay links.
+      for (const auto& [link, named] : c.links) EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Game() / link)));
+    }
+    for (const auto& [link, named] : c.links) fs::remove(Game() / link);
+    fs::remove(Game() / "user_data" / "Option.dat");
+    fs::remove(Game() / "user_data" / "pipe");
+    fs::remove(Game() / "new.dat");
+    WriteTextFile(Game() / "kept.dat", "inside");
+  }
+}
+
+// The game's folder may itself be a link (its saves kept on another disk):
+// its real path is the folder, and relative paths are taken from it.
+TEST_F(ConfinedWriteTest, AGameFolderThatIsALinkIsWrittenInto) {
+  fs::create_symlink(Game(), m_Folder / "linked");
+  ASSERT_TRUE(platform::ConfineWritesTo(m_Folder / "linked"));
+  ScopedCurrentFolder enter(m_Folder / "linked");
+  EXPECT_TRUE(platform::WriteFileAtomic("user_data/Option.dat", Bytes("new")));
+  EXPECT_TRUE(platform::WriteFileAtomic(m_Folder / "linked" / "kept.dat", Bytes("new")));
+  EXPECT_EQ(ReadTextFile(Game() / "user_data" / "Option.dat"), "new");
+  EXPECT_EQ(ReadTextFile(Game() / "kept.dat"), "new");
+  EXPECT_FALSE(platform::WriteFileAtomic("../outside/a.txt", Bytes("new")));
+  EXPECT_EQ(ReadTextFile(Outside() / "a.txt"), "precious");
+}
+
+// A file the person chose is theirs: it may lie outside the game's folder,
+// but it too is replaced only when it is a regular file.
+TEST_F(ConfinedWriteTest, AChosenFileMayLieOutsideTheGamesFolder) {
+  EXPECT_TRUE(platform::WriteChosenFileAtomic(Outside() / "saves" / "mine.rpl4_566", Bytes("new")));
+  EXPECT_EQ(ReadTextFile(Outside() / "saves" / "mine.rpl4_566"), "new");
+  platform::WriteProblem problem;
+  EXPECT_FALSE(platform::WriteChosenFileAtomic(Outside() / "pipe", Bytes("new"), &problem));
+  EXPECT_EQ(problem.reason, "not a regular file");
+  EXPECT_TRUE(fs::is_fifo(Outside() / "pipe"));
+}
+
+// A full disk is named as the system names it: not as a refusal, nor as a
+// missing permission.
+TEST_F(ConfinedWriteTest, AFailedWriteNamesTheSystemsError) {
+  for (const int error : {ENOSPC, EDQUOT}) {
+    static int s_Error;
+    s_Error = error;
+    platform::SetWriteFunctionForTests([](int, const void*, std::size_t) -> ssize_t {
+      errno = s_Error;
+      return -1;
+    });
+    platform::WriteProblem problem;
+    EXPECT_FALSE(platform::WriteFileAtomic(Game() / "kept.dat", Bytes("new"), &problem));
+    platform::SetWriteFunctionForTests(nullptr);
+    EXPECT_EQ(problem.error, error);
+    EXPECT_EQ(problem.reason, std::strerror(error));
+    EXPECT_EQ(ReadTextFile(Game() / "kept.dat"), "inside");
+  }
 }
 
 // A file the user may not write, or one in a folder they may not write, is

@@ -82,4 +82,25 @@ TEST_F(InstanceLockTest, AFolderThatCannotHoldTheFileIsNamed) {
   EXPECT_EQ(status, 0);
 }
 
+// In the shared temporary folder another user may have put a link where the
+// lock file goes: it is not followed, the file it names stays as it was.
+TEST_F(InstanceLockTest, ALinkPlantedWhereTheSharedLockGoesIsNotFollowed) {
+  const char* oldTmp = std::getenv("TMPDIR");
+  const std::string previousTmp = oldTmp ? oldTmp : "";
+  unsetenv("XDG_RUNTIME_DIR");
+  setenv("TMPDIR", m_Folder.path().c_str(), 1);
+  const fs::path victim = m_Folder / "victim.txt";
+  WriteTextFile(victim, "precious");
+  fs::permissions(victim, fs::perms(0644));
+  fs::create_symlink(victim, platform::InstanceLockPath());
+  std::string problem;
+  platform::InstanceLock lock;
+  EXPECT_EQ(lock.Acquire(&problem), platform::LockState::Unavailable);
+  EXPECT_FALSE(problem.empty());
+  if (oldTmp) setenv("TMPDIR", previousTmp.c_str(), 1);
+  else unsetenv("TMPDIR");
+  EXPECT_EQ(ReadTextFile(victim), "precious");
+  EXPECT_EQ(fs::status(victim).permissions(), fs::perms(0644));
+}
+
 }  // namespace

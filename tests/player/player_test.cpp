@@ -4,6 +4,7 @@
 // judged by its exit code, the dumped frame and state, its transcript and
 // its report.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -784,6 +785,90 @@ INSTANTIATE_TEST_SUITE_P(
                                   "data\\System.dat がありません"},
                     RefusedFolder{"ReadOnlyProject", MakeDemoProject, true, "プロジェクトのフォルダに書き込めません！"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A game from a stranger's archive, whose links lead out of its folder: the
+// player writes nothing outside, says what it refused, and plays on. The
+// launcher's choice is the save that each run makes (user_data\Boot.dat).
+struct LinkedGame {
+  const char* name;
+  // Makes the links in the project; `outside` holds a.txt ("precious"), a
+  // named pipe, and user_data, a copy of the project's.
+  void (*make)(const fs::path& project, const fs::path& outside);
+  const char* refused;  // the file refused, as the report names it; nullptr: nothing is
+};
+
+class PlayerLinkedGame : public PlayerRun, public testing::WithParamInterface<LinkedGame> {};
+
+TEST_P(PlayerLinkedGame, WritesNothingOutsideItsFolderAndSaysWhatItRefused) {
+  const LinkedGame& c = GetParam();
+  const fs::path outside = m_Folder / "outside";
+  fs::create_directories(outside);
+  WriteTextFile(outside / "a.txt", "precious");
+  ASSERT_EQ(::mkfifo((outside / "pipe").c_str(), 0644), 0);
+  fs::copy(Project() / "user_data", outside / "user_data", fs::copy_options::recursive);
+  c.make(Project(), outside);
+  SetIniValue("Direct3D", "2");
+  UseDialogScript("launcher start renderer=0 hide=1\n");
+  const std::map<std::string, std::string> before = FolderSnapshot(outside);
+
+  ExpectFramesRun(Play(), "title");
+
+  EXPECT_EQ(FolderSnapshot(outside), before) << "written outside the game's folder";
+  const std::string report = Read(Project() / "Report_Game.txt");
+  const std::string transcript = Read(Transcript());
+  if (c.refused) {
+    EXPECT_NE(report.find(std::string(c.refused) + " : outside the game's folder"), std::string::npos) << report;
+    EXPECT_NE(transcript.find(Utf8("user_data\\Boot.dat の保存に失敗しました！")), std::string::npos) << transcript;
+  } else {
+    EXPECT_EQ(report.find("outside the game's folder"), std::string::npos) << report;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(fs::canonical(Project()) / "user_data" / "Boot.dat")));
+  }
+}
+
+void LinkBootTo(const fs::path& project, const fs::path& named) {
+  fs::remove(project / "user_data" / "Boot.dat");
+  fs::create_symlink(named, project / "user_data" / "Boot.dat");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, PlayerLinkedGame,
+    testing::Values(
+        LinkedGame{"ToAFileOutside", [](const fs::path& p, const fs::path&) { LinkBootTo(p, "../../outside/a.txt"); },
+                   "user_data\\Boot.dat"},
+        LinkedGame{"ToAPipeOutside", [](const fs::path& p, const fs::path& o) { LinkBootTo(p, o / "pipe"); },
+                   "user_data\\Boot.dat"},
+        LinkedGame{"DanglingOutside", [](const fs::path& p, const fs::path&) { LinkBootTo(p, "../../outside/new.dat"); },
+                   "user_data\\Boot.dat"},
+        LinkedGame{"UserDataOutside",
+                   [](const fs::path& p, const fs::path& o) {
+                     fs::remove_all(p / "user_data");
+                     // A folder that start-up makes is not made there either.
+                     fs::remove_all(o / "user_data" / "rpl4");
+                     fs::create_symlink(o / "user_data", p / "user_data");
+                   },
+                   "user_data\\Boot.dat"},
+        // The game's folder itself a link: its saves kept on another disk.
+        LinkedGame{"TheGameFolderALink",
+                   [](const fs::path& p, const fs::path& o) {
+                     fs::rename(p, o.parent_path() / "kept");
+                     fs::create_symlink(o.parent_path() / "kept", p);
+                   },
+                   nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A report that is a link out of the folder: the start is refused, naming
+// the file and why, and the file it names keeps its text.
+TEST_F(PlayerRun, AReportLinkedOutOfTheFolderIsRefusedAndSaid) {
+  WriteTextFile(m_Folder / "a.txt", "precious");
+  fs::create_symlink("../a.txt", Project() / "Report_Game.txt");
+  const ProgramResult result = Play();
+  EXPECT_EQ(result.status, 1) << result.err;
+  ExpectToldOnce(result.err, Utf8("プロジェクトのフォルダに書き込めません！"));
+  EXPECT_NE(result.err.find("Report_Game.txt : outside the game's folder"), std::string::npos) << result.err;
+  EXPECT_EQ(ReadTextFile(m_Folder / "a.txt"), "precious");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Project() / "Report_Game.txt")));
+  EXPECT_FALSE(fs::exists(StateFile())) << "the game started";
+}
 
 // Run settings that cannot be used end the program with status 1 before
 // the game starts, and say why on standard error.

@@ -177,6 +177,21 @@ TEST_F(FileDialogTest, EveryChooserAsksWithItsTitleFilterAndFolder) {
   g_nDataVersion = savedVersion;
 }
 
+// In a game's folder the save chooser proposes a place inside it: a replay
+// folder that links out of the game's folder is not offered.
+TEST_F(FileDialogTest, TheSaveChooserProposesNoFolderThatLinksOutOfTheGamesFolder) {
+  TempFolder outside;
+  fs::remove(m_Folder / "user_data" / "rpl4");
+  fs::create_symlink(outside.path(), m_Folder / "user_data" / "rpl4");
+  ASSERT_TRUE(platform::ConfineWritesTo(m_Folder.path()));
+  RecordingChooser chooser;
+  std::string path = "Stage_00.rpl4_566";
+  EXPECT_EQ(Save(path), 0);
+  platform::ConfineWritesTo({});
+  ASSERT_EQ(chooser.m_vAsked.size(), 1u);
+  EXPECT_TRUE(fs::equivalent(chooser.m_vAsked[0].folder, m_Folder.path())) << chooser.m_vAsked[0].folder;
+}
+
 TEST(ProgramPath, NativePathsBecomeCp932WithBackslashes) {
   std::string path;
   EXPECT_TRUE(ToProgramPath(Utf8(u8"/home/表示/a.stg4_001"), path));
@@ -244,6 +259,19 @@ TEST_F(ReplayRequestTest, F1SavesTheCurrentPlayUnderTheProposedName) {
   EXPECT_EQ(log.m_nSeed, 1234);
   EXPECT_EQ(log.m_vDirRuns, std::vector<std::int32_t>{30});
   EXPECT_EQ(CloseRequestCount(), 0);
+}
+
+// The place the person chose is theirs: a replay is saved there also when
+// it lies outside the game's folder.
+TEST_F(ReplayRequestTest, AReplayGoesWhereThePersonChoseAlsoOutsideTheGamesFolder) {
+  TempFolder outside;
+  ASSERT_TRUE(platform::ConfineWritesTo(m_Folder.path()));
+  ScopedDialogScript script("save " + (outside / "mine").string() + "\n");
+  const int saved = ServeSaveReplayRequest(0);
+  platform::ConfineWritesTo({});
+  EXPECT_EQ(saved, 1);
+  EXPECT_TRUE(fs::is_regular_file(outside / "mine.rpl4_566"));
+  EXPECT_TRUE(m_Boxes.Shown().empty());
 }
 
 TEST_F(ReplayRequestTest, NothingToSaveSoundsOnceASecondWhileTheKeyIsHeld) {

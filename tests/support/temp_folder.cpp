@@ -41,3 +41,17 @@ std::string ReadTextFile(const std::filesystem::path& path) {
   text << in.rdbuf();
   return text.str();
 }
+
+std::map<std::string, std::string> FolderSnapshot(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const fs::file_status status = entry.symlink_status();
+    std::string& seen = entries[fs::relative(entry.path(), folder).string()];
+    if (fs::is_symlink(status)) seen = "link " + fs::read_symlink(entry.path()).string();
+    else if (fs::is_regular_file(status)) seen = "file " + ReadTextFile(entry.path());
+    else if (fs::is_directory(status)) seen = "folder";
+    else seen = "other";
+  }
+  return entries;
+}

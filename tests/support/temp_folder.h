@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string_view>
 
@@ -35,3 +36,6 @@ class ScopedCurrentFolder {
 // Small file helpers for fixtures.
 void WriteTextFile(const std::filesystem::path& path, std::string_view text);
 std::string ReadTextFile(const std::filesystem::path& path);
+// What a folder holds, recursively, by relative path: each entry's kind
+// and, for a file, its text; for a link, what it names.
+std::map<std::string, std::string> FolderSnapshot(const std::filesystem::path& folder);

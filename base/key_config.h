@@ -5,10 +5,13 @@
 // device (0 to 7 a joystick, 8 the keyboard), uint16 code (a virtual key; for
 // a joystick a button mask or an axis code 256, 512, 1024, 2048), 2 bytes
 // padding}, then int32 nBindCount, nJoyCount and bUseKeyConfig. The player
-// only reads it. A file that is not 108 bytes, or that holds a device
-// outside 0 to 8, a keyboard code above 255, nBindCount outside 0 to 12 or
-// nJoyCount outside 0 to 8, is damaged: it is refused as a missing one is,
-// with a report line that names it, and the map is left as it was.
+// only reads it, and uses it as read: a file shorter than 108 bytes fills
+// its leading part (the rest keeps its value; an empty file over the
+// start-up map, all 0, means the fixed layout), a longer one gives its first
+// 108 bytes. Counts past the map are bounded: nBindCount to 0..12, nJoyCount
+// to 0..8. A device that is neither a polled joystick nor the keyboard, or a
+// keyboard code above 255, is never pressed. What was odd goes to one report
+// line that names the file.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +34,7 @@ struct KEYCONFIG {
 
 extern KEYCONFIG g_KeyConfig;
 
-// 1 when the file was read into the map; 0 when it cannot be opened or is
-// damaged.
+// 1 when the file could be opened (whatever its size or contents), else 0.
 int LoadKeyConfig(const char* path, KEYCONFIG* config);
 // The keyboard map: arrows, then Z X C V A S D F; 12 bindings, one
 // joystick, bUseKeyConfig 0.

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -26,7 +25,6 @@ std::filesystem::path g_ErrorLogPath;
 bool g_bErrorLogWritten = false;
 bool g_bErrorLogRefused = false;  // its failure to be made is in the report
 bool g_bReportOpen = false;
-std::set<std::string> g_ReportedOnce;  // the texts of ReportLogOnceF since the report opened
 
 // This thread's last load failure that no error box has told yet.
 struct LoadFailure {
@@ -93,7 +91,6 @@ int OpenReport(const char* path, platform::WriteProblem* problem) {
   std::lock_guard lock(g_FileMutex);
   g_ReportPath = mapped;
   g_bReportOpen = true;
-  g_ReportedOnce.clear();
   return 1;
 }
 
@@ -128,20 +125,6 @@ int ReportLogF(const char* format, ...) {
   va_start(args, format);
   const std::string text = FormatStringV(format, args);
   va_end(args);
-  const int written = WriteReport(text);
-  WriteErrorLog(text);
-  return written;
-}
-
-int ReportLogOnceF(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const std::string text = FormatStringV(format, args);
-  va_end(args);
-  {
-    std::lock_guard lock(g_FileMutex);
-    if (!g_ReportedOnce.insert(text).second) return 1;
-  }
   const int written = WriteReport(text);
   WriteErrorLog(text);
   return written;

@@ -30,9 +30,6 @@ int ReportErrorF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // that this thread shows next and that names the path also writes the line
 // to standard error before it: the box tells what failed, the line why.
 int ReportLoadFailure(const char* path, const char* reason);
-// ReportLogF for a text not yet reported since the report was opened: a
-// file that fails at every request is named once a run.
-int ReportLogOnceF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Stores the switch and the file; the next line written to a new file
 // empties it first.

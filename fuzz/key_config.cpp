@@ -1,5 +1,5 @@
-// KeyConfig.dat: any bytes read as the key map, which the input then polls
-// with; a file refused as damaged leaves the default map as it was.
+// KeyConfig.dat: any bytes are read as the key map, its counts bounded to
+// the map, and the input then polls with it.
 #include <cstdlib>
 
 #include "base/input_state.h"
@@ -7,23 +7,11 @@
 #include "fuzz_file.h"
 #include "platform/joystick.h"
 
-namespace {
-
-bool SameMap(const KEYCONFIG& a, const KEYCONFIG& b) {
-  for (int k = 0; k < KEYBIND_COUNT; ++k) {
-    if (a.aBind[k].nDevice != b.aBind[k].nDevice || a.aBind[k].wCode != b.aBind[k].wCode) return false;
-  }
-  return a.nBindCount == b.nBindCount && a.nJoyCount == b.nJoyCount && a.bUseKeyConfig == b.bUseKeyConfig;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  KEYCONFIG defaults;
-  SetDefaultKeyConfig(&defaults);
-  g_KeyConfig = defaults;
-  if (LoadKeyConfig(FuzzInputFile(data, size, "KeyConfig.dat").c_str(), &g_KeyConfig) == 0 &&
-      !SameMap(g_KeyConfig, defaults))
+  SetDefaultKeyConfig(&g_KeyConfig);
+  if (LoadKeyConfig(FuzzInputFile(data, size, "KeyConfig.dat").c_str(), &g_KeyConfig) == 0) std::abort();
+  if (g_KeyConfig.nBindCount < 0 || g_KeyConfig.nBindCount > KEYBIND_COUNT || g_KeyConfig.nJoyCount < 0 ||
+      g_KeyConfig.nJoyCount > MAX_JOYSTICKS)
     std::abort();
   platform::SetJoystickState(0, 0, 65535, 0xFFFFFFFFu);
   cInputState input;

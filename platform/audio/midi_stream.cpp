@@ -11,6 +11,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/fluidsynth_library.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/peak_limiter.h"
 
 namespace platform {
 
@@ -138,6 +139,7 @@ struct MidiStream : MixerSource {
   std::uint32_t tempo = 500000;    // microseconds per quarter note
   std::uint32_t division = 96;
   std::vector<float> left, right;
+  PeakLimiter limiter;  // the synthesizer's level is not mastered: loud passages reach full scale
   std::uint64_t mixClock = 0;  // frames mixed since the stream opened
   std::uint64_t mixDone = 0;   // of the present Mix call, where events now apply
 
@@ -233,6 +235,7 @@ struct MidiStream : MixerSource {
       left.resize(static_cast<std::size_t>(chunk));
       right.resize(static_cast<std::size_t>(chunk));
       synth.fs->fluid_synth_write_float(synth.synth, chunk, left.data(), 0, 1, right.data(), 0, 1);
+      limiter.Apply(left.data(), right.data(), chunk);
       for (int i = 0; i < chunk; ++i) {
         out[2 * (done + i)] += left[static_cast<std::size_t>(i)];
         out[2 * (done + i) + 1] += right[static_cast<std::size_t>(i)];

@@ -1,5 +1,6 @@
 #include "platform/audio/wave_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -66,8 +67,10 @@ WaveError ParseRiffWave(std::span<const std::uint8_t> bytes, WaveFormat& format,
       std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     return WaveError::NotRiffWave;
   const std::uint32_t riffSize = Le32(bytes.data() + 4);
-  if (riffSize < 4 || riffSize > bytes.size() - 8) return WaveError::Truncated;
-  const auto form = bytes.subspan(12, riffSize - 4);
+  if (riffSize < 4) return WaveError::Truncated;
+  // A RIFF size past the file is a common writer's slip: the form ends with
+  // the file, and its chunks are still checked against it.
+  const auto form = bytes.subspan(12, std::min<std::size_t>(riffSize - 4, bytes.size() - 12));
 
   bool truncated = false;
   std::span<const std::uint8_t> fmt;

@@ -2,10 +2,10 @@
 //
 // ParseRiffWave walks the chunks of a "RIFF" form of type "WAVE" as the
 // Windows multimedia reader does: chunks are padded to even sizes, the
-// "fmt " and "data" chunks are found wherever they stand. Every size is
-// checked against the bytes present: a chunk that runs past the end of its
-// parent or of the file is an error, never read. Only format tag 1 (PCM)
-// is accepted.
+// "fmt " and "data" chunks are found wherever they stand. A RIFF size past
+// the file ends the form with the file; every chunk size is checked against
+// the bytes present: a chunk that runs past the end of its parent or of the
+// file is an error, never read. Only format tag 1 (PCM) is accepted.
 #pragma once
 
 #include <cstdint>

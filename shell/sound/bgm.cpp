@@ -14,17 +14,16 @@ cBgm g_Bgm;
 namespace {
 
 // A piece that does not load leaves the music silent, as a MIDI file that
-// does not load does, and the report names it, once a run (every request
-// tries the file again). A slot that falls back to
-// MIDI names a missing Ogg file when the project has only the MIDI piece:
-// that is no fault.
+// does not load does, and the report names it at every failed load (every
+// request tries the file again). A slot that falls back to MIDI names a
+// missing Ogg file when the project has only the MIDI piece: that is no fault.
 void ReportOggFailure(const std::string& path, int slotKind) {
   if (path.empty()) return;
   std::error_code error;
   if (std::filesystem::exists(platform::MapPath(path), error))
-    ReportLogOnceF("Ogg %s Load 読み込めません", path.c_str());
+    ReportLogF("Ogg %s Load 読み込めません", path.c_str());
   else if (slotKind != 0)
-    ReportLogOnceF("Ogg %s Load ファイルが開けません", path.c_str());
+    ReportLogF("Ogg %s Load ファイルが開けません", path.c_str());
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ void cSmfFile::Load(const char* path) {
   m_strFileName = path ? path : "";
   std::vector<std::uint8_t> bytes;
   if (!path || !platform::ReadProgramFile(path, bytes)) {
-    ReportLogOnceF("Midi %s Create ファイルが開けません", m_strFileName.c_str());
+    ReportLogF("Midi %s Create ファイルが開けません", m_strFileName.c_str());
     return;
   }
   m_Image = Parse(bytes);
@@ -34,24 +34,24 @@ void cSmfFile::Load(const char* path) {
 std::vector<std::uint8_t> cSmfFile::Parse(std::span<const std::uint8_t> bytes) {
   const char* name = m_strFileName.c_str();
   if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) {
-    ReportLogOnceF("Midi %s Init 標準MIDIでない(4)", name);
+    ReportLogF("Midi %s Init 標準MIDIでない(4)", name);
     return {};
   }
   if (Be32(bytes.data() + 4) != 6) {
-    ReportLogOnceF("Midi %s Init 標準MIDIでない(6)", name);
+    ReportLogF("Midi %s Init 標準MIDIでない(6)", name);
     return {};
   }
   const std::uint16_t format = Be16(bytes.data() + 8);
   if (format == 2) {
-    ReportLogOnceF("Midi %s Init 対応フォーマットが2でない", name);
+    ReportLogF("Midi %s Init 対応フォーマットが2でない", name);
     return {};
   }
   if (format > 2) {
-    ReportLogOnceF("Midi %s Init 対応フォーマットが0または1でない", name);
+    ReportLogF("Midi %s Init 対応フォーマットが0または1でない", name);
     return {};
   }
   if (bytes.size() < 18 || std::memcmp(bytes.data() + 14, "MTrk", 4) != 0) {
-    ReportLogOnceF("Midi %s Init 標準MIDIでない(4)", name);
+    ReportLogF("Midi %s Init 標準MIDIでない(4)", name);
     return {};
   }
   return ToFormat0(bytes);
@@ -76,8 +76,8 @@ bool cSmfFile::ReadTracks(std::span<const std::uint8_t> bytes, std::vector<Track
     if (!isTrack) continue;
     tracks.emplace_back();
     if (!ReadTrack(chunk, tracks.back(), endTime)) {
-      ReportLogOnceF("Midi %s Init トラック%dが壊れています", m_strFileName.c_str(),
-                     static_cast<int>(tracks.size()));
+      ReportLogF("Midi %s Init トラック%dが壊れています", m_strFileName.c_str(),
+                 static_cast<int>(tracks.size()));
       return false;
     }
   }
@@ -162,7 +162,7 @@ std::vector<std::uint8_t> cSmfFile::WriteFormat0(const std::vector<Event>& event
   for (const Event& e : events) {
     const std::uint64_t delta = e.time - previous;
     if (delta > 0x0FFFFFFF || WriteVarLen(image, static_cast<std::uint32_t>(delta)) == 0) {
-      ReportLogOnceF("Midi %s Init 標準MIDIでない(4)", m_strFileName.c_str());
+      ReportLogF("Midi %s Init 標準MIDIでない(4)", m_strFileName.c_str());
       return {};
     }
     previous = e.time;

@@ -3,9 +3,8 @@
 // the key map file, and scripted input.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <climits>
 #include <fstream>
-#include <random>
 
 #include "base/close_request.h"
 #include "base/input_script.h"
@@ -210,7 +209,16 @@ TEST_F(InputTest, KeyLogsRecordChangesNewestFirstAndStopCountingAtTheLimit) {
 
 class KeyConfigFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(OpenReport(ReportPath().c_str()), 1); }
+  void SetUp() override {
+    ASSERT_EQ(OpenReport(ReportPath().c_str()), 1);
+    ReleaseAllKeys();
+    RemoveAllJoysticks();
+    m_Saved = g_KeyConfig;
+  }
+  void TearDown() override {
+    ReleaseAllKeys();
+    g_KeyConfig = m_Saved;
+  }
   std::string Write(const std::vector<std::uint8_t>& bytes) {
     const auto path = m_Folder / "KeyConfig.dat";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -218,13 +226,16 @@ class KeyConfigFileTest : public ::testing::Test {
     return path.string();
   }
   std::string ReportPath() const { return (m_Folder / "Report_Game.txt").string(); }
+  std::string Report() const { return ReadTextFile(ReportPath()); }
   TempFolder m_Folder;
+  KEYCONFIG m_Saved;
 };
 
 void PutInt(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, int size) {
   for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+// Every entry on the keyboard: entry k is the letter 'A' + k.
 std::vector<std::uint8_t> FileBytes(int bindCount, int joyCount, int use) {
   std::vector<std::uint8_t> bytes(108, 0);
   for (int k = 0; k < 12; ++k) {
@@ -237,17 +248,10 @@ std::vector<std::uint8_t> FileBytes(int bindCount, int joyCount, int use) {
   return bytes;
 }
 
-bool SameMap(const KEYCONFIG& a, const KEYCONFIG& b) {
-  for (int k = 0; k < KEYBIND_COUNT; ++k) {
-    if (a.aBind[k].nDevice != b.aBind[k].nDevice || a.aBind[k].wCode != b.aBind[k].wCode) return false;
-  }
-  return a.nBindCount == b.nBindCount && a.nJoyCount == b.nJoyCount && a.bUseKeyConfig == b.bUseKeyConfig;
-}
-
 TEST_F(KeyConfigFileTest, AMissingFileIsNotRead) {
   KEYCONFIG config;
   EXPECT_EQ(LoadKeyConfig((m_Folder / "none.dat").c_str(), &config), 0);
-  EXPECT_EQ(ReadTextFile(ReportPath()), "");
+  EXPECT_EQ(Report(), "");
 }
 
 TEST_F(KeyConfigFileTest, AWholeFileFillsTheMap) {
@@ -258,6 +262,7 @@ TEST_F(KeyConfigFileTest, AWholeFileFillsTheMap) {
   EXPECT_EQ(config.nBindCount, 12);
   EXPECT_EQ(config.nJoyCount, 2);
   EXPECT_EQ(config.bUseKeyConfig, 1);
+  EXPECT_EQ(Report(), "");
 }
 
 // The edges of every range are a map: the last joystick with any button
@@ -274,56 +279,136 @@ TEST_F(KeyConfigFileTest, ValuesAtTheEdgesOfTheirRangesAreTaken) {
   EXPECT_EQ(config.aBind[1].wCode, 0xFF);
   EXPECT_EQ(config.nBindCount, 0);
   EXPECT_EQ(config.nJoyCount, 8);
-  EXPECT_EQ(ReadTextFile(ReportPath()), "");
+  EXPECT_EQ(Report(), "");
 }
 
-// A damaged map is refused as a missing one is: the map stays as it was
-// (start-up then sets the default keys), and one report line names the
-// file and what is wrong.
+// A short file fills its leading part and counts as read: the rest of the
+// map keeps its value (an empty file over the start-up map, all 0, leaves
+// bUseKeyConfig 0: the fixed layout). A longer file gives its first 108
+// bytes.
+TEST_F(KeyConfigFileTest, AShortFileFillsOnlyWhatItHasAndALongerOneItsFirst108Bytes) {
+  auto bytes = FileBytes(12, 1, 1);
+  bytes.resize(20);  // entries 0 and 1, and the device of entry 2
+  KEYCONFIG config;
+  SetDefaultKeyConfig(&config);
+  config.bUseKeyConfig = 1;
+  ASSERT_EQ(LoadKeyConfig(Write(bytes).c_str(), &config), 1);
+  EXPECT_EQ(config.aBind[1].wCode, 'B');
+  EXPECT_EQ(config.aBind[2].nDevice, 8);
+  EXPECT_EQ(config.aBind[2].wCode, VK_UP);
+  EXPECT_EQ(config.aBind[11].wCode, 'F');
+  EXPECT_EQ(config.nBindCount, 12);
+  EXPECT_EQ(config.nJoyCount, 1);
+  EXPECT_EQ(config.bUseKeyConfig, 1);
+
+  KEYCONFIG empty;
+  ASSERT_EQ(LoadKeyConfig(Write({}).c_str(), &empty), 1);
+  EXPECT_EQ(empty.aBind[0].nDevice, 0);
+  EXPECT_EQ(empty.nBindCount, 0);
+  EXPECT_EQ(empty.bUseKeyConfig, 0);
+
+  bytes = FileBytes(12, 2, 1);
+  bytes.insert(bytes.end(), {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+  KEYCONFIG longer;
+  ASSERT_EQ(LoadKeyConfig(Write(bytes).c_str(), &longer), 1);
+  EXPECT_EQ(longer.aBind[11].wCode, 'L');
+  EXPECT_EQ(longer.nJoyCount, 2);
+  EXPECT_EQ(longer.bUseKeyConfig, 1);
+
+  const std::string path = (m_Folder / "KeyConfig.dat").string();
+  EXPECT_EQ(Report(), path + " : 20 bytes, not 108: the rest keeps its value\n" + path +
+                          " : 0 bytes, not 108: the rest keeps its value\n" + path +
+                          " : 116 bytes, not 108: the first 108 are read\n");
+}
+
+// nBindCount is bounded to the 12 entries of the map, nJoyCount to the 8
+// joystick ids; one report line says what was bounded.
+TEST_F(KeyConfigFileTest, CountsPastTheMapAreBounded) {
+  const struct {
+    int bindCount, joyCount, wantBind, wantJoy;
+    const char* line;  // after "path : ", nullptr for none
+  } cases[] = {
+      {100, 50, 12, 8, "binding count 100 taken as 12; joystick count 50 taken as 8"},
+      {-5, -1, 0, 0, "binding count -5 taken as 0; joystick count -1 taken as 0"},
+      {13, 9, 12, 8, "binding count 13 taken as 12; joystick count 9 taken as 8"},
+      {INT_MIN, INT_MAX, 0, 8, "binding count -2147483648 taken as 0; joystick count 2147483647 taken as 8"},
+      {12, 8, 12, 8, nullptr},
+      {0, 0, 0, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Write(FileBytes(c.bindCount, c.joyCount, 1));
+    const std::size_t before = Report().size();
+    KEYCONFIG config;
+    ASSERT_EQ(LoadKeyConfig(path.c_str(), &config), 1);
+    EXPECT_EQ(config.nBindCount, c.wantBind) << c.bindCount;
+    EXPECT_EQ(config.nJoyCount, c.wantJoy) << c.joyCount;
+    EXPECT_EQ(Report().substr(before), c.line ? path + " : " + c.line + "\n" : "") << c.bindCount;
+  }
+}
+
+// A damaged map is used as read, never thrown away: read over the start-up
+// map (all 0), then polled with the keys of every entry held ('A' to 'L':
+// left and up, all eight buttons, in the whole map). One report line names
+// the file and what was odd.
 struct DamagedKeyConfig {
   const char* name;
   void (*damage)(std::vector<std::uint8_t>& bytes);
-  const char* problem;  // in the report line
+  int polled;  // 0: bUseKeyConfig is 0, the fixed layout is used
+  std::uint16_t wDir, wButton;
+  const char* problem;  // the report line after "path : ", nullptr for none
 };
 
 class DamagedKeyConfigTest : public KeyConfigFileTest, public testing::WithParamInterface<DamagedKeyConfig> {};
 
-TEST_P(DamagedKeyConfigTest, IsRefusedWithOneReportLine) {
+TEST_P(DamagedKeyConfigTest, IsUsedAsRead) {
+  const DamagedKeyConfig& c = GetParam();
   auto bytes = FileBytes(12, 1, 1);
-  GetParam().damage(bytes);
+  c.damage(bytes);
   const std::string path = Write(bytes);
-  KEYCONFIG config;
-  SetDefaultKeyConfig(&config);
-  const KEYCONFIG before = config;
-  EXPECT_EQ(LoadKeyConfig(path.c_str(), &config), 0);
-  EXPECT_TRUE(SameMap(config, before));
-  const std::string report = ReadTextFile(ReportPath());
-  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
-  EXPECT_TRUE(report.starts_with(path + " : ")) << report;
-  EXPECT_NE(report.find(GetParam().problem), std::string::npos) << report;
+  g_KeyConfig = KEYCONFIG{};
+  ASSERT_EQ(LoadKeyConfig(path.c_str(), &g_KeyConfig), 1);
+  for (char key = 'A'; key <= 'L'; ++key) PressVirtualKey(key);
+  cInputState input;
+  EXPECT_EQ(input.PollKeyConfig(60), c.polled);
+  EXPECT_EQ(input.wDir, c.wDir);
+  EXPECT_EQ(input.wButton, c.wButton);
+  EXPECT_EQ(Report(), c.problem ? path + " : " + c.problem + "\n" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedKeyConfigTest,
     testing::Values(
-        DamagedKeyConfig{"Empty", [](auto& b) { b.clear(); }, "0 bytes, not 108"},
-        DamagedKeyConfig{"Cut", [](auto& b) { b.resize(100); }, "100 bytes, not 108"},
-        DamagedKeyConfig{"Longer", [](auto& b) { b.push_back(0); }, "109 bytes, not 108"},
-        // A flipped bit in a device: a joystick past the eighth, a negative one.
-        DamagedKeyConfig{"DeviceBitFlip", [](auto& b) { b[8 * 2] ^= 0x10; }, "entry 2: device 24"},
-        DamagedKeyConfig{"DeviceSignBitFlip", [](auto& b) { b[8 * 11 + 3] ^= 0x80; }, "entry 11: device"},
-        // A flipped bit in a keyboard code: no virtual key.
-        DamagedKeyConfig{"KeyCodeBitFlip", [](auto& b) { b[8 * 5 + 5] ^= 0x01; }, "entry 5: key code 326"},
-        DamagedKeyConfig{"HugeBindCount", [](auto& b) { PutInt(b, 96, 0x7FFFFFFF, 4); }, "binding count 2147483647"},
-        DamagedKeyConfig{"BindCountPastTheMap", [](auto& b) { b[96] ^= 0x01; }, "binding count 13"},
-        DamagedKeyConfig{"NegativeBindCount", [](auto& b) { PutInt(b, 96, 0xFFFFFFFF, 4); }, "binding count -1"},
-        DamagedKeyConfig{"JoyCountPastTheLast", [](auto& b) { PutInt(b, 100, 9, 4); }, "joystick count 9"},
-        DamagedKeyConfig{"Random",
+        DamagedKeyConfig{"Whole", [](auto&) {}, 1, 5, 0xFF, nullptr},
+        DamagedKeyConfig{"Empty", [](auto& b) { b.clear(); }, 0, 0, 0, "0 bytes, not 108: the rest keeps its value"},
+        // Cut before bUseKeyConfig: that stays 0.
+        DamagedKeyConfig{"Cut", [](auto& b) { b.resize(100); }, 0, 0, 0,
+                         "100 bytes, not 108: the rest keeps its value"},
+        DamagedKeyConfig{"Longer", [](auto& b) { b.push_back(0); }, 1, 5, 0xFF,
+                         "109 bytes, not 108: the first 108 are read"},
+        // A flipped bit in a device: a joystick past the eighth (up is never
+        // pressed, so down counts), a negative one (button 8 never).
+        DamagedKeyConfig{"DeviceBitFlip", [](auto& b) { b[8 * 2] ^= 0x10; }, 1, 1 | 8, 0xFF,
+                         "entry 2: device 24, never pressed"},
+        DamagedKeyConfig{"DeviceSignBitFlip", [](auto& b) { b[8 * 11 + 3] ^= 0x80; }, 1, 5, 0x7F,
+                         "entry 11: device -2147483640, never pressed"},
+        // A joystick the map does not poll: never pressed, and no fault.
+        DamagedKeyConfig{"UnpolledJoystick", [](auto& b) { b[8 * 4] = 3; }, 1, 5, 0xFE, nullptr},
+        // A flipped bit in a keyboard code: 'F' + 256 is no key.
+        DamagedKeyConfig{"KeyCodeBitFlip", [](auto& b) { b[8 * 5 + 5] ^= 0x01; }, 1, 5, 0xFD,
+                         "entry 5: key code 326, never held"},
+        DamagedKeyConfig{"BindCountPastTheMap", [](auto& b) { b[96] ^= 0x01; }, 1, 5, 0xFF,
+                         "binding count 13 taken as 12"},
+        DamagedKeyConfig{"NegativeBindCount", [](auto& b) { PutInt(b, 96, 0xFFFFFFFF, 4); }, 1, 5, 0,
+                         "binding count -1 taken as 0"},
+        DamagedKeyConfig{"JoyCountPastTheLast", [](auto& b) { PutInt(b, 100, 9, 4); }, 1, 5, 0xFF,
+                         "joystick count 9 taken as 8"},
+        DamagedKeyConfig{"TwoFaults",
                          [](auto& b) {
-                           std::mt19937 random(54);
-                           for (std::uint8_t& byte : b) byte = static_cast<std::uint8_t>(random());
+                           b[8 * 0] = 9;
+                           PutInt(b, 96, 5, 4);
+                           PutInt(b, 100, 0x100, 4);
                          },
-                         "entry 0: device"}),
+                         1, 2 | 4, 0x01, "entry 0: device 9, never pressed; joystick count 256 taken as 8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScriptTest, ParsesEveryFormAndRefusesABadLine) {

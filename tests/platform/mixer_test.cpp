@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "platform/audio/peak_limiter.h"
 #include "platform/audio/resampler.h"
 #include "support/audio_samples.h"
 
@@ -79,6 +82,53 @@ TEST_F(MixerTest, TheSumIsClipped) {
   const auto out = RenderFrames(4);
   EXPECT_EQ(out[0], -32767);  // 1.8 - 4.5
   EXPECT_EQ(out[4], 32767);   // 1.8
+}
+
+// Stereo sine frames of one amplitude, the right channel at half of it.
+std::pair<std::vector<float>, std::vector<float>> Sine(float amplitude, int frames) {
+  std::vector<float> left(static_cast<std::size_t>(frames)), right(left.size());
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    left[i] = amplitude * static_cast<float>(std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / kMixerRate));
+    right[i] = left[i] / 2;
+  }
+  return {left, right};
+}
+
+float PeakOfFloats(const std::vector<float>& v) {
+  float peak = 0;
+  for (const float x : v) peak = std::max(peak, std::abs(x));
+  return peak;
+}
+
+// The limiter lets output below its ceiling through bit for bit, holds a
+// loud passage at the ceiling (still loud), and gives the level back soon
+// after.
+TEST(PeakLimiter, HoldsALoudPassageAtItsCeilingAndLetsTheRestThrough) {
+  PeakLimiter limiter;
+  const auto quiet = Sine(0.85f, kMixerRate / 4);
+  auto out = quiet;
+  limiter.Apply(out.first.data(), out.second.data(), kMixerRate / 4);
+  EXPECT_EQ(out, quiet);
+
+  const auto loud = Sine(3.0f, kMixerRate / 2);
+  out = loud;
+  limiter.Apply(out.first.data(), out.second.data(), kMixerRate / 2);
+  EXPECT_LE(PeakOfFloats(out.first), PeakLimiter::kCeiling * (1 + 1e-6f));
+  EXPECT_GT(PeakOfFloats(out.first), 0.85f);
+  EXPECT_LE(PeakOfFloats(out.second), PeakLimiter::kCeiling / 2 * (1 + 1e-6f));
+
+  // The level comes back: within 1 % after a second, whole after three.
+  for (int quarter = 1; quarter <= 12; ++quarter) {
+    out = quiet;
+    limiter.Apply(out.first.data(), out.second.data(), kMixerRate / 4);
+    if (quarter == 4) {
+      EXPECT_GT(limiter.Gain(), 0.99f);
+    }
+  }
+  EXPECT_EQ(limiter.Gain(), 1.0f);
+  out = quiet;
+  limiter.Apply(out.first.data(), out.second.data(), kMixerRate / 4);
+  EXPECT_EQ(out, quiet);
 }
 
 TEST_F(MixerTest, TheSampleClockCountsRenderedFrames) {

@@ -60,6 +60,11 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> v, std::size_t n) {
   return v;
 }
 
+std::vector<std::uint8_t> WithRiffSize(std::vector<std::uint8_t> v, std::uint32_t size) {
+  for (int i = 0; i < 4; ++i) v[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+  return v;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseRiffWaveTest,
     testing::Values(
@@ -84,7 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
         WaveCase{"DataChunkSizeNearFourGigabytes",
                  Riff({Chunk("fmt ", Fmt(1)), Chunk("data", kData, 0xFFFFFFFF)}), WaveError::Truncated},
         WaveCase{"FormatChunkPastTheForm", Riff({Chunk("fmt ", Fmt(1), 4000)}), WaveError::Truncated},
-        WaveCase{"RiffSizePastTheFile", Riff({Chunk("fmt ", Fmt(1)), Chunk("data", kData)}, 100),
+        // A RIFF size past the file (a common writer's slip): the chunks are
+        // whole, the wave reads.
+        WaveCase{"RiffSizePastTheFile", Riff({Chunk("fmt ", Fmt(1)), Chunk("data", kData)}, 100), WaveError::None},
+        WaveCase{"RiffSizeOfFourGigabytes",
+                 WithRiffSize(Riff({Chunk("fmt ", Fmt(1)), Chunk("data", kData)}), 0xFFFFFFFF), WaveError::None},
+        WaveCase{"RiffSizePastTheFileAndDataCut",
+                 WithRiffSize(Cut(Riff({Chunk("fmt ", Fmt(1)), Chunk("data", kData)}), 1), 0xFFFFFFFF),
                  WaveError::Truncated},
         WaveCase{"FileCutInsideTheData", Cut(Riff({Chunk("fmt ", Fmt(1)), Chunk("data", kData)}), 2),
                  WaveError::Truncated}),

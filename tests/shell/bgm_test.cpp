@@ -165,17 +165,18 @@ TEST_F(BgmTest, AFailedPlayStopsAllMusicAndIsTriedAgain) {
   EXPECT_EQ(m_Bgm.Play(0, 1, 1, 0, 0), 0);                      // tried again
   const auto log = TakeLog();
   EXPECT_EQ(std::count(log.begin(), log.end(), "load 1 bgm\\WorldMap.ogg"), 2);
-  // The missing MIDI file is named once, however often it is asked for.
+  // The missing MIDI file is named at each failed load.
   const std::string report = ReadTextFile(m_Folder / "Report_Game.txt");
   const std::string line = "Midi bgm\\WorldMap.mid Create";
-  ASSERT_NE(report.find(line), std::string::npos) << report;
-  EXPECT_EQ(report.find(line, report.find(line) + 1), std::string::npos) << report;
+  std::size_t lines = 0;
+  for (std::size_t at = report.find(line); at != std::string::npos; at = report.find(line, at + 1)) ++lines;
+  EXPECT_EQ(lines, 2u) << report;
 }
 
 // With the real Ogg player: a piece that does not load plays as silence and
-// the report names its file, once a run however often it is asked for. A
-// slot that falls back to MIDI may name a missing Ogg file (the project has
-// only the MIDI piece): no line for that.
+// the report names its file at every request that fails to load it. A slot
+// that falls back to MIDI may name a missing Ogg file (the project has only
+// the MIDI piece): no line for that.
 TEST_F(BgmTest, AnOggFileThatDoesNotLoadIsReported) {
   RestoreVoxFactory();
   WriteTextFile(m_Folder / "bgm/Title.ogg", "OggS and then no Vorbis stream at all");
@@ -184,12 +185,12 @@ TEST_F(BgmTest, AnOggFileThatDoesNotLoadIsReported) {
     int slot;
     const char* setTo;  // nullptr: the slot as it starts (Ogg, then MIDI)
     int played, channelKind;
-    const char8_t* report;  // the one line written, nullptr for none
+    const char8_t* report;  // the line each request writes, nullptr for none
   } cases[] = {
       {0, nullptr, 1, 2, u8"Ogg bgm\\Title.ogg Load 読み込めません"},  // Title.mid plays
       {4, nullptr, 1, 2, nullptr},                                    // Stage.ogg missing, Stage.MID plays
       {3, "bgm\\Boss.ogg", 0, 0, u8"Ogg bgm\\Boss.ogg Load ファイルが開けません"},
-      {2, "bgm\\Title.ogg", 0, 0, nullptr},  // named by slot 0 already
+      {2, "bgm\\Title.ogg", 0, 0, u8"Ogg bgm\\Title.ogg Load 読み込めません"},  // named by slot 0 too
   };
   for (const Case& c : cases) {
     if (c.setTo) {
@@ -200,9 +201,8 @@ TEST_F(BgmTest, AnOggFileThatDoesNotLoadIsReported) {
       EXPECT_EQ(m_Bgm.Play(0, c.slot, 1, 0, 1), c.played) << c.slot;
       EXPECT_EQ(m_Bgm.ChannelKind(0), c.channelKind) << c.slot;
     }
-    EXPECT_EQ(ReadTextFile(m_Folder / "Report_Game.txt").substr(before),
-              c.report ? Utf8(c.report) + "\n" : "")
-        << c.slot;
+    const std::string line = c.report ? Utf8(c.report) + "\n" : "";
+    EXPECT_EQ(ReadTextFile(m_Folder / "Report_Game.txt").substr(before), line + line + line) << c.slot;
   }
 }
 

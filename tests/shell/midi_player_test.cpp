@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "base/report.h"
+#include "platform/audio/peak_limiter.h"
 #include "smf_writer.h"
 #include "support/audio_samples.h"
 #include "support/scoped_audio.h"
@@ -208,6 +211,44 @@ TEST_F(MidiPlayerTest, PlayersComeAndGoWhileTheMixerRendersAndCallbacksArrive) {
   }
   stop = true;
   renderer.join();
+}
+
+// A loud piece as real ones are: format 1, a tempo track and sixteen tracks
+// of one channel each (the drums among them), every channel at full volume
+// and expression, four-note chords at velocity 127 on every beat.
+std::vector<std::uint8_t> LoudPiece(int beats) {
+  static const int programs[16] = {0, 19, 29, 30, 33, 48, 49, 56, 57, 0, 62, 65, 68, 73, 81, 89};
+  std::vector<SmfTrack> tracks(17);
+  tracks[0].Tempo(0, 500000).End(static_cast<std::uint32_t>(96 * beats));
+  for (int channel = 0; channel < 16; ++channel) {
+    SmfTrack& t = tracks[static_cast<std::size_t>(channel) + 1];
+    const auto status = static_cast<std::uint8_t>(0xB0 | channel);
+    t.Program(0, channel, programs[channel]).Delta(0).Raw({status, 7, 127}).Delta(0).Raw({status, 11, 127});
+    const int root = channel == 9 ? 35 : 36 + 3 * channel;
+    for (int beat = 0; beat < beats; ++beat) {
+      for (int k = 0; k < 4; ++k) t.NoteOn(0, channel, root + (channel == 9 ? 2 * k : 4 * k), 127);
+      for (int k = 0; k < 4; ++k) t.NoteOff(k == 0 ? 96 : 0, channel, root + (channel == 9 ? 2 * k : 4 * k));
+    }
+    t.End(0);
+  }
+  return MakeSmf(1, 96, tracks);
+}
+
+// The synthesizer leaves headroom: such a piece (which clipped about one
+// sample in seven) stays at the limiter's ceiling below full scale, and is
+// still loud.
+TEST_F(MidiPlayerTest, ALoudPieceOfManyTracksNeverReachesFullScale) {
+  Write("loud.mid", LoudPiece(8));
+  cMidiPlayer player("loud.mid");
+  ASSERT_TRUE(player.IsReady());
+  player.Play(0);
+  int peak = 0;
+  for (int done = 0; done < 5 * kMixerRate; done += 1024) {
+    peak = std::max(peak, PeakOf(RenderFrames(1024), 0, 1024));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_LE(peak, std::lrint(PeakLimiter::kCeiling * 32767));
+  EXPECT_GT(peak, 16000);
 }
 
 }  // namespace

@@ -146,6 +146,23 @@ TEST_F(SoundEffectsTest, LoadSoundsKeepsLoadedEntriesAndGoesOnPastFailures) {
   EXPECT_EQ(DS_GetVolume(&g_vSound[0], 0), -3000);  // a given volume wins
 }
 
+// Common tools write a RIFF size past the end of the file: its chunks are
+// whole, so the sound plays. A data chunk cut short is still refused.
+TEST_F(SoundEffectsTest, AWaveWhoseRiffSizeRunsPastTheFilePlaysUnlessItsDataIsCut) {
+  ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
+  std::string bytes = ReadTextFile(m_Folder / "beep.wav");
+  bytes[6] = '\x10';  // the RIFF size grows by a megabyte
+  WriteTextFile(m_Folder / "long.wav", bytes);
+  WriteTextFile(m_Folder / "cut.wav", bytes.substr(0, bytes.size() - 1));
+  SOUNDDATA sound;
+  ASSERT_TRUE(DS_LoadSound(&sound, "long.wav", 1, 0));
+  DS_Play(&sound, 0);
+  EXPECT_NEAR(RenderFrames(64)[0], 8000, 8000 * 0.02);
+  SOUNDDATA cut;
+  EXPECT_FALSE(DS_LoadSound(&cut, "cut.wav", 1, 0));
+  EXPECT_EQ(ReadTextFile(m_Folder / "Report_Game.txt"), Utf8(u8"cut.wav読み込み失敗！\n"));
+}
+
 TEST_F(SoundEffectsTest, CursorSoundPlaysOncePerAskedAxis) {
   ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
   g_vSoundDef = {{"beep.wav", 4, 0, 1}};

@@ -235,8 +235,14 @@ TEST_F(PrintedCodeNames, TheNameStandsBesideTheCode) {
   EXPECT_NE(RecordToJson(command).find(Utf8(u8"\"m_vParam_name\": [null,null,\"2 キャラ変数-2\",null,null,\"＋\",null]")),
             std::string::npos)
       << RecordToJson(command);
-  cEdChara unnamed = Chara(200);
-  EXPECT_EQ(RecordToJson(unnamed).find("_name"), std::string::npos);
+  // Every named member holding a code its table has no name for.
+  cEdChara unnamed = CharaWith({.flying = 4, .hitRange = 4, .activeRange = 4, .rangeRule = 3});
+  unnamed.m_nInvincibleColor = 200;
+  EXPECT_EQ(RecordToJson(unnamed).find("_name"), std::string::npos) << RecordToJson(unnamed);
+
+  cEdBlock block = FloorBlock(FLOOR_NO_JUMP);
+  EXPECT_NE(RecordToJson(block).find(Utf8(u8"\"m_nEffect_name\": \"ジャンプ禁止\"")), std::string::npos)
+      << RecordToJson(block);
 }
 
 }  // namespace

@@ -50,18 +50,13 @@ cEdCommand Command(int set, int kind, std::vector<std::int32_t> params) {
   return c;
 }
 
-cEdChara Chara(int colour) {
-  cEdChara c;
-  c.m_nInvincibleColor = static_cast<std::uint8_t>(colour);
-  return c;
-}
-
 struct CharaFields {
-  int flying = 0, hitRange = 0, activeRange = 0, rangeRule = 0;
+  int colour = 0, flying = 0, hitRange = 0, activeRange = 0, rangeRule = 0;
 };
 
-cEdChara CharaWith(const CharaFields& f) {
+cEdChara Chara(const CharaFields& f) {
   cEdChara c;
+  c.m_nInvincibleColor = static_cast<std::uint8_t>(f.colour);
   c.m_nFlying = static_cast<std::uint8_t>(f.flying);
   c.m_nHitRange = static_cast<std::uint8_t>(f.hitRange);
   c.m_nActiveRange = static_cast<std::uint8_t>(f.activeRange);
@@ -160,14 +155,14 @@ TEST(CodeNames, EachRecordNamesTheCodesOfItsMembersByTheirMeaning) {
       {"world clear", Command(COMMAND_SET_ITEM, ICMD_STAGE_CLEAR, {2}).CodeName("m_vParam", 0), u8"ワールドクリア"},
       {"nearest target", Command(COMMAND_SET_ITEM, ICMD_SET_TARGET, {2}).CodeName("m_vParam", 0), u8"最も近いキャラ"},
       {"stage palette item", Command(COMMAND_SET_FLOW, CMD_GET_ITEM, {1}).CodeName("m_vParam", 0), u8"ステージパレット"},
-      {"four colours", Chara(9).CodeName("m_nInvincibleColor", 0), u8"4色"},
-      {"colour 10", Chara(10).CodeName("m_nInvincibleColor", 0), nullptr},
-      {"another chara member", Chara(1).CodeName("m_nInvincible", 0), nullptr},
-      {"flying, stopped by blocks", CharaWith({.flying = 2}).CodeName("m_nFlying", 0), u8"ON (ブロックに当たる)"},
-      {"flying mode 4", CharaWith({.flying = 4}).CodeName("m_nFlying", 0), nullptr},
-      {"hit in the whole cell", CharaWith({.hitRange = 3}).CodeName("m_nHitRange", 0), u8"32×32"},
-      {"acts with y in view", CharaWith({.activeRange = 2}).CodeName("m_nActiveRange", 0), u8"Y座標のみ画面内"},
-      {"active once, then always", CharaWith({.rangeRule = 1}).CodeName("m_nRangeRule", 0),
+      {"four colours", Chara({.colour = 9}).CodeName("m_nInvincibleColor", 0), u8"4色"},
+      {"colour 10", Chara({.colour = 10}).CodeName("m_nInvincibleColor", 0), nullptr},
+      {"another chara member", Chara({.colour = 1}).CodeName("m_nInvincible", 0), nullptr},
+      {"flying, stopped by blocks", Chara({.flying = 2}).CodeName("m_nFlying", 0), u8"ON (ブロックに当たる)"},
+      {"flying mode 4", Chara({.flying = 4}).CodeName("m_nFlying", 0), nullptr},
+      {"hit in the whole cell", Chara({.hitRange = 3}).CodeName("m_nHitRange", 0), u8"32×32"},
+      {"acts with y in view", Chara({.activeRange = 2}).CodeName("m_nActiveRange", 0), u8"Y座標のみ画面内"},
+      {"active once, then always", Chara({.rangeRule = 1}).CodeName("m_nRangeRule", 0),
        u8"一度範囲かグループが真になると、以後無条件で成立"},
       {"floor without effect", FloorBlock(0).CodeName("m_nEffect", 0), u8"なし"},
       {"floor moving right", FloorBlock(5).CodeName("m_nEffect", 0), u8"右移動 X=移動速度"},
@@ -224,7 +219,7 @@ class PrintedCodeNames : public testing::Test {
 };
 
 TEST_F(PrintedCodeNames, TheNameStandsBesideTheCode) {
-  cEdChara chara = Chara(3);
+  cEdChara chara = Chara({.colour = 3});
   const std::string json = RecordToJson(chara);
   const std::size_t code = json.find("\"m_nInvincibleColor\": 3,\n");
   ASSERT_NE(code, std::string::npos) << json;
@@ -236,8 +231,7 @@ TEST_F(PrintedCodeNames, TheNameStandsBesideTheCode) {
             std::string::npos)
       << RecordToJson(command);
   // Every named member holding a code its table has no name for.
-  cEdChara unnamed = CharaWith({.flying = 4, .hitRange = 4, .activeRange = 4, .rangeRule = 3});
-  unnamed.m_nInvincibleColor = 200;
+  cEdChara unnamed = Chara({.colour = 200, .flying = 4, .hitRange = 4, .activeRange = 4, .rangeRule = 3});
   EXPECT_EQ(RecordToJson(unnamed).find("_name"), std::string::npos) << RecordToJson(unnamed);
 
   cEdBlock block = FloorBlock(FLOOR_NO_JUMP);

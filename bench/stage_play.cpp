@@ -29,6 +29,7 @@
 #include "graphics/image_table.h"
 #include "graphics/palette_colours.h"
 #include "graphics/palette_file.h"
+#include "model/record/code_names.h"
 #include "model/settings/system_data.h"
 #include "model/stage/stage.h"
 #include "model/user/replay.h"
@@ -178,12 +179,12 @@ void BM_Characters(benchmark::State& state) {
   // measured is a play frame, not its death display and the start over.
   stage.m_vPlacedCharas.at(static_cast<std::size_t>(hero)).m_nInvincible = 1;
   for (std::size_t i = 0; i < stage.m_vPlacedCharas.size(); ++i) {
-    if (static_cast<int>(i) != hero) stage.m_vPlacedCharas[i].m_nActiveRange = 3;  // acts everywhere, in view or not
+    if (static_cast<int>(i) != hero) stage.m_vPlacedCharas[i].m_nActiveRange = ACTIVE_EVERYWHERE;  // in view or not
   }
   const std::int64_t own = static_cast<std::int64_t>(stage.m_vPlacedCharas.size()) - 1;
   cEdChara walker = stage.m_vPaletteCharas.at(demo::CHARA_WALKER);
   walker.m_nControl = 1;
-  walker.m_nActiveRange = 3;
+  walker.m_nActiveRange = ACTIVE_EVERYWHERE;
   walker.m_nDropItem = -1;
   const std::vector<std::pair<int, int>> cells = StandingCells(stage);
   for (std::int64_t i = 0; i < state.range(0) - own; ++i) {

@@ -17,12 +17,11 @@
 #include "game/stage/stage_play.h"
 #include "model/database/database.h"
 #include "model/definitions/command.h"
+#include "model/definitions/command_codes.h"
 #include "model/stage/stage.h"
 #include "model/stage/stage_loader.h"
 
 namespace {
-
-enum eBackgroundAction { BGACTION_SHOW, BGACTION_HIDE, BGACTION_TOGGLE };
 
 int Param(const cEdCommand& command, int i) { return CheckedAt(command.m_vParam, i); }
 

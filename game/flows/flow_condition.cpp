@@ -9,6 +9,7 @@
 #include "game/flows/status_rules.h"
 #include "game/objects/actor.h"
 #include "model/definitions/flow.h"
+#include "model/record/code_names.h"
 #include "model/stage/stage.h"
 #include "model/user/save_data.h"
 
@@ -105,7 +106,7 @@ bool cActor::CheckStatusCondition3(const cEdCondition& condition) {
     case STATUS3_FACING_LEFT: bFact = pSubject->m_nFacing == 0; break;
     case STATUS3_FACING_RIGHT: bFact = pSubject->m_nFacing == 1; break;
     case STATUS3_ON_BLOCK:
-      bFact = pSubject->m_Chara.m_nFlying == 0 &&
+      bFact = pSubject->m_Chara.m_nFlying == FLYING_OFF &&
               (pSubject->m_bOnCharacter || (!pSubject->m_bJumping && !pSubject->m_bFalling));
       break;
     case STATUS3_ON_SCREEN:

@@ -12,6 +12,7 @@
 #include "game/stage/stage_play.h"
 #include "model/database/database.h"
 #include "model/definitions/flow.h"
+#include "model/record/code_names.h"
 #include "model/settings/system_data.h"
 #include "model/stage/stage.h"
 #include "model/user/save_data.h"
@@ -220,7 +221,7 @@ int cActor::UpdateAnimation(bool bPaused) {
 int cActor::GetSpriteSource(bool bDirect3D, bool& bColourChange, sBltColour& colour) const {
   int offset = m_Chara.m_nGraphicSub;
   const cEdAnimeSet& set = CheckedAt(g_Database.m_vAnimeSet, m_Chara.m_nAnimeSet);
-  if (m_Chara.m_nFlying != 0) offset += set.m_nFlyingOffset;
+  if (m_Chara.m_nFlying != FLYING_OFF) offset += set.m_nFlyingOffset;
   if (m_Chara.m_bBlockChara) offset += set.m_nBlockOffset;
   if (m_Chara.m_nInvincible != 0) offset += set.m_nInvincibleOffset;
   bColourChange = m_Chara.m_nInvincible != 0 && bDirect3D && g_SystemData.m_bColourChange &&

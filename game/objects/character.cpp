@@ -7,19 +7,11 @@
 #include "game/draw/graphic_source.h"
 #include "game/stage/stage_play.h"
 #include "model/definitions/command.h"
+#include "model/record/code_names.h"
 #include "model/settings/system_data.h"
 #include "model/stage/stage.h"
 
 namespace {
-
-// The hit-box modes of a character definition.
-enum eHitRange { HIT_RANGE_CHARA, HIT_RANGE_CHARA_SHOT, HIT_RANGE_SHOT_CHARA, HIT_RANGE_WHOLE };
-
-// The activity ranges: the axes the view test looks at.
-enum eActiveRange { ACTIVE_IN_VIEW, ACTIVE_X_IN_VIEW, ACTIVE_Y_IN_VIEW, ACTIVE_EVERYWHERE };
-
-// Only this rule is acted on: once activated, the character acts anywhere.
-constexpr int kRangeRuleKeepActive = 1;
 
 // The sequences of a character's base animation that it starts with and
 // that it goes back to when nothing moved it.
@@ -52,8 +44,9 @@ void PlaceBoxY(sHitBox& box, double y) {
   box.m_dBottom = box.m_dTop + box.m_nHeight - 1;
 }
 
-// The definition's flying setting 1 to 3 flies; 0 walks.
-bool FliesByDefinition(const cEdChara& def) { return def.m_nFlying >= 1 && def.m_nFlying <= 3; }
+bool FliesByDefinition(const cEdChara& def) {
+  return def.m_nFlying >= FLYING_THROUGH_BLOCKS && def.m_nFlying <= FLYING_KILLED_BY_BLOCKS;
+}
 
 }  // namespace
 
@@ -82,16 +75,16 @@ void cCharacter::Init(int nId, const cEdChara* pDef, const cItem* pDropItem, dou
     SetBox(m_ShotBox, 0, 0, 32, 32);
   } else {
     switch (def.m_nHitRange) {
-      case HIT_RANGE_CHARA:
+      case HIT_RANGE_CHARA_VS_CHARA:
         if (flying) {
           SetBodyBox(stage.m_bCharaFlyBox1Bottom, stage.m_nCharaFlyBox1W, stage.m_nCharaFlyBox1H);
         } else {
           SetBodyBox(stage.m_bCharaBox1Bottom, stage.m_nCharaBox1W, stage.m_nCharaBox1H);
         }
         break;
-      case HIT_RANGE_CHARA_SHOT: SetBodyBox(false, stage.m_nCharaBox2W, stage.m_nCharaBox2H); break;
-      case HIT_RANGE_SHOT_CHARA: SetBodyBox(false, stage.m_nPlayerShotBoxW, stage.m_nPlayerShotBoxH); break;
-      case HIT_RANGE_WHOLE: SetBodyBox(false, m_SpriteRect.m_nDrawW, m_SpriteRect.m_nDrawH); break;
+      case HIT_RANGE_CHARA_VS_SHOT: SetBodyBox(false, stage.m_nCharaBox2W, stage.m_nCharaBox2H); break;
+      case HIT_RANGE_SHOT_VS_CHARA: SetBodyBox(false, stage.m_nPlayerShotBoxW, stage.m_nPlayerShotBoxH); break;
+      case HIT_RANGE_CELL: SetBodyBox(false, m_SpriteRect.m_nDrawW, m_SpriteRect.m_nDrawH); break;
       default: break;
     }
     const int sw = stage.m_nCharaBox2W;
@@ -157,7 +150,8 @@ bool cCharacter::CheckActive(const std::vector<std::uint8_t>& switches) {
   const bool acts = m_bInView || groupOn || (!m_bFlying && (m_bJumping || (m_bActivated && m_bFalling)));
   if (!acts) return false;
   m_bActivated = 1;
-  if (m_Chara.m_nRangeRule == kRangeRuleKeepActive) m_bViewSkipX = m_bViewSkipY = 1;
+  // The other rules act as the range or the group holds, as above.
+  if (m_Chara.m_nRangeRule == RANGE_RULE_ONCE_THEN_ALWAYS) m_bViewSkipX = m_bViewSkipY = 1;
   UpdateScreenRect();
   return true;
 }

@@ -9,6 +9,7 @@
 #include "game/objects/map_cell_run.h"
 #include "game/stage/stage_play.h"
 #include "model/definitions/command.h"
+#include "model/record/code_names.h"
 #include "model/settings/system_data.h"
 #include "model/stage/stage.h"
 
@@ -50,10 +51,10 @@ void cGameObject::InitBase(int nId, int nControl, int nPlayerNo, int nTeam, int 
 
 void cGameObject::SetMoveType(int nType) {
   switch (nType) {
-    case 0: m_bFlying = 0; m_nBlockMode = 1; break;
-    case 1: m_bFlying = 1; m_nBlockMode = 0; break;
-    case 2: m_bFlying = 1; m_nBlockMode = 1; break;
-    case 3: m_bFlying = 1; m_nBlockMode = 2; break;
+    case FLYING_OFF: m_bFlying = 0; m_nBlockMode = BLOCK_MODE_STOPPED; break;
+    case FLYING_THROUGH_BLOCKS: m_bFlying = 1; m_nBlockMode = BLOCK_MODE_PASS_THROUGH; break;
+    case FLYING_STOPPED_BY_BLOCKS: m_bFlying = 1; m_nBlockMode = BLOCK_MODE_STOPPED; break;
+    case FLYING_KILLED_BY_BLOCKS: m_bFlying = 1; m_nBlockMode = BLOCK_MODE_KILLED; break;
     default: break;
   }
 }

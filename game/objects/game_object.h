@@ -28,6 +28,11 @@
 class cEdScreenOutRule;
 struct cCommandInstance;
 
+// How an object meets map blocks (m_nBlockMode), set from its flying mode
+// (eFlyingMode): a walker is stopped by them; a flier passes through them,
+// is stopped, or is stopped and killed.
+enum eBlockMode { BLOCK_MODE_PASS_THROUGH, BLOCK_MODE_STOPPED, BLOCK_MODE_KILLED };
+
 // The sprite on the screen: its rectangle, and where the box sits in it.
 struct cSpriteRect {
   int m_nLeft = 0, m_nTop = 0, m_nRight = 0, m_nBottom = 0;
@@ -67,8 +72,7 @@ class cGameObject {
                 const int (*const* pAnimeTables)[3], int nAnimeStart, int nDrawOffX, int nDrawOffY,
                 int nWidth, int nHeight, int nDrawWidth, int nDrawHeight, int nFacing, int nMoveType,
                 std::int16_t nLinearIndex);
-  // The definition's flying setting: 0 walks, 1 flies through blocks, 2 flies
-  // and is stopped by them, 3 flies and is killed by them; others change nothing.
+  // The definition's flying mode (eFlyingMode); other values change nothing.
   void SetMoveType(int nType);
 
   // Mode 0 clamps to the scroll limits, 1 to the stage proper, 2 to the map.
@@ -129,7 +133,7 @@ class cGameObject {
   std::int32_t m_nWidth = 0, m_nHeight = 0;
   std::int32_t m_nBaseWidth = 0, m_nBaseHeight = 0;
   std::int32_t m_bFlying = 0;
-  std::uint8_t m_nBlockMode = 0;  // flying: 0 passes blocks, 1 stopped, 2 killed
+  std::uint8_t m_nBlockMode = 0;  // eBlockMode
   std::int32_t m_bAppeared = 0;
   std::int32_t m_bOnScreen = 0;
   std::uint8_t m_bAppearedOnce = 0;

@@ -4,10 +4,9 @@
 #include "game/commands/command_workers.h"
 #include "game/objects/actor.h"
 #include "game/stage/stage_play.h"
+#include "model/definitions/command_codes.h"
 
 namespace {
-
-enum eFlowChange { FLOW_CHANGE_ADD, FLOW_CHANGE_REPLACE, FLOW_CHANGE_DELETE };
 
 int Param(const cEdCommand& command, std::size_t i) { return i < command.m_vParam.size() ? command.m_vParam[i] : 0; }
 
@@ -25,7 +24,7 @@ int ChangeActorFlows(cActor* pActor, const cEdCommand* pCommand, bool bApplyNow)
   int position = -1;
   switch (op) {
     case FLOW_CHANGE_ADD: break;
-    case FLOW_CHANGE_REPLACE: position = pActor->RemoveFlowsById(id); break;
+    case FLOW_CHANGE_CHANGE: position = pActor->RemoveFlowsById(id); break;
     case FLOW_CHANGE_DELETE: return pActor->RemoveFlowsById(id);
     default: return op - 2;
   }

@@ -7,6 +7,7 @@
 #include "base/input_state.h"
 #include "game/core/numeric.h"
 #include "game/stage/stage_play.h"
+#include "model/record/code_names.h"
 #include "model/stage/stage.h"
 
 namespace {
@@ -138,16 +139,16 @@ void cPlayer::SetFlyingMode(int nType, bool bScale) {
   m_SpriteRect.m_nDrawH = m_SpriteRect.m_nBaseDrawH = 32;
 
   switch (m_Chara.m_nHitRange) {
-    case 0:
+    case HIT_RANGE_CHARA_VS_CHARA:
       if (m_bFlying) {
         SetBodyBox(stage.m_bPlayerFlyBox1Bottom != 0, stage.m_nPlayerFlyBox1W, stage.m_nPlayerFlyBox1H);
       } else {
         SetBodyBox(stage.m_bPlayerBox1Bottom != 0, stage.m_nPlayerBox1W, stage.m_nPlayerBox1H);
       }
       break;
-    case 1: SetBodyBox(false, stage.m_nPlayerBox2W, stage.m_nPlayerBox2H); break;
-    case 2: SetBodyBox(false, stage.m_nCharaShotBoxW, stage.m_nCharaShotBoxH); break;
-    case 3: SetBodyBox(false, 32, 32); break;
+    case HIT_RANGE_CHARA_VS_SHOT: SetBodyBox(false, stage.m_nPlayerBox2W, stage.m_nPlayerBox2H); break;
+    case HIT_RANGE_SHOT_VS_CHARA: SetBodyBox(false, stage.m_nCharaShotBoxW, stage.m_nCharaShotBoxH); break;
+    case HIT_RANGE_CELL: SetBodyBox(false, 32, 32); break;
     default: break;
   }
   SetCentredBox(m_ShotBox, stage.m_nPlayerBox2W, stage.m_nPlayerBox2H, offX, offY);
@@ -243,7 +244,7 @@ int cPlayer::MoveX() {
     m_dVX = m_dImpactVX;
   } else if (m_dAccelX != 0) {
     DecayAccel(m_dAccelX, m_bDecayAccelX != 0);
-    if (m_bOnEffectFloor && m_nFloorEffect == FLOOR_EFFECT_SPEED) {
+    if (m_bOnEffectFloor && m_nFloorEffect == FLOOR_SPEED_CHANGE) {
       // The floor speeds the added speed up or slows it down, never past 0.
       const double k = SpeedStepRate(m_dFloorInertia) * (m_dFloorEffectValue - 1.0);
       if (m_dAccelX > 0) {

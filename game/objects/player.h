@@ -43,9 +43,6 @@ struct sBoxDisplay {
   std::int32_t nCounter = 0;  // 0 to 31
 };
 
-// The block effect of the floor that scales the hero's added speed.
-constexpr int FLOOR_EFFECT_SPEED = 3;
-
 class cPlayer : public cActor {
  public:
   cPlayer() = default;
@@ -96,7 +93,7 @@ class cPlayer : public cActor {
   std::int32_t m_bJumpHandled = 0;  // a jump command ran in this flow step
   std::int32_t m_nPrevFacing = 0;
   std::list<cItem*> m_TouchedItems;
-  std::int32_t m_nFloorEffect = 0;
+  std::int32_t m_nFloorEffect = 0;  // eFloorEffect of the floor under the hero
   double m_dFloorEffectValue = 0;
   std::int32_t m_bOnEffectFloor = 0;
   std::int32_t m_nBlockItemWait = 0;  // sub-steps

@@ -6,13 +6,12 @@
 #include "game/core/numeric.h"
 #include "game/objects/player.h"
 #include "game/stage/stage_play.h"
+#include "model/definitions/command_codes.h"
 #include "model/definitions/flow.h"
 #include "model/settings/system_data.h"
 #include "model/stage/stage.h"
 
 namespace {
-
-enum eJumpControl { JUMP_AT_ONCE, JUMP_BY_KEY, JUMP_BY_KEY_AND_SPEED };
 
 int Param(const cEdCommand& command, std::size_t i) { return i < command.m_vParam.size() ? command.m_vParam[i] : 0; }
 

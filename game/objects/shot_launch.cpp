@@ -12,6 +12,7 @@
 #include "game/stage/stage_play.h"
 #include "model/definitions/command.h"
 #include "model/definitions/move.h"
+#include "model/record/code_names.h"
 #include "model/settings/system_data.h"
 #include "model/stage/common_palette.h"
 #include "model/stage/palette_lookup.h"
@@ -607,7 +608,8 @@ void FireBlockSummon(cActor& shooter, const cEdShot& shot) {
   cShotLaunch launch;
   sLaunch l{shooter, CMD_SUMMON_BLOCK, shot, launch};
   l.pBlock = block;
-  if (shot.m_nBlockMode == 2) g_pStageScene->m_nBlockToggle2 = g_pStageScene->m_nBlockToggle1;
+  if (shot.m_nBlockMode == BLOCK_SUMMON_PLACE_OR_REMOVE)
+    g_pStageScene->m_nBlockToggle2 = g_pStageScene->m_nBlockToggle1;
   Summon(l, kTileSize);
 }
 

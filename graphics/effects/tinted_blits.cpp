@@ -50,7 +50,10 @@ ChannelTables Direct3DTint(int nLevel, const PaletteColour& tint, bool toScreen1
   const auto channel = [&](std::array<std::uint32_t, 256>& table, int tintValue, int maximum, int shift,
                            bool doubled) {
     const int scaled = tintValue * maximum / 255;
-    const float k = (1.0f - m) * static_cast<float>(scaled);
+    // The tint's share is formed exactly and held as a float: a product
+    // rounded in single precision can land a last place above, and the
+    // truncation below then gives one more.
+    const float k = static_cast<float>((1.0 - static_cast<double>(m)) * scaled);
     FillTable(table, maximum, [&](int s) {
       std::uint32_t v;
       if (nLevel == 1) {

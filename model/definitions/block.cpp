@@ -1,6 +1,7 @@
 #include "model/definitions/block.h"
 
 #include "model/definitions/item.h"
+#include "model/record/code_names.h"
 #include "model/stage/palette_inherit.h"
 #include "model/definitions/shot_graphic_upgrade.h"
 
@@ -80,6 +81,10 @@ void cEdBlock::VisitTail(cRecordVisitor& v) {
   v.Values("m_nCellY", &m_nCellY, 1);
   v.Values("m_vInheritFlag", m_vInheritFlag.data(), m_vInheritFlag.size());
   VisitRecordList(v, "m_vCondition", m_vCondition);
+}
+
+const char* cEdBlock::CodeName(std::string_view member, int /*element*/) const {
+  return member == "m_nEffect" ? NameOfCode(g_astrFloorEffectName, m_nEffect) : nullptr;
 }
 
 void cEdBlock::ApplyInheritance() { ApplyPaletteInheritance(*this, kBlockGroups); }

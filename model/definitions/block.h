@@ -31,6 +31,7 @@ class cEdBlock : public cEdRecordOf<cEdBlock> {
   bool Load(cDataReader& f) override;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
+  const char* CodeName(std::string_view member, int element) const override;
 
   // Takes the flagged groups from the parent entry (once, at the end of Load).
   void ApplyInheritance();
@@ -61,7 +62,7 @@ class cEdBlock : public cEdRecordOf<cEdBlock> {
   std::int16_t m_nOverlayCell = 0;
   std::int8_t m_nCollision = 1;    // 0 passable, 1 solid, 2 solid and fatal to the hero
   std::uint8_t m_nPassTeam = 255;  // team that passes through; 255 none
-  std::int8_t m_nEffect = 0;       // effect on the hero standing on it
+  std::int8_t m_nEffect = 0;       // eFloorEffect: what it does to the hero standing on it
   std::int32_t m_nEffectValue = 0;
   std::int8_t m_nItemKind = 0;  // item given while standing on it: 0 none, 1 common, 2 stage palette
   std::int16_t m_nItemIndex = 0;

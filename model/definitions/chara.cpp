@@ -207,7 +207,12 @@ void cEdChara::Save(cDataWriter& f) {
 }
 
 const char* cEdChara::CodeName(std::string_view member, int /*element*/) const {
-  return member == "m_nInvincibleColor" ? NameOfCode(g_astrColorName, m_nInvincibleColor) : nullptr;
+  if (member == "m_nInvincibleColor") return NameOfCode(g_astrColorName, m_nInvincibleColor);
+  if (member == "m_nFlying") return NameOfCode(g_astrFlyingModeName, m_nFlying);
+  if (member == "m_nHitRange") return NameOfCode(g_astrHitRangeName, m_nHitRange);
+  if (member == "m_nActiveRange") return NameOfCode(g_astrActiveRangeName, m_nActiveRange);
+  if (member == "m_nRangeRule") return NameOfCode(g_astrRangeRuleName, m_nRangeRule);
+  return nullptr;
 }
 
 void cEdChara::VisitTail(cRecordVisitor& v) {

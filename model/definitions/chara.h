@@ -87,7 +87,7 @@ class cEdChara : public cEdRecordOf<cEdChara> {
   std::uint8_t m_nPlayerNo = 0;
   std::uint8_t m_nTeam = 1;
   std::uint8_t m_nCharaId = 0;
-  std::uint8_t m_nFlying = 0;
+  std::uint8_t m_nFlying = 0;  // eFlyingMode
   std::uint8_t m_bFixedFacing = 1;
   std::uint8_t m_nInvincible = 0;
   std::uint8_t m_nInvincibleColor = 0;
@@ -99,7 +99,7 @@ class cEdChara : public cEdRecordOf<cEdChara> {
   std::int32_t m_nMaxHP = 10;
   std::int32_t m_nMaxSP = 0;
   std::int16_t m_nStop = 10;
-  std::uint8_t m_nHitRange = 0;
+  std::uint8_t m_nHitRange = 0;  // eHitRange
   std::int32_t m_nPower = 0;
   std::int8_t m_nImpact = 0;
   std::int16_t m_nEffect = 0;
@@ -109,8 +109,8 @@ class cEdChara : public cEdRecordOf<cEdChara> {
   std::uint8_t m_bExtraFlag = 1;
   std::uint8_t m_bGroupActivate = 0;
   std::int16_t m_nActivateGroup = 0;
-  std::uint8_t m_nActiveRange = 0;  // 0 in view, 1 x in view, 2 y in view, 3 everywhere
-  std::uint8_t m_nRangeRule = 0;
+  std::uint8_t m_nActiveRange = 0;  // eActiveRange
+  std::uint8_t m_nRangeRule = 0;    // eRangeRule
 
  private:
   void Upgrade();

@@ -184,6 +184,9 @@ const char* cEdCommand::CodeName(std::string_view member, int element) const {
   }
   if (is(CMD_SET_TARGET, ICMD_SET_TARGET)) return at(0, g_astrTargetKindName);
   if (is(CMD_GET_ITEM, ICMD_GET_ITEM)) return at(0, g_astrItemPaletteName);
+  if (is(CMD_JUMP, ICMD_NONE)) return at(0, g_astrJumpControlName);
+  if (is(CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND)) return at(1, g_astrBackgroundActionName);
+  if (!flowSet && m_nKind == ICMD_CHANGE_FLOW) return at(0, g_astrFlowChangeOpName);
   if (!is(CMD_STATUS_OPERATION, ICMD_STATUS_OPERATION)) return nullptr;
   // Parameters: 0 the changed side (0 a status), 2 its variable, 3 whose (2
   // the system), 4 the status item (0 a variable), 5 the operation; the

@@ -31,3 +31,14 @@ const std::array<const char*, 7> g_astrTurnModeName = {
 };
 
 const std::array<const char*, 3> g_astrItemPaletteName = {"コモンパレット", "ステージパレット", ""};
+
+const std::array<const char*, 4> g_astrJumpControlName = {
+    "高さがキーで調節できない",
+    "高さがキーで調節できる(主人公のみ有効)",
+    "慣性移動速度に応じて高さを決定(主人公のみ有効)",
+    "",
+};
+
+const std::array<const char*, 4> g_astrFlowChangeOpName = {"追加", "変更", "削除", ""};
+
+const std::array<const char*, 4> g_astrBackgroundActionName = {"表示", "非表示", "反転(表示⇔非表示)", ""};

@@ -56,3 +56,18 @@ extern const std::array<const char*, 7> g_astrTurnModeName;
 // The get-item command and the summons: the palette an entry is taken from.
 enum eItemPalette { ITEMPALETTE_COMMON, ITEMPALETTE_STAGE };
 extern const std::array<const char*, 3> g_astrItemPaletteName;
+
+// The jump command: parameter 0, how its height is chosen: fixed, cut short
+// when the key is let go, or also chosen by the horizontal added speed (the
+// last two for the hero only).
+enum eJumpControl { JUMP_AT_ONCE, JUMP_BY_KEY, JUMP_BY_KEY_AND_SPEED };
+extern const std::array<const char*, 4> g_astrJumpControlName;
+
+// The flow-change item command: parameter 0, what it does with the flows of
+// the ID in parameter 1.
+enum eFlowChangeOp { FLOW_CHANGE_ADD, FLOW_CHANGE_CHANGE, FLOW_CHANGE_DELETE };
+extern const std::array<const char*, 4> g_astrFlowChangeOpName;
+
+// The background command: parameter 1, what happens to the layer.
+enum eBackgroundAction { BGACTION_SHOW, BGACTION_HIDE, BGACTION_TOGGLE };
+extern const std::array<const char*, 4> g_astrBackgroundActionName;

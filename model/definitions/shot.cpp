@@ -1,6 +1,7 @@
 #include "model/definitions/shot.h"
 
 #include "model/definitions/definition_context.h"
+#include "model/record/code_names.h"
 
 namespace {
 constexpr cEdParamInfo kUnused{"", 0, 0, 0};
@@ -126,6 +127,10 @@ bool cEdShot::Load(cDataReader& f) {
 void cEdShot::Save(cDataWriter& f) {
   Validate();
   cEdRecord::Save(f);
+}
+
+const char* cEdShot::CodeName(std::string_view member, int /*element*/) const {
+  return member == "m_nBlockMode" ? NameOfCode(g_astrBlockSummonModeName, m_nBlockMode) : nullptr;
 }
 
 void cEdShot::Validate() {

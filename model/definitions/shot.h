@@ -70,6 +70,7 @@ class cEdShot : public cEdRecordOf<cEdShot> {
   void DeclareFields(int nVersion) override;
   bool Load(cDataReader& f) override;
   void Save(cDataWriter& f) override;
+  const char* CodeName(std::string_view member, int element) const override;
   void Validate();
 
   // The launch offsets of a volley; facing 1 is right.
@@ -126,7 +127,7 @@ class cEdShot : public cEdRecordOf<cEdShot> {
   std::int16_t m_nHitEffect = 0;
   std::uint8_t m_nItemKind = 0;
   std::int16_t m_nItemIndex = 0;
-  std::uint8_t m_nBlockMode = 0;
+  std::uint8_t m_nBlockMode = 0;  // eBlockSummonMode
   // A summoned block does not land on the hero, on characters (one flag
   // for both before version 197).
   std::uint8_t m_bProtectPlayer = 0;

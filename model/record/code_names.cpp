@@ -15,3 +15,28 @@ const std::array<const char*, 11> g_astrColorName = {"なし", "白", "黒", "�
                                                      "黄", "赤紫", "青紫", "4色", ""};
 
 const std::array<const char*, 5> g_astrSwordPosName = {"前", "後", "上", "下", ""};
+
+const std::array<const char*, 7> g_astrFloorEffectName = {
+    "なし", "ジャンプ X=高さ(hbl)", "ジャンプ禁止", "移動速度変更 X=％", "左移動 X=移動速度", "右移動 X=移動速度", "",
+};
+
+const std::array<const char*, 5> g_astrFlyingModeName = {"OFF", "ON (ブロックをすり抜ける)", "ON (ブロックに当たる)",
+                                                         "ON (ブロックに当たると即死)", ""};
+
+const std::array<const char*, 5> g_astrHitRangeName = {
+    "キャラ対キャラの当たり判定範囲（推奨）", "キャラ対ショットの当たり判定範囲", "ショット対キャラの当たり判定範囲",
+    "32×32", "",
+};
+
+const std::array<const char*, 5> g_astrActiveRangeName = {"画面内", "X座標のみ画面内", "Y座標のみ画面内", "全範囲", ""};
+
+const std::array<const char*, 4> g_astrRangeRuleName = {
+    "範囲かグループが真なら成立",
+    "一度範囲かグループが真になると、以後無条件で成立",
+    "範囲とグループが偽なら成立",
+    "",
+};
+
+const std::array<const char*, 4> g_astrBlockSummonModeName = {
+    "ブロックを召喚", "ブロックを消す", "ブロックがなければ召喚、ブロックがあれば消す", "",
+};

@@ -1,9 +1,11 @@
 // Codes that data files store and their display names: the character
 // variables, the status operations, the comparisons, a test taken as it is
-// or negated, the colour patterns of an invincible character and the sword
-// frame positions. No screen of the player shows the names; the records name
-// their codes with them for the developer tools (cEdRecord::CodeName). Each
-// table ends with an empty name.
+// or negated, the colour patterns of an invincible character, the sword
+// frame positions, a block's floor effect, a character's flying mode, hit
+// range, active range and range rule, and a block summon's mode. No screen
+// of the player shows the names; the records name their codes with them for
+// the developer tools (cEdRecord::CodeName). Each table ends with an empty
+// name.
 #pragma once
 
 #include <array>
@@ -27,6 +29,36 @@ extern const std::array<const char*, 11> g_astrColorName;     // invincible colo
 // Where a sword frame stands by its owner.
 enum eSwordPosition { SWORD_POS_FRONT, SWORD_POS_BACK, SWORD_POS_ABOVE, SWORD_POS_BELOW };
 extern const std::array<const char*, 5> g_astrSwordPosName;
+
+// What a block does to the hero standing on it (cEdBlock::m_nEffect, with
+// the value m_nEffectValue X): thrown up X half-blocks high, no jumping,
+// speed times X %, moved left or right at X tenths of a pixel a frame.
+enum eFloorEffect { FLOOR_NONE, FLOOR_JUMP, FLOOR_NO_JUMP, FLOOR_SPEED_CHANGE, FLOOR_MOVE_LEFT, FLOOR_MOVE_RIGHT };
+extern const std::array<const char*, 7> g_astrFloorEffectName;
+
+// A character's flying mode (cEdChara::m_nFlying): walking, or flying
+// through blocks, stopped by them or killed by them.
+enum eFlyingMode { FLYING_OFF, FLYING_THROUGH_BLOCKS, FLYING_STOPPED_BY_BLOCKS, FLYING_KILLED_BY_BLOCKS };
+extern const std::array<const char*, 5> g_astrFlyingModeName;
+
+// The box a character is hit in (cEdChara::m_nHitRange): the stage's
+// character-versus-character, character-versus-shot or shot-versus-character
+// box, or its whole cell.
+enum eHitRange { HIT_RANGE_CHARA_VS_CHARA, HIT_RANGE_CHARA_VS_SHOT, HIT_RANGE_SHOT_VS_CHARA, HIT_RANGE_CELL };
+extern const std::array<const char*, 5> g_astrHitRangeName;
+
+// Where a character keeps acting (cEdChara::m_nActiveRange), and how that
+// range combines with its switch group (cEdChara::m_nRangeRule).
+enum eActiveRange { ACTIVE_IN_VIEW, ACTIVE_X_IN_VIEW, ACTIVE_Y_IN_VIEW, ACTIVE_EVERYWHERE };
+extern const std::array<const char*, 5> g_astrActiveRangeName;
+enum eRangeRule { RANGE_RULE_RANGE_OR_GROUP, RANGE_RULE_ONCE_THEN_ALWAYS, RANGE_RULE_NEITHER };
+extern const std::array<const char*, 4> g_astrRangeRuleName;
+
+// What a block summon does at its cell (cEdShot::m_nBlockMode): places the
+// block, removes the cell's block, or places it where the cell is empty and
+// removes the block where one is present.
+enum eBlockSummonMode { BLOCK_SUMMON_PLACE, BLOCK_SUMMON_REMOVE, BLOCK_SUMMON_PLACE_OR_REMOVE };
+extern const std::array<const char*, 4> g_astrBlockSummonModeName;
 
 // The name of code in table, null for a code the table has no name for.
 template <std::size_t N>

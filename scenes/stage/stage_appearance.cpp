@@ -8,20 +8,9 @@
 #include "game/objects/map_cell_run.h"
 #include "game/objects/player.h"
 #include "model/definitions/item.h"
+#include "model/record/code_names.h"
 #include "model/stage/stage.h"
 #include "scenes/stage/stage_scene.h"
-
-namespace {
-
-enum eFloorEffect {
-  FLOOR_SPRING = 1,
-  FLOOR_SLIDING = 2,
-  FLOOR_SPEED = 3,
-  FLOOR_CONVEYOR_LEFT = 4,
-  FLOOR_CONVEYOR_RIGHT = 5,
-};
-
-}  // namespace
 
 int cStageScene::EvalConditionList(const std::vector<cEdCondition>& conditions, int nMode, cActor* pActor) {
   return ::EvalConditionList(conditions, nMode, pActor);
@@ -91,7 +80,7 @@ int cStageScene::ApplyFloorEffect(cPlayer& player) {
   if (floor && player.m_nFloorEffectCount == 0 && GetCollision(*floor, player.m_nTeam) != 0) {
     const cEdBlock& block = floor->m_Block;
     switch (block.m_nEffect) {
-      case FLOOR_SPRING:
+      case FLOOR_JUMP:
         RequestSystemSound(10);
         player.m_dVY = player.JumpSpeedForHbl(static_cast<std::int8_t>(block.m_nEffectValue));
         player.m_bJumping = player.m_bInAir = 1;
@@ -99,16 +88,16 @@ int cStageScene::ApplyFloorEffect(cPlayer& player) {
         // Counted as a jump held to its end: the launch is not cut short.
         player.m_nJumpHold = player.JumpFrames(player.m_dVY);
         break;
-      case FLOOR_SLIDING:
+      case FLOOR_NO_JUMP:
         player.m_bNoJumpFloor = 1;
         break;
-      case FLOOR_SPEED:
-        player.m_nFloorEffect = FLOOR_SPEED;
+      case FLOOR_SPEED_CHANGE:
+        player.m_nFloorEffect = FLOOR_SPEED_CHANGE;
         player.m_dFloorEffectValue = block.m_nEffectValue * 0.01;
         player.m_nFloorEffectCount = stage.m_nSubSteps;
         break;
-      case FLOOR_CONVEYOR_LEFT:
-      case FLOOR_CONVEYOR_RIGHT:
+      case FLOOR_MOVE_LEFT:
+      case FLOOR_MOVE_RIGHT:
         player.m_nFloorEffect = block.m_nEffect;
         player.m_dFloorEffectValue = block.m_nEffectValue * 0.1 / stage.m_dSubSteps;
         player.m_nFloorEffectCount = stage.m_nSubSteps;
@@ -116,18 +105,18 @@ int cStageScene::ApplyFloorEffect(cPlayer& player) {
       default:
         break;
     }
-    if (block.m_nEffect != FLOOR_SLIDING) player.m_bNoJumpFloor = 0;
+    if (block.m_nEffect != FLOOR_NO_JUMP) player.m_bNoJumpFloor = 0;
   }
   if (player.m_nFloorEffectCount != 0) {
     switch (player.m_nFloorEffect) {
-      case FLOOR_SPEED:
+      case FLOOR_SPEED_CHANGE:
         player.m_dVX *= player.m_dFloorEffectValue;
         break;
-      case FLOOR_CONVEYOR_LEFT:
+      case FLOOR_MOVE_LEFT:
         player.m_dVX -= player.m_dFloorEffectValue;
         if (player.m_dAccelX > 0) player.m_dAccelX = 0;
         break;
-      case FLOOR_CONVEYOR_RIGHT:
+      case FLOOR_MOVE_RIGHT:
         player.m_dVX += player.m_dFloorEffectValue;
         if (player.m_dAccelX < 0) player.m_dAccelX = 0;
         break;

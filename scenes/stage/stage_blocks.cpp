@@ -8,12 +8,11 @@
 #include "game/core/numeric.h"
 #include "game/objects/character.h"
 #include "game/objects/map_cell_run.h"
+#include "model/record/code_names.h"
 #include "model/stage/common_palette.h"
 #include "scenes/stage/stage_scene.h"
 
 namespace {
-
-enum eBlockChange { BLOCK_PLACE = 0, BLOCK_REMOVE = 1, BLOCK_TOGGLE_ONCE = 2 };
 
 // The box of the actor overlaps the cell rectangle (edges count).
 bool Overlaps(const cActor& actor, double left, double top, double right, double bottom) {
@@ -41,14 +40,14 @@ void cStageScene::ChangeBlock(double x, double y, int, const cEdShot& shot, cons
     return false;
   };
   switch (shot.m_nBlockMode) {
-    case BLOCK_PLACE:
+    case BLOCK_SUMMON_PLACE:
       place();
       break;
-    case BLOCK_REMOVE:
+    case BLOCK_SUMMON_REMOVE:
       cell.m_Block = CheckedAt(g_CommonPalette.m_vBlocks, 0);
       cell.m_bAppeared = 0;
       break;
-    case BLOCK_TOGGLE_ONCE:
+    case BLOCK_SUMMON_PLACE_OR_REMOVE:
       if (std::find(m_vChangedCells.begin(), m_vChangedCells.end(), index) != m_vChangedCells.end()) return;
       if (cell.m_Block.m_nGraphicNo != 0 && CheckBlockCondition(cell)) {
         cell.m_Block = CheckedAt(g_CommonPalette.m_vBlocks, 0);

@@ -51,7 +51,7 @@ sBox BottomEdge(const sBox& b) { return {b.x + 1, b.bottom, b.right - 1, b.botto
 sBox LeftEdge(const sBox& b) { return {b.x, b.y + 1, b.x, b.bottom - 1}; }
 sBox RightEdge(const sBox& b) { return {b.right, b.y + 1, b.right, b.bottom - 1}; }
 
-bool FliesThrough(const cGameObject& actor) { return actor.m_bFlying && actor.m_nBlockMode == 0; }
+bool FliesThrough(const cGameObject& actor) { return actor.m_bFlying && actor.m_nBlockMode == BLOCK_MODE_PASS_THROUGH; }
 
 // The flying pass's answer when the actor was left to the other axis and
 // the common end does not run.
@@ -225,7 +225,7 @@ int cStageScene::CollideFlyingWithCharacters(cActor& actor) {
   }
   if (touched) actor.FireTrigger(TRIGGER_HIT_BLOCK_CHARACTER);
   const bool anyTarget = ceiling.Set() || landing.Set() || left.Set() || right.Set();
-  if (actor.m_nBlockMode == 2) return anyTarget ? 2 : 0;
+  if (actor.m_nBlockMode == BLOCK_MODE_KILLED) return anyTarget ? 2 : 0;
 
   // A target against the way both move is taken as a contact on the other axis.
   if (left.Set()) {

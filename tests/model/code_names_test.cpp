@@ -9,10 +9,13 @@
 #include <utility>
 
 #include "model/database/sword.h"
+#include "model/definitions/block.h"
 #include "model/definitions/chara.h"
 #include "model/definitions/command.h"
+#include "model/definitions/command_codes.h"
 #include "model/definitions/condition.h"
 #include "model/definitions/item_command.h"
+#include "model/definitions/shot.h"
 #include "model/record/record_json.h"
 #include "platform/text.h"
 #include "support/utf8.h"
@@ -47,10 +50,30 @@ cEdCommand Command(int set, int kind, std::vector<std::int32_t> params) {
   return c;
 }
 
-cEdChara Chara(int colour) {
+struct CharaFields {
+  int colour = 0, flying = 0, hitRange = 0, activeRange = 0, rangeRule = 0;
+};
+
+cEdChara Chara(const CharaFields& f) {
   cEdChara c;
-  c.m_nInvincibleColor = static_cast<std::uint8_t>(colour);
+  c.m_nInvincibleColor = static_cast<std::uint8_t>(f.colour);
+  c.m_nFlying = static_cast<std::uint8_t>(f.flying);
+  c.m_nHitRange = static_cast<std::uint8_t>(f.hitRange);
+  c.m_nActiveRange = static_cast<std::uint8_t>(f.activeRange);
+  c.m_nRangeRule = static_cast<std::uint8_t>(f.rangeRule);
   return c;
+}
+
+cEdBlock FloorBlock(int effect) {
+  cEdBlock b;
+  b.m_nEffect = static_cast<std::int8_t>(effect);
+  return b;
+}
+
+cEdShot BlockSummon(int mode) {
+  cEdShot s;
+  s.m_nBlockMode = static_cast<std::uint8_t>(mode);
+  return s;
 }
 
 cEdSwordFrame SwordFrame(int position) {
@@ -132,9 +155,34 @@ TEST(CodeNames, EachRecordNamesTheCodesOfItsMembersByTheirMeaning) {
       {"world clear", Command(COMMAND_SET_ITEM, ICMD_STAGE_CLEAR, {2}).CodeName("m_vParam", 0), u8"ワールドクリア"},
       {"nearest target", Command(COMMAND_SET_ITEM, ICMD_SET_TARGET, {2}).CodeName("m_vParam", 0), u8"最も近いキャラ"},
       {"stage palette item", Command(COMMAND_SET_FLOW, CMD_GET_ITEM, {1}).CodeName("m_vParam", 0), u8"ステージパレット"},
-      {"four colours", Chara(9).CodeName("m_nInvincibleColor", 0), u8"4色"},
-      {"colour 10", Chara(10).CodeName("m_nInvincibleColor", 0), nullptr},
-      {"another chara member", Chara(1).CodeName("m_nInvincible", 0), nullptr},
+      {"four colours", Chara({.colour = 9}).CodeName("m_nInvincibleColor", 0), u8"4色"},
+      {"colour 10", Chara({.colour = 10}).CodeName("m_nInvincibleColor", 0), nullptr},
+      {"another chara member", Chara({.colour = 1}).CodeName("m_nInvincible", 0), nullptr},
+      {"flying, stopped by blocks", Chara({.flying = 2}).CodeName("m_nFlying", 0), u8"ON (ブロックに当たる)"},
+      {"flying mode 4", Chara({.flying = 4}).CodeName("m_nFlying", 0), nullptr},
+      {"hit in the whole cell", Chara({.hitRange = 3}).CodeName("m_nHitRange", 0), u8"32×32"},
+      {"acts with y in view", Chara({.activeRange = 2}).CodeName("m_nActiveRange", 0), u8"Y座標のみ画面内"},
+      {"active once, then always", Chara({.rangeRule = 1}).CodeName("m_nRangeRule", 0),
+       u8"一度範囲かグループが真になると、以後無条件で成立"},
+      {"floor without effect", FloorBlock(0).CodeName("m_nEffect", 0), u8"なし"},
+      {"floor moving right", FloorBlock(5).CodeName("m_nEffect", 0), u8"右移動 X=移動速度"},
+      {"floor effect -1", FloorBlock(-1).CodeName("m_nEffect", 0), nullptr},
+      {"another block member", FloorBlock(1).CodeName("m_nEffectValue", 0), nullptr},
+      {"block placed or removed", BlockSummon(2).CodeName("m_nBlockMode", 0),
+       u8"ブロックがなければ召喚、ブロックがあれば消す"},
+      {"jump by the key", Command(COMMAND_SET_FLOW, CMD_JUMP, {1, 0, 4, 0, 4}).CodeName("m_vParam", 0),
+       u8"高さがキーで調節できる(主人公のみ有効)"},
+      {"jump height", Command(COMMAND_SET_FLOW, CMD_JUMP, {1, 0, 4, 0, 4}).CodeName("m_vParam", 2), nullptr},
+      {"layer toggled", Command(COMMAND_SET_FLOW, CMD_CHANGE_BACKGROUND, {2, 2}).CodeName("m_vParam", 1),
+       u8"反転(表示⇔非表示)"},
+      {"background layer number", Command(COMMAND_SET_ITEM, ICMD_CHANGE_BACKGROUND, {2, 1}).CodeName("m_vParam", 0),
+       nullptr},
+      {"layer hidden by an item", Command(COMMAND_SET_ITEM, ICMD_CHANGE_BACKGROUND, {2, 1}).CodeName("m_vParam", 1),
+       u8"非表示"},
+      {"flows changed", Command(COMMAND_SET_ITEM, ICMD_CHANGE_FLOW, {1, 3}).CodeName("m_vParam", 0), u8"変更"},
+      {"flow ID to change", Command(COMMAND_SET_ITEM, ICMD_CHANGE_FLOW, {1, 3}).CodeName("m_vParam", 1), nullptr},
+      // Flow command 1 is no flow change: the same kind number in the other set.
+      {"flow command 1", Command(COMMAND_SET_FLOW, ICMD_CHANGE_FLOW, {1, 3}).CodeName("m_vParam", 0), nullptr},
       {"sword below", SwordFrame(3).CodeName("m_nPosition", 0), u8"下"},
       {"sword -1", SwordFrame(-1).CodeName("m_nPosition", 0), nullptr},
   };
@@ -150,6 +198,15 @@ TEST(CodeNames, EveryTableEndsWithAnEmptyName) {
   EXPECT_STREQ(g_astrIfName.back(), "");
   EXPECT_STREQ(g_astrColorName.back(), "");
   EXPECT_STREQ(g_astrSwordPosName.back(), "");
+  EXPECT_STREQ(g_astrFloorEffectName.back(), "");
+  EXPECT_STREQ(g_astrFlyingModeName.back(), "");
+  EXPECT_STREQ(g_astrHitRangeName.back(), "");
+  EXPECT_STREQ(g_astrActiveRangeName.back(), "");
+  EXPECT_STREQ(g_astrRangeRuleName.back(), "");
+  EXPECT_STREQ(g_astrBlockSummonModeName.back(), "");
+  EXPECT_STREQ(g_astrJumpControlName.back(), "");
+  EXPECT_STREQ(g_astrFlowChangeOpName.back(), "");
+  EXPECT_STREQ(g_astrBackgroundActionName.back(), "");
   EXPECT_EQ(NameOfCode(g_astrIfName, 2), nullptr);  // the end is no name
 }
 
@@ -162,7 +219,7 @@ class PrintedCodeNames : public testing::Test {
 };
 
 TEST_F(PrintedCodeNames, TheNameStandsBesideTheCode) {
-  cEdChara chara = Chara(3);
+  cEdChara chara = Chara({.colour = 3});
   const std::string json = RecordToJson(chara);
   const std::size_t code = json.find("\"m_nInvincibleColor\": 3,\n");
   ASSERT_NE(code, std::string::npos) << json;
@@ -173,8 +230,13 @@ TEST_F(PrintedCodeNames, TheNameStandsBesideTheCode) {
   EXPECT_NE(RecordToJson(command).find(Utf8(u8"\"m_vParam_name\": [null,null,\"2 キャラ変数-2\",null,null,\"＋\",null]")),
             std::string::npos)
       << RecordToJson(command);
-  cEdChara unnamed = Chara(200);
-  EXPECT_EQ(RecordToJson(unnamed).find("_name"), std::string::npos);
+  // Every named member holding a code its table has no name for.
+  cEdChara unnamed = Chara({.colour = 200, .flying = 4, .hitRange = 4, .activeRange = 4, .rangeRule = 3});
+  EXPECT_EQ(RecordToJson(unnamed).find("_name"), std::string::npos) << RecordToJson(unnamed);
+
+  cEdBlock block = FloorBlock(FLOOR_NO_JUMP);
+  EXPECT_NE(RecordToJson(block).find(Utf8(u8"\"m_nEffect_name\": \"ジャンプ禁止\"")), std::string::npos)
+      << RecordToJson(block);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "model/definitions/command_codes.h"
+#include "model/record/code_names.h"
 #include "tools/make-demo/demo_database.h"
 #include "tools/make-demo/demo_flows.h"
 #include "tools/make-demo/demo_images.h"
@@ -74,9 +76,9 @@ cEdChara Hero() {
                                  {MoveCommand(CMD_MOVE_STRAIGHT, 0, StraightMove(MOVEDIR_LEFT, kHeroWalkSpeed))}));
   hero.m_vFlow.push_back(KeyFlow({KEY_RIGHT, KEY_UP_RIGHT, KEY_DOWN_RIGHT}, true,
                                  {MoveCommand(CMD_MOVE_STRAIGHT, 0, StraightMove(MOVEDIR_RIGHT, kHeroWalkSpeed))}));
-  // Jump height follows how long button 1 is held (mode 1), up to the full height.
-  hero.m_vFlow.push_back(
-      KeyFlow({KEY_BUTTON1}, false, {FlowCommand(CMD_JUMP, 0, {1, 0, kHeroJumpHeight, 0, kHeroJumpHeight})}));
+  // Jump height follows how long button 1 is held, up to the full height.
+  hero.m_vFlow.push_back(KeyFlow({KEY_BUTTON1}, false,
+                                 {FlowCommand(CMD_JUMP, 0, {JUMP_BY_KEY, 0, kHeroJumpHeight, 0, kHeroJumpHeight})}));
   // The shot lasts a fifth of a second, which limits how fast the hero fires.
   hero.m_vFlow.push_back(
       KeyFlow({KEY_BUTTON2}, false, {ShotCommand(2, Bullet(kHeroShotGraphic, kHeroShotSpeed, kHeroShotRange))}));
@@ -121,7 +123,7 @@ cEdChara Shooter() {
 // Flies up and down through the blocks.
 cEdChara Flyer() {
   cEdChara flyer = Enemy("コウモリ", kFlyerGraphic, 2, 200);
-  flyer.m_nFlying = 1;
+  flyer.m_nFlying = FLYING_THROUGH_BLOCKS;
   flyer.m_vFlow.push_back(MakeFlow(TRIGGER_ALWAYS, {MoveCommand(CMD_MOVE_STRAIGHT, 10, StraightMove(MOVEDIR_UP, 15)),
                                                     MoveCommand(CMD_MOVE_STRAIGHT, 10, StraightMove(MOVEDIR_DOWN, 15))}));
   return flyer;
@@ -154,7 +156,7 @@ cEdChara Enemy(const char* name, std::int16_t graphic, std::int32_t hp, std::int
 
 std::vector<cEdBlock> CommonBlocks() {
   cEdBlock cloud = Block("ふわふわ雲", kBlockCloud, 1);
-  cloud.m_nEffect = 1;  // the hero standing on it is thrown up
+  cloud.m_nEffect = FLOOR_JUMP;  // the hero standing on it is thrown up
   cloud.m_nEffectValue = kCloudJumpHeight;
   return {cEdBlock(), Block("地面", kBlockGround, 1), Block("レンガ", kBlockBrick, 1),
           Block("トゲ", kBlockSpikes, 2), cloud};

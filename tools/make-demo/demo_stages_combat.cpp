@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "model/definitions/command_codes.h"
+#include "model/record/code_names.h"
 #include "model/stage/palette_lookup.h"
 #include "tools/make-demo/demo_database.h"
 #include "tools/make-demo/demo_entries.h"
@@ -30,9 +32,6 @@ constexpr std::uint8_t kFlowA = 1;
 constexpr std::uint8_t kFlowB = 2;
 constexpr std::uint8_t kAttackGroup = 1;
 
-// Block effects on the hero standing on it.
-enum eFloorEffect { FLOOR_NONE, FLOOR_JUMP, FLOOR_NO_JUMP, FLOOR_SPEED, FLOOR_LEFT, FLOOR_RIGHT };
-
 // ---- Commands ----
 
 cEdCommand Wait(std::int16_t tenths) { return FlowCommand(CMD_WAIT, tenths); }
@@ -44,8 +43,8 @@ cEdCommand Straight(std::int16_t tenths, eMoveDirection direction, std::int16_t 
 }
 
 cEdCommand Turn(eTurnMode mode) { return FlowCommand(CMD_TURN, 0, {mode}); }
-cEdCommand Jump(std::int32_t heightHbl) { return FlowCommand(CMD_JUMP, 0, {0, 0, heightHbl, 0, heightHbl}); }
-cEdCommand TargetHero() { return FlowCommand(CMD_SET_TARGET, 0, {0}); }
+cEdCommand Jump(std::int32_t heightHbl) { return FlowCommand(CMD_JUMP, 0, {JUMP_AT_ONCE, 0, heightHbl, 0, heightHbl}); }
+cEdCommand TargetHero() { return FlowCommand(CMD_SET_TARGET, 0, {TARGET_HERO}); }
 cEdCommand StopMove(std::int16_t tenths) { return FlowCommand(CMD_STOP_MOVE, tenths); }
 cEdCommand GameWait(std::int32_t tenths) { return FlowCommand(CMD_GAME_WAIT, 0, {tenths}); }
 cEdCommand FlowControl(eFlowControlOp op, eFlowControlTarget subject, std::int32_t id = 0) {
@@ -160,7 +159,7 @@ cEdChara BlockChara(const char* name, std::int16_t cell, bool flying) {
   chara.m_nTeam = 0;
   chara.m_nMaxHP = 999;
   chara.m_bBlockChara = 1;
-  chara.m_nFlying = flying ? 1 : 0;
+  chara.m_nFlying = flying ? FLYING_THROUGH_BLOCKS : FLYING_OFF;
   chara.m_nDropItem = -1;
   return chara;
 }
@@ -170,11 +169,8 @@ cEdChara WithFlows(cEdChara chara, std::initializer_list<cEdFlow> flows) {
   return chara;
 }
 
-// Flying modes: through blocks, or stopped by them.
-enum eFlyingMode : std::uint8_t { FLY_THROUGH_BLOCKS = 1, FLY_AGAINST_BLOCKS };
-
-cEdChara Flying(cEdChara chara, eFlyingMode mode = FLY_THROUGH_BLOCKS) {
-  chara.m_nFlying = mode;
+cEdChara Flying(cEdChara chara, eFlyingMode mode = FLYING_THROUGH_BLOCKS) {
+  chara.m_nFlying = static_cast<std::uint8_t>(mode);
   return chara;
 }
 
@@ -278,7 +274,7 @@ std::vector<StageEntry> FortEntries() {
   star.m_vFlow.push_back(MakeFlow(TRIGGER_HIT_CHARACTER, {FlowCommand(CMD_STAGE_CLEAR, 0, {2})}));
 
   return {
-      {'>', Floor("ベルトコンベア", kBlockWater, FLOOR_RIGHT, 20)},
+      {'>', Floor("ベルトコンベア", kBlockWater, FLOOR_MOVE_RIGHT, 20)},
       {'n', Floor("ぬかるみ", kBlockEarth, FLOOR_NO_JUMP, 0)},
       {'$', spring},
       {'g', gate},
@@ -365,7 +361,7 @@ std::vector<StageEntry> ForestEntries() {
                              MakeFlow(TRIGGER_BLOCK_RIGHT, {Turn(TURN_LEFT)})});
   // Flies up (facing left) or down (facing right) and turns at the ceiling
   // and the floor.
-  cEdChara bouncer = WithFlows(Flying(Enemy("バウンサー", kFlyerGraphic, 2, 200), FLY_AGAINST_BLOCKS),
+  cEdChara bouncer = WithFlows(Flying(Enemy("バウンサー", kFlyerGraphic, 2, 200), FLYING_STOPPED_BY_BLOCKS),
                                {MakeFlow(TRIGGER_ALWAYS, {Straight(100, MOVEDIR_FRONT_Y, 20)}),
                                 MakeFlow(TRIGGER_BLOCK_UP, {Turn(TURN_RIGHT)}),
                                 MakeFlow(TRIGGER_BLOCK_DOWN, {Turn(TURN_LEFT)})});
@@ -387,7 +383,7 @@ std::vector<StageEntry> ForestEntries() {
                                {MakeFlow(TRIGGER_ALWAYS, {KeepOnScreen(10, MOVEDIR_RIGHT, 40)}),
                                 When(MakeFlow(TRIGGER_ALWAYS, {Wait(30), Summon(CMD_SUMMON_CHARACTER, FOREST_ROCK, SHOTDIR_DOWN)}),
                                      {Near(6)})});
-  tracker.m_nActiveRange = 3;  // everywhere, so it can come back on screen
+  tracker.m_nActiveRange = ACTIVE_EVERYWHERE;  // so it can come back on screen
   // Swoops down and up again on its way across.
   cEdChara swallow = WithFlows(Flying(Enemy("ツバメ", kFlyerGraphic, 1, 150)),
                                {MakeFlow(TRIGGER_ALWAYS, {Straight(12, MOVEDIR_FRONT, 30, 330),
@@ -499,7 +495,8 @@ std::vector<StageEntry> TowerEntries() {
   cEdChara bee = WithFlows(Flying(Enemy("ハチ", kFlyerGraphic, 1, 50)),
                            {MakeFlow(TRIGGER_ALWAYS, {Straight(100, MOVEDIR_FRONT, 20)})});
 
-  cEdItem charm = Item("回転のお守り", kItemKey, {ItemCommand(ICMD_CHANGE_FLOW, {0, 0}), ItemCommand(ICMD_GAME_WAIT, {5})});
+  cEdItem charm = Item("回転のお守り", kItemKey,
+                       {ItemCommand(ICMD_CHANGE_FLOW, {FLOW_CHANGE_ADD, 0}), ItemCommand(ICMD_GAME_WAIT, {5})});
   charm.m_vCommand.front().m_vFlow.push_back(SpinAttack());
   cEdItem chest = Item("宝箱", kItemStar,
                        {ItemCommand(ICMD_GET_ITEM, {ITEMPALETTE_STAGE, ITEM_COIN}),

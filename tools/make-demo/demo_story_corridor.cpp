@@ -20,12 +20,11 @@ constexpr int kWindSpeed = 12;
 constexpr int kScreenEffectTenths = 10;
 // The storm hides the sky, the first background layer, and shows it again.
 constexpr std::int32_t kSkyLayer = 1;
-constexpr std::int32_t kToggleLayer = 2;
 
 // Starts the automatic scroll before the stage starts and rides with it.
 cEdChara WindSpirit(const StoryMedia& media) {
   cEdChara spirit = Friend("風の精", 1, kFlyerGraphic);
-  spirit.m_nFlying = 1;
+  spirit.m_nFlying = FLYING_THROUGH_BLOCKS;
   spirit.m_vFlow.push_back(AtStageStart(
                                     {StatusOp(kInFlow, STATUS_TARGET_SYSTEM, SYSTEM_STATUS_SCROLL_X, STATUSOP_SET, kWindSpeed),
                                      StatusOp(kInFlow, STATUS_TARGET_SYSTEM, SYSTEM_STATUS_SCROLL_Y, STATUSOP_SET, 0),
@@ -43,11 +42,11 @@ cEdChara WindSpirit(const StoryMedia& media) {
 // sunset, then back.
 cEdChara StormCloud(const StoryMedia& media) {
   cEdChara cloud = Friend("嵐の雲", 1, kFlyerGraphic);
-  cloud.m_nFlying = 1;
+  cloud.m_nFlying = FLYING_THROUGH_BLOCKS;
   cloud.m_bScrollSync = 1;
   cEdFlow storm = MakeFlow(TRIGGER_ALWAYS, {Tone(kInFlow, 255, 128, 0, 40, 20, false, false),
                                             Command(kInFlow, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND},
-                                                    {kSkyLayer, kToggleLayer}),
+                                                    {kSkyLayer, BGACTION_TOGGLE}),
                                             Music(kInFlow, media.titleMusic, true)});
   for (int kind = 1; kind < SCR_EFFECT_KIND_COUNT; ++kind) {
     storm.m_vCommand.push_back(ScreenEffect(kInFlow, media.screenEffect[static_cast<std::size_t>(kind)], kind % 3));
@@ -55,7 +54,7 @@ cEdChara StormCloud(const StoryMedia& media) {
   }
   storm.m_vCommand.push_back(Tone(kInFlow, 0, 0, 0, 0, 20, false, true));
   storm.m_vCommand.push_back(
-      Command(kInFlow, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND}, {kSkyLayer, kToggleLayer}));
+      Command(kInFlow, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND}, {kSkyLayer, BGACTION_TOGGLE}));
   storm.m_vCommand.push_back(Music(kInFlow, media.stageMusic, true));
   storm.m_vCommand.push_back(StopThisFlow());
   cloud.m_vFlow.push_back(storm);

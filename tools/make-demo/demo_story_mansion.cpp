@@ -29,12 +29,10 @@ constexpr int kGhostColumnB = 45, kGhostRowB = 8;
 constexpr int kHourglassSeconds = 25;
 constexpr int kTimeWarningSeconds = 30;
 constexpr std::int16_t kBootsSpeed = 15;
-constexpr std::int32_t kAddFlows = 0;
 // Set-target: the nearest character of team 1, the enemies.
 constexpr std::int32_t kEnemyTeam = 1;
-// Background action: show or hide the first layer.
+// The background layer that the lantern hides and the antidote shows again.
 constexpr std::int32_t kFirstLayer = 1;
-constexpr std::int32_t kShowLayer = 0, kHideLayer = 1;
 
 cEdBlock ConditionalBlock(const char* name, std::int16_t graphic, int opened) {
   cEdBlock block;
@@ -64,7 +62,7 @@ cEdChara Magician(const StoryMedia& media) {
 // at each.
 cEdChara Ghost() {
   cEdChara ghost = Friend("ゆうれい", 1, kFlyerGraphic);
-  ghost.m_nFlying = 1;
+  ghost.m_nFlying = FLYING_THROUGH_BLOCKS;
   ghost.m_vFlow.push_back(MakeFlow(
       TRIGGER_ALWAYS,
       {Status2(kInFlow, STATUS_TARGET_SELF, STATUS2_TRANSPARENT, 1), FlowCommand(CMD_WAIT, 5),
@@ -120,7 +118,7 @@ cEdChara Golem(const StoryMedia& media) {
 cEdItem Boots() {
   cEdItem boots = Item(
       "疾風のくつ", kItemStar,
-      {Command(kInItem, {CMD_NONE, ICMD_CHANGE_FLOW}, {kAddFlows}),
+      {Command(kInItem, {CMD_NONE, ICMD_CHANGE_FLOW}, {FLOW_CHANGE_ADD}),
        Message(kInItem, "疾風のくつ：右へ走るのが速くなった！", {MSGPOS_BELOW_HERO}, DISPLAY_FOR_TIME, 20, false)});
   boots.m_vCommand.front().m_vFlow.push_back(KeyFlow(
       {KEY_RIGHT, KEY_UP_RIGHT, KEY_DOWN_RIGHT}, true,
@@ -171,7 +169,7 @@ cEdItem ThunderScroll(const StoryMedia& media) {
 cEdItem Lantern() {
   return Item("消えたランタン", kItemCoin,
               {Tone(kInItem, 0, 0, 96, 60, 10, false, false),
-               Command(kInItem, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND}, {kFirstLayer, kHideLayer}),
+               Command(kInItem, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND}, {kFirstLayer, BGACTION_HIDE}),
                StatusOp(kInItem, STATUS_TARGET_SELF, CHARA_STATUS_SIGHT, STATUSOP_SET, 12),
                Message(kInItem, "あかりが消えて、あたりが暗くなった……", {MSGPOS_BELOW_HERO}, DISPLAY_FOR_TIME, 20, false)});
 }
@@ -186,9 +184,10 @@ cEdItem Hourglass(const StoryMedia& media) {
 cEdItem Antidote(const StoryMedia& media) {
   return Item("もどりの薬", kItemHeart,
               {Command(kInItem, {CMD_CHANGE_GRAPHIC, ICMD_CHANGE_GRAPHIC}, {4, kKnightImage, 0}),
-               Status2(kInItem, STATUS_TARGET_SELF, STATUS2_INVINCIBLE, 0), Status2(kInItem, STATUS_TARGET_SELF, STATUS2_FLYING, 0),
+               Status2(kInItem, STATUS_TARGET_SELF, STATUS2_INVINCIBLE, 0),
+               Status2(kInItem, STATUS_TARGET_SELF, STATUS2_FLYING, FLYING_OFF),
                Tone(kInItem, 0, 0, 0, 0, 10, false, true),
-               Command(kInItem, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND}, {kFirstLayer, kShowLayer}),
+               Command(kInItem, {CMD_CHANGE_BACKGROUND, ICMD_CHANGE_BACKGROUND}, {kFirstLayer, BGACTION_SHOW}),
                CharaEffect(kInItem, media.charaEffect[CHARA_EFFECT_ZOOM], 2),
                Message(kInItem, "元の姿にもどった。", {MSGPOS_BELOW_HERO}, DISPLAY_FOR_TIME, 15, false)});
 }

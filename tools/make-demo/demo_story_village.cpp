@@ -59,7 +59,7 @@ cEdChara Bard(const StoryMedia& media) {
 // screen and on a cell of the stage, each larger or smaller.
 cEdChara Fairy(const StoryMedia& media) {
   cEdChara fairy = Friend("妖精", 1, kFlyerGraphic);
-  fairy.m_nFlying = 1;
+  fairy.m_nFlying = FLYING_THROUGH_BLOCKS;
   fairy.m_vFlow.push_back(MakeFlow(TRIGGER_ALWAYS, {MoveCommand(CMD_MOVE_STRAIGHT, kFlyHeight, StraightMove(MOVEDIR_UP, kFlySpeed)),
                                                     MoveCommand(CMD_MOVE_STRAIGHT, kFlyHeight, StraightMove(MOVEDIR_DOWN, kFlySpeed))}));
   cEdFlow sparkles = MakeFlow(

@@ -95,6 +95,14 @@ const AlphaCase kAlphaCases[] = {
     {"D3DSoftwareLevel1Halves", "D3D32", Target::SystemMemory, 1, 0xFF000000, 0, {255, 255, 255, 0}, 0xFF7F7F7F},
     // 200 x M, M = 64 x the float nearest 1/255, just above 0.25098.
     {"D3DSoftwareLevel2KeepsAQuarter", "D3D32", Target::SystemMemory, 2, 0x00C8C8C8, 0, {0, 0, 0, 0}, 0xFF323232},
+    // The tint's share K = (1 - M) x tint is rounded to a float once: the
+    // same colour as source and tint comes out one below it at each weight.
+    {"D3DSoftwareLevel2TintShareRoundedOnce", "D3D32", Target::SystemMemory, 2, 0xFF090A05, 0, {9, 10, 5, 0},
+     0xFF080904},
+    {"D3DSoftwareLevel3TintShareRoundedOnce", "D3D32", Target::SystemMemory, 3, 0xFF25292D, 0, {37, 41, 45, 0},
+     0xFF24282C},
+    {"D3DSoftwareLevel4TintShareRoundedOnce", "D3D32", Target::SystemMemory, 4, 0xFF15191D, 0, {21, 25, 29, 0},
+     0xFF14181C},
     {"D3DSoftwareLevel5IsTheFlatTint", "D3D32", Target::SystemMemory, 5, 0xFF102030, 0, {1, 2, 3, 0}, 0xFF010203},
     {"D3DSoftwareLevel0DrawsNothing", "D3D32", Target::SystemMemory, 0, 0xFF102030, 0xFF445566, {1, 2, 3, 0},
      0xFF445566},

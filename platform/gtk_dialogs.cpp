@@ -66,6 +66,23 @@ GdkRectangle WorkAreaAt(int x, int y) {
   return area;
 }
 
+// Marks a dialog whose width changes once it is mapped (KeepInWorkArea). A
+// tree view shares its spare width among its expanding columns anew only
+// when its own width changes; a file chooser sets the width of its side
+// panel after its file list took its share, so the list kept columns wider
+// than itself (the last header cut at the dialog's edge, "Modifie") until
+// the dialog's width changed.
+constexpr const char* kWidthChangesOnMap = "player-width-changes-on-map";
+
+// A dialog made a pixel narrower for that takes its width back once the
+// narrower one has arrived (so that GTK does not remember it narrower).
+gboolean TakeWidthBack(GtkWidget* widget, GdkEventConfigure* event, gpointer width) {
+  if (event->width != GPOINTER_TO_INT(width) - 1) return FALSE;
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(TakeWidthBack), width);
+  gtk_window_resize(GTK_WINDOW(widget), GPOINTER_TO_INT(width), event->height);
+  return FALSE;
+}
+
 // Once mapped, the window's frame (its decorations included, which are
 // known only now) is kept inside the work area of its monitor: shrunk to
 // fit, then moved in.
@@ -79,7 +96,11 @@ gboolean KeepInWorkArea(GtkWidget* widget, GdkEvent*, gpointer) {
   const int decorationsY = frame.height - height;
   const GdkRectangle area = WorkAreaAt(frame.x + frame.width / 2, frame.y + frame.height / 2);
   if (area.width <= 0 || area.height <= 0) return FALSE;
-  const int fitWidth = std::min(width, area.width - decorationsX);
+  int fitWidth = std::min(width, area.width - decorationsX);
+  if (fitWidth == width && g_object_get_data(G_OBJECT(widget), kWidthChangesOnMap) != nullptr) {
+    --fitWidth;
+    g_signal_connect(widget, "configure-event", G_CALLBACK(TakeWidthBack), GINT_TO_POINTER(width));
+  }
   const int fitHeight = std::min(height, area.height - decorationsY);
   if (fitWidth != width || fitHeight != height) gtk_window_resize(GTK_WINDOW(widget), fitWidth, fitHeight);
   int x = frame.x, y = frame.y;
@@ -283,6 +304,7 @@ std::optional<std::filesystem::path> RunFileChooser(const FileRequest& request) 
       Cp932ToUtf8(request.title).c_str(), nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL,
       request.save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_window_set_modal(GTK_WINDOW(chooser), TRUE);
+  g_object_set_data(G_OBJECT(chooser), kWidthChangesOnMap, GINT_TO_POINTER(1));
   // Over the middle of the screen, where the game window was centred.
   gtk_window_set_position(GTK_WINDOW(chooser), GTK_WIN_POS_CENTER);
   gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);

@@ -58,10 +58,11 @@ bool ApplyRunSettings(const RunSettings& settings) {
     static platform::VirtualClock clock;  // lives as long as the process
     platform::SetClock(&clock);
   }
-  // Headless, a scripted close ends the run on the frame that asked for it.
-  // Not with a window: a close held there during a stage's pausing message
-  // was seen never to end (under load).
-  HoldFramesOnClose(settings.bVirtualClock && settings.bHeadless);
+  // On the virtual clock a close ends the run on the frame that asked for
+  // it, with a window too: there the game would otherwise run on unpaced
+  // until the main thread takes the close, hundreds of frames on a busy
+  // machine, and a PLAYER_FRAMES bound could end the run first.
+  HoldFramesOnClose(settings.bVirtualClock);
   return settings.inputScript.empty() || LoadInputScript(settings.inputScript);
 }
 

@@ -43,9 +43,8 @@ bool ReadRunSettings(RunSettings& settings,
                      const std::function<const char*(const char*)>& lookup = nullptr);
 // Installs the virtual clock and the input script as asked; false when the
 // script cannot be used. The virtual clock stays installed for the rest of
-// the process; in a headless run on it frames are held on close
-// (base/close_request.h), so that a close ends the run at the frame that
-// asked for it.
+// the process; on it frames are held on close (base/close_request.h), with
+// a window too, so that a close ends the run at the frame that asked for it.
 bool ApplyRunSettings(const RunSettings& settings);
 
 // Counts a presented frame of the game loop (those of in-stage loops, which

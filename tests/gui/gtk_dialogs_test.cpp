@@ -377,12 +377,42 @@ TEST_F(GtkDialogsTest, GeometryOfTheLauncher) {
   ExpectGameWindowHasTheKeys();
 }
 
+// What an earlier chooser of the run (or one its user widened) leaves in
+// GTK's settings: its place and size, here inside every screen the tests
+// use, and a side panel wider than the choosers lay it out.
+void RememberAnEarlierChooser() {
+  GSettings* settings = g_settings_new("org.gtk.Settings.FileChooser");
+  g_settings_set(settings, "window-position", "(ii)", 0, 0);
+  g_settings_set(settings, "window-size", "(ii)", 800, 600);
+  g_settings_set_int(settings, "sidebar-width", 300);
+  g_object_unref(settings);
+}
+
+// The chooser's file list shows its columns whole: together they are no
+// wider than the list (else the list scrolls sideways and the last
+// column's header is cut at the dialog's edge).
+void ExpectTheColumnsShowWhole(GtkWindow* dialog) {
+  GtkWidget* list =
+      FindWidget(GTK_WIDGET(dialog), [](GtkWidget* widget) { return GTK_IS_TREE_VIEW(widget) && gtk_widget_get_mapped(widget); });
+  ASSERT_NE(list, nullptr) << "no file list";
+  GtkAdjustment* across = gtk_scrollable_get_hadjustment(GTK_SCROLLABLE(list));
+  const auto fits = [across] { return gtk_adjustment_get_upper(across) <= gtk_adjustment_get_page_size(across); };
+  for (int turn = 0; turn < 40 && !fits(); ++turn) {  // the layout may still settle
+    g_usleep(50000);
+    Settle();
+  }
+  EXPECT_TRUE(fits()) << "the columns take " << gtk_adjustment_get_upper(across) << " pixels, the list shows "
+                      << gtk_adjustment_get_page_size(across);
+}
+
 // The file choosers fit the work area with their decorations, whatever size
-// GTK would give them.
+// GTK would give them, and their file lists show every column whole.
 TEST_F(GtkDialogsTest, GeometryOfTheFileChoosers) {
   fs::create_directories("user_data/rpl4");
+  RememberAnEarlierChooser();
   WhenDialogShows([](GtkWindow* dialog) {
     ExpectInsideTheWorkArea(dialog);
+    ExpectTheColumnsShowWhole(dialog);
     SaveScreenshot("save-chooser");
     gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
   });
@@ -391,8 +421,10 @@ TEST_F(GtkDialogsTest, GeometryOfTheFileChoosers) {
   EXPECT_EQ(SaveFileDialog(path, "user_data\\rpl4\\", "保存先のファイル選択", replays.c_str(), "rpl4_566", 1), 0);
   ExpectGameWindowHasTheKeys();
 
+  RememberAnEarlierChooser();
   WhenDialogShows([](GtkWindow* dialog) {
     ExpectInsideTheWorkArea(dialog);
+    ExpectTheColumnsShowWhole(dialog);
     SaveScreenshot("open-chooser");
     gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
   });

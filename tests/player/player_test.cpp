@@ -290,7 +290,11 @@ class StoryRun : public PlayerRun {
     EXPECT_NE(state.find("\"scene\": \"stage\""), std::string::npos) << state;
     EXPECT_NE(state.find("\"prev_scene\": \"worldmap\""), std::string::npos) << state;
     EXPECT_NE(state.find("story02."), std::string::npos) << "not in the second stage: " << state;
+    // The run ends on the frame whose input took Escape (poll 2560: the polls
+    // of the stage's messages and results are no frames of the game loop),
+    // in a window as headless, however late the main thread takes the close.
     EXPECT_EQ(state.find("\"frame\": 3000"), std::string::npos) << "Escape did not close the window: " << state;
+    EXPECT_NE(state.find("\"frame\": 2234,"), std::string::npos) << "not ended on Escape's frame: " << state;
 
     GoldenImage frame;
     ASSERT_TRUE(ReadPng(FramePicture(), &frame)) << result.err;

@@ -33,9 +33,12 @@ expect 2 "usage: scripts/fuzz-seeds" bash "$scripts/fuzz-seeds"
 expect 1 "holds no demo project" bash "$scripts/fuzz-seeds" "$work" "$work/seeds"
 expect 2 "usage: scripts/play [FOLDER]" bash "$scripts/play" a b
 expect 2 "usage: scripts/play [FOLDER]" bash "$scripts/play" --help more
+expect 2 "usage: scripts/play [FOLDER]" bash "$scripts/play" --bogus
+expect 2 "usage: scripts/play [FOLDER]" bash "$scripts/play" -x
 # scripts/play --help says what it does, with its folder and its variables.
 expect 0 "usage: scripts/play [FOLDER]" bash "$scripts/play" --help
-for text in "demo project" "data/System.dat" "5 processor-minutes" JOBS BUILD_DIR PLAYER_HEADLESS; do
+for text in "demo project" "data/System.dat" "5 processor-minutes" JOBS BUILD_DIR PLAYER_HEADLESS \
+            docs/developing.md; do
   grep -qF -- "$text" "$work/out.txt" || { echo "FAILED: scripts/play --help says nothing of $text"; failures=$((failures + 1)); }
 done
 # scripts/play refuses a folder that is not a project before it builds.

@@ -428,9 +428,12 @@ TEST_F(WorldMapSceneTest, TheHerosWalkGoesOnAcrossOpeningsOfTheMap) {
   const std::uint32_t first = sheet.ReadArgb(16, 64 + 16);  // facing down
   const std::uint32_t second = sheet.ReadArgb(32 + 16, 64 + 16);
   ASSERT_NE(first, second);
-  // Up to the first draw of the second picture.
-  std::uint32_t before = heroColour();
-  for (int frame = 0; frame < 2 * cWorldMapScene::kHeroFrameLength; ++frame) {
+  // Up to the first draw of the second picture. The fade shows the still
+  // picture of its first step, so the walk is watched from the first frame
+  // drawn after it (the counter goes on from wherever an earlier opening of
+  // the map left it).
+  std::uint32_t before = 0;
+  for (int frame = 0; frame < 3 * cWorldMapScene::kHeroFrameLength; ++frame) {
     m_Harness.Frame();
     if (before == first && heroColour() == second) break;
     before = heroColour();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/frame_log.h"
@@ -382,6 +384,10 @@ int WinMain(const std::string& commandLine, int showWindow) {
   ReportF("App : ver %s", "566");
   ReportSystemInfo();
   RemoveLeftoverTemporaryFiles();
+  // A file refused as larger than its format can hold is named in the report.
+  platform::SetOversizedFileSink([](std::string_view path, std::string_view reason) {
+    ReportLoadFailure(std::string(path).c_str(), std::string(reason).c_str());
+  });
   g_bTestPlay = showWindow == SW_SHOW_TEST_PLAY ? 1 : 0;
   if (lock == platform::LockState::Unavailable) {
     // Only a second player goes unnoticed: this one runs.

@@ -60,7 +60,8 @@ bool ReadKeyConfig(const std::vector<std::uint8_t>& bytes, KEYCONFIG& config, st
 
 int LoadKeyConfig(const char* path, KEYCONFIG* config) {
   std::vector<std::uint8_t> bytes;
-  if (!platform::ReadProgramFile(path, bytes)) return 0;
+  std::string reason;
+  if (!platform::ReadProgramFile(path, platform::SizeBound{kFileSize}, bytes, reason)) return 0;
   KEYCONFIG read;
   std::string problem;
   if (!ReadKeyConfig(bytes, read, problem)) {

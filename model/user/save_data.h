@@ -157,6 +157,10 @@ class cSaveData : public cEdRecordOf<cSaveData> {
   bool Load(cDataReader& f) override;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
+  // A player slot per player (a character definition with its flows), a
+  // best per story stage, a record per challenge stage, the switches and
+  // variables: a progress file of more than 8 MiB is no such file.
+  std::size_t LargestFile() const override { return std::size_t{8} << 20; }
 
   // A new game's progress: everything 0 or empty, 25 carried-group flags of
   // 0, one player slot, 1000 switches with switch 0 on, 256 variables of 0,

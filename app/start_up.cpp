@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/frame_log.h"
@@ -14,6 +12,7 @@
 #include "base/format.h"
 #include "base/input_state.h"
 #include "base/key_config.h"
+#include "base/oversized_files.h"
 #include "base/paths.h"
 #include "base/random.h"
 #include "base/report.h"
@@ -384,10 +383,7 @@ int WinMain(const std::string& commandLine, int showWindow) {
   ReportF("App : ver %s", "566");
   ReportSystemInfo();
   RemoveLeftoverTemporaryFiles();
-  // A file refused as larger than its format can hold is named in the report.
-  platform::SetOversizedFileSink([](std::string_view path, std::string_view reason) {
-    ReportLoadFailure(std::string(path).c_str(), std::string(reason).c_str());
-  });
+  ReportOversizedFiles();
   g_bTestPlay = showWindow == SW_SHOW_TEST_PLAY ? 1 : 0;
   if (lock == platform::LockState::Unavailable) {
     // Only a second player goes unnoticed: this one runs.

@@ -11,7 +11,9 @@
 #include "base/input_script.h"
 #include "base/input_state.h"
 #include "base/key_config.h"
+#include "base/oversized_files.h"
 #include "base/report.h"
+#include "platform/files.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
 #include "platform/main_thread.h"
@@ -210,7 +212,11 @@ TEST_F(InputTest, KeyLogsRecordChangesNewestFirstAndStopCountingAtTheLimit) {
 
 class KeyConfigFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(OpenReport(ReportPath().c_str()), 1); }
+  void SetUp() override {
+    ASSERT_EQ(OpenReport(ReportPath().c_str()), 1);
+    ReportOversizedFiles();
+  }
+  void TearDown() override { platform::SetOversizedFileSink(nullptr); }
   std::string Write(const std::vector<std::uint8_t>& bytes) {
     const auto path = m_Folder / "KeyConfig.dat";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -308,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DamagedKeyConfig{"Empty", [](auto& b) { b.clear(); }, "0 bytes, not 108"},
         DamagedKeyConfig{"Cut", [](auto& b) { b.resize(100); }, "100 bytes, not 108"},
-        DamagedKeyConfig{"Longer", [](auto& b) { b.push_back(0); }, "109 bytes, not 108"},
+        DamagedKeyConfig{"Longer", [](auto& b) { b.push_back(0); }, "larger than 108 bytes"},
         // A flipped bit in a device: a joystick past the eighth, a negative one.
         DamagedKeyConfig{"DeviceBitFlip", [](auto& b) { b[8 * 2] ^= 0x10; }, "entry 2: device 24"},
         DamagedKeyConfig{"DeviceSignBitFlip", [](auto& b) { b[8 * 11 + 3] ^= 0x80; }, "entry 11: device"},

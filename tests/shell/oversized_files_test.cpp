@@ -1,7 +1,7 @@
 // Every reader of a project's data and user files refuses a file larger
 // than its format can hold: after a look at its first bytes and its size,
-// without reading it, and tells the oversized-file sink which file it was.
-// The files are sparse: a gigabyte costs no disk.
+// without reading it, with a report line that names the file. The files are
+// sparse: a gigabyte costs no disk.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "base/key_config.h"
+#include "base/oversized_files.h"
+#include "base/report.h"
 #include "model/database/database_file.h"
 #include "model/database/media.h"
 #include "model/settings/system_data.h"
@@ -40,14 +42,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
-
-struct Told {
-  std::string path;
-  std::string reason;
-};
-std::vector<Told> g_Told;
-
-void Tell(std::string_view path, std::string_view reason) { g_Told.push_back({std::string(path), std::string(reason)}); }
 
 // A file of `size` bytes that starts with `head` and holds nothing else.
 void WriteSparseFile(const fs::path& path, const std::vector<std::uint8_t>& head, std::uint64_t size) {
@@ -150,8 +144,8 @@ class OversizedFileTest : public testing::TestWithParam<Reader> {
  protected:
   void SetUp() override {
     g_nDataVersion = DATA_VERSION;
-    g_Told.clear();
-    platform::SetOversizedFileSink(Tell);
+    ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+    ReportOversizedFiles();
   }
   void TearDown() override { platform::SetOversizedFileSink(nullptr); }
 
@@ -161,20 +155,21 @@ class OversizedFileTest : public testing::TestWithParam<Reader> {
   ScopedAudio m_Audio;
 };
 
-TEST_P(OversizedFileTest, OneAndFourGigabytesAreRefusedAtOnceAndTold) {
+TEST_P(OversizedFileTest, OneAndFourGigabytesAreRefusedAtOnceWithTheirReportLine) {
   const Reader& r = GetParam();
   for (const std::uint64_t size : {kGiB, 4 * kGiB}) {
     SCOPED_TRACE(size);
-    g_Told.clear();
+    fs::resize_file("Report_Game.txt", 0);
     WriteSparseFile(platform::MapPath(r.path), r.head ? r.head() : std::vector<std::uint8_t>{}, size);
     const std::clock_t before = std::clock();
     EXPECT_FALSE(r.read(r.path));
     // Reading a gigabyte of zeros costs seconds of processor time; a look
     // at its head and size costs next to nothing.
     EXPECT_LT(static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC, 0.5);
-    ASSERT_EQ(g_Told.size(), 1u);
-    EXPECT_EQ(g_Told[0].path, r.path);
-    EXPECT_TRUE(g_Told[0].reason.starts_with("larger than ")) << g_Told[0].reason;
+    const std::string report = ReadTextFile("Report_Game.txt");
+    const std::string line = std::string(r.path) + " : larger than ";
+    EXPECT_NE(report.find(line), std::string::npos) << report;
+    EXPECT_EQ(report.find(line), report.rfind(line)) << report;
   }
 }
 

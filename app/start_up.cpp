@@ -12,6 +12,7 @@
 #include "base/format.h"
 #include "base/input_state.h"
 #include "base/key_config.h"
+#include "base/oversized_files.h"
 #include "base/paths.h"
 #include "base/random.h"
 #include "base/report.h"
@@ -386,6 +387,7 @@ int WinMain(const std::string& commandLine, int showWindow) {
   ReportF("App : ver %s", "566");
   ReportSystemInfo();
   RemoveLeftoverTemporaryFiles();
+  ReportOversizedFiles();
   g_bTestPlay = showWindow == SW_SHOW_TEST_PLAY ? 1 : 0;
   if (lock == platform::LockState::Unavailable) {
     // Only a second player goes unnoticed: this one runs.

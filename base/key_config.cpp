@@ -60,13 +60,16 @@ std::int32_t Bound(std::int32_t value, std::int32_t last, const char* name, std:
 }  // namespace
 
 int LoadKeyConfig(const char* path, KEYCONFIG* config) {
+  // One byte past the map is read to tell a longer file; the rest of a
+  // longer file is never read, whatever its size.
   std::vector<std::uint8_t> bytes;
-  if (!platform::ReadProgramFile(path, bytes)) return 0;
+  std::string reason;
+  if (!platform::ReadProgramFile(path, platform::SizeBound{kFileSize + 1, nullptr, true}, bytes, reason)) return 0;
   std::string odd;  // one report line for all that a damaged map shows
   if (bytes.size() < kFileSize)
     Note(odd, "%zu bytes, not %zu: the rest keeps its value", bytes.size(), kFileSize);
   else if (bytes.size() > kFileSize)
-    Note(odd, "%zu bytes, not %zu: the first %zu are read", bytes.size(), kFileSize, kFileSize);
+    Note(odd, "more than %zu bytes: the first %zu are read", kFileSize, kFileSize);
   // The file's bytes over the record's own: what a short file lacks keeps
   // its value.
   FileImage image = ImageOf(*config);

@@ -286,11 +286,32 @@ bool DecodeBitmapFile(std::span<const std::uint8_t> file, DecodedBitmap& result,
   return true;
 }
 
+std::size_t BitmapFileBound(std::span<const std::uint8_t> head) {
+  if (head.size() < kFileHeaderSize + 4 || head[0] != 'B' || head[1] != 'M') return head.size();
+  const std::uint32_t headerSize = U32(head, kFileHeaderSize);
+  const bool core = headerSize == kCoreHeaderSize;
+  if ((!core && headerSize < kInfoHeaderSize) || head.size() < kFileHeaderSize + headerSize) return head.size();
+  const std::size_t h = kFileHeaderSize;
+  std::int64_t width = core ? U16(head, h + 4) : static_cast<std::int32_t>(U32(head, h + 4));
+  std::int64_t height = core ? U16(head, h + 6) : static_cast<std::int32_t>(U32(head, h + 8));
+  const std::uint64_t bitsPerPixel = core ? U16(head, h + 10) : U16(head, h + 14);
+  const std::uint32_t compression = core ? BI_RGB : U32(head, h + 16);
+  if (height < 0) height = -height;
+  if (width <= 0 || height <= 0 || width > kLargestBitmapSide || height > kLargestBitmapSide || bitsPerPixel > 32) {
+    return head.size();
+  }
+  const auto w = static_cast<std::uint64_t>(width), rows = static_cast<std::uint64_t>(height);
+  const std::uint64_t pixelBytes = compression == BI_RLE8 || compression == BI_RLE4
+                                       ? 2 * w * rows + 2 * rows + 2
+                                       : (w * bitsPerPixel + 31) / 32 * 4 * rows;
+  const std::uint64_t profileBytes = headerSize >= kV5HeaderSize ? U32(head, h + 116) : 0;
+  return static_cast<std::size_t>(kFileHeadBytes + pixelBytes + profileBytes);
+}
+
 bool LoadBitmapFile(std::string_view programPath, DecodedBitmap& bitmap, std::string& error) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadProgramFile(programPath, bytes)) {
+  if (!ReadProgramFile(programPath, SizeBound{0, BitmapFileBound}, bytes, error)) {
     bitmap = DecodedBitmap{};
-    error = "file cannot be read";
     return false;
   }
   return DecodeBitmapFile(bytes, bitmap, error);

@@ -67,7 +67,15 @@ struct DecodedBitmap {
 // decoder reads; `bitmap` is then left empty.
 bool DecodeBitmapFile(std::span<const std::uint8_t> file, DecodedBitmap& bitmap, std::string& error);
 
-// Reads and decodes the file at a program path (see MapPath).
+// The largest bitmap file that its head (its first bytes) allows: room for
+// the headers, colour table and gaps (kFileHeadBytes), the pixels its
+// header declares (run-length pixels at their longest: runs of one pixel,
+// each row ended) and the colour profile a V5 header declares. A head that
+// declares no bitmap allows only itself.
+std::size_t BitmapFileBound(std::span<const std::uint8_t> head);
+
+// Reads and decodes the file at a program path (see MapPath); a file larger
+// than BitmapFileBound allows is refused before it is read.
 bool LoadBitmapFile(std::string_view programPath, DecodedBitmap& bitmap, std::string& error);
 
 }  // namespace platform

@@ -123,58 +123,67 @@ std::string GivenPath(std::string_view windowsPath) {
 // as usual.
 int OpenForReading(const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
 
-// The room of the first read of every file: most files the player reads
-// are smaller, and are read whole by that one read.
-constexpr std::size_t kFirstReadBytes = 65536;
-
-// The first bytes of the file open at fd, read from offset 0 into room of
-// this thread that is never cleared (a small file costs no clearing of a
-// buffer); empty when the read fails. `ended` tells that the read came short
-// of the room it was given, which for a regular file is its end.
-std::span<const std::uint8_t> ReadFirstBytes(int fd, std::size_t maxBytes, bool& ended) {
-  thread_local const std::unique_ptr<std::uint8_t[]> t_Room(new std::uint8_t[kFirstReadBytes]);
-  // One byte more than maxBytes shows a file that is too large.
-  const std::size_t asked = maxBytes < kFirstReadBytes ? maxBytes + 1 : kFirstReadBytes;
+// The first bytes of the file open at fd, at most `asked`, read from offset 0
+// into room of this thread that is never cleared (a small file costs no
+// clearing of a buffer); empty when the read fails. `ended` tells that the
+// read came short of what was asked, which for a regular file is its end.
+std::span<const std::uint8_t> ReadFirstBytes(int fd, std::size_t asked, bool& ended) {
+  thread_local const std::unique_ptr<std::uint8_t[]> t_Room(new std::uint8_t[kFileHeadBytes]);
   const ssize_t n = ::pread(fd, t_Room.get(), asked, 0);
   const std::size_t read = n > 0 ? static_cast<std::size_t>(n) : 0;
   ended = read > 0 && read < asked;
   return {t_Room.get(), read};
 }
 
+enum class ReadOutcome { Read, Failed, TooLarge };
+
+std::string TooLargeReason(std::size_t maxBytes) { return "larger than " + std::to_string(maxBytes) + " bytes"; }
+
 // Reads the whole regular file open at fd (a failed open when negative, its
 // reason in errno) and closes it.
-bool ReadOpenFile(int fd, std::size_t maxBytes, std::vector<std::uint8_t>& bytes, std::string& reason) {
-  const auto fail = [&reason](int fd, std::string why) {
+ReadOutcome ReadOpenFile(int fd, SizeBound bound, std::vector<std::uint8_t>& bytes, std::string& reason) {
+  const auto fail = [&reason](int fd, std::string why, ReadOutcome outcome = ReadOutcome::Failed) {
     if (fd >= 0) ::close(fd);
     reason = std::move(why);
-    return false;
+    return outcome;
   };
-  if (fd < 0) return fail(fd, errno == ENOENT ? "no such file" : std::strerror(errno));
-  // A read from offset 0 that comes short of the room it was given has met
-  // the end of the file: that is the whole file, and nothing else is asked.
-  // A pipe, socket or terminal cannot be read at an offset, a folder cannot
-  // be read at all, and a device such as /dev/zero fills the room: each of
-  // them, an empty file and a file larger than the room are looked at below.
+  if (fd < 0) return fail(fd, errno == ENOENT ? std::string(kNoSuchFile) : std::strerror(errno));
+  // A read from offset 0 that comes short of what it asked has met the end
+  // of the file: that is the whole file, and nothing else is asked. A pipe,
+  // socket or terminal cannot be read at an offset, a folder cannot be read
+  // at all, and a device such as /dev/zero fills the room: each of them, an
+  // empty file and a file larger than the room are looked at below. A fixed
+  // bound below the room asks one byte more than it, which shows a file
+  // that is too large; a bound that the header gives is known once the
+  // first bytes are in.
   bool ended = false;
-  const std::span<const std::uint8_t> first = ReadFirstBytes(fd, maxBytes, ended);
-  if (ended) {
+  const bool fixedBound = bound.byHeader == nullptr && bound.maxBytes < kFileHeadBytes;
+  const std::size_t asked = fixedBound ? bound.maxBytes + (bound.firstBytesOnly ? 0 : 1) : kFileHeadBytes;
+  const std::span<const std::uint8_t> first = ReadFirstBytes(fd, asked, ended);
+  const std::size_t maxBytes = bound.byHeader != nullptr ? bound.byHeader(first) : bound.maxBytes;
+  if (ended && first.size() <= maxBytes) {
     ::close(fd);
     bytes.assign(first.begin(), first.end());
-    return true;
+    return ReadOutcome::Read;
   }
   struct stat st;
   if (::fstat(fd, &st) != 0) return fail(fd, std::strerror(errno));
   if (S_ISDIR(st.st_mode)) return fail(fd, "a folder, not a file");
   if (!S_ISREG(st.st_mode)) return fail(fd, "not a regular file (a pipe, socket or device)");
+  if (fixedBound && bound.firstBytesOnly) {
+    ::close(fd);
+    bytes.assign(first.begin(), first.end());
+    return ReadOutcome::Read;
+  }
   if (static_cast<std::uintmax_t>(st.st_size) > maxBytes || first.size() > maxBytes) {
-    return fail(fd, "larger than " + std::to_string(maxBytes) + " bytes");
+    return fail(fd, TooLargeReason(maxBytes), ReadOutcome::TooLarge);
   }
   // The bytes of the first read are kept, and the rest is read after them
   // with room for one byte more than the file had: a file that has not
   // grown comes short of it in one read, which is its end.
-  const auto failEmptied = [&](std::string why) {
+  const auto failEmptied = [&](std::string why, ReadOutcome outcome = ReadOutcome::Failed) {
     bytes.clear();
-    return fail(fd, std::move(why));
+    return fail(fd, std::move(why), outcome);
   };
   const std::size_t statSize = static_cast<std::size_t>(st.st_size);
   bytes.assign(first.begin(), first.end());
@@ -182,22 +191,24 @@ bool ReadOpenFile(int fd, std::size_t maxBytes, std::vector<std::uint8_t>& bytes
   bytes.resize(std::max(statSize, size) + 1);
   for (;;) {
     if (size == bytes.size()) bytes.resize(size + std::max<std::size_t>(size / 2, 65536));
-    const std::size_t asked = bytes.size() - size;
-    const ssize_t n = ::pread(fd, bytes.data() + size, asked, static_cast<off_t>(size));
+    const std::size_t room = bytes.size() - size;
+    const ssize_t n = ::pread(fd, bytes.data() + size, room, static_cast<off_t>(size));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return failEmptied(std::strerror(errno));
     if (n == 0) break;
     // A file that grows while it is read is held to the same limit.
     if (static_cast<std::size_t>(n) > maxBytes - size) {
-      return failEmptied("larger than " + std::to_string(maxBytes) + " bytes");
+      return failEmptied(TooLargeReason(maxBytes), ReadOutcome::TooLarge);
     }
     size += static_cast<std::size_t>(n);
-    if (static_cast<std::size_t>(n) < asked && size == statSize) break;
+    if (static_cast<std::size_t>(n) < room && size == statSize) break;
   }
   ::close(fd);
   bytes.resize(size);
-  return true;
+  return ReadOutcome::Read;
 }
+
+std::atomic<OversizedFileSink> g_OversizedFileSink{nullptr};
 
 // The folder at a program path, open for reading its entries: the path as
 // given, and only when nothing is there, the path looked up component by
@@ -468,17 +479,23 @@ fs::path MapPath(std::string_view windowsPath) {
   return result;
 }
 
-bool ReadProgramFile(std::string_view windowsPath, std::vector<std::uint8_t>& bytes) {
-  std::string ignored;
+bool ReadProgramFile(std::string_view windowsPath, SizeBound bound, std::vector<std::uint8_t>& bytes,
+                     std::string& reason) {
   // The path as given is opened straight away; only a path that does not
   // exist so is looked up component by component.
   const std::string given = GivenPath(windowsPath);
-  if (!given.empty()) {
-    const int fd = OpenForReading(given.c_str());
-    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return ReadOpenFile(fd, SIZE_MAX, bytes, ignored);
+  int fd = given.empty() ? -1 : OpenForReading(given.c_str());
+  if (fd < 0 && (given.empty() || errno == ENOENT || errno == ENOTDIR)) {
+    fd = OpenForReading(MapPath(windowsPath).c_str());
   }
-  return ReadOpenFile(OpenForReading(MapPath(windowsPath).c_str()), SIZE_MAX, bytes, ignored);
+  const ReadOutcome outcome = ReadOpenFile(fd, bound, bytes, reason);
+  if (outcome == ReadOutcome::TooLarge) {
+    if (const OversizedFileSink sink = g_OversizedFileSink.load()) sink(windowsPath, reason);
+  }
+  return outcome == ReadOutcome::Read;
 }
+
+void SetOversizedFileSink(OversizedFileSink sink) { g_OversizedFileSink.store(sink); }
 
 bool ExistsAsGiven(std::string_view windowsPath) {
   const std::string given = GivenPath(windowsPath);
@@ -545,7 +562,7 @@ bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
 
 bool ReadWholeFile(const fs::path& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
                    std::string& reason) {
-  return ReadOpenFile(OpenForReading(path.c_str()), maxBytes, bytes, reason);
+  return ReadOpenFile(OpenForReading(path.c_str()), SizeBound{maxBytes}, bytes, reason) == ReadOutcome::Read;
 }
 
 void RemoveStaleTemporaryFiles(const fs::path& folder) {

@@ -44,10 +44,38 @@ std::filesystem::path MapPath(std::string_view windowsPath);
 // opened, or is no regular file, leaves `bytes` as it was; one that fails
 // while it is read leaves it empty.
 
+// The bytes a file's first read takes: the whole of most files the player
+// reads, and the head that a bound by header is worked out from.
+inline constexpr std::size_t kFileHeadBytes = 65536;
+
+// The largest file a reader takes: what its format can hold. Either a fixed
+// number of bytes, or (byHeader set) the number that the file's header
+// allows, worked out from its first kFileHeadBytes (the whole of a smaller
+// file).
+struct SizeBound {
+  std::size_t maxBytes = 0;
+  std::size_t (*byHeader)(std::span<const std::uint8_t> head) = nullptr;
+  // A format read as a fixed record whatever the file's size: a longer file
+  // gives its first maxBytes bytes instead of being refused. Only for a
+  // fixed bound below 64 KiB.
+  bool firstBytesOnly = false;
+};
+
 // Reads the whole file at a program path: the path as given when it exists
-// so (one look-up), else the path MapPath finds. False when it cannot be
-// opened or read.
-bool ReadProgramFile(std::string_view windowsPath, std::vector<std::uint8_t>& bytes);
+// so (one look-up), else the path MapPath finds. False, with the reason as
+// ReadWholeFile gives it, when it cannot be opened or read. A file larger
+// than its bound is refused after its first bytes and a look at its size,
+// and told to the oversized-file sink.
+bool ReadProgramFile(std::string_view windowsPath, SizeBound bound, std::vector<std::uint8_t>& bytes,
+                     std::string& reason);
+// The reason of a file that does not exist.
+inline constexpr std::string_view kNoSuchFile = "no such file";
+
+// Told of each file that ReadProgramFile refused as larger than its bound,
+// with the program path and the reason; start-up sends them to the report.
+// nullptr (the default) tells nobody.
+using OversizedFileSink = void (*)(std::string_view windowsPath, std::string_view reason);
+void SetOversizedFileSink(OversizedFileSink sink);
 // True when something exists at the program path under the name given (a
 // name that matches only without regard to case does not count).
 bool ExistsAsGiven(std::string_view windowsPath);

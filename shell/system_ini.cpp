@@ -19,6 +19,8 @@ constexpr int kIntKeys = 5;
 constexpr int kFreeStageKey = 5;
 constexpr int kMaxLines = 10000;
 constexpr std::size_t kMaxText = 2048;  // the size of the program's key and value buffers
+// The most the reader takes: its lines, each a key and a value and a line break.
+constexpr std::size_t kLargestFile = kMaxLines * (2 * kMaxText + 2);
 
 int& IntField(SYSTEMINIDATA& ini, int i) {
   int* const fields[kIntKeys] = {&ini.nDirect3D, &ini.nWindowMode, &ini.nBpp, &ini.nVSync,
@@ -69,7 +71,8 @@ void SetSystemIniDefaults(SYSTEMINIDATA& ini, const std::vector<cEdIniKey>& keys
 
 int ReadSystemIni(const char* path, SYSTEMINIDATA& ini, const std::vector<cEdIniKey>& keys) {
   std::vector<std::uint8_t> bytes;
-  if (!platform::ReadProgramFile(path, bytes)) return 0;
+  std::string reason;
+  if (!platform::ReadProgramFile(path, platform::SizeBound{kLargestFile}, bytes, reason)) return 0;
   cIniReader f(bytes);
   for (int line = 0; line < kMaxLines; ++line) {
     std::string key;

@@ -173,7 +173,8 @@ void cPlayer::BuildBoxDisplays() {
     sBoxDisplay box;
     box.nKind = kind;
     box.nMode = mode;
-    box.nColour = 208 + 4 * colour;
+    // The colour comes from the stage file: any value, wrapped as stored.
+    box.nColour = WrapAdd32(208, WrapMul32(4, colour));
     box.nWidth = w;
     box.nHeight = h;
     return box;

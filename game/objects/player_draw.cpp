@@ -4,6 +4,7 @@
 
 #include "base/checked_access.h"
 #include "base/screen_size.h"
+#include "game/core/numeric.h"
 #include "game/objects/player.h"
 #include "game/overlays/message_window.h"
 #include "game/overlays/picture.h"
@@ -44,7 +45,7 @@ void cPlayer::Draw(cDrawTarget& target, sSurface dst, bool bPaused) {
       box.nWidth = m_nWidth;
       box.nHeight = m_nHeight;
     }
-    const int colour = bFixedColour ? box.nColour : box.nColour + box.nCounter / 8;
+    const int colour = bFixedColour ? box.nColour : WrapAdd32(box.nColour, box.nCounter / 8);
     if (box.nMode == BOX_DISPLAY_FILLED) {
       target.FillRectPal(dst, box.nX, box.nY, box.nWidth, box.nHeight, colour);
     } else if (box.nMode == BOX_DISPLAY_OUTLINE) {

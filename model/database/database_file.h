@@ -67,7 +67,7 @@ bool LoadDatabaseBytes(std::vector<T>& list, const std::vector<std::uint8_t>& by
 // "<path> : <reason>"; a missing one is not reported here.
 template <class T>
 int LoadDatabaseFile(std::vector<T>& list, const char* path) {
-  const std::vector<std::uint8_t>* bytes = ReadDataFile(path);
+  const std::vector<std::uint8_t>* bytes = ReadDataFile(path, kLargestDataFile);
   if (bytes == nullptr) return 0;
   std::string error;
   if (!LoadDatabaseBytes(list, *bytes, &error)) {

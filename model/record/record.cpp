@@ -392,14 +392,15 @@ bool cEdRecord::LoadBytes(const std::vector<std::uint8_t>& bytes, std::string* e
   return true;
 }
 
-const std::vector<std::uint8_t>* ReadDataFile(const char* path) {
+const std::vector<std::uint8_t>* ReadDataFile(const char* path, std::size_t largestFile) {
   thread_local std::vector<std::uint8_t> t_Bytes;
-  return platform::ReadProgramFile(path, t_Bytes) ? &t_Bytes : nullptr;
+  std::string reason;
+  return platform::ReadProgramFile(path, platform::SizeBound{largestFile}, t_Bytes, reason) ? &t_Bytes : nullptr;
 }
 
 int cEdRecord::LoadFile(const char* path) {
   const char* name = (path == nullptr || *path == '\0') ? "err" : path;
-  const std::vector<std::uint8_t>* bytes = ReadDataFile(name);
+  const std::vector<std::uint8_t>* bytes = ReadDataFile(name, LargestFile());
   return bytes != nullptr ? LoadFileBytes(name, *bytes) : 0;
 }
 

@@ -47,6 +47,11 @@
 
 constexpr std::uint32_t DATA_VERSION = 566;
 
+// The largest data file of a project that is read (stage, database, system
+// and map files, replays): far beyond what an editor writes, and a bound on
+// the memory that reading one takes.
+constexpr std::size_t kLargestDataFile = std::size_t{256} << 20;
+
 // The data version written into every file (DATA_VERSION once start-up ran).
 extern std::uint32_t g_nDataVersion;
 // The data version of the file being read; upgrades test it.
@@ -136,6 +141,9 @@ class cEdRecord {
 
   // The size of the whole record (of its most derived class).
   virtual std::size_t RecordBytes() const = 0;
+  // The largest file of this record that LoadFile reads: what its fields
+  // can hold. A larger file is refused as damaged before it is read.
+  virtual std::size_t LargestFile() const { return kLargestDataFile; }
 
  protected:
   // The first step of every DeclareFields.
@@ -200,8 +208,8 @@ class cEdRecordOf : public Base {
 // The bytes of the whole file at a program path, read into a buffer of this
 // thread that the next call reuses: a load reads its files one after
 // another, and none of them allocates once the buffer has grown. Null when
-// the file cannot be read.
-const std::vector<std::uint8_t>* ReadDataFile(const char* path);
+// the file cannot be read or is larger than largestFile.
+const std::vector<std::uint8_t>* ReadDataFile(const char* path, std::size_t largestFile);
 
 // Reads count elements into list, each starting as prototype (the last is
 // the prototype itself) and read by readElement. Elements are constructed as they are read, so that a damaged

@@ -42,10 +42,15 @@ extern const std::array<const char*, kRankingModeCount> g_astrRankingMode;
 // steps 0 (silent) to 10 (full).
 extern const std::array<std::int32_t, kVolumeStepCount> g_anSoundVolume;
 
+// Option.dat and Boot.dat hold a few numbers and a name: a file of more
+// than 64 KiB is no such file.
+constexpr std::size_t kLargestSettingsFile = 64 << 10;
+
 class cOptionData : public cEdRecordOf<cOptionData> {
  public:
   cOptionData();
   void DeclareFields(int nVersion) override;
+  std::size_t LargestFile() const override { return kLargestSettingsFile; }
 
   // The values within their ranges.
   int PaletteNumber() const;
@@ -75,6 +80,7 @@ class cBootData : public cEdRecordOf<cBootData> {
  public:
   cBootData();
   void DeclareFields(int nVersion) override;
+  std::size_t LargestFile() const override { return kLargestSettingsFile; }
 
   // Renderer 1 is Direct3D; any other value DirectDraw.
   bool UsesDirect3D() const { return m_nRenderer == 1; }

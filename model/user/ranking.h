@@ -73,6 +73,9 @@ class cRankingSet : public cEdRecordOf<cRankingSet> {
 
   cRankingSet() { Reset(); }
   void DeclareFields(int nVersion) override;
+  // Five tables of 20 names and numbers: a file of more than 1 MiB is no
+  // ranking.
+  std::size_t LargestFile() const override { return std::size_t{1} << 20; }
   bool Load(cDataReader& f) override;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_output.h"
@@ -15,6 +16,10 @@
 namespace platform {
 
 namespace {
+
+// Ogg carries no size in its header: more than 64 MiB (over an hour of
+// stereo music at 128 kbit/s) is refused before it is read.
+constexpr std::size_t kLargestOggFile = std::size_t{64} << 20;
 
 // The whole file in memory, read by libvorbisfile through these callbacks.
 struct MemoryFile {
@@ -72,7 +77,11 @@ class OggPlayer : public IVox, public MixerSource {
   int Load(const char* path) override {
     Unload();
     auto stream = std::make_unique<OggStream>();
-    if (!path || !ReadProgramFile(path, stream->file.bytes) || !stream->Open()) return 0;
+    std::string reason;
+    if (!path || !ReadProgramFile(path, SizeBound{kLargestOggFile}, stream->file.bytes, reason) ||
+        !stream->Open()) {
+      return 0;
+    }
     auto lock = TheMixer().Lock();
     m_Resampler = Resampler(stream->rate);
     m_Stream = std::move(stream);

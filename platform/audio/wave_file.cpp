@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace platform {
 
 namespace {
@@ -43,6 +45,16 @@ bool FindChunk(std::span<const std::uint8_t> parent, const char* id,
 }
 
 constexpr std::size_t kHeaderSize = 44;
+
+}  // namespace
+
+std::size_t WaveFileBound(std::span<const std::uint8_t> head) {
+  if (head.size() < 8 || std::memcmp(head.data(), "RIFF", 4) != 0) return head.size();
+  const std::uint32_t formBytes = Le32(head.data() + 4);
+  return 8 + static_cast<std::size_t>(formBytes) + (formBytes & 1) + kFileHeadBytes;
+}
+
+namespace {
 
 void FillHeader(std::uint8_t* h, std::uint32_t dataBytes, int rate, int channels) {
   std::memcpy(h, "RIFF", 4);

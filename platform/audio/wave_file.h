@@ -26,6 +26,11 @@ struct WaveFormat {
 
 enum class WaveError { None, NotRiffWave, NoFormat, NotPcm, NoData, Truncated };
 
+// The largest wave file that its head (its first bytes) allows: the RIFF
+// form it declares, and room for the tags that some programs append after
+// it. A head that declares no RIFF form allows only itself.
+std::size_t WaveFileBound(std::span<const std::uint8_t> head);
+
 // On success format and data (a view into bytes) are set.
 WaveError ParseRiffWave(std::span<const std::uint8_t> bytes, WaveFormat& format,
                         std::span<const std::uint8_t>& data);

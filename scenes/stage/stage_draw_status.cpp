@@ -9,6 +9,7 @@
 #include "base/screen_size.h"
 #include "base/strings.h"
 #include "base/timer.h"
+#include "game/core/numeric.h"
 #include "game/draw/draw_target.h"
 #include "game/objects/actor.h"
 #include "game/stage/stage_play.h"
@@ -38,10 +39,14 @@ constexpr int kWarningSound = 13;
 
 bool IsGauge(int k) { return k == STATUS_HP || k == STATUS_SP; }
 
-int LabelWidth(const cEdStatusItem& item) { return item.m_bIcon ? 16 : CountChars(item.m_strLabel.c_str()) * 16; }
+// Widths and places come from System.dat's values, any of them: they wrap
+// as 32-bit arithmetic does.
+int LabelWidth(const cEdStatusItem& item) {
+  return item.m_bIcon ? 16 : WrapMul32(CountChars(item.m_strLabel.c_str()), 16);
+}
 
 int ItemWidth(const cEdStatusItem& item, int k) {
-  return LabelWidth(item) + (IsGauge(k) ? kGaugeWidth : item.m_nDigits * 16);
+  return WrapAdd32(LabelWidth(item), IsGauge(k) ? kGaugeWidth : WrapMul32(item.m_nDigits, 16));
 }
 
 void DrawIcon(DDSURFACEDATA* lpSD, int x, int sx) {
@@ -89,10 +94,10 @@ void DrawStatusBar(DDSURFACEDATA* lpSD, const sStatusBarValues& values) {
     const cEdStatusItem& item = CheckedAt(g_SystemData.m_vStatusItems, k);
     if (!item.m_bShow) continue;
     ++shown;
-    widths += ItemWidth(item, k);
+    widths = WrapAdd32(widths, ItemWidth(item, k));
   }
   if (shown == 0 || !g_LoadedStage.m_bStatusBar) return;
-  const int gap = (kSpreadWidth - widths) / (shown + 1);
+  const int gap = WrapSub32(kSpreadWidth, widths) / (shown + 1);
   DDBlt(lpSD, 0, 0, kBarWidth, kBarHeight, &g_SurfaceTable[IMAGE_STATUS_BAR], 0, 0, 0);
 
   Font& font = g_Font[1];
@@ -107,7 +112,7 @@ void DrawStatusBar(DDSURFACEDATA* lpSD, const sStatusBarValues& values) {
         const int value = k == STATUS_TOTAL ? values.nTotalScore : values.nStageScore;
         if (item.m_bIcon) {
           DrawIcon(lpSD, x, 16 * k);
-          font.Printf(lpSD, x + 16, kTextY, "%d", value);
+          font.Printf(lpSD, WrapAdd32(x, 16), kTextY, "%d", value);
         } else {
           font.Printf(lpSD, x, kTextY, "%s%d", label, value);
         }
@@ -120,18 +125,18 @@ void DrawStatusBar(DDSURFACEDATA* lpSD, const sStatusBarValues& values) {
         else
           font.Printf(lpSD, x, kTextY, "%s", label);
         if (k == STATUS_HP)
-          DrawGauge(lpSD, item, k, x + LabelWidth(item), values.nHp, values.nMaxHp);
+          DrawGauge(lpSD, item, k, WrapAdd32(x, LabelWidth(item)), values.nHp, values.nMaxHp);
         else
-          DrawGauge(lpSD, item, k, x + LabelWidth(item), values.nSp, values.nMaxSp);
+          DrawGauge(lpSD, item, k, WrapAdd32(x, LabelWidth(item)), values.nSp, values.nMaxSp);
         break;
       case STATUS_LIVES: {
         const bool unlimited = values.nLives == UNLIMITED_LIVES;
         if (item.m_bIcon) {
           DrawIcon(lpSD, x, kLivesIconX);
           if (unlimited)
-            font.Printf(lpSD, x + 16, kTextY, "∞");
+            font.Printf(lpSD, WrapAdd32(x, 16), kTextY, "∞");
           else
-            font.Printf(lpSD, x + 16, kTextY, "%d", values.nLives);
+            font.Printf(lpSD, WrapAdd32(x, 16), kTextY, "%d", values.nLives);
         } else if (unlimited) {
           font.Printf(lpSD, x, kTextY, "%s∞", label);
         } else {
@@ -140,7 +145,7 @@ void DrawStatusBar(DDSURFACEDATA* lpSD, const sStatusBarValues& values) {
         break;
       }
     }
-    x += ItemWidth(item, k) + gap;
+    x = WrapAdd32(x, WrapAdd32(ItemWidth(item, k), gap));
   }
 }
 

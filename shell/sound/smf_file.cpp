@@ -24,7 +24,8 @@ cSmfFile::cSmfFile(const char* path) { Load(path); }
 void cSmfFile::Load(const char* path) {
   m_strFileName = path ? path : "";
   std::vector<std::uint8_t> bytes;
-  if (!path || !platform::ReadProgramFile(path, bytes)) {
+  std::string reason;
+  if (!path || !platform::ReadProgramFile(path, platform::SizeBound{kLargestFile}, bytes, reason)) {
     ReportLogF("Midi %s Create ファイルが開けません", m_strFileName.c_str());
     return;
   }

@@ -23,6 +23,9 @@
 class cSmfFile {
  public:
   static constexpr int kHeaderSize = 22;
+  // Songs are tens of KiB; a file of more than 16 MiB is refused before it
+  // is read.
+  static constexpr std::size_t kLargestFile = std::size_t{16} << 20;
 
   explicit cSmfFile(const char* path);
   virtual ~cSmfFile() = default;

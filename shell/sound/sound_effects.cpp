@@ -8,6 +8,7 @@
 #include "base/paths.h"
 #include "base/report.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/wave_file.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/frame_requests.h"
@@ -71,7 +72,10 @@ bool DS_Init(const void* window, int samplesPerSec, int bitsPerSample, int chann
 
 bool DS_ReadWave(const char* path, WAVEDATA* wave) {
   std::vector<std::uint8_t> bytes;
-  if (!path || !platform::ReadProgramFile(path, bytes)) return false;
+  std::string reason;
+  if (!path || !platform::ReadProgramFile(path, platform::SizeBound{0, platform::WaveFileBound}, bytes, reason)) {
+    return false;
+  }
   platform::WaveFormat format;
   std::span<const std::uint8_t> data;
   if (platform::ParseRiffWave(bytes, format, data) != platform::WaveError::None) return false;

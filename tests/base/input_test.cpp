@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 
 #include "base/close_request.h"
@@ -315,10 +316,18 @@ TEST_F(KeyConfigFileTest, AShortFileFillsOnlyWhatItHasAndALongerOneItsFirst108By
   EXPECT_EQ(longer.nJoyCount, 2);
   EXPECT_EQ(longer.bUseKeyConfig, 1);
 
+  // However long the file (a sparse gigabyte), only its first bytes are read.
   const std::string path = (m_Folder / "KeyConfig.dat").string();
+  std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+  KEYCONFIG huge;
+  ASSERT_EQ(LoadKeyConfig(path.c_str(), &huge), 1);
+  EXPECT_EQ(huge.aBind[11].wCode, 'L');
+  EXPECT_EQ(huge.bUseKeyConfig, 1);
+
   EXPECT_EQ(Report(), path + " : 20 bytes, not 108: the rest keeps its value\n" + path +
                           " : 0 bytes, not 108: the rest keeps its value\n" + path +
-                          " : 116 bytes, not 108: the first 108 are read\n");
+                          " : more than 108 bytes: the first 108 are read\n" + path +
+                          " : more than 108 bytes: the first 108 are read\n");
 }
 
 // nBindCount is bounded to the 12 entries of the map, nJoyCount to the 8
@@ -384,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedKeyConfig{"Cut", [](auto& b) { b.resize(100); }, 0, 0, 0,
                          "100 bytes, not 108: the rest keeps its value"},
         DamagedKeyConfig{"Longer", [](auto& b) { b.push_back(0); }, 1, 5, 0xFF,
-                         "109 bytes, not 108: the first 108 are read"},
+                         "more than 108 bytes: the first 108 are read"},
         // A flipped bit in a device: a joystick past the eighth (up is never
         // pressed, so down counts), a negative one (button 8 never).
         DamagedKeyConfig{"DeviceBitFlip", [](auto& b) { b[8 * 2] ^= 0x10; }, 1, 1 | 8, 0xFF,

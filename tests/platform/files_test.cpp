@@ -155,7 +155,9 @@ TEST_F(MapPathTest, ProgramFilesAreReadUnderTheNameGivenOrOneInAnotherCase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
     std::vector<std::uint8_t> bytes = Bytes("kept");
-    EXPECT_EQ(platform::ReadProgramFile(c.program, bytes), c.content != nullptr);
+    std::string reason;
+    EXPECT_EQ(platform::ReadProgramFile(c.program, platform::SizeBound{SIZE_MAX}, bytes, reason),
+              c.content != nullptr);
     EXPECT_EQ(bytes, Bytes(c.content != nullptr ? c.content : "kept"));
   }
 }
@@ -515,6 +517,56 @@ TEST(ReadWholeFile, HoldsFilesToTheirLimit) {
       EXPECT_EQ(bytes, Bytes("kept"));
     }
   }
+}
+
+// A bound that the file's head gives: here its first byte, in thousands.
+std::size_t ThousandsByFirstByte(std::span<const std::uint8_t> head) {
+  return head.empty() ? 0 : head[0] * std::size_t{1000};
+}
+std::vector<std::string> g_Oversized;
+void NoteOversized(std::string_view path, std::string_view reason) {
+  g_Oversized.push_back(std::string(path) + " : " + std::string(reason));
+}
+
+TEST(ReadProgramFile, HoldsFilesToTheBoundTheirHeadGivesAndTellsTheSink) {
+  TempFolder folder;
+  ScopedCurrentFolder current(folder.path());
+  struct Case {
+    std::uint8_t head;
+    std::size_t size;
+    bool read;
+  };
+  // Files within the room of the first read and beyond it.
+  const Case cases[] = {{1, 1000, true}, {1, 1001, false}, {200, 100000, true}, {50, 100000, false}, {0, 1, false}};
+  platform::SetOversizedFileSink(NoteOversized);
+  for (const Case c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " bytes, head " << int{c.head});
+    g_Oversized.clear();
+    std::string content(c.size, 'x');
+    content[0] = static_cast<char>(c.head);
+    WriteTextFile(folder / "file.dat", content);
+    std::vector<std::uint8_t> bytes = Bytes("kept");
+    std::string reason;
+    EXPECT_EQ(platform::ReadProgramFile("file.dat", platform::SizeBound{0, ThousandsByFirstByte}, bytes, reason),
+              c.read)
+        << reason;
+    if (c.read) {
+      EXPECT_EQ(bytes.size(), c.size);
+      EXPECT_TRUE(g_Oversized.empty());
+    } else {
+      const std::string told = "file.dat : larger than " + std::to_string(c.head * 1000) + " bytes";
+      EXPECT_EQ(g_Oversized, std::vector<std::string>{told});
+      EXPECT_EQ(bytes, Bytes("kept"));
+    }
+  }
+  // A missing file is no oversized one.
+  g_Oversized.clear();
+  std::vector<std::uint8_t> bytes;
+  std::string reason;
+  EXPECT_FALSE(platform::ReadProgramFile("missing.dat", platform::SizeBound{10}, bytes, reason));
+  EXPECT_EQ(reason, platform::kNoSuchFile);
+  EXPECT_TRUE(g_Oversized.empty());
+  platform::SetOversizedFileSink(nullptr);
 }
 
 TEST(ReadWholeFile, RefusesDevicesWhetherTheyGiveNothingOrNoEnd) {

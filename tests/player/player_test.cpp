@@ -626,6 +626,19 @@ TEST_F(PlayerRun, ANamedStageFileStartsInStagePlayWithItsNewestVersion) {
   EXPECT_NE(state.find("direct."), std::string::npos) << state;
 }
 
+// A stage file whose values are far out of range (the hero's box colour
+// -939524096: one byte of the file changed) plays: arithmetic on values
+// read from files wraps as 32-bit arithmetic does, and the sanitizer build
+// finds no undefined behaviour in it.
+TEST_F(PlayerRun, AStageOfDamagedValuesPlays) {
+  const fs::path stage = Project() / "data" / "stg4" / "free01.stg4_000";
+  std::string bytes = ReadTextFile(stage);
+  ASSERT_GT(bytes.size(), 243u);
+  bytes[243] = static_cast<char>(0xC8);
+  WriteTextFile(stage, bytes);
+  ExpectFramesRun(Play({"data\\stg4\\free01.stg4"}), "stage");
+}
+
 // A close (the window's close box) while the free stage runs ends the
 // program at once and in order: exit code 0 within a few frames of the
 // close, the stage still where the close found it, no box, no file saved.
@@ -1002,6 +1015,41 @@ TEST_F(PlayerRun, ADamagedPalettePictureEndsWithItsBoxAndStatus1) {
     EXPECT_NE(Read(Project() / "Report_Game.txt").find("\n" + box + "\n"), std::string::npos)
         << Read(Project() / "Report_Game.txt");
     EXPECT_FALSE(fs::exists(StateFile()));
+  }
+}
+
+// A story save of a gigabyte or four (sparse) is refused as damaged with
+// its report line when the title lists the slots, and the list opens in as
+// little memory as without it: the file is never read.
+TEST_F(PlayerRun, AHugeStorySaveIsRefusedAndTheSlotListOpensAsWithoutIt) {
+  // "つづきから" opens the slot list.
+  WriteTextFile(m_Folder / "slots.txt", "60 DOWN down\n62 DOWN up\n70 Z down\n72 Z up\n");
+  m_Env.Set("PLAYER_INPUT_SCRIPT", (m_Folder / "slots.txt").string());
+  m_Env.Set("PLAYER_FRAMES", "100");
+  const auto peakKilobytes = [&] {
+    std::smatch match;
+    const std::string state = Read(StateFile());
+    return std::regex_search(state, match, std::regex("\"peak_rss_kb\": ([0-9]+)")) ? std::stoll(match[1]) : -1;
+  };
+  ASSERT_EQ(Play().status, 0);
+  const long long without = peakKilobytes();
+  ASSERT_GT(without, 0);
+
+  const fs::path save = Project() / "user_data" / "story" / "Story01.dat";
+  for (const std::uintmax_t size : {std::uintmax_t{1} << 30, std::uintmax_t{4} << 30}) {
+    SCOPED_TRACE(size);
+    fs::remove(Project() / "Report_Game.txt");
+    fs::remove(StateFile());
+    fs::create_directories(save.parent_path());
+    WriteTextFile(save, "");
+    fs::resize_file(save, size);
+    const ProgramResult result = Play();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(Read(StateFile()).find("\"frame\": 100"), std::string::npos) << Read(StateFile());
+    EXPECT_NE(Read(Project() / "Report_Game.txt").find("user_data\\story\\Story01.dat : larger than "),
+              std::string::npos)
+        << Read(Project() / "Report_Game.txt");
+    EXPECT_LT(peakKilobytes(), without + 32 * 1024);
   }
 }
 

@@ -86,6 +86,24 @@ TEST_F(StatusDrawing, ItemsAreSpreadEvenlyOverTheBar) {
   EXPECT_EQ(two.at(138 + 112 + 138, 3), AccessoryRgb(16, 32));
 }
 
+// Digit counts of a damaged System.dat, any 32-bit value: widths wrap as
+// 32-bit arithmetic does (2^28 digits of 16 pixels are 0 pixels).
+TEST_F(StatusDrawing, DigitCountsOfAnyValueWrap) {
+  ShowIcons({0x10000000, 0, 0, 0, -0x10000000});
+  // Widths 16, 16, 66, 66, 16: 180; gap (638 - 180) / 6 = 76.
+  DrawStatusBar(&g_sdBackBuffer, {});
+  const GoldenImage picture = BackBufferPicture(640, 20);
+  const int x[] = {76, 168, 260, 402, 544};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(picture.at(x[k], 3), AccessoryRgb(16 * k, 32)) << k;
+
+  for (const std::vector<int>& digits : {std::vector<int>{-939524092, 0x7FFFFFFF, -0x7FFFFFFF - 1, 1, 2},
+                                         std::vector<int>{0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0, 0x7FFFFFFF}}) {
+    ShowIcons(digits);
+    DrawStatusBar(&g_sdBackBuffer, {});
+    EXPECT_EQ(BackBufferPicture(640, 20).at(0, 19), Rgb(kBarColour));
+  }
+}
+
 TEST_F(StatusDrawing, GaugesFillByValueOverMaximumWithinTheirWidth) {
   ShowIcons({6, 6, 0, 0, 2});
   const int gaugeX = 341 + 16;

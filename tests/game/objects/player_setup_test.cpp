@@ -138,6 +138,18 @@ TEST_F(PlayerSetup, BoxDisplaysAreSortedLargestFirstWithTheirColours) {
   EXPECT_EQ(colours, (std::vector<int>{212, 228, 220, 216}));
 }
 
+// Colours from a damaged stage file wrap as 32-bit arithmetic does.
+TEST_F(PlayerSetup, BoxColoursOfAnyStoredValueWrap) {
+  g_LoadedStage.m_nPlayerSizeColour = -939524096;
+  g_LoadedStage.m_nPlayerBox1Colour = 0x7FFFFFFF;
+  g_LoadedStage.m_nPlayerBox2Colour = -0x7FFFFFFF - 1;
+  g_LoadedStage.m_nPlayerBox3Colour = 0x20000000;
+  hero.SetUp(CharaBuilder().Hero(), 4, 6);
+  std::vector<int> colours(4);  // by kind: map, body, item, shot
+  for (const sBoxDisplay& box : h.m_vBoxDisplays) colours.at(static_cast<std::size_t>(box.nKind)) = box.nColour;
+  EXPECT_EQ(colours, (std::vector<int>{536871120, 204, -2147483440, 208}));
+}
+
 // Every member a stage start must set, as text.
 std::string Describe(const cPlayer& p) {
   std::ostringstream s;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <queue>
+#include <utility>
 
 #include "base/report.h"
 #include "platform/files.h"
@@ -11,6 +14,8 @@ namespace {
 std::uint32_t Be32(const std::uint8_t* p) {
   return (static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 }
+constexpr std::uint8_t kEndOfTrack[] = {0x2F, 0x00};
+
 std::uint16_t Be16(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
 
 void PutBe32(std::uint8_t* p, std::uint32_t v) {
@@ -65,8 +70,10 @@ std::vector<std::uint8_t> cSmfFile::ToFormat0(std::span<const std::uint8_t> byte
 }
 
 bool cSmfFile::ReadTracks(std::span<const std::uint8_t> bytes, std::vector<Track>& tracks) {
+  const char* name = m_strFileName.c_str();
   const int count = Be16(bytes.data() + 10);
   std::uint64_t endTime = 0;
+  std::size_t events = 0;
   std::size_t at = 14;
   while (static_cast<int>(tracks.size()) < count && bytes.size() - at >= 8) {
     const bool isTrack = std::memcmp(bytes.data() + at, "MTrk", 4) == 0;
@@ -75,36 +82,47 @@ bool cSmfFile::ReadTracks(std::span<const std::uint8_t> bytes, std::vector<Track
     const auto chunk = bytes.subspan(at + 8, length);
     at += 8 + length;
     if (!isTrack) continue;
-    tracks.emplace_back();
-    if (!ReadTrack(chunk, tracks.back(), endTime)) {
-      ReportLogF("Midi %s Init トラック%dが壊れています", m_strFileName.c_str(),
-                 static_cast<int>(tracks.size()));
+    if (tracks.size() == kMostTracks) {
+      ReportLogF("Midi %s Init トラックが%d本を超えています", name, kMostTracks);
       return false;
+    }
+    tracks.emplace_back();
+    switch (ReadTrack(chunk, kMostEvents - events, tracks.back(), endTime)) {
+      case TrackRead::kRead:
+        events += tracks.back().size();
+        break;
+      case TrackRead::kDamaged:
+        ReportLogF("Midi %s Init トラック%dが壊れています", name, static_cast<int>(tracks.size()));
+        return false;
+      case TrackRead::kTooManyEvents:
+        ReportLogF("Midi %s Init イベントが%zu個を超えています", name, kMostEvents);
+        return false;
     }
   }
   if (tracks.empty()) tracks.emplace_back();
-  tracks.back().push_back({endTime, 0xFF, {0x2F, 0x00}});
+  tracks.back().push_back({endTime, 0xFF, kEndOfTrack});
   return true;
 }
 
-bool cSmfFile::ReadTrack(std::span<const std::uint8_t> chunk, Track& track, std::uint64_t& endTime) {
+cSmfFile::TrackRead cSmfFile::ReadTrack(std::span<const std::uint8_t> chunk, std::size_t room, Track& track,
+                                        std::uint64_t& endTime) {
   std::uint64_t time = 0;
   std::uint8_t runningStatus = 0;
   std::size_t at = 0;
   while (at < chunk.size()) {
     std::uint32_t delta = 0;
     const int deltaBytes = ReadVarLen(chunk.subspan(at), delta);
-    if (deltaBytes == 0) return false;
+    if (deltaBytes == 0) return TrackRead::kDamaged;
     at += static_cast<std::size_t>(deltaBytes);
     time += delta;
-    if (at >= chunk.size()) return false;
+    if (at >= chunk.size()) return TrackRead::kDamaged;
     std::uint8_t status = chunk[at];
     if (status & 0x80) {
       ++at;
       runningStatus = status;
     } else {
       status = runningStatus;
-      if (status == 0) return false;  // a data byte with no status before it
+      if (status == 0) return TrackRead::kDamaged;  // a data byte with no status before it
     }
     std::size_t length = 0;
     std::size_t prefix = 0;  // bytes of the data before its body: type and count
@@ -112,43 +130,52 @@ bool cSmfFile::ReadTrack(std::span<const std::uint8_t> chunk, Track& track, std:
       length = 1;
     } else if (status == 0xF0 || status == 0xF7 || status == 0xFF) {
       if (status == 0xFF) prefix = 1;
-      if (at + prefix > chunk.size()) return false;
+      if (at + prefix > chunk.size()) return TrackRead::kDamaged;
       std::uint32_t count = 0;
       const int countBytes = ReadVarLen(chunk.subspan(at + prefix), count);
-      if (countBytes == 0) return false;
+      if (countBytes == 0) return TrackRead::kDamaged;
       prefix += static_cast<std::size_t>(countBytes);
       length = prefix + count;
     } else {
       length = 2;
     }
-    if (length > chunk.size() - at) return false;
+    if (length > chunk.size() - at) return TrackRead::kDamaged;
     const auto data = chunk.subspan(at, length);
     at += length;
     if (status == 0xFF && data[0] == 0x2F) {
       endTime = std::max(endTime, time);
-      return true;
+      return TrackRead::kRead;
     }
-    track.push_back({time, status, std::vector<std::uint8_t>(data.begin(), data.end())});
+    if (track.size() == room) return TrackRead::kTooManyEvents;
+    track.push_back({time, status, data});
   }
   endTime = std::max(endTime, time);  // no end marker: the track ends with its chunk
-  return true;
+  return TrackRead::kRead;
 }
 
-std::vector<cSmfFile::Event> cSmfFile::MergeTracks(std::vector<Track>& tracks) {
-  std::vector<Event> merged;
-  std::vector<std::size_t> next(tracks.size(), 0);
-  for (;;) {
-    std::size_t best = tracks.size();
-    for (std::size_t t = 0; t < tracks.size(); ++t) {
-      if (next[t] >= tracks[t].size()) continue;
-      if (best == tracks.size() || tracks[t][next[t]].time < tracks[best][next[best]].time) best = t;
-    }
-    if (best == tracks.size()) return merged;
-    merged.push_back(std::move(tracks[best][next[best]++]));
+std::vector<const cSmfFile::Event*> cSmfFile::MergeTracks(const std::vector<Track>& tracks) {
+  // The next event of every track not yet merged, as (time, track): the
+  // earliest on top, and on equal times the lower track.
+  using Next = std::pair<std::uint64_t, std::size_t>;
+  std::priority_queue<Next, std::vector<Next>, std::greater<>> nexts;
+  std::vector<std::size_t> taken(tracks.size(), 0);
+  std::size_t events = 0;
+  for (std::size_t t = 0; t < tracks.size(); ++t) {
+    events += tracks[t].size();
+    if (!tracks[t].empty()) nexts.push({tracks[t].front().time, t});
   }
+  std::vector<const Event*> merged;
+  merged.reserve(events);
+  while (!nexts.empty()) {
+    const std::size_t t = nexts.top().second;
+    nexts.pop();
+    merged.push_back(&tracks[t][taken[t]++]);
+    if (taken[t] < tracks[t].size()) nexts.push({tracks[t][taken[t]].time, t});
+  }
+  return merged;
 }
 
-std::vector<std::uint8_t> cSmfFile::WriteFormat0(const std::vector<Event>& events, std::uint16_t division) {
+std::vector<std::uint8_t> cSmfFile::WriteFormat0(const std::vector<const Event*>& events, std::uint16_t division) {
   std::vector<std::uint8_t> image(kHeaderSize);
   std::memcpy(image.data(), "MThd", 4);
   PutBe32(image.data() + 4, 6);
@@ -160,7 +187,8 @@ std::vector<std::uint8_t> cSmfFile::WriteFormat0(const std::vector<Event>& event
   image[13] = static_cast<std::uint8_t>(division);
   std::memcpy(image.data() + 14, "MTrk", 4);
   std::uint64_t previous = 0;
-  for (const Event& e : events) {
+  for (const Event* event : events) {
+    const Event& e = *event;
     const std::uint64_t delta = e.time - previous;
     if (delta > 0x0FFFFFFF || WriteVarLen(image, static_cast<std::uint32_t>(delta)) == 0) {
       ReportLogF("Midi %s Init 標準MIDIでない(4)", m_strFileName.c_str());

@@ -11,8 +11,13 @@
 // ends at its FF 2F 00 or at the end of its chunk; chunks other than "MTrk"
 // are passed over. A file whose events cannot be read whole (a data byte
 // with no running status, a number longer than four bytes, an event cut by
-// the end of its chunk) is refused. Every refusal is a report line naming
-// the file; a refused file leaves no image.
+// the end of its chunk) is refused, and so is a piece of more tracks or
+// events than kMostTracks and kMostEvents: reading stops there, so no file
+// costs more than the largest piece allowed. Every refusal is a report line
+// naming the file; a refused file leaves no image.
+//
+// The tracks are merged through a heap of each track's next event, so the
+// merge costs events x log(tracks).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +31,9 @@ class cSmfFile {
   // Songs are tens of KiB; a file of more than 16 MiB is refused before it
   // is read.
   static constexpr std::size_t kLargestFile = std::size_t{16} << 20;
+  // Songs hold tens of tracks and tens of thousands of events.
+  static constexpr int kMostTracks = 1024;
+  static constexpr std::size_t kMostEvents = 500'000;
 
   explicit cSmfFile(const char* path);
   virtual ~cSmfFile() = default;
@@ -52,15 +60,19 @@ class cSmfFile {
   struct Event {
     std::uint64_t time;
     std::uint8_t status;
-    std::vector<std::uint8_t> data;
+    std::span<const std::uint8_t> data;  // within the file's bytes
   };
   using Track = std::vector<Event>;
+  enum class TrackRead { kRead, kDamaged, kTooManyEvents };
 
   std::vector<std::uint8_t> ToFormat0(std::span<const std::uint8_t> bytes);
   bool ReadTracks(std::span<const std::uint8_t> bytes, std::vector<Track>& tracks);
-  bool ReadTrack(std::span<const std::uint8_t> chunk, Track& track, std::uint64_t& endTime);
-  static std::vector<Event> MergeTracks(std::vector<Track>& tracks);
-  std::vector<std::uint8_t> WriteFormat0(const std::vector<Event>& events, std::uint16_t division);
+  // room: the events the piece may still hold.
+  static TrackRead ReadTrack(std::span<const std::uint8_t> chunk, std::size_t room, Track& track,
+                             std::uint64_t& endTime);
+  // The events of all tracks in time order, on equal times the lower track first.
+  static std::vector<const Event*> MergeTracks(const std::vector<Track>& tracks);
+  std::vector<std::uint8_t> WriteFormat0(const std::vector<const Event*>& events, std::uint16_t division);
 
   std::vector<std::uint8_t> m_Image;
   std::string m_strFileName;

@@ -1,6 +1,11 @@
 #include "shell/sound/smf_file.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
 
 #include "base/report.h"
 #include "smf_writer.h"
@@ -150,6 +155,139 @@ TEST_F(SmfFileTest, AMissingFileIsReported) {
   EXPECT_FALSE(smf.HasImage());
   EXPECT_NE(Report().find(Utf8(u8"Midi bgm\\none.mid Create ファイルが開けません")), std::string::npos);
 }
+
+// The order the tracks were merged in before they were merged through a
+// heap: a stable sort by time of all events, track after track, which is
+// what picking the earliest next event (the lowest track on equal times)
+// gives.
+struct PieceEvent {
+  std::uint64_t time;
+  Bytes bytes;
+};
+
+struct MergeCase {
+  const char* name;
+  int tracks;
+  int eventsPerTrack;
+  std::uint32_t largestDelta;  // small: many events share their time across tracks
+  std::uint32_t seed;
+};
+
+class SmfMergeTest : public SmfFileTest, public testing::WithParamInterface<MergeCase> {};
+
+TEST_P(SmfMergeTest, EventsKeepTheOrderOfTimeThenTrack) {
+  const MergeCase& c = GetParam();
+  std::mt19937 random(c.seed);
+  std::vector<SmfTrack> tracks(static_cast<std::size_t>(c.tracks));
+  std::vector<PieceEvent> events;  // track after track
+  std::uint64_t end = 0;
+  for (int t = 0; t < c.tracks; ++t) {
+    std::uint64_t time = 0;
+    const int count = static_cast<int>(random() % static_cast<std::uint32_t>(c.eventsPerTrack + 1));
+    for (int e = 0; e < count; ++e) {
+      const std::uint32_t delta = random() % (c.largestDelta + 1);
+      time += delta;
+      // Each event told apart by its channel, note and velocity.
+      const int channel = t % 16, note = e % 128, velocity = (t / 16 + e / 128) % 128;
+      tracks[static_cast<std::size_t>(t)].NoteOn(delta, channel, note, velocity);
+      events.push_back({time, {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(note),
+                               static_cast<std::uint8_t>(velocity)}});
+    }
+    const std::uint32_t tail = random() % (c.largestDelta + 1);
+    tracks[static_cast<std::size_t>(t)].End(tail);
+    end = std::max(end, time + tail);
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const PieceEvent& a, const PieceEvent& b) { return a.time < b.time; });
+  events.push_back({end, {0xFF, 0x2F, 0x00}});
+  decltype(Events({})) expected;
+  std::uint64_t previous = 0;
+  for (const PieceEvent& e : events) {
+    expected.push_back({static_cast<std::uint32_t>(e.time - previous), e.bytes});
+    previous = e.time;
+  }
+
+  SmfBytes smf;
+  const Bytes image = smf.Parse(MakeSmf(1, 480, tracks));
+  ASSERT_FALSE(image.empty()) << Report();
+  EXPECT_EQ(Events(image), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, SmfMergeTest,
+                         testing::Values(MergeCase{"TwoTracksAllAtOnce", 2, 20, 0, 1},
+                                         MergeCase{"FewTracksManyTies", 5, 60, 2, 2},
+                                         MergeCase{"ManyTracksManyTies", 300, 12, 1, 3},
+                                         MergeCase{"ManyTracksFewTies", 64, 40, 500, 4},
+                                         MergeCase{"SomeTracksEmpty", 40, 2, 1, 5}),
+                         [](const testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+
+// A piece of `tracks` tracks holding `events` note-ons in all, as evenly as
+// they go.
+Bytes PieceOf(int tracks, std::size_t events) {
+  std::vector<SmfTrack> built(static_cast<std::size_t>(tracks));
+  for (std::size_t e = 0; e < events; ++e) built[e % built.size()].NoteOn(e % 3, static_cast<int>(e % 16), 60, 100);
+  for (SmfTrack& t : built) t.End(0);
+  return MakeSmf(1, 480, built);
+}
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A load holds the window while it runs (the stage asks for its music
+// through it), so the reader takes the largest piece it allows, and refuses
+// any larger one, in less than a second: the ceilings bound the work. The
+// time counted is this thread's processor time, which a busy machine does
+// not stretch; the unoptimised sanitizer build does the same work about
+// twenty times slower.
+#if defined(__OPTIMIZE__)
+constexpr double kLoadSeconds = 1.0;
+#else
+constexpr double kLoadSeconds = 20.0;
+#endif
+
+struct CeilingCase {
+  const char* name;
+  int tracks;
+  std::size_t events;
+  const char8_t* report;  // nullptr: read
+};
+
+class SmfCeilingTest : public SmfFileTest, public testing::WithParamInterface<CeilingCase> {};
+
+TEST_P(SmfCeilingTest, APiecePastTheCeilingsIsRefusedAndNoLoadTakesASecond) {
+  const CeilingCase& c = GetParam();
+  {
+    const Bytes file = PieceOf(c.tracks, c.events);
+    std::ofstream(m_Folder.path() / "piece.mid", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  }
+  const double start = ThreadCpuSeconds();
+  const cSmfFile smf("piece.mid");
+  const double seconds = ThreadCpuSeconds() - start;
+  EXPECT_LT(seconds, kLoadSeconds);
+  if (!c.report) {
+    ASSERT_TRUE(smf.HasImage()) << Report();
+    EXPECT_EQ(Events(smf.Image()).size(), c.events + 1);
+    EXPECT_EQ(Report(), "");
+  } else {
+    EXPECT_FALSE(smf.HasImage());
+    EXPECT_NE(Report().find(Utf8(c.report)), std::string::npos) << Report();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, SmfCeilingTest,
+    testing::Values(CeilingCase{"TheLargestAllowed", cSmfFile::kMostTracks, cSmfFile::kMostEvents, nullptr},
+                    CeilingCase{"OneTrackTooMany", cSmfFile::kMostTracks + 1, cSmfFile::kMostTracks + 1,
+                                u8"Midi piece.mid Init トラックが1024本を超えています"},
+                    CeilingCase{"OneEventTooMany", 7, cSmfFile::kMostEvents + 1,
+                                u8"Midi piece.mid Init イベントが500000個を超えています"},
+                    CeilingCase{"SixteenThousandTracksOfAHundredEvents", 16384, 16384 * 100,
+                                u8"Midi piece.mid Init トラックが1024本を超えています"}),
+    [](const testing::TestParamInfo<CeilingCase>& info) { return std::string(info.param.name); });
 
 TEST(SmfVarLen, ReadsAndWritesUpToFourBytes) {
   const struct {

@@ -372,7 +372,7 @@ bool FailWithErrno(WriteProblem* problem) {
 
 // The real folder `real` (inside the game's folder `root`), opened from root
 // one component at a time without following a link. A real path is a Linux
-// path: '/' alone separates its components, and a '\\' is a character of a
+// path: '/' alone separates its components, and a backslash is a character of a
 // name. A "." or ".." component, which a real path never has, is refused.
 int OpenBelow(const std::string& root, std::string_view real) {
   int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -408,12 +408,12 @@ std::optional<std::string> ConfiningFolder() {
   return g_GameFolder;
 }
 
-// The one check of every write: the folder `folder`, open, its real path in
-// `realFolder`. Negative, with the problem, when the folder lies outside the
-// game's folder (`confined` and one is set) or cannot be opened. Inside the
-// game's folder it is opened from there without following links, so a link
-// put in its way after the check leads nowhere.
-// `name`, the file the caller is after, completes the path a refusal names.
+// The one check of every change on disk: the folder `folder`, open, its
+// real path in `realFolder`. Negative, with the problem, when the folder
+// lies outside the game's folder (`confined` and one is set) or cannot be
+// opened. Inside the game's folder it is opened from there without
+// following links, so a link put in its way after the check leads nowhere.
+// `name`, the entry the caller is after, completes the path a refusal names.
 int OpenCheckedFolder(const fs::path& folder, const std::string& name, bool confined, std::string& realFolder,
                       WriteProblem* problem) {
   const std::optional<std::string> real = RealPath(folder);
@@ -428,7 +428,8 @@ int OpenCheckedFolder(const fs::path& folder, const std::string& name, bool conf
     return -1;
   }
   AtRacePoint(RacePoint::FolderChecked, realFolder, {});
-  const int dir = root ? OpenBelow(*root, realFolder) : ::open(realFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir =
+      root ? OpenBelow(*root, realFolder) : ::open(realFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) FailWithErrno(problem);
   return dir;
 }
@@ -476,7 +477,9 @@ bool WriteAtomicallyTo(const fs::path& path, std::span<const std::uint8_t> bytes
   if (!MayReplace(dir, name, old, replacing, problem)) return done(false);
   // A file the user may not write is not replaced behind their back.
   if (replacing && ::faccessat(dir, name.c_str(), W_OK, AT_EACCESS) != 0) return done(FailWithErrno(problem));
-  RemoveStaleTemporaryFilesIn(dir);
+  // A chosen folder outside the game's is the person's: nothing is removed there.
+  const std::optional<std::string> root = ConfiningFolder();
+  if (!root || Inside(realFolder, *root)) RemoveStaleTemporaryFilesIn(dir);
   std::string tempName;
   const int fd = CreateTemporaryFile(dir, realFolder, tempName);
   if (fd < 0) return done(FailWithErrno(problem));

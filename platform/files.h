@@ -24,7 +24,7 @@
 // of stale temporary files) is made only where the real path of the folder
 // it changes (links resolved) lies inside the real path of that folder.
 // That folder is then opened from the game's folder one component of its
-// real path at a time ('/' alone separates them: a '\\' is part of a name),
+// real path at a time ('/' alone separates them: a backslash is part of a name),
 // without following links, and the change is made through it: a link put
 // in its way after the check is not followed either. A file the person
 // chose in a chooser is written with WriteChosenFileAtomic, anywhere.

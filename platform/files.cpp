@@ -530,7 +530,6 @@ bool CopyFileAt(int from, int to, const std::string& name, std::size_t maxFileBy
   struct stat st;
   bool ok = ::fstat(in, &st) == 0 || FailWithErrno(&why);
   if (ok && !S_ISREG(st.st_mode)) ok = Fail(&why, 0, kNotRegularFile);
-  if (ok && static_cast<std::uintmax_t>(st.st_size) > maxFileBytes) ok = Fail(&why, 0, TooLargeReason(maxFileBytes));
   const int out = ok ? ::openat(to, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
   if (ok && out < 0) ok = FailWithErrno(&why);
   std::vector<std::uint8_t> room(ok ? 65536 : 0);
@@ -539,7 +538,8 @@ bool CopyFileAt(int from, int to, const std::string& name, std::size_t maxFileBy
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = FailWithErrno(&why);
     if (n <= 0) break;
-    // A file that grows while it is copied is held to the same bound.
+    // Held to the bound by what is read, not by the size the file gives: a
+    // sparse or growing file is refused after the first read past it.
     copied += static_cast<std::size_t>(n);
     if (copied > maxFileBytes) ok = Fail(&why, 0, TooLargeReason(maxFileBytes));
     else if (!WriteAll(out, {room.data(), static_cast<std::size_t>(n)})) ok = FailWithErrno(&why);

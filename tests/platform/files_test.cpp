@@ -543,8 +543,12 @@ TEST_F(ConfinedWriteTest, AnEmptyFolderDoesNotEndTheConfinement) {
 // A file the person chose is theirs: it may lie outside the game's folder,
 // but it too is replaced only when it is a regular file.
 TEST_F(ConfinedWriteTest, AChosenFileMayLieOutsideTheGamesFolder) {
+  // Files there that look like our temporary files are the person's too.
+  const std::string stale = ".player-4194305-0.tmp";  // a process id above any the system gives
+  WriteTextFile(Outside() / "saves" / stale, "theirs");
   EXPECT_TRUE(platform::WriteChosenFileAtomic(Outside() / "saves" / "mine.rpl4_566", Bytes("new")));
   EXPECT_EQ(ReadTextFile(Outside() / "saves" / "mine.rpl4_566"), "new");
+  EXPECT_EQ(ReadTextFile(Outside() / "saves" / stale), "theirs");
   platform::WriteProblem problem;
   EXPECT_FALSE(platform::WriteChosenFileAtomic(Outside() / "pipe", Bytes("new"), &problem));
   EXPECT_EQ(problem.reason, "not a regular file");

@@ -379,12 +379,11 @@ int WinMain(const std::string& commandLine, int showWindow) {
   std::string reportPath = "Report_Game.txt";
   platform::WriteProblem problem;
   if (!platform::ConfineWritesTo(".") || MakeAbsolutePath(reportPath) == 0 ||
-      OpenReport(reportPath.c_str(), &problem) == 0) {
+      OpenReport(reportPath.c_str(), &problem, "App : ver 566") == 0) {
     g_InstanceLock.Release();
     TellProjectFolderUnwritable("Report_Game.txt", problem);
     return 1;
   }
-  ReportF("App : ver %s", "566");
   ReportSystemInfo();
   RemoveLeftoverTemporaryFiles();
   ReportOversizedFiles();

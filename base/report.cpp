@@ -85,9 +85,11 @@ int WriteErrorLog(const std::string& text) {
 
 }  // namespace
 
-int OpenReport(const char* path, platform::WriteProblem* problem) {
+int OpenReport(const char* path, platform::WriteProblem* problem, const char* firstLine) {
   const std::filesystem::path mapped = platform::MapPath(path);
-  if (!platform::WriteFileAtomic(mapped, {}, problem)) return 0;
+  const std::string first = firstLine ? ToFileLine(firstLine) : std::string();
+  if (!platform::WriteFileAtomic(mapped, {reinterpret_cast<const std::uint8_t*>(first.data()), first.size()}, problem))
+    return 0;
   std::lock_guard lock(g_FileMutex);
   g_ReportPath = mapped;
   g_bReportOpen = true;

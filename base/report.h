@@ -14,9 +14,11 @@
 
 #include "platform/files.h"
 
-// Creates the report file empty (inside the game's folder, as every write
-// the folder decides); 0, with the problem, when it cannot be made.
-int OpenReport(const char* path, platform::WriteProblem* problem = nullptr);
+// Creates the report file (inside the game's folder, as every write the
+// folder decides) holding its first line, or empty when there is none; 0,
+// with the problem, when it cannot be made or its line cannot be written
+// (a disk without a free block still makes an empty file).
+int OpenReport(const char* path, platform::WriteProblem* problem = nullptr, const char* firstLine = nullptr);
 // Sends the report lines to standard error instead of a file: the developer
 // tools have no report file.
 void ReportToStandardError();

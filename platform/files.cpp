@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -137,6 +138,8 @@ std::span<const std::uint8_t> ReadFirstBytes(int fd, std::size_t asked, bool& en
 
 enum class ReadOutcome { Read, Failed, TooLarge };
 
+constexpr const char* kNotRegularFile = "not a regular file (a pipe, socket or device)";
+
 std::string TooLargeReason(std::size_t maxBytes) { return "larger than " + std::to_string(maxBytes) + " bytes"; }
 
 // Reads the whole regular file open at fd (a failed open when negative, its
@@ -169,7 +172,7 @@ ReadOutcome ReadOpenFile(int fd, SizeBound bound, std::vector<std::uint8_t>& byt
   struct stat st;
   if (::fstat(fd, &st) != 0) return fail(fd, std::strerror(errno));
   if (S_ISDIR(st.st_mode)) return fail(fd, "a folder, not a file");
-  if (!S_ISREG(st.st_mode)) return fail(fd, "not a regular file (a pipe, socket or device)");
+  if (!S_ISREG(st.st_mode)) return fail(fd, kNotRegularFile);
   if (fixedBound && bound.firstBytesOnly) {
     ::close(fd);
     bytes.assign(first.begin(), first.end());
@@ -259,6 +262,13 @@ std::optional<std::string> FindEntryIgnoringCase(const fs::path& dir, const std:
   return found;
 }
 
+std::atomic<RaceHook> g_RaceHook{nullptr};
+
+// Lets a test change the disk between a check and the open it guards.
+void AtRacePoint(RacePoint point, const std::string& realFolder, const std::string& name) {
+  if (const RaceHook hook = g_RaceHook.load(std::memory_order_relaxed)) hook(point, realFolder, name);
+}
+
 std::atomic<WriteFunction> g_WriteFunction{nullptr};
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -298,13 +308,27 @@ pid_t TemporaryFileOwner(std::string_view name) {
   return pid;
 }
 
-// A fresh file in the folder open at dir, created with the usual
-// permissions; its name in `tempName`.
-int CreateTemporaryFile(int dir, std::string& tempName) {
+// Removes from the folder open at dir the temporary files of processes
+// that no longer run.
+void RemoveStaleTemporaryFilesIn(int dir) {
+  // A description of its own: reading the entries moves its offset.
+  VisitFolderEntries(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), [dir](std::string_view native) {
+    const pid_t owner = TemporaryFileOwner(native);
+    if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH)
+      ::unlinkat(dir, std::string(native).c_str(), 0);
+    return true;
+  });
+}
+
+// A fresh file in the folder open at dir (real path realFolder), created
+// with the usual permissions; its name in `tempName`. Never a file or link
+// that was there: the name is predictable.
+int CreateTemporaryFile(int dir, const std::string& realFolder, std::string& tempName) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempName = std::string(kTempPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
                std::string(kTempSuffix);
+    AtRacePoint(RacePoint::TemporaryFileNamed, realFolder, tempName);
     const int fd = ::openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -334,12 +358,7 @@ std::optional<std::string> RealPath(const fs::path& path) {
 }
 
 std::mutex g_GameFolderMutex;
-std::string g_GameFolder;  // real path; empty: writes go anywhere
-
-std::string GameFolder() {
-  std::lock_guard lock(g_GameFolderMutex);
-  return g_GameFolder;
-}
+std::optional<std::string> g_GameFolder;  // real path; nothing: writes go anywhere
 
 bool Fail(WriteProblem* problem, int error, std::string reason) {
   if (problem) *problem = {error, std::move(reason)};
@@ -352,12 +371,23 @@ bool FailWithErrno(WriteProblem* problem) {
 }
 
 // The real folder `real` (inside the game's folder `root`), opened from root
-// one component at a time without following a link.
+// one component at a time without following a link. A real path is a Linux
+// path: '/' alone separates its components, and a backslash is a character of a
+// name. A "." or ".." component, which a real path never has, is refused.
 int OpenBelow(const std::string& root, std::string_view real) {
   int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  for (const std::string_view part : Components(real.substr(root.size()))) {
-    if (dir < 0) break;
-    const int next = ::openat(dir, std::string(part).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  std::string_view rest = real.substr(root.size());
+  while (dir >= 0 && !rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string part(rest.substr(0, slash));
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty()) continue;
+    int next = -1;
+    if (part == "." || part == "..") {
+      errno = EACCES;
+    } else {
+      next = ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
     const int error = errno;
     ::close(dir);
     errno = error;
@@ -371,14 +401,46 @@ bool Inside(std::string_view real, std::string_view root) {
   return real.starts_with(root) && (real.size() == root.size() || real[root.size()] == '/');
 }
 
-// The one check of every write: the folder that holds the file a write to
-// `path` lands in, open, and the file's name there (`name`); its real path
-// in `realFolder`. Negative, with the problem, when the write is refused or
-// the folder cannot be opened. `confined` keeps the file inside the game's
-// folder when one is set.
-int OpenFolderOfTarget(const fs::path& path, bool confined, std::string& name, std::string& realFolder,
-                       WriteProblem* problem) {
-  const std::optional<fs::path> target = FileALinkNames(path);
+// The game's folder that confined writes are kept inside; nothing until
+// start-up (or a test) sets one, and then never nothing again.
+std::optional<std::string> ConfiningFolder() {
+  std::lock_guard lock(g_GameFolderMutex);
+  return g_GameFolder;
+}
+
+// The one check of every change on disk: the folder `folder`, open, its
+// real path in `realFolder`. Negative, with the problem, when the folder
+// lies outside the game's folder (`confined` and one is set) or cannot be
+// opened. Inside the game's folder it is opened from there without
+// following links, so a link put in its way after the check leads nowhere.
+// `name`, the entry the caller is after, completes the path a refusal names.
+int OpenCheckedFolder(const fs::path& folder, const std::string& name, bool confined, std::string& realFolder,
+                      WriteProblem* problem) {
+  const std::optional<std::string> real = RealPath(folder);
+  if (!real) {
+    FailWithErrno(problem);
+    return -1;
+  }
+  realFolder = *real;
+  const std::optional<std::string> root = confined ? ConfiningFolder() : std::nullopt;
+  if (root && !Inside(realFolder, *root)) {
+    Fail(problem, 0, "outside the game's folder (" + (name.empty() ? realFolder : realFolder + "/" + name) + ")");
+    return -1;
+  }
+  AtRacePoint(RacePoint::FolderChecked, realFolder, {});
+  const int dir =
+      root ? OpenBelow(*root, realFolder) : ::open(realFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) FailWithErrno(problem);
+  return dir;
+}
+
+// The folder that holds the file a write to `path` lands in, open as
+// OpenCheckedFolder opens it, and the file's name there (`name`). The last
+// link at `path` is followed unless `followLink` is false (a rename or a
+// removal takes the entry itself).
+int OpenFolderOfTarget(const fs::path& path, bool confined, bool followLink, std::string& name,
+                       std::string& realFolder, WriteProblem* problem) {
+  const std::optional<fs::path> target = followLink ? FileALinkNames(path) : path;
   if (!target) {
     Fail(problem, ELOOP, std::strerror(ELOOP));
     return -1;
@@ -388,21 +450,7 @@ int OpenFolderOfTarget(const fs::path& path, bool confined, std::string& name, s
     Fail(problem, EISDIR, std::strerror(EISDIR));
     return -1;
   }
-  const std::optional<std::string> real = RealPath(target->parent_path());
-  if (!real) {
-    FailWithErrno(problem);
-    return -1;
-  }
-  realFolder = *real;
-  const std::string root = confined ? GameFolder() : std::string();
-  if (!root.empty() && !Inside(realFolder, root)) {
-    Fail(problem, 0, "outside the game's folder (" + (fs::path(realFolder) / name).string() + ")");
-    return -1;
-  }
-  const int dir = root.empty() ? ::open(realFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                               : OpenBelow(root, realFolder);
-  if (dir < 0) FailWithErrno(problem);
-  return dir;
+  return OpenCheckedFolder(target->parent_path(), name, confined, realFolder, problem);
 }
 
 // The file `name` in the folder open at dir may be written in place of what
@@ -418,7 +466,7 @@ bool MayReplace(int dir, const std::string& name, struct stat& old, bool& exists
 bool WriteAtomicallyTo(const fs::path& path, std::span<const std::uint8_t> bytes, bool confined,
                        WriteProblem* problem) {
   std::string name, realFolder;
-  const int dir = OpenFolderOfTarget(path, confined, name, realFolder, problem);
+  const int dir = OpenFolderOfTarget(path, confined, true, name, realFolder, problem);
   if (dir < 0) return false;
   const auto done = [dir](bool ok) {
     ::close(dir);
@@ -429,9 +477,11 @@ bool WriteAtomicallyTo(const fs::path& path, std::span<const std::uint8_t> bytes
   if (!MayReplace(dir, name, old, replacing, problem)) return done(false);
   // A file the user may not write is not replaced behind their back.
   if (replacing && ::faccessat(dir, name.c_str(), W_OK, AT_EACCESS) != 0) return done(FailWithErrno(problem));
-  RemoveStaleTemporaryFiles(realFolder);
+  // A chosen folder outside the game's is the person's: nothing is removed there.
+  const std::optional<std::string> root = ConfiningFolder();
+  if (!root || Inside(realFolder, *root)) RemoveStaleTemporaryFilesIn(dir);
   std::string tempName;
-  const int fd = CreateTemporaryFile(dir, tempName);
+  const int fd = CreateTemporaryFile(dir, realFolder, tempName);
   if (fd < 0) return done(FailWithErrno(problem));
   bool ok = (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
   if (!ok) FailWithErrno(problem);
@@ -443,6 +493,94 @@ bool WriteAtomicallyTo(const fs::path& path, std::span<const std::uint8_t> bytes
   if (ok) FailWithErrno(problem);
   ::unlinkat(dir, tempName.c_str(), 0);
   return done(false);
+}
+
+// The names of the entries of the folder open at dir.
+std::vector<std::string> EntryNames(int dir) {
+  std::vector<std::string> names;
+  VisitFolderEntries(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), [&names](std::string_view native) {
+    names.emplace_back(native);
+    return true;
+  });
+  return names;
+}
+
+// Removes the entry `name` of the folder open at dir, and all it holds
+// when it is a folder; links are removed, never followed.
+void RemoveTreeAt(int dir, const std::string& name) {
+  struct stat st;
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (!S_ISDIR(st.st_mode)) {
+    ::unlinkat(dir, name.c_str(), 0);
+    return;
+  }
+  const int inner = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (inner >= 0) {
+    for (const std::string& entry : EntryNames(inner)) RemoveTreeAt(inner, entry);
+    ::close(inner);
+  }
+  ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
+}
+
+// Copies the regular file `name` of the folder open at `from` to a new file
+// of the folder open at `to`, when it has at most maxFileBytes bytes.
+bool CopyFileAt(int from, int to, const std::string& name, std::size_t maxFileBytes, WriteProblem& why) {
+  const int in = ::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return FailWithErrno(&why);
+  struct stat st;
+  bool ok = ::fstat(in, &st) == 0 || FailWithErrno(&why);
+  if (ok && !S_ISREG(st.st_mode)) ok = Fail(&why, 0, kNotRegularFile);
+  const int out = ok ? ::openat(to, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
+  if (ok && out < 0) ok = FailWithErrno(&why);
+  std::vector<std::uint8_t> room(ok ? 65536 : 0);
+  for (std::size_t copied = 0; ok;) {
+    const ssize_t n = ::read(in, room.data(), room.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = FailWithErrno(&why);
+    if (n <= 0) break;
+    // Held to the bound by what is read, not by the size the file gives: a
+    // sparse or growing file is refused after the first read past it.
+    copied += static_cast<std::size_t>(n);
+    if (copied > maxFileBytes) ok = Fail(&why, 0, TooLargeReason(maxFileBytes));
+    else if (!WriteAll(out, {room.data(), static_cast<std::size_t>(n)})) ok = FailWithErrno(&why);
+  }
+  ::close(in);
+  if (out >= 0 && ::close(out) != 0 && ok) ok = FailWithErrno(&why);
+  return ok;
+}
+
+// Copies what the folder open at `from` holds into the folder open at `to`:
+// folders, regular files of at most maxFileBytes bytes and links (as links).
+// `where` is the path of `from` below the copied folder; the problem names
+// the entry that could not be copied.
+bool CopyEntries(int from, int to, std::size_t maxFileBytes, const std::string& where, WriteProblem* problem) {
+  for (const std::string& name : EntryNames(from)) {
+    WriteProblem why;
+    struct stat st;
+    bool ok = ::fstatat(from, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || FailWithErrno(&why);
+    if (ok && S_ISDIR(st.st_mode)) {
+      const int inFrom = ::openat(from, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      const int inTo = inFrom >= 0 && ::mkdirat(to, name.c_str(), 0777) == 0
+                           ? ::openat(to, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                           : -1;
+      if (inTo < 0) ok = FailWithErrno(&why);
+      const bool copied = ok && CopyEntries(inFrom, inTo, maxFileBytes, where + name + "/", problem);
+      if (inFrom >= 0) ::close(inFrom);
+      if (inTo >= 0) ::close(inTo);
+      if (ok && !copied) return false;  // the problem names the entry below
+    } else if (ok && S_ISLNK(st.st_mode)) {
+      char named[PATH_MAX];
+      const ssize_t length = ::readlinkat(from, name.c_str(), named, sizeof named - 1);
+      if (length >= 0) named[length] = '\0';
+      ok = (length >= 0 && ::symlinkat(named, to, name.c_str()) == 0) || FailWithErrno(&why);
+    } else if (ok && S_ISREG(st.st_mode)) {
+      ok = CopyFileAt(from, to, name, maxFileBytes, why);
+    } else if (ok) {
+      ok = Fail(&why, 0, kNotRegularFile);
+    }
+    if (!ok) return Fail(problem, why.error, where + name + " : " + why.reason);
+  }
+  return true;
 }
 
 }  // namespace
@@ -502,15 +640,17 @@ bool ExistsAsGiven(std::string_view windowsPath) {
   return !given.empty() && Exists(given.c_str());
 }
 
-void MakeFolder(std::string_view windowsFolder) {
+bool MakeFolder(std::string_view windowsFolder, WriteProblem* problem) {
   // Whatever exists under the name given stays, and would make mkdir fail.
-  if (ExistsAsGiven(windowsFolder)) return;
+  if (ExistsAsGiven(windowsFolder)) return true;
   // Made only inside the game's folder, as files are written.
   std::string name, realFolder;
-  const int dir = OpenFolderOfTarget(MapPath(windowsFolder), true, name, realFolder, nullptr);
-  if (dir < 0) return;
-  ::mkdirat(dir, name.c_str(), 0777);
+  const int dir = OpenFolderOfTarget(MapPath(windowsFolder), true, false, name, realFolder, problem);
+  if (dir < 0) return false;
+  const bool made = ::mkdirat(dir, name.c_str(), 0777) == 0 || errno == EEXIST;
+  if (!made) FailWithErrno(problem);
   ::close(dir);
+  return made;
 }
 
 bool IsFolder(std::string_view windowsPath) {
@@ -567,29 +707,43 @@ bool ReadWholeFile(const fs::path& path, std::size_t maxBytes, std::vector<std::
 
 void RemoveStaleTemporaryFiles(const fs::path& folder) {
   // Nothing is removed from a folder that a link leads out of the game's.
-  if (!LiesInsideGameFolder(folder)) return;
-  std::error_code error;
-  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
-       !error && it != end; it.increment(error)) {
-    const pid_t owner = TemporaryFileOwner(it->path().filename().native());
-    if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH)
-      ::unlink(it->path().c_str());
-  }
+  std::string realFolder;
+  const int dir = OpenCheckedFolder(folder, {}, true, realFolder, nullptr);
+  if (dir < 0) return;
+  RemoveStaleTemporaryFilesIn(dir);
+  ::close(dir);
 }
 
 bool ConfineWritesTo(const fs::path& folder) {
-  const std::optional<std::string> real = folder.empty() ? std::string() : RealPath(folder);
+  const std::optional<std::string> real = folder.empty() ? std::nullopt : RealPath(folder);
   if (!real) return false;
   std::lock_guard lock(g_GameFolderMutex);
   g_GameFolder = *real;
   return true;
 }
 
+void EndWriteConfinementForTests() {
+  std::lock_guard lock(g_GameFolderMutex);
+  g_GameFolder.reset();
+}
+
 bool LiesInsideGameFolder(const fs::path& path) {
-  const std::string root = GameFolder();
-  if (root.empty()) return true;
+  const std::optional<std::string> root = ConfiningFolder();
+  if (!root) return true;
   const std::optional<std::string> real = RealPath(path);
-  return real && Inside(*real, root);
+  return real && Inside(*real, *root);
+}
+
+bool RenameInFolder(const fs::path& path, const std::string& newName, WriteProblem* problem) {
+  if (newName.empty() || newName.find('/') != std::string::npos || newName == "." || newName == "..")
+    return Fail(problem, EINVAL, std::strerror(EINVAL));
+  std::string name, realFolder;
+  const int dir = OpenFolderOfTarget(path, true, false, name, realFolder, problem);
+  if (dir < 0) return false;
+  const bool renamed = ::renameat(dir, name.c_str(), dir, newName.c_str()) == 0;
+  if (!renamed) FailWithErrno(problem);
+  ::close(dir);
+  return renamed;
 }
 
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, WriteProblem* problem) {
@@ -602,7 +756,7 @@ bool WriteChosenFileAtomic(const fs::path& path, std::span<const std::uint8_t> b
 
 int OpenForAppending(const fs::path& path, WriteProblem* problem) {
   std::string name, realFolder;
-  const int dir = OpenFolderOfTarget(path, true, name, realFolder, problem);
+  const int dir = OpenFolderOfTarget(path, true, true, name, realFolder, problem);
   if (dir < 0) return -1;
   struct stat st;
   bool exists = false;
@@ -611,6 +765,7 @@ int OpenForAppending(const fs::path& path, WriteProblem* problem) {
     // Not through a link, and non-blocking: a link or a named pipe put
     // there since the check is refused, not followed or waited on.
     if (!exists) errno = ENOENT;
+    if (exists) AtRacePoint(RacePoint::AppendChecked, realFolder, name);
     fd = exists ? ::openat(dir, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
     if (fd < 0) FailWithErrno(problem);
   }
@@ -626,5 +781,23 @@ int OpenForAppending(const fs::path& path, WriteProblem* problem) {
 WriteFunction SetWriteFunctionForTests(WriteFunction function) {
   return g_WriteFunction.exchange(function);
 }
+
+bool CopyFolder(const fs::path& from, const fs::path& to, std::size_t maxFileBytes, WriteProblem* problem) {
+  std::string name, realFolder;
+  const int parent = OpenFolderOfTarget(to, true, false, name, realFolder, problem);
+  if (parent < 0) return false;
+  const int source = ::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool made = source >= 0 && ::mkdirat(parent, name.c_str(), 0777) == 0;
+  const int target = made ? ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  const bool copied = target >= 0 ? CopyEntries(source, target, maxFileBytes, "", problem) : FailWithErrno(problem);
+  if (target >= 0) ::close(target);
+  // Only what this copy made is removed: a "data" that was there stays.
+  if (!copied && made) RemoveTreeAt(parent, name);
+  if (source >= 0) ::close(source);
+  ::close(parent);
+  return copied;
+}
+
+RaceHook SetRaceHookForTests(RaceHook hook) { return g_RaceHook.exchange(hook); }
 
 }  // namespace platform

@@ -19,11 +19,14 @@
 // itself, and the link stays. Only a regular file is replaced.
 //
 // The game's folder (ConfineWritesTo) holds every file that its layout
-// names: once it is set, WriteFileAtomic and OpenForAppending write only
-// where the real path of the file (links resolved) lies inside the real
-// path of that folder. The folder that holds the file is opened from the
-// game's folder one component at a time without following links, so a link
-// put in its way after the check is not followed either. A file the person
+// names: once it is set, every change on disk below (WriteFileAtomic,
+// OpenForAppending, MakeFolder, RenameInFolder, CopyFolder and the removal
+// of stale temporary files) is made only where the real path of the folder
+// it changes (links resolved) lies inside the real path of that folder.
+// That folder is then opened from the game's folder one component of its
+// real path at a time ('/' alone separates them: a backslash is part of a name),
+// without following links, and the change is made through it: a link put
+// in its way after the check is not followed either. A file the person
 // chose in a chooser is written with WriteChosenFileAtomic, anywhere.
 #pragma once
 
@@ -38,6 +41,14 @@
 namespace platform {
 
 std::filesystem::path MapPath(std::string_view windowsPath);
+
+// Why a write was not done: the system's error number, 0 when the write was
+// refused (a file outside the game's folder, or not a regular file), and the
+// reason in words (UTF-8): the system's message, or the refusal.
+struct WriteProblem {
+  int error = 0;
+  std::string reason;
+};
 
 // The reads of whole files below fill `bytes` in the room it has (a caller
 // that reads many files can keep one vector for them). A file that cannot be
@@ -81,7 +92,8 @@ void SetOversizedFileSink(OversizedFileSink sink);
 bool ExistsAsGiven(std::string_view windowsPath);
 // Makes the folder at a program path unless something exists there, under
 // the name given or under one that matches it without regard to case.
-void MakeFolder(std::string_view windowsFolder);
+// False, with the problem, when it could not be made.
+bool MakeFolder(std::string_view windowsFolder, WriteProblem* problem = nullptr);
 // True when the program path names a folder (or a link to one).
 bool IsFolder(std::string_view windowsPath);
 
@@ -108,18 +120,14 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
 bool ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
                    std::string& reason);
 
-// Why a write was not done: the system's error number, 0 when the write was
-// refused (a file outside the game's folder, or not a regular file), and the
-// reason in words (UTF-8): the system's message, or the refusal.
-struct WriteProblem {
-  int error = 0;
-  std::string reason;
-};
-
-// Sets the game's folder that the writes below are kept inside; an empty
-// path lets them write anywhere (tools and tests that write where they
-// were told). False, and no folder set, when the folder has no real path.
+// Sets the game's folder that the writes below are kept inside; until one
+// is set they write anywhere (tools that write where they were told). False,
+// and the folder set before kept, when the folder is empty or has no real
+// path: once set, writes are never let out again.
 bool ConfineWritesTo(const std::filesystem::path& folder);
+// Lets the writes go anywhere again: only for tests, each of which sets its
+// own game's folder.
+void EndWriteConfinementForTests();
 
 // True when the real path of an existing file or folder ("" the current
 // one) lies inside the game's folder, or no game's folder is set.
@@ -138,11 +146,33 @@ int OpenForAppending(const std::filesystem::path& path, WriteProblem* problem = 
 // Removes the temporary files of WriteFileAtomic that processes which no
 // longer run left in a folder ("" the current one).
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
+// Renames the entry at `path` (a link itself, not what it names) to
+// `newName` in the same folder, replacing what has that name.
+bool RenameInFolder(const std::filesystem::path& path, const std::string& newName, WriteProblem* problem = nullptr);
+// Makes the folder `to`, which must not exist, as a copy of the folder
+// `from` (which may be a link): its folders, its regular files of at most
+// maxFileBytes bytes each, and its links as links. Anything else, or a
+// failure, ends the copy: what it made is removed, and the problem names
+// the entry, by its path below `from`, and why.
+bool CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to, std::size_t maxFileBytes,
+                WriteProblem* problem = nullptr);
 
 // Test seam for failing writes (a full disk): WriteFileAtomic writes through
 // this function, ::write unless a test sets another. nullptr restores
 // ::write; the previous function is returned.
 using WriteFunction = ssize_t (*)(int fd, const void* data, std::size_t size);
 WriteFunction SetWriteFunctionForTests(WriteFunction function);
+
+// Test seam for races: the hook is called between a check and the open it
+// guards, with the real path of the folder and the name about to be opened
+// there, so that a test can swap a link in at that moment. nullptr (the
+// default) calls nothing; the previous hook is returned.
+enum class RacePoint {
+  FolderChecked,       // the folder lies inside the game's; it is opened next (no name)
+  TemporaryFileNamed,  // a temporary file of that name is created next
+  AppendChecked,       // the file is a regular one; it is opened for appending next
+};
+using RaceHook = void (*)(RacePoint point, const std::string& realFolder, const std::string& name);
+RaceHook SetRaceHookForTests(RaceHook hook);
 
 }  // namespace platform

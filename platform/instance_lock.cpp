@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,34 +14,80 @@
 namespace platform {
 
 namespace {
+
 // The program's instance name, as a file name (UTF-8).
 std::string InstanceName() { return Cp932ToUtf8("ゲーム"); }
+
+// The folder of the lock: the user's runtime folder, else a folder of the
+// user's own in the temporary folder (which every user can write).
+std::string LockFolder(bool& shared) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  shared = !(runtime && *runtime);
+  if (!shared) return runtime;
+  const char* tmp = std::getenv("TMPDIR");
+  return std::string(tmp && *tmp ? tmp : "/tmp") + "/" + InstanceName() + "-" + std::to_string(::geteuid());
+}
+
+// The lock folder, open; negative, with the problem, when it cannot be
+// used. Only this user may make files in it: a folder that is another
+// user's, or that others may write, could hold a lock file of theirs.
+int OpenLockFolder(const std::string& folder, bool shared, std::string* problem) {
+  const std::string named = Utf8ToCp932(folder + "/");
+  const auto fail = [&](const std::string& why) {
+    if (problem) *problem = why;
+    return -1;
+  };
+  // Made private; one that is there already is looked at below.
+  if (shared && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    return fail(errno == EACCES || errno == EROFS ? "フォルダ " + named + " を作成できません"
+                                                  : named + ": " + std::strerror(errno));
+  }
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return fail("フォルダ " + named + " がありません");
+    return fail(named + ": " + std::strerror(errno));
+  }
+  struct stat st;
+  const bool looked = ::fstat(fd, &st) == 0;
+  const int error = errno;
+  if (looked && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return fd;
+  ::close(fd);
+  if (!looked) return fail(named + ": " + std::strerror(error));
+  return fail("フォルダ " + named + (st.st_uid != ::geteuid() ? " は他のユーザーのものです" : " は他のユーザーも書き込めます"));
+}
+
 }  // namespace
 
 std::string InstanceLockPath() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime) return std::string(runtime) + "/" + InstanceName() + ".lock";
-  const char* tmp = std::getenv("TMPDIR");
-  return std::string(tmp && *tmp ? tmp : "/tmp") + "/" + InstanceName() + "-" +
-         std::to_string(getuid()) + ".lock";
+  bool shared = false;
+  return LockFolder(shared) + "/" + InstanceName() + ".lock";
 }
 
 LockState InstanceLock::Acquire(std::string* problem) {
   if (Held()) return LockState::Held;
-  const std::string path = InstanceLockPath();
-  // Not through a link: in the shared temporary folder another user could
-  // have put one there, leading to a file of ours.
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  bool shared = false;
+  const std::string folder = LockFolder(shared);
+  const int dir = OpenLockFolder(folder, shared, problem);
+  if (dir < 0) return LockState::Unavailable;
+  const std::string name = InstanceName() + ".lock";
+  // Not through a link; a file of another user (made before the folder was
+  // ours alone, or by the superuser) is no player of ours: it is replaced.
+  int fd = ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  struct stat st;
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())) {
+    ::close(fd);
+    ::unlinkat(dir, name.c_str(), 0);
+    fd = ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  }
+  const int error = errno;
+  ::close(dir);
   if (fd < 0) {
-    const int error = errno;
     if (problem) {
-      const std::string folder = Utf8ToCp932(path.substr(0, path.rfind('/') + 1));
-      if (error == ENOENT) {
-        *problem = "フォルダ " + folder + " がありません";
-      } else if (error == EACCES || error == EROFS) {
-        *problem = "フォルダ " + folder + " に書き込めません";
+      const std::string named = Utf8ToCp932(folder + "/");
+      if (error == EACCES || error == EROFS) {
+        *problem = "フォルダ " + named + " に書き込めません";
       } else {
-        *problem = Utf8ToCp932(path) + ": " + std::strerror(error);
+        *problem = Utf8ToCp932(folder + "/" + name) + ": " + std::strerror(error);
       }
     }
     return LockState::Unavailable;

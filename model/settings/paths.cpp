@@ -8,8 +8,11 @@
 #include <system_error>
 #include <vector>
 
+#include "base/report.h"
+#include "model/record/record.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/text.h"
 
 const char* const g_astrFilePath[PATH_COUNT] = {
     "data\\",
@@ -77,7 +80,6 @@ namespace fs = std::filesystem;
 int CheckDataFolder() {
   if (platform::IsFolder(g_astrFilePath[PATH_DATA_DIR])) return 1;
   std::error_code error;
-  const fs::path data = platform::MapPath(g_astrFilePath[PATH_DATA_DIR]);
   const fs::path source = platform::MapPath(g_astrFilePath[PATH_DEFAULT_DIR]);
   if (!fs::is_directory(source, error)) return 0;
 
@@ -85,22 +87,14 @@ int CheckDataFolder() {
                             "デフォルトデータ作成の確認", platform::MB_YESNO) != platform::IDYES) {
     return 0;
   }
-
-  // A "data" that is something other than a folder is never copied over nor
-  // removed: the copy fails on it and it stays as it was.
-  const bool existed = fs::exists(fs::symlink_status(data, error));
-  error.clear();
-  // Links inside default\ are copied as links, so that one can neither lead
-  // the copy out of the folder nor around in a circle; default\ itself may
-  // be a link, and then the folder it names is copied.
-  const fs::path from = fs::canonical(source, error);
-  if (!error)
-    fs::copy(from, data, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
-  if (!error && fs::is_directory(data, error)) return 1;
-  if (!existed) {
-    std::error_code ignored;
-    fs::remove_all(data, ignored);
+  // The copy is written as every file of the game's folder is, each file
+  // bounded as the data files are read; default\ itself may be a link.
+  platform::WriteProblem problem;
+  if (platform::CopyFolder(source, platform::MapPath(g_astrFilePath[PATH_DATA_DIR]), kLargestDataFile, &problem)) {
+    return 1;
   }
+  ReportF("%s : not made from %s (%s)", g_astrFilePath[PATH_DATA_DIR], g_astrFilePath[PATH_DEFAULT_DIR],
+          platform::Utf8ToCp932(problem.reason).c_str());
   return 0;
 }
 
@@ -116,6 +110,15 @@ bool IsRightInside(std::string_view inner, std::string_view outer) {
   return IsInside(inner, outer) && inner.find('\\', outer.size() + 1) == std::string_view::npos;
 }
 
+// Makes a folder of the project; one that cannot be made is reported with
+// the reason, and the start goes on without it.
+void MakeProjectFolder(const char* folder) {
+  platform::WriteProblem problem;
+  if (!platform::MakeFolder(folder, &problem)) {
+    ReportF("%s : not made (%s)", folder, platform::Utf8ToCp932(problem.reason).c_str());
+  }
+}
+
 // Reading a folder's entries (an open, a read, a close) costs about as much
 // as this many look-ups of a name.
 constexpr std::ptrdiff_t kLookUpsPerListing = 3;
@@ -129,10 +132,10 @@ void MakeListedFolders(const char* folder, const char* const* first, const char*
   }
   const std::vector<bool> found = platform::FindEntries(folder, names);
   // None found: the folder may be missing as well.
-  if (std::find(found.begin(), found.end(), true) == found.end()) platform::MakeFolder(folder);
+  if (std::find(found.begin(), found.end(), true) == found.end()) MakeProjectFolder(folder);
   for (std::size_t i = 0; i < names.size(); ++i) {
     // A name there in another case is found by MakeFolder.
-    if (!found[i]) platform::MakeFolder(first[i]);
+    if (!found[i]) MakeProjectFolder(first[i]);
   }
 }
 
@@ -156,8 +159,7 @@ void CreateProjectFolders() {
       ++folder;
       continue;
     }
-    // Whether it failed does not matter: the folder exists, or is passed over.
-    platform::MakeFolder(*folder);
+    MakeProjectFolder(*folder);
   }
 }
 

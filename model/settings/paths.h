@@ -10,8 +10,8 @@
 //
 // CheckDataFolder makes sure that data\ exists before anything is read: when
 // it is missing and default\ exists, it asks whether to create it as a copy
-// of default\. A copy that fails removes the folder it created and leaves
-// default\ and anything that existed before untouched.
+// of default\. A copy that fails removes the folder it created, leaves
+// default\ and anything that existed before untouched, and reports why.
 #pragma once
 
 enum eFilePath {
@@ -77,7 +77,7 @@ extern const char* const g_aszProjectFolders[PROJECT_FOLDER_COUNT + 1];
 int CheckDataFolder();
 
 // Creates the folders of g_aszProjectFolders in order; a folder that exists
-// or cannot be created is passed over.
+// is passed over, one that cannot be created is reported and passed over.
 void CreateProjectFolders();
 
 // Removes what players killed while saving left beside their saves: the

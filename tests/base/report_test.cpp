@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -49,6 +51,23 @@ TEST_F(ReportTest, OpenReportEmptiesTheFileAndEachReportIsOneUtf8Line) {
   EXPECT_EQ(Report(), "App : ver 566\n" + Utf8(u8"data\\表示.dat の読み込みに失敗…") + "\n");
 }
 
+// The report opens with its first line written, so that a disk without a
+// free block (where an empty file can still be made) is found at once.
+TEST_F(ReportTest, AFirstLineThatCannotBeWrittenFailsTheOpen) {
+  ASSERT_EQ(OpenReport("Report_Game.txt", nullptr, "App : ver 566"), 1);
+  EXPECT_EQ(Report(), "App : ver 566\n");
+  platform::SetWriteFunctionForTests([](int, const void*, std::size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  });
+  platform::WriteProblem problem;
+  const int opened = OpenReport("Report_Game.txt", &problem, "App : ver 566");
+  platform::SetWriteFunctionForTests(nullptr);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(problem.error, ENOSPC);
+  EXPECT_EQ(problem.reason, std::strerror(ENOSPC));
+}
+
 TEST_F(ReportTest, LongTextsAreNotCut) {
   const std::string longText(6000, 'x');
   ReportF("%s|%s", longText.c_str(), "end");
@@ -82,7 +101,7 @@ TEST_F(ReportTest, NoLineIsWrittenThroughALinkOutOfTheGamesFolder) {
   std::filesystem::remove(m_Folder / "Report_Game.txt");
   std::filesystem::create_symlink(outside / "a.txt", m_Folder / "Report_Game.txt");
   const int written = ReportF("lost");
-  platform::ConfineWritesTo({});
+  platform::EndWriteConfinementForTests();
   EXPECT_EQ(written, 0);
   EXPECT_EQ(ReadTextFile(outside / "a.txt"), "precious");
   ASSERT_EQ(lines.size(), 1u);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "model/user/options.h"
 #include "platform/files.h"
+#include "base/report.h"
 #include "support/byte_builder.h"
+#include "support/small_disk.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -177,6 +180,26 @@ TEST_F(OptionsTest, FilesAreWrittenWholeOrNotAtAll) {
   WriteTextFile(folder / "user_data" / "Option.dat", std::string_view("\x36\x02\0\0\x04\0\0\0\x01", 9));
   EXPECT_EQ(optionsBack.LoadFile(optionPath), 0);
   EXPECT_EQ(optionsBack.m_nVolume, 6);
+}
+
+// On a disk with no free block a save fails, the old file stays, and the
+// report line names the lack of space.
+TEST_F(OptionsTest, ASaveOnAFullDiskSaysSoInItsReportLine) {
+  SmallDisk disk;
+  if (!disk.Mounted()) GTEST_SKIP() << kNoSmallDiskMessage;
+  ScopedCurrentFolder enter(disk.path());
+  std::filesystem::create_directory(disk.path() / "user_data");
+  ASSERT_EQ(OpenReport("Report_Game.txt", nullptr, "App"), 1);
+  cOptionData options;
+  ASSERT_EQ(options.SaveFile("user_data\\Option.dat"), 1);
+  const std::string before = ReadTextFile(disk.path() / "user_data" / "Option.dat");
+  disk.Fill();
+  options.m_nVolume = 1;
+  EXPECT_EQ(options.SaveFile("user_data\\Option.dat"), 0);
+  const std::string report = ReadTextFile(disk.path() / "Report_Game.txt");
+  ReportToStandardError();
+  EXPECT_NE(report.find(std::string("user_data\\Option.dat : ") + std::strerror(ENOSPC)), std::string::npos) << report;
+  EXPECT_EQ(ReadTextFile(disk.path() / "user_data" / "Option.dat"), before);
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <sys/stat.h>
 
+#include "base/report.h"
+#include "model/record/record.h"
 #include "model/settings/paths.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -137,6 +141,59 @@ TEST_F(DataFolderTest, AFileNamedDataIsNeverRemoved) {
   m_Boxes.QueueAnswer(platform::IDYES);
   EXPECT_EQ(CheckDataFolder(), 0);
   EXPECT_EQ(ReadTextFile(m_Folder / "data"), "not a folder");
+}
+
+// A copy that cannot be made whole is reported with the entry and why: a
+// file larger than any data file (a sparse one costs no disk here), or a
+// disk that has no room.
+TEST_F(DataFolderTest, AFailedCopyIsReportedWithItsReason) {
+  MakeDefaultFolder();
+  ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+  const struct {
+    const char* name;
+    bool full;
+    std::string told;
+  } cases[] = {
+      {"a huge file", false, "database/Big.dat : larger than " + std::to_string(kLargestDataFile) + " bytes"},
+      {"a full disk", true, std::string(".dat : ") + std::strerror(ENOSPC)},  // the first file copied
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.full) {
+      fs::remove(m_Folder / "default" / "database" / "Big.dat");
+      platform::SetWriteFunctionForTests([](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+      });
+    } else {
+      WriteTextFile(m_Folder / "default" / "database" / "Big.dat", "");
+      fs::resize_file(m_Folder / "default" / "database" / "Big.dat", std::uintmax_t{4} << 30);
+    }
+    m_Boxes.QueueAnswer(platform::IDYES);
+    EXPECT_EQ(CheckDataFolder(), 0);
+    platform::SetWriteFunctionForTests(nullptr);
+    EXPECT_FALSE(fs::exists(m_Folder / "data"));
+    const std::string report = ReadTextFile(m_Folder / "Report_Game.txt");
+    EXPECT_NE(report.find("data\\ : not made from default\\ ("), std::string::npos) << report;
+    EXPECT_NE(report.find(c.told + ")"), std::string::npos) << report;
+  }
+  ReportToStandardError();
+}
+
+// A project folder that cannot be made is reported with the reason; the
+// others are made.
+TEST_F(DataFolderTest, AProjectFolderThatCannotBeMadeIsReported) {
+  TempFolder outside;
+  fs::create_directory_symlink(outside.path(), m_Folder / "user_data");
+  ASSERT_TRUE(platform::ConfineWritesTo(m_Folder.path()));
+  ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+  CreateProjectFolders();
+  platform::EndWriteConfinementForTests();
+  const std::string report = ReadTextFile(m_Folder / "Report_Game.txt");
+  ReportToStandardError();
+  EXPECT_NE(report.find("user_data\\story : not made (outside the game's folder"), std::string::npos) << report;
+  EXPECT_TRUE(fs::is_empty(outside.path()));
+  EXPECT_TRUE(fs::is_directory(m_Folder / "bmp" / "hbt"));
 }
 
 }  // namespace

@@ -539,7 +539,7 @@ TEST_F(StorySlotTest, AChallengeFolderLinkedOutOfTheGamesFolderIsNotWrittenInto)
   cSaveData current;
   const int loaded = current.LoadChallenge();
   const int saved = current.SaveChallenge();
-  platform::ConfineWritesTo({});
+  platform::EndWriteConfinementForTests();
   EXPECT_EQ(loaded, 0);
   EXPECT_EQ(saved, 0);
   EXPECT_EQ(FolderSnapshot(outside.path()), (std::map<std::string, std::string>{{"Challenge.dat", "file " + damaged}}));

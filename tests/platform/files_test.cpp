@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -341,7 +342,7 @@ class ConfinedWriteTest : public testing::Test {
     WriteTextFile(Game() / "kept.dat", "inside");
     ASSERT_TRUE(platform::ConfineWritesTo(Game()));
   }
-  void TearDown() override { platform::ConfineWritesTo({}); }
+  void TearDown() override { platform::EndWriteConfinementForTests(); }
   fs::path Game() const { return m_Folder / "game"; }
   fs::path Outside() const { return m_Folder / "outside"; }
 
@@ -432,11 +433,122 @@ TEST_F(ConfinedWriteTest, AGameFolderThatIsALinkIsWrittenInto) {
   EXPECT_EQ(ReadTextFile(Outside() / "a.txt"), "precious");
 }
 
+// A real path is split on '/' alone: a folder named "..\victim" inside the
+// game is a folder of that name, and a link to it leads every change into
+// it, never into the "victim" folder beside the game.
+TEST_F(ConfinedWriteTest, ABackslashInAFolderNameIsPartOfTheName) {
+  const fs::path victim = m_Folder / "victim";
+  fs::create_directories(victim);
+  WriteTextFile(victim / "Boot.dat", "precious");
+  WriteTextFile(victim / "Option.dat", "precious");
+  const fs::path named = Game() / "..\\victim";
+  fs::create_directories(named);
+  WriteTextFile(named / "Option.dat", "unreadable");
+  fs::remove(Game() / "user_data");
+  fs::create_directory_symlink("..\\victim", Game() / "user_data");
+  fs::create_directories(m_Folder / "default");
+  WriteTextFile(m_Folder / "default" / "System.dat", "system");
+  const std::map<std::string, std::string> before = FolderSnapshot(victim);
+
+  const fs::path user = Game() / "user_data";
+  platform::WriteProblem problem;
+  EXPECT_TRUE(platform::WriteFileAtomic(user / "Boot.dat", Bytes("new"), &problem)) << problem.reason;
+  EXPECT_TRUE(platform::MakeFolder((user / "story").string(), &problem)) << problem.reason;
+  EXPECT_TRUE(platform::RenameInFolder(user / "Option.dat", "Option.dat.bak", &problem)) << problem.reason;
+  EXPECT_TRUE(platform::CopyFolder(m_Folder / "default", user / "data", 100, &problem)) << problem.reason;
+  const int appended = platform::OpenForAppending(user / "Boot.dat", &problem);
+  EXPECT_GE(appended, 0) << problem.reason;
+  if (appended >= 0) ::close(appended);
+
+  EXPECT_EQ(FolderSnapshot(victim), before);
+  EXPECT_EQ(ReadTextFile(named / "Boot.dat"), "new");
+  EXPECT_TRUE(fs::is_directory(named / "story"));
+  EXPECT_EQ(ReadTextFile(named / "Option.dat.bak"), "unreadable");
+  EXPECT_EQ(ReadTextFile(named / "data" / "System.dat"), "system");
+}
+
+// Renames, folders made and copies are changes like writes: a folder that
+// links out of the game's is left as it is, and the refusal named.
+TEST_F(ConfinedWriteTest, RenamesFoldersAndCopiesStayInsideTheGamesFolder) {
+  fs::create_directory_symlink(Outside(), Game() / "linked");
+  fs::create_directories(Game() / "default");
+  WriteTextFile(Game() / "default" / "System.dat", "system");
+  const std::map<std::string, std::string> before = FolderSnapshot(Outside());
+  platform::WriteProblem renamed, made, copied;
+  EXPECT_FALSE(platform::RenameInFolder(Game() / "linked" / "a.txt", "a.txt.bak", &renamed));
+  EXPECT_FALSE(platform::MakeFolder((Game() / "linked" / "story").string(), &made));
+  EXPECT_FALSE(platform::CopyFolder(Game() / "default", Game() / "linked" / "data", 100, &copied));
+  for (const platform::WriteProblem* problem : {&renamed, &made, &copied}) {
+    EXPECT_EQ(problem->error, 0);
+    EXPECT_NE(problem->reason.find("outside the game's folder"), std::string::npos) << problem->reason;
+  }
+  EXPECT_EQ(FolderSnapshot(Outside()), before);
+}
+
+// The copy of a folder takes folders, regular files up to the bound and
+// links as links; anything else ends it, naming the entry, and what it made
+// is removed.
+TEST_F(ConfinedWriteTest, AFolderIsCopiedWholeOrNotAtAll) {
+  const fs::path from = Game() / "default";
+  fs::create_directories(from / "database");
+  WriteTextFile(from / "System.dat", "system");
+  WriteTextFile(from / "database" / "Anime.dat", "anime");
+  fs::create_symlink("../../outside/a.txt", from / "database" / "out.dat");
+  platform::WriteProblem problem;
+  ASSERT_TRUE(platform::CopyFolder(from, Game() / "data", 6, &problem)) << problem.reason;
+  EXPECT_EQ(FolderSnapshot(Game() / "data"), FolderSnapshot(from));
+
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    std::string reason;
+  } cases[] = {
+      {"a file over the bound", [&] { WriteTextFile(from / "database" / "Big.dat", "1234567"); },
+       "database/Big.dat : larger than 6 bytes"},
+      {"a sparse file over the bound", [&] { fs::resize_file(from / "System.dat", std::uintmax_t{4} << 30); },
+       "System.dat : larger than 6 bytes"},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo((from / "database" / "pipe").c_str(), 0600), 0); },
+       "database/pipe : not a regular file (a pipe, socket or device)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Game() / "copy");
+    c.spoil();
+    EXPECT_FALSE(platform::CopyFolder(from, Game() / "copy", 6, &problem));
+    EXPECT_EQ(problem.reason, c.reason);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Game() / "copy")));
+    fs::remove(from / "database" / "Big.dat");
+    fs::remove(from / "database" / "pipe");
+    WriteTextFile(from / "System.dat", "system");
+  }
+  // A full disk is named as the system names it.
+  platform::SetWriteFunctionForTests([](int, const void*, std::size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  });
+  EXPECT_FALSE(platform::CopyFolder(from, Game() / "copy", 6, &problem));
+  platform::SetWriteFunctionForTests(nullptr);
+  EXPECT_EQ(problem.error, ENOSPC);
+  EXPECT_NE(problem.reason.find(std::strerror(ENOSPC)), std::string::npos) << problem.reason;
+  EXPECT_FALSE(fs::exists(Game() / "copy"));
+}
+
+// Once start-up set the game's folder, no empty folder lets writes out.
+TEST_F(ConfinedWriteTest, AnEmptyFolderDoesNotEndTheConfinement) {
+  EXPECT_FALSE(platform::ConfineWritesTo({}));
+  EXPECT_FALSE(platform::WriteFileAtomic(Outside() / "a.txt", Bytes("new")));
+  EXPECT_EQ(ReadTextFile(Outside() / "a.txt"), "precious");
+}
+
 // A file the person chose is theirs: it may lie outside the game's folder,
 // but it too is replaced only when it is a regular file.
 TEST_F(ConfinedWriteTest, AChosenFileMayLieOutsideTheGamesFolder) {
+  // Files there that look like our temporary files are the person's too.
+  const std::string stale = ".player-4194305-0.tmp";  // a process id above any the system gives
+  WriteTextFile(Outside() / "saves" / stale, "theirs");
   EXPECT_TRUE(platform::WriteChosenFileAtomic(Outside() / "saves" / "mine.rpl4_566", Bytes("new")));
   EXPECT_EQ(ReadTextFile(Outside() / "saves" / "mine.rpl4_566"), "new");
+  EXPECT_EQ(ReadTextFile(Outside() / "saves" / stale), "theirs");
   platform::WriteProblem problem;
   EXPECT_FALSE(platform::WriteChosenFileAtomic(Outside() / "pipe", Bytes("new"), &problem));
   EXPECT_EQ(problem.reason, "not a regular file");

@@ -1,13 +1,19 @@
 #include "platform/instance_lock.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/text.h"
 #include "support/bound_by_file_modes.h"
 #include "support/temp_folder.h"
 #include "support/utf8.h"
@@ -82,13 +88,82 @@ TEST_F(InstanceLockTest, AFolderThatCannotHoldTheFileIsNamed) {
   EXPECT_EQ(status, 0);
 }
 
-// In the shared temporary folder another user may have put a link where the
-// lock file goes: it is not followed, the file it names stays as it was.
-TEST_F(InstanceLockTest, ALinkPlantedWhereTheSharedLockGoesIsNotFollowed) {
-  const char* oldTmp = std::getenv("TMPDIR");
-  const std::string previousTmp = oldTmp ? oldTmp : "";
-  unsetenv("XDG_RUNTIME_DIR");
-  setenv("TMPDIR", m_Folder.path().c_str(), 1);
+// Without a runtime folder the lock goes into a folder of the user's own in
+// the shared temporary folder.
+class SharedLockTest : public InstanceLockTest {
+ protected:
+  void SetUp() override {
+    InstanceLockTest::SetUp();
+    const char* oldTmp = std::getenv("TMPDIR");
+    m_PreviousTmp = oldTmp ? std::optional<std::string>(oldTmp) : std::nullopt;
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", m_Folder.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (m_PreviousTmp) setenv("TMPDIR", m_PreviousTmp->c_str(), 1);
+    else unsetenv("TMPDIR");
+    InstanceLockTest::TearDown();
+  }
+  fs::path Own() const { return fs::path(platform::InstanceLockPath()).parent_path(); }
+
+  std::optional<std::string> m_PreviousTmp;
+};
+
+TEST_F(SharedLockTest, TheFolderIsMadeForTheUserAlone) {
+  EXPECT_EQ(Own(), m_Folder / (Utf8(u8"ゲーム-") + std::to_string(::geteuid())));
+  platform::InstanceLock first, second;
+  ASSERT_EQ(first.Acquire(), platform::LockState::Held);
+  EXPECT_EQ(second.Acquire(), platform::LockState::HeldByAnother);
+  struct stat st;
+  ASSERT_EQ(::lstat(Own().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+// Another user may have made the folder first, made it a link, or let others
+// write it: it could hold a lock file of theirs. It is not used, and no
+// other player is taken to run.
+TEST_F(SharedLockTest, AFolderOthersCouldWriteIsNotUsed) {
+  const fs::path elsewhere = m_Folder / "elsewhere";
+  fs::create_directories(elsewhere);
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    std::string told;
+  } cases[] = {
+      {"a link", [&] { fs::create_directory_symlink(elsewhere, Own()); }, Own().string()},
+      {"others may write it",
+       [&] {
+         fs::create_directory(Own());
+         fs::permissions(Own(), fs::perms(0777));
+       },
+       Utf8(u8" は他のユーザーも書き込めます")},
+      {"another user's",
+       [&] {
+         fs::create_directory(Own());
+         ASSERT_EQ(::chown(Own().c_str(), 4242, 4242), 0);
+       },
+       Utf8(u8" は他のユーザーのものです")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Own());
+    if (std::string(c.name) == "another user's" && ::geteuid() != 0) continue;  // only root gives a folder away
+    c.make();
+    std::string problem;
+    platform::InstanceLock lock;
+    EXPECT_EQ(lock.Acquire(&problem), platform::LockState::Unavailable);
+    EXPECT_NE(platform::Cp932ToUtf8(problem).find(c.told), std::string::npos) << platform::Cp932ToUtf8(problem);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    fs::remove(Own());
+  }
+}
+
+// A link planted where the lock file goes is not followed: the file it
+// names stays as it was.
+TEST_F(SharedLockTest, ALinkPlantedWhereTheLockGoesIsNotFollowed) {
+  fs::create_directory(Own());
+  fs::permissions(Own(), fs::perms(0700));
   const fs::path victim = m_Folder / "victim.txt";
   WriteTextFile(victim, "precious");
   fs::permissions(victim, fs::perms(0644));
@@ -97,10 +172,27 @@ TEST_F(InstanceLockTest, ALinkPlantedWhereTheSharedLockGoesIsNotFollowed) {
   platform::InstanceLock lock;
   EXPECT_EQ(lock.Acquire(&problem), platform::LockState::Unavailable);
   EXPECT_FALSE(problem.empty());
-  if (oldTmp) setenv("TMPDIR", previousTmp.c_str(), 1);
-  else unsetenv("TMPDIR");
   EXPECT_EQ(ReadTextFile(victim), "precious");
   EXPECT_EQ(fs::status(victim).permissions(), fs::perms(0644));
+}
+
+// A lock file that is not the user's own (the superuser's, or one made
+// before the folder was theirs alone) is no player of theirs, even while
+// someone holds a lock on it: it is replaced and the lock taken.
+TEST_F(InstanceLockTest, ALockFileOfAnotherUserIsNoRunningPlayer) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
+  const std::string path = platform::InstanceLockPath();
+  WriteTextFile(path, "");
+  ASSERT_EQ(::chown(path.c_str(), 4242, 4242), 0);
+  const int planted = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(planted, 0);
+  ASSERT_EQ(::flock(planted, LOCK_EX | LOCK_NB), 0);
+  platform::InstanceLock lock;
+  EXPECT_EQ(lock.Acquire(), platform::LockState::Held);
+  ::close(planted);
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, ::geteuid());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // judged by its exit code, the dumped frame and state, its transcript and
 // its report.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -35,6 +38,7 @@
 #include "support/golden_image.h"
 #include "support/run_program.h"
 #include "support/scoped_environment.h"
+#include "support/small_disk.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -607,6 +611,22 @@ TEST_F(PlayerRun, ALockThatCannotBeMadeIsToldAndTheGameRuns) {
   EXPECT_EQ(transcript.find(Utf8("既に起動しています")), std::string::npos) << transcript;
 }
 
+// A lock file that another user owns is no player of this user's, even
+// while it is locked: the game starts.
+TEST_F(PlayerRun, ALockFileOfAnotherUserDoesNotStopTheStart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
+  const fs::path lockFile = m_Folder / "runtime" / Utf8("ゲーム.lock");
+  WriteTextFile(lockFile, "");
+  ASSERT_EQ(::chown(lockFile.c_str(), 4242, 4242), 0);
+  const int planted = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(planted, 0);
+  ASSERT_EQ(::flock(planted, LOCK_EX | LOCK_NB), 0);
+  const ProgramResult result = Play();
+  ::close(planted);
+  ExpectFramesRun(result, "title");
+  EXPECT_EQ(Read(Transcript()).find(Utf8("既に起動しています")), std::string::npos);
+}
+
 TEST_F(PlayerRun, AStageFileThatDoesNotExistStartsAtTheTitle) {
   const ProgramResult result = Play({"data\\stg4\\nothing.stg4"});
   ExpectFramesRun(result, "title");
@@ -864,6 +884,15 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::create_symlink(o / "user_data", p / "user_data");
                    },
                    "user_data\\Boot.dat"},
+        // A folder of the game named "..\outside" (a backslash is part of a
+        // name): user_data linked to it is inside, and every write lands in
+        // it, none in the folder "outside" beside the game.
+        LinkedGame{"ToAFolderNamedWithABackslash",
+                   [](const fs::path& p, const fs::path&) {
+                     fs::rename(p / "user_data", p / "..\\outside");
+                     fs::create_directory_symlink("..\\outside", p / "user_data");
+                   },
+                   nullptr},
         // The game's folder itself a link: its saves kept on another disk.
         LinkedGame{"TheGameFolderALink",
                    [](const fs::path& p, const fs::path& o) {
@@ -872,6 +901,26 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A disk without a free block still makes an empty report: the start is
+// refused all the same, with the box naming the lack of space.
+TEST_F(PlayerRun, ADiskWithoutAFreeBlockRefusesTheStartAndSaysWhy) {
+  std::uintmax_t size = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(Project())) {
+    if (entry.is_regular_file()) size += (entry.file_size() + 4095) / 4096 * 4096;
+  }
+  SmallDisk disk(static_cast<std::size_t>(size) + (1 << 20));
+  if (!disk.Mounted()) GTEST_SKIP() << kNoSmallDiskMessage;
+  const fs::path project = disk.path() / "project";
+  fs::copy(Project(), project, fs::copy_options::recursive);
+  disk.Fill();
+  const ProgramResult result = RunProgram(PLAYER_PROGRAM, {}, project);
+  EXPECT_EQ(result.status, 1) << result.err;
+  ExpectToldOnce(result.err, Utf8("プロジェクトのフォルダに書き込めません！"));
+  EXPECT_NE(result.err.find(std::string("Report_Game.txt : ") + std::strerror(ENOSPC)), std::string::npos)
+      << result.err;
+  EXPECT_FALSE(fs::exists(StateFile())) << "the game started";
+}
 
 // A report that is a link out of the folder: the start is refused, naming
 // the file and why, and the file it names keeps its text.

@@ -187,7 +187,7 @@ TEST_F(FileDialogTest, TheSaveChooserProposesNoFolderThatLinksOutOfTheGamesFolde
   RecordingChooser chooser;
   std::string path = "Stage_00.rpl4_566";
   EXPECT_EQ(Save(path), 0);
-  platform::ConfineWritesTo({});
+  platform::EndWriteConfinementForTests();
   ASSERT_EQ(chooser.m_vAsked.size(), 1u);
   EXPECT_TRUE(fs::equivalent(chooser.m_vAsked[0].folder, m_Folder.path())) << chooser.m_vAsked[0].folder;
 }
@@ -268,7 +268,7 @@ TEST_F(ReplayRequestTest, AReplayGoesWhereThePersonChoseAlsoOutsideTheGamesFolde
   ASSERT_TRUE(platform::ConfineWritesTo(m_Folder.path()));
   ScopedDialogScript script("save " + (outside / "mine").string() + "\n");
   const int saved = ServeSaveReplayRequest(0);
-  platform::ConfineWritesTo({});
+  platform::EndWriteConfinementForTests();
   EXPECT_EQ(saved, 1);
   EXPECT_TRUE(fs::is_regular_file(outside / "mine.rpl4_566"));
   EXPECT_TRUE(m_Boxes.Shown().empty());

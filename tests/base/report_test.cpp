@@ -10,6 +10,7 @@
 
 #include "base/close_request.h"
 #include "platform/files.h"
+#include "platform/program_names.h"
 #include "support/scoped_message_boxes.h"
 #include "support/temp_folder.h"
 #include "support/utf8.h"
@@ -47,6 +48,13 @@ TEST_F(ReportTest, OpenReportEmptiesTheFileAndEachReportIsOneUtf8Line) {
   EXPECT_EQ(ReportF("App : ver %s", "566"), 1);
   EXPECT_EQ(ReportF("%s の読み込みに失敗…", "data\\表示.dat"), 1);
   EXPECT_EQ(Report(), "App : ver 566\n" + Utf8(u8"data\\表示.dat の読み込みに失敗…") + "\n");
+}
+
+// Names CP932 cannot spell show as the system spells them; a byte that is
+// no UTF-8 as U+FFFD: the report stays UTF-8.
+TEST_F(ReportTest, FileNamesShowAsTheSystemSpellsThem) {
+  ReportF("%s : x", platform::ProgramName("/T\xC3\xA9l\xC3\xA9" "chargements/a\\b/jeu\xE9/s.dat").c_str());
+  EXPECT_EQ(Report(), "/T\xC3\xA9l\xC3\xA9" "chargements/a\\b/jeu\xEF\xBF\xBD/s.dat : x\n");
 }
 
 TEST_F(ReportTest, LongTextsAreNotCut) {

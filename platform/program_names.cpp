@@ -149,13 +149,12 @@ std::vector<std::string_view> SplitProgramPath(std::string_view programPath) {
   const auto endComponent = [&](std::size_t end) {
     if (end > begin) components.push_back(programPath.substr(begin, end - begin));
   };
-  for (std::size_t i = 0; i < programPath.size();) {
-    const std::size_t length = Cp932CharLength(programPath, i);
-    if (length == 1 && IsSeparator(programPath[i])) {
+  // A lead byte is no separator; its trail byte (possibly 0x5C) is skipped.
+  for (std::size_t i = 0; i < programPath.size(); i += Cp932CharLength(programPath, i)) {
+    if (IsSeparator(programPath[i])) {
       endComponent(i);
       begin = i + 1;
     }
-    i += length;
   }
   endComponent(programPath.size());
   return components;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/program_names.h"
 #include "support/bound_by_file_modes.h"
 #include "support/temp_folder.h"
 
@@ -93,6 +94,23 @@ TEST_F(MapPathTest, FolderListingsGiveEveryNameInAFormThatMapsBackToItsFile) {
   std::vector<std::string> expected = natives;
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(read, expected);
+}
+
+// Names match without regard to case, also names CP932 cannot spell.
+TEST(SameFileName, MatchesNamesInAnotherCase) {
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"Data.DAT", "data.dat", true},
+      {"ＡＢＣ.txt", "ａｂｃ.TXT", true},
+      {platform::ProgramName("Caf\xC3\xA9"), platform::ProgramName("cAF\xC3\xA9"), true},
+      {platform::ProgramName("Jeu\xE9"), platform::ProgramName("jeu\xE9"), true},
+      {platform::ProgramName("caf\xC3\xA9"), platform::ProgramName("caf\xC3\x89"), false},  // é, É: CP932 has neither
+      {"a.dat", "b.dat", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::SameFileName(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 TEST_F(MapPathTest, FolderListingsGiveEveryEntryOfALargeFolderUnderEitherCase) {

@@ -884,6 +884,8 @@ struct NamedFolder {
   std::string shown;   // the same as the report shows it (UTF-8)
 };
 
+void PrintTo(const NamedFolder& folder, std::ostream* out) { *out << folder.name; }
+
 class PlayerInNamedFolder : public PlayerRun, public testing::WithParamInterface<NamedFolder> {
  protected:
   fs::path Game() const { return m_Folder / GetParam().folder; }

@@ -79,6 +79,20 @@ std::size_t Utf8CharLength(std::string_view text, std::size_t i) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Each name of `path` between the separators by ProgramName; each separator
+// as `joint`, or as it is when joint is 0.
+std::string NamesByProgramName(std::string_view path, std::string_view separators, char joint) {
+  std::string program;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = path.find_first_of(separators, begin);
+    program += ProgramName(path.substr(begin, end == std::string_view::npos ? end : end - begin));
+    if (end == std::string_view::npos) return program;
+    program += joint != 0 ? joint : path[end];
+    begin = end + 1;
+  }
+}
+
 }  // namespace
 
 std::string ProgramName(std::string_view native) {
@@ -116,28 +130,10 @@ std::string NativeName(std::string_view program) {
     }
     i += length;
   }
-  if (converted == 0) return Cp932ToUtf8(program);
+  if (converted == 0) return Cp932ToUtf8(program);  // no escape: the text at once
   native += Cp932ToUtf8(program.substr(converted));
   return native;
 }
-
-namespace {
-
-// Each name of `path` between the separators by ProgramName; each separator
-// as `joint`, or as it is when joint is 0.
-std::string NamesByProgramName(std::string_view path, std::string_view separators, char joint) {
-  std::string program;
-  std::size_t begin = 0;
-  for (;;) {
-    const std::size_t end = path.find_first_of(separators, begin);
-    program += ProgramName(path.substr(begin, end == std::string_view::npos ? end : end - begin));
-    if (end == std::string_view::npos) return program;
-    program += joint != 0 ? joint : path[end];
-    begin = end + 1;
-  }
-}
-
-}  // namespace
 
 std::string ProgramPath(std::string_view nativePath) { return NamesByProgramName(nativePath, "/", '\\'); }
 

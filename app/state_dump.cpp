@@ -6,7 +6,7 @@
 #include "base/report.h"
 #include "model/user/save_data.h"
 #include "platform/system_info.h"
-#include "platform/text.h"
+#include "platform/program_names.h"
 #include "scenes/scene_manager.h"
 #include "scenes/stage/stage_digest.h"
 #include "scenes/stage/stage_scene.h"
@@ -47,7 +47,7 @@ std::string StateDumpJson() {
   std::snprintf(figures, sizeof figures, ", \"first_frame_ms\": %.1f, \"peak_rss_kb\": %llu", FirstFrameMilliseconds(),
                 static_cast<unsigned long long>(platform::PeakResidentBytes() / 1024));
   json += figures;
-  json += ", \"stage_file\": " + JsonString(platform::Cp932ToUtf8(g_SaveData.m_strStagePath));
+  json += ", \"stage_file\": " + JsonString(platform::DisplayText(g_SaveData.m_strStagePath));
   if (const auto* stage = static_cast<const cStageScene*>(manager.Scene(SCENE_STAGE)))
     json += ", \"stage\": " + StageDigestJson(*stage);
   return json + "}\n";

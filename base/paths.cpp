@@ -6,7 +6,7 @@
 
 #include "base/strings.h"
 #include "platform/files.h"
-#include "platform/text.h"
+#include "platform/program_names.h"
 
 namespace {
 
@@ -37,27 +37,9 @@ std::size_t FindLastSeparator(std::string_view path) {
   return last;
 }
 
-// The non-empty components of a path, split at its separators.
 std::vector<std::string> SplitPath(std::string_view path) {
-  std::vector<std::string> parts;
-  const std::string text(path);
-  std::string part;
-  for (std::size_t i = 0; i < text.size();) {
-    if (IsDoubleByteChar(text.c_str() + i)) {
-      part.append(text, i, 2);
-      i += 2;
-      continue;
-    }
-    if (IsSeparator(text[i])) {
-      if (!part.empty()) parts.push_back(std::move(part));
-      part.clear();
-    } else {
-      part += text[i];
-    }
-    ++i;
-  }
-  if (!part.empty()) parts.push_back(std::move(part));
-  return parts;
+  const std::vector<std::string_view> parts = platform::SplitProgramPath(path);
+  return {parts.begin(), parts.end()};
 }
 
 std::string JoinPath(const std::vector<std::string>& parts, std::size_t from) {
@@ -74,12 +56,7 @@ bool CurrentFolder(std::vector<std::string>& parts) {
   std::error_code error;
   const std::filesystem::path current = std::filesystem::current_path(error);
   if (error) return false;
-  const std::string native = current.string();
-  bool exact = false;
-  const std::string program = platform::Utf8ToCp932(native, &exact);
-  // A folder whose name holds a backslash would be split in two.
-  if (!exact || native.find('\\') != std::string::npos) return false;
-  parts = SplitPath(program);
+  parts = SplitPath(platform::ProgramPath(current.native()));
   return true;
 }
 

@@ -15,7 +15,7 @@
 #include "base/format.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
-#include "platform/text.h"
+#include "platform/program_names.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ bool AppendLine(const std::filesystem::path& path, const std::string& line) {
   return done == line.size();
 }
 
-std::string ToFileLine(const std::string& text) { return platform::Cp932ToUtf8(text) + "\n"; }
+// The names of files in a line show as the system spells them.
+std::string ToFileLine(const std::string& text) { return platform::DisplayText(text) + "\n"; }
 
 int WriteReport(const std::string& text) {
   const std::string line = ToFileLine(text);
@@ -74,7 +75,7 @@ int WriteErrorLog(const std::string& text) {
   if (!platform::WriteFileAtomic(g_ErrorLogPath, {bytes, line.size()}, &problem)) {
     // Said once in the report: the log is tried again at every line.
     if (!g_bErrorLogRefused && !g_ReportPath.empty()) {
-      AppendLine(g_ReportPath, g_ErrorLogPath.string() + " : " + problem.reason + "\n");
+      AppendLine(g_ReportPath, ToFileLine(platform::ProgramName(g_ErrorLogPath.native() + " : " + problem.reason)));
     }
     g_bErrorLogRefused = true;
     return 0;
@@ -194,7 +195,7 @@ int ErrorBox(const char* text) {
   const LoadFailure failure = std::exchange(t_UntoldLoadFailure, {});
   if (!failure.path.empty() && std::string_view(text).find(failure.path) != std::string_view::npos &&
       IsReportOpen()) {
-    const std::string line = platform::Cp932ToUtf8(failure.line) + "\n";
+    const std::string line = ToFileLine(failure.line);
     std::fwrite(line.data(), 1, line.size(), stderr);
   }
   return ShowMessageBox(text, "エラー", platform::MB_OK);

@@ -20,7 +20,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "platform/text.h"
+#include "platform/program_names.h"
 
 namespace platform {
 
@@ -88,35 +88,29 @@ std::vector<std::string_view> Components(std::string_view text) {
   return components;
 }
 
-// The components of the text joined by '/', after a '/' when the path is
-// absolute. Made in the text's own room: the result is never longer, and
-// each character is written at or before the place it is read from.
-std::string Joined(std::string text) {
-  std::size_t size = 0;
-  if (IsAbsolute(text)) text[size++] = '/';
-  bool between = false;  // separators after a component
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\\' || c == '/') {
-      between = size > 0 && text[size - 1] != '/';
-      continue;
-    }
-    if (between) text[size++] = '/';
-    between = false;
-    text[size++] = c;
+// The components of a program path as native names.
+std::vector<std::string> NativeComponents(std::string_view windowsPath) {
+  std::vector<std::string> components;
+  for (const std::string_view component : SplitProgramPath(windowsPath)) components.push_back(NativeName(component));
+  return components;
+}
+
+// The components joined by '/', after a '/' when the path is absolute.
+std::string Joined(const std::vector<std::string>& components, bool absolute) {
+  std::string path = absolute ? "/" : "";
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (i > 0) path += '/';
+    path += components[i];
   }
-  text.resize(size);
-  return text;
+  return path;
 }
 
 // The Linux path of a program path with every component under the name
 // given; empty for a path without components or with a drive letter.
 std::string GivenPath(std::string_view windowsPath) {
-  std::string text = Cp932ToUtf8(windowsPath);
-  if (NamesDrive(text)) return {};
-  std::string given = Joined(std::move(text));
-  if (given == "/") given.clear();
-  return given;
+  if (NamesDrive(windowsPath)) return {};
+  const std::vector<std::string> components = NativeComponents(windowsPath);
+  return components.empty() ? std::string() : Joined(components, IsAbsolute(windowsPath));
 }
 
 // Non-blocking, so that a named pipe standing where a file should be is
@@ -586,23 +580,21 @@ bool CopyEntries(int from, int to, std::size_t maxFileBytes, const std::string& 
 }  // namespace
 
 fs::path MapPath(std::string_view windowsPath) {
-  const std::string text = Cp932ToUtf8(windowsPath);
   // "C:" names a drive of another system. Below /dev/null, which is no
   // folder, nothing can be opened, listed or created.
-  if (NamesDrive(text)) return fs::path(kNowhere) / text;
-  const bool absolute = IsAbsolute(text);
-  const std::vector<std::string_view> components = Components(text);
+  if (NamesDrive(windowsPath)) return fs::path(kNowhere) / NativeName(windowsPath);
+  const bool absolute = IsAbsolute(windowsPath);
+  const std::vector<std::string> components = NativeComponents(windowsPath);
 
   // The path as given: when it exists, so does every component on the way
   // under the name given, which is the match the walk below would find for
   // each; one look-up instead of one per component.
-  std::string given = Joined(text);  // a copy: the components point into text
+  std::string given = Joined(components, absolute);
   if (!components.empty() && Exists(given.c_str())) return given;
 
   fs::path result = absolute ? "/" : "";
   bool resolving = true;  // once a component is missing, the rest cannot exist
-  for (std::string_view view : components) {
-    const std::string component(view);
+  for (const std::string& component : components) {
     if (!resolving || component == "." || component == ".." || Exists((result / component).c_str())) {
       result /= component;
       continue;
@@ -664,10 +656,7 @@ bool IsFolder(std::string_view windowsPath) {
 std::vector<std::string> ListFolder(std::string_view windowsFolder) {
   std::vector<std::string> names;
   VisitFolderEntries(OpenProgramFolder(windowsFolder), [&names](std::string_view native) {
-    bool exact = false;
-    std::string name = Utf8ToCp932(native, &exact);
-    // A backslash inside a name would split it in a program path.
-    if (exact && native.find('\\') == std::string_view::npos) names.push_back(std::move(name));
+    names.push_back(ProgramName(native));
     return true;
   });
   return names;
@@ -676,7 +665,7 @@ std::vector<std::string> ListFolder(std::string_view windowsFolder) {
 std::vector<bool> FindEntries(std::string_view windowsFolder, std::span<const std::string_view> names) {
   std::vector<std::string> wanted;
   wanted.reserve(names.size());
-  for (const std::string_view name : names) wanted.push_back(Cp932ToUtf8(name));
+  for (const std::string_view name : names) wanted.push_back(NativeName(name));
   std::vector<bool> found(names.size(), false);
   std::size_t left = names.size();
   VisitFolderEntries(OpenProgramFolder(windowsFolder), [&](std::string_view native) {
@@ -692,7 +681,7 @@ std::vector<bool> FindEntries(std::string_view windowsFolder, std::span<const st
 }
 
 bool SameFileName(std::string_view a, std::string_view b) {
-  return a == b || FoldName(Cp932ToUtf8(a)) == FoldName(Cp932ToUtf8(b));
+  return a == b || FoldName(NativeName(a)) == FoldName(NativeName(b));
 }
 
 bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {

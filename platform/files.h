@@ -2,9 +2,10 @@
 //
 // The program names files as the project stores them: CP932 bytes, folders
 // separated by '\'. MapPath turns such a path into a Linux path: the text is
-// converted to UTF-8 before it is split (a CP932 trail byte may be 0x5C), and
-// each component is matched exactly, then without regard to case, against
-// what exists on disk. Components that do not exist are kept as given. A
+// split at the separators between its characters (a CP932 trail byte may be
+// 0x5C), each component becomes its native name (platform/program_names.h),
+// and each is matched exactly, then without regard to case, against what
+// exists on disk. Components that do not exist are kept as given. A
 // path that starts with a drive letter ("C:") names nothing: it maps to a
 // path that can be neither opened, listed nor created.
 //
@@ -97,10 +98,9 @@ bool MakeFolder(std::string_view windowsFolder, WriteProblem* problem = nullptr)
 // True when the program path names a folder (or a link to one).
 bool IsFolder(std::string_view windowsPath);
 
-// The names of the entries of a folder, in CP932, in no particular order;
-// empty when the folder does not exist. Names that a program path cannot
-// give back (no exact CP932 form, or a backslash inside) are left out: the
-// program could not name them.
+// The names of the entries of a folder as program names (CP932, see
+// platform/program_names.h), in no particular order; empty when the folder
+// does not exist.
 std::vector<std::string> ListFolder(std::string_view windowsFolder);
 
 // For each of the names (CP932), whether the folder at a program path has

@@ -15,6 +15,7 @@
 #include "platform/main_thread.h"
 #include "platform/message_box.h"
 #include "platform/stop_signals.h"
+#include "platform/program_names.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -316,7 +317,7 @@ std::optional<std::filesystem::path> RunFileChooser(const FileRequest& request) 
   const std::filesystem::path folder = std::filesystem::absolute(request.folder, error);
   if (!error && std::filesystem::is_directory(folder, error))
     gtk_file_chooser_set_current_folder(files, folder.c_str());
-  if (request.save) gtk_file_chooser_set_current_name(files, Cp932ToUtf8(request.proposedName).c_str());
+  if (request.save) gtk_file_chooser_set_current_name(files, DisplayText(request.proposedName).c_str());
   GtkFileFilter* filter = gtk_file_filter_new();
   gtk_file_filter_set_name(filter, Cp932ToUtf8(request.filterName).c_str());
   const std::string patterns = request.patterns;
@@ -347,8 +348,8 @@ GtkMessageType MessageType(unsigned type) {
 
 int RunMessageBox(const std::string& text, const std::string& caption, unsigned type) {
   GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageType(type), GTK_BUTTONS_NONE, "%s",
-                                          Cp932ToUtf8(text).c_str());
-  gtk_window_set_title(GTK_WINDOW(box), Cp932ToUtf8(caption).c_str());
+                                          DisplayText(text).c_str());
+  gtk_window_set_title(GTK_WINDOW(box), DisplayText(caption).c_str());
   struct Button {
     const char* label;
     int answer;

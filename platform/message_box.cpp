@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/main_thread.h"
-#include "platform/text.h"
+#include "platform/program_names.h"
 #include "platform/transcript.h"
 
 namespace platform {
@@ -79,7 +79,7 @@ void SetMessageBoxReportLine(std::function<void(const std::string& cp932)> repor
 }
 
 void WriteBoxToStandardError(const std::string& text, const std::string& caption) {
-  const std::string line = "[" + Cp932ToUtf8(caption) + "] " + Cp932ToUtf8(text) + "\n";
+  const std::string line = "[" + DisplayText(caption) + "] " + DisplayText(text) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -113,7 +113,7 @@ int MessageBoxA(const char* text, const char* caption, unsigned type) {
     answer = SafeAnswer(type);
     WriteUnshownBox(textCp932, captionCp932);
   }
-  TranscriptLine("message [" + Cp932ToUtf8(captionCp932) + "] " + Cp932ToUtf8(textCp932) + " -> " +
+  TranscriptLine("message [" + DisplayText(captionCp932) + "] " + DisplayText(textCp932) + " -> " +
                  AnswerName(answer));
   return answer;
 }

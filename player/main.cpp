@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/start_up.h"
-#include "platform/text.h"
+#include "platform/program_names.h"
 #include "shell/run_settings.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
-  return WinMain(platform::Utf8ToCp932(commandLine), ShowWindowValue());
+  return WinMain(platform::ProgramPathAsTyped(commandLine), ShowWindowValue());
 }

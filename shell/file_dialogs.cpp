@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/program_names.h"
 #include "platform/text.h"
 #include "platform/transcript.h"
 
@@ -26,23 +27,17 @@ platform::FileRequest MakeRequest(bool save, const char* folder, const char* tit
   return request;
 }
 
-// The chooser's answer made absolute and written as a program path; false
-// (after telling the user) when it has no program path.
-bool ChosenPath(const platform::FileRequest& request, const fs::path& chosen, std::string& path) {
+// The chooser's answer made absolute, as a program path.
+std::string ChosenPath(const fs::path& chosen) {
   std::error_code error;
   const fs::path absolute = fs::absolute(chosen, error);
-  if (!error && ToProgramPath(absolute.string(), path)) return true;
-  std::string text;
-  FormatString(text, "%s\nこのファイル名は使用できません。",
-               platform::Utf8ToCp932(chosen.filename().string()).c_str());
-  platform::MessageBoxA(text.c_str(), request.title.c_str(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
-  return false;
+  return platform::ProgramPath((error ? chosen : absolute).native());
 }
 
 void NoteChoice(const platform::FileRequest& request, const std::string& path) {
   platform::TranscriptLine(std::string(request.save ? "save" : "open") + " [" +
                            platform::Cp932ToUtf8(request.title) + "] -> " +
-                           (path.empty() ? "cancel" : platform::Cp932ToUtf8(path)));
+                           (path.empty() ? "cancel" : platform::DisplayText(path)));
 }
 
 bool HasExtension(const std::string& path) {
@@ -53,22 +48,6 @@ bool HasExtension(const std::string& path) {
 
 }  // namespace
 
-bool ToProgramPath(const std::string& native, std::string& path) {
-  bool exact = false;
-  std::string converted = platform::Utf8ToCp932(native, &exact);
-  // A backslash inside a Linux name would split it in a program path.
-  if (!exact || native.find('\\') != std::string::npos) return false;
-  for (std::size_t i = 0; i < converted.size(); ++i) {
-    if (platform::IsCp932LeadByte(static_cast<unsigned char>(converted[i])) && i + 1 < converted.size()) {
-      ++i;
-    } else if (converted[i] == '/') {
-      converted[i] = '\\';
-    }
-  }
-  path = std::move(converted);
-  return true;
-}
-
 int OpenFileDialog(std::string& path, const char* folder, const char* title, const char* filter,
                    const char* /*defaultExtension: a chosen file exists, so it has its name*/) {
   path.clear();
@@ -76,8 +55,7 @@ int OpenFileDialog(std::string& path, const char* folder, const char* title, con
   for (;;) {
     const auto chosen = platform::Dialogs().ChooseFile(request);
     if (!chosen) break;
-    std::string candidate;
-    if (!ChosenPath(request, *chosen, candidate)) continue;
+    std::string candidate = ChosenPath(*chosen);
     std::error_code error;
     if (!fs::is_regular_file(platform::MapPath(candidate), error)) {
       std::string text;
@@ -105,8 +83,7 @@ int SaveFileDialog(std::string& path, const char* folder, const char* title, con
   for (;;) {
     const auto chosen = platform::Dialogs().ChooseFile(request);
     if (!chosen) break;
-    std::string candidate;
-    if (!ChosenPath(request, *chosen, candidate)) continue;
+    std::string candidate = ChosenPath(*chosen);
     if (!HasExtension(candidate) && defaultExtension != nullptr && *defaultExtension != '\0')
       candidate += std::string(".") + defaultExtension;
     if (MakeRelativePath(candidate) == 0) continue;

@@ -7,8 +7,8 @@
 // folders): the open chooser gives the full path of an existing file, the
 // save chooser a path relative to the current folder, with the default
 // extension appended when the name has none, and confirmed by the user when
-// that file exists already. A name that a program path cannot hold (no
-// exact CP932 form) is refused with a box and the chooser shown again.
+// that file exists already. Any name can be chosen: program paths hold every
+// name (platform/program_names.h).
 #pragma once
 
 #include <string>
@@ -22,6 +22,3 @@ int OpenFileDialog(std::string& path, const char* folder, const char* title, con
 int SaveFileDialog(std::string& path, const char* folder, const char* title, const char* filter,
                    const char* defaultExtension, int keepName);
 
-// The program path of a native path (absolute or relative as given); false
-// when it has no exact CP932 form.
-bool ToProgramPath(const std::string& native, std::string& path);

@@ -8,7 +8,7 @@
 #include "base/report.h"
 #include "model/settings/paths.h"
 #include "platform/files.h"
-#include "platform/text.h"
+#include "platform/program_names.h"
 
 namespace {
 
@@ -19,11 +19,12 @@ bool IsFile(const char* projectPath) {
   return fs::is_regular_file(platform::MapPath(projectPath), error);
 }
 
-// The current folder's path, as the system gives it (UTF-8).
+// The current folder's path as the system gives it, carried in CP932 text
+// whole (boxes and the report show it as it is).
 std::string CurrentFolder() {
   std::error_code error;
   const fs::path folder = fs::current_path(error);
-  return error ? std::string(".") : folder.string();
+  return error ? std::string(".") : platform::ProgramName(folder.native());
 }
 
 }  // namespace
@@ -33,14 +34,13 @@ bool CheckProjectFolder() {
   std::error_code error;
   const bool hasData = fs::exists(platform::MapPath(g_astrFilePath[PATH_DATA_DIR]), error);
   if (!hasData && IsFile(g_astrFilePath[PATH_SYSTEM_DEF])) return true;
-  const std::string folder = CurrentFolder();
   ErrorBoxF("プロジェクトのフォルダではありません！\n%s\ndata\\System.dat がありません。",
-            platform::Utf8ToCp932(folder).c_str());
+            CurrentFolder().c_str());
   return false;
 }
 
 void TellProjectFolderUnwritable(const char* file, const platform::WriteProblem& problem) {
-  const std::string folder = platform::Utf8ToCp932(CurrentFolder());
+  const std::string folder = CurrentFolder();
   const int error = problem.error;
   if (problem.reason.empty() || error == EACCES || error == EPERM || error == EROFS) {
     ErrorBoxF("プロジェクトのフォルダに書き込めません！\n%s\n"
@@ -49,5 +49,5 @@ void TellProjectFolderUnwritable(const char* file, const platform::WriteProblem&
     return;
   }
   ErrorBoxF("プロジェクトのフォルダに書き込めません！\n%s\n%s : %s", folder.c_str(), file,
-            platform::Utf8ToCp932(problem.reason).c_str());
+            platform::ProgramName(problem.reason).c_str());
 }

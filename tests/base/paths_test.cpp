@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "platform/text.h"
 #include "support/temp_folder.h"
 
@@ -155,13 +156,24 @@ TEST_F(PathsOnDiskTest, FindNewestVersionSkipsNamesTheProgramCannotOpen) {
   EXPECT_EQ(out, "w\x81\x60.stg4_001");
 }
 
-TEST_F(PathsOnDiskTest, ACurrentFolderWithoutAProgramPathHasNoAbsolutePaths) {
-  for (const char8_t* name : {u8"caf\u00E9", u8"w\u301C", u8"yen\u00A5", u8"a\\b"}) {
-    std::filesystem::create_directory(m_Folder.path() / name);
-    ScopedCurrentFolder enter(m_Folder.path() / name);
-    std::string path = "data\\a.dat";
-    EXPECT_EQ(MakeAbsolutePath(path), 0) << std::filesystem::path(name).string();
-    EXPECT_EQ(path, "data\\a.dat");
+// A current folder of any name: its absolute paths name its files, and
+// come back to the same relative path.
+TEST_F(PathsOnDiskTest, ACurrentFolderOfAnyNameHasAbsolutePathsToItsFiles) {
+  for (const std::string name : {"caf\xC3\xA9", "w\xE3\x80\x9C", "yen\xC2\xA5", "a\\b", "..\\x",
+                                 "\xF0\x9F\x8E\xAE games", "caf\xE9", "game[1]"}) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    const std::filesystem::path folder = m_Folder.path() / name;
+    std::filesystem::create_directories(folder / "data");
+    WriteTextFile(folder / "data" / "s.stg4_003", name);
+    ScopedCurrentFolder enter(folder);
+    std::string path = "data\\s.stg4_000";
+    ASSERT_EQ(MakeAbsolutePath(path), 1);
+    std::string newest;
+    ASSERT_EQ(FindNewestVersion(newest, path, "stg4"), 1);
+    EXPECT_EQ(platform::MapPath(newest), folder / "data" / "s.stg4_003");
+    EXPECT_EQ(ReadTextFile(platform::MapPath(newest)), name);
+    EXPECT_EQ(MakeRelativePath(newest), 1);
+    EXPECT_EQ(newest, ".\\data\\s.stg4_003");
   }
 }
 

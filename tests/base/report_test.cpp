@@ -12,6 +12,7 @@
 
 #include "base/close_request.h"
 #include "platform/files.h"
+#include "platform/program_names.h"
 #include "support/scoped_message_boxes.h"
 #include "support/temp_folder.h"
 #include "support/utf8.h"
@@ -66,6 +67,13 @@ TEST_F(ReportTest, AFirstLineThatCannotBeWrittenFailsTheOpen) {
   EXPECT_EQ(opened, 0);
   EXPECT_EQ(problem.error, ENOSPC);
   EXPECT_EQ(problem.reason, std::strerror(ENOSPC));
+}
+
+// Names CP932 cannot spell show as the system spells them; a byte that is
+// no UTF-8 as U+FFFD: the report stays UTF-8.
+TEST_F(ReportTest, FileNamesShowAsTheSystemSpellsThem) {
+  ReportF("%s : x", platform::ProgramName("/T\xC3\xA9l\xC3\xA9" "chargements/a\\b/jeu\xE9/s.dat").c_str());
+  EXPECT_EQ(Report(), "/T\xC3\xA9l\xC3\xA9" "chargements/a\\b/jeu\xEF\xBF\xBD/s.dat : x\n");
 }
 
 TEST_F(ReportTest, LongTextsAreNotCut) {

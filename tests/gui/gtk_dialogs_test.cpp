@@ -27,6 +27,7 @@
 #include "platform/keyboard.h"
 #include "platform/main_thread.h"
 #include "platform/message_box.h"
+#include "platform/program_names.h"
 #include "platform/sdl_window.h"
 #include "platform/text.h"
 #include "shell/dialog.h"
@@ -476,9 +477,7 @@ TEST_F(GtkDialogsTest, OpenChooserGivesTheTypedFile) {
   std::string path;
   const std::string filter = std::string("StageFile ( *.stg4_*;*.rpl4_* )") + '\0' + "*.stg4_*;*.rpl4_*" + '\0';
   EXPECT_EQ(OpenFileDialog(path, "data\\stg4\\", "ステージファイルの選択", filter.c_str(), "stg4_*;rpl4_*"), 1);
-  std::string expected;
-  ASSERT_TRUE(ToProgramPath(file, expected));
-  EXPECT_EQ(path, expected);
+  EXPECT_EQ(path, platform::ProgramPath(file));
   ExpectGameWindowHasTheKeys();
 }
 

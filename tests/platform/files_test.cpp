@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/program_names.h"
 #include "support/bound_by_file_modes.h"
 #include "support/temp_folder.h"
 
@@ -73,18 +74,44 @@ TEST_F(MapPathTest, KeepsMissingComponentsAsGiven) {
   EXPECT_EQ(platform::MapPath("a\x82\\b\\c"), fs::path(u8"a\uFFFDb/c"));
 }
 
-TEST_F(MapPathTest, FolderListingsGiveOnlyNamesThatMapBackToTheirFile) {
-  for (const char8_t* name : {u8"w\uFF5E.txt",   // the program's own form of 0x8160
-                              u8"w\u301C.txt",   // the JIS wave dash: also 0x8160
-                              u8"yen\u00A5.txt", // 0x5C, a separator
-                              u8"a\\b.txt", u8"caf\u00E9.txt"})
-    WriteTextFile(m_Folder.path() / u8"表示" / name, "");
+// Every entry is listed, under a name that maps back to it: names that
+// CP932 cannot spell, or spells as another name, in their program form.
+TEST_F(MapPathTest, FolderListingsGiveEveryNameInAFormThatMapsBackToItsFile) {
+  const std::vector<std::string> natives = {
+      reinterpret_cast<const char*>(u8"w\uFF5E.txt"),   // the program's own form of 0x8160
+      reinterpret_cast<const char*>(u8"w\u301C.txt"),   // the JIS wave dash: also 0x8160
+      reinterpret_cast<const char*>(u8"yen\u00A5.txt"), // 0x5C, a separator
+      "a\\b.txt", reinterpret_cast<const char*>(u8"caf\u00E9.txt"), "caf\xE9.txt"};
+  for (const std::string& name : natives) WriteTextFile(m_Folder.path() / u8"表示" / name, name);
   std::vector<std::string> names = platform::ListFolder("表示");
-  std::sort(names.begin(), names.end());
-  const std::vector<std::string> expected = {"Data", "w\x81\x60.txt", "ソース.txt"};
-  EXPECT_EQ(names, expected);
-  for (const std::string& name : names)
-    EXPECT_TRUE(fs::exists(platform::MapPath("表示\\" + name))) << name;
+  ASSERT_EQ(names.size(), natives.size() + 2);  // and Data, ソース.txt
+  std::vector<std::string> read;
+  for (const std::string& name : names) {
+    const fs::path mapped = platform::MapPath("表示\\" + name);
+    EXPECT_EQ(mapped.parent_path(), fs::path(u8"表示")) << name;
+    if (fs::is_regular_file(mapped) && mapped.filename() != u8"ソース.txt") read.push_back(ReadTextFile(mapped));
+  }
+  std::sort(read.begin(), read.end());
+  std::vector<std::string> expected = natives;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(read, expected);
+}
+
+// Names match without regard to case, also names CP932 cannot spell.
+TEST(SameFileName, MatchesNamesInAnotherCase) {
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"Data.DAT", "data.dat", true},
+      {"ＡＢＣ.txt", "ａｂｃ.TXT", true},
+      {platform::ProgramName("Caf\xC3\xA9"), platform::ProgramName("cAF\xC3\xA9"), true},
+      {platform::ProgramName("Jeu\xE9"), platform::ProgramName("jeu\xE9"), true},
+      {platform::ProgramName("caf\xC3\xA9"), platform::ProgramName("caf\xC3\x89"), false},  // é, É: CP932 has neither
+      {"a.dat", "b.dat", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::SameFileName(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 TEST_F(MapPathTest, FolderListingsGiveEveryEntryOfALargeFolderUnderEitherCase) {

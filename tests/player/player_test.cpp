@@ -922,6 +922,95 @@ TEST_F(PlayerRun, ADiskWithoutAFreeBlockRefusesTheStartAndSaysWhy) {
   EXPECT_FALSE(fs::exists(StateFile())) << "the game started";
 }
 
+// Games kept in folders of any name: the download folder of a French
+// desktop, an emoji, a byte that is not UTF-8, the brackets of a download's
+// version, a backslash. Each starts, saves its options, names its files in
+// the report and its folder in a box as the system spells them, and starts
+// through scripts/play too.
+struct NamedFolder {
+  const char* name;
+  std::string folder;  // the game's folder below the test's, as the system spells it
+  std::string shown;   // the same as the report shows it (UTF-8)
+};
+
+void PrintTo(const NamedFolder& folder, std::ostream* out) { *out << folder.name; }
+
+class PlayerInNamedFolder : public PlayerRun, public testing::WithParamInterface<NamedFolder> {
+ protected:
+  fs::path Game() const { return m_Folder / GetParam().folder; }
+  std::string Shown(const std::string& below) const {
+    return fs::canonical(m_Folder.path()).string() + "/" + GetParam().shown + below;
+  }
+  bool MusicOn() const {
+    std::vector<std::uint8_t> bytes;
+    cOptionData options;
+    return platform::ReadWholeFile(Game() / "user_data" / "Option.dat", bytes) && options.LoadBytes(bytes) &&
+           options.MusicOn();
+  }
+};
+
+TEST_P(PlayerInNamedFolder, StartsSavesItsOptionsAndShowsItsRealName) {
+  fs::create_directories(Game().parent_path());
+  fs::rename(Project(), Game());
+  ASSERT_TRUE(MusicOn());
+  // From the title into the options, the music off, back to the title:
+  // leaving the options saves them.
+  WriteTextFile(m_Folder / "input.txt",
+                "60 DOWN down\n62 DOWN up\n70 DOWN down\n72 DOWN up\n80 DOWN down\n82 DOWN up\n"
+                "90 DOWN down\n92 DOWN up\n100 DOWN down\n102 DOWN up\n120 Z down\n122 Z up\n"
+                "200 DOWN down\n202 DOWN up\n220 Z down\n222 Z up\n240 UP down\n242 UP up\n260 Z down\n262 Z up\n"
+                "280 DOWN down\n282 DOWN up\n300 DOWN down\n302 DOWN up\n320 DOWN down\n322 DOWN up\n"
+                "340 DOWN down\n342 DOWN up\n360 Z down\n362 Z up\n");
+  m_Env.Set("PLAYER_INPUT_SCRIPT", (m_Folder / "input.txt").string());
+  m_Env.Set("PLAYER_FRAMES", "480");
+  // A stage named by its full path that is not there: the game starts at
+  // the title, and the report names the file.
+  const fs::path game = fs::canonical(Game());
+  const ProgramResult result = RunProgram(PLAYER_PROGRAM, {(game / "data" / "stg4" / "none.stg4").string()}, game);
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string state = Read(StateFile());
+  EXPECT_NE(state.find("\"frame\": 480"), std::string::npos) << state;
+  EXPECT_NE(state.find("\"scene\": \"title\""), std::string::npos) << state;
+  EXPECT_FALSE(MusicOn()) << "the options were not saved";
+  const std::string report = Read(Game() / "Report_Game.txt");
+  EXPECT_NE(report.find(Utf8("「") + Shown("/data/stg4/none.stg4") + Utf8("」の読み込みに失敗しました！")),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find(Utf8("保存に失敗")), std::string::npos) << report;
+
+  // scripts/play, in a tree of its own whose built player is this one.
+  const fs::path tree = m_Folder / "tree";
+  fs::create_directories(tree / "scripts");
+  fs::create_directories(tree / "build" / "release" / "tools");
+  fs::copy_file(PLAY_SCRIPT, tree / "scripts" / "play");
+  fs::create_symlink(PLAYER_PROGRAM, tree / "build" / "release" / "tools" / "player");
+  WriteTextFile(tree / "build" / "release" / ".play-built", "");
+  for (const fs::path& built : {tree, tree / "scripts", tree / "scripts" / "play"})
+    fs::last_write_time(built, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  fs::remove(StateFile());
+  m_Env.Unset("PLAYER_INPUT_SCRIPT");
+  m_Env.Set("PLAYER_FRAMES", "30");
+  const ProgramResult played = RunProgram("/bin/bash", {(tree / "scripts" / "play").string(), Game().string()});
+  EXPECT_EQ(played.status, 0) << played.out << played.err;
+  EXPECT_NE(Read(StateFile()).find("\"frame\": 30"), std::string::npos) << played.out << played.err;
+
+  // Not a project any more: the box names the folder.
+  fs::rename(Game() / "data", Game() / "data.old");
+  const ProgramResult refused = RunProgram(PLAYER_PROGRAM, {}, Game());
+  EXPECT_EQ(refused.status, 1);
+  ExpectToldOnce(refused.err, Utf8("プロジェクトのフォルダではありません！\n") + Shown("\n"));
+  EXPECT_NE(Read(Transcript()).find(Shown("\n")), std::string::npos) << Read(Transcript());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PlayerInNamedFolder,
+    testing::Values(NamedFolder{"Downloads", "T\xC3\xA9l\xC3\xA9" "chargements/jeu", "T\xC3\xA9l\xC3\xA9" "chargements/jeu"},
+                    NamedFolder{"Emoji", "\xF0\x9F\x8E\xAE games", "\xF0\x9F\x8E\xAE games"},
+                    NamedFolder{"NotUtf8", "jeu\xE9", "jeu\xEF\xBF\xBD"},
+                    NamedFolder{"Brackets", "Game [v1.2]/game[1]", "Game [v1.2]/game[1]"},
+                    NamedFolder{"Backslash", "a\\b\\..", "a\\b\\.."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A report that is a link out of the folder: the start is refused, naming
 // the file and why, and the file it names keeps its text.
 TEST_F(PlayerRun, AReportLinkedOutOfTheFolderIsRefusedAndSaid) {

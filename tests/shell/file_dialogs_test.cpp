@@ -82,6 +82,20 @@ TEST_F(FileDialogTest, OpenRefusesAMissingFileAndAsksAgain) {
   EXPECT_NE(m_Boxes.Shown()[0].text.find("none.stg4_001"), std::string::npos);
 }
 
+// A file of any name is chosen under a program path that names it.
+TEST_F(FileDialogTest, OpenGivesAPathToAFileOfAnyName) {
+  for (const std::string name : {"caf\xC3\xA9.stg4_001", "caf\xE9.stg4_001", "a\\b.stg4_001",
+                                 "\xF0\x9F\x8E\xAE.stg4_001"}) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    WriteTextFile(m_Folder / "data" / "stg4" / name, name);
+    ScopedDialogScript script("open data/stg4/" + name + "\n");
+    std::string path;
+    ASSERT_EQ(Open(path), 1);
+    EXPECT_EQ(ReadTextFile(platform::MapPath(path)), name);
+  }
+  EXPECT_TRUE(m_Boxes.Shown().empty());
+}
+
 TEST_F(FileDialogTest, SaveAppendsTheDefaultExtensionAndGivesARelativePath) {
   struct Case {
     std::string answer;  // UTF-8, as a script file holds it
@@ -92,6 +106,9 @@ TEST_F(FileDialogTest, SaveAppendsTheDefaultExtensionAndGivesARelativePath) {
       {"save user_data/rpl4/mine.rpl4_566", ".\\user_data\\rpl4\\mine.rpl4_566"},
       {"save user_data/rpl4/mine.bak", ".\\user_data\\rpl4\\mine.bak"},
       {Utf8(u8"save user_data/rpl4/リプレイ"), ".\\user_data\\rpl4\\リプレイ.rpl4_566"},
+      // names CP932 cannot spell, in their program form
+      {"save user_data/rpl4/caf\xC3\xA9", ".\\user_data\\rpl4\\caf\x86\x83\x85\xA9.rpl4_566"},
+      {"save user_data/rpl4/a\\b", ".\\user_data\\rpl4\\a\x85\x40" "b.rpl4_566"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -192,14 +209,6 @@ TEST_F(FileDialogTest, TheSaveChooserProposesNoFolderThatLinksOutOfTheGamesFolde
   EXPECT_TRUE(fs::equivalent(chooser.m_vAsked[0].folder, m_Folder.path())) << chooser.m_vAsked[0].folder;
 }
 
-TEST(ProgramPath, NativePathsBecomeCp932WithBackslashes) {
-  std::string path;
-  EXPECT_TRUE(ToProgramPath(Utf8(u8"/home/表示/a.stg4_001"), path));
-  EXPECT_EQ(path, "\\home\\表示\\a.stg4_001");
-  EXPECT_FALSE(ToProgramPath(Utf8(u8"/home/caf\u00E9.stg4_001"), path));  // no CP932 form
-  EXPECT_FALSE(ToProgramPath("/home/a\\b.stg4_001", path));        // a backslash inside a name
-  EXPECT_EQ(path, "\\home\\表示\\a.stg4_001");
-}
 
 // Replays saved with F1/F2 and opened from the title.
 class ReplayRequestTest : public FileDialogTest {

@@ -93,6 +93,10 @@ play() { env PLAYER_HEADLESS=1 PLAYER_FRAMES=5 PLAYER_DUMP_FRAME=title.png PLAYE
 expect 0 "in $tree/build/demo: $here/title.png $here/frames.log /keys.txt 5" play
 touch "$tree/build/demo/Report_Game.txt" "$tree/build/release/CMakeCache.txt"
 expect 0 "in $tree/build/demo" play
+# A project whose folder's name holds pattern characters plays.
+mkdir -p "$work/Game [v1.2]/game[1]/DATA"
+touch "$work/Game [v1.2]/game[1]/DATA/system.DAT"
+expect 0 "in $work/Game [v1.2]/game[1]:" env PLAYER_HEADLESS=1 bash "$tree/scripts/play" "$work/Game [v1.2]/game[1]"
 for changed in base/report.cpp app/start_up.h new-folder/new.cpp; do
   mkdir -p "$(dirname "$tree/$changed")"; touch "$tree/$changed"
   expect 1 "rebuilding" play

@@ -79,6 +79,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
   m_pWindow = SDL_CreateWindow(options.title.c_str(), area.x, area.y, area.w, area.h, flags);
   if (m_pWindow) {
     WatchDisplayEnd(m_pWindow);
+    m_bToldDestroyed = false;
     SetLegacyWindowTitle(m_pWindow, options.title);
     m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_SOFTWARE);
   }

@@ -149,7 +149,6 @@ TEST_F(GameThreadAtExitTest, AnExitTheGameThreadCannotAnswerEndsTheProcessWithAL
   EXPECT_EXIT(
       {
         ReportToStandardError();
-        static ReadByTheGameThread table;
         thGame.Start([](cThread&) -> int { std::exit(3); });
         std::this_thread::sleep_for(10s);
       },

@@ -19,8 +19,8 @@ std::atomic<bool> g_bConnectionLost{false};
 std::atomic<void (*)(const char*)> g_Report{nullptr};
 
 int NoteDestroyedWindow(Display* display, XErrorEvent* error) {
-  if (g_bWindowDestroyed.load()) return 0;  // the window's teardown
   const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
+  // The first tells the window is gone; the later ones are its teardown.
   if (gone && error->resourceid == g_GameWindow.load() && error->resourceid != 0) {
     g_bWindowDestroyed = true;
     return 0;

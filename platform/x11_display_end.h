@@ -6,9 +6,9 @@
 // thread met the error (the main thread and, through SDL's wake-ups, the
 // game thread), while the other threads still run. Instead:
 // - An X error on the game window itself (BadWindow, BadDrawable) marks
-//   the window as destroyed and is otherwise ignored; so is every later X
-//   error, which belongs to the window's teardown. The window's event wait
-//   then closes the window as its close box does.
+//   the window as destroyed and is otherwise ignored (the later ones come
+//   from the window's teardown). The window's event wait then closes the
+//   window as its close box does.
 // - A lost connection cannot be survived: Xlib forbids its handler to
 //   return. The first thread that meets it writes one report line and ends
 //   the process at once (status 1), without running any static destructor

@@ -12,6 +12,7 @@
 #include "base/close_request.h"
 #include "base/report.h"
 #include "base/thread.h"
+#include "platform/main_thread.h"
 #include "support/temp_folder.h"
 
 using namespace std::chrono_literals;
@@ -137,6 +138,20 @@ TEST_F(GameThreadAtExitTest, AnExitOnAnotherThreadStopsTheGameThreadBeforeTheDes
       {
         static ReadByTheGameThread table;
         thGame.Start([](cThread& self) { return DrawUntilStopped(self, table); });
+        std::this_thread::sleep_for(20ms);
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "");
+  // A frame that waits for the main thread, which is in exit() and serves
+  // no more: it is answered, and the thread stops.
+  EXPECT_EXIT(
+      {
+        platform::ClaimMainThread();
+        thGame.Start([](cThread& self) {
+          platform::RunOnMainThread([] { return std::intptr_t{1}; }, 0);
+          while (!self.StopRequested()) std::this_thread::sleep_for(1ms);
+          return 1;
+        });
         std::this_thread::sleep_for(20ms);
         std::exit(3);
       },

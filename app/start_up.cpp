@@ -47,6 +47,7 @@
 #include "platform/text.h"
 #include "platform/video/presenter.h"
 #include "platform/window_services.h"
+#include "platform/x11_display_end.h"
 #include "scenes/front_end/option_scene.h"
 #include "scenes/front_end/play_start.h"
 #include "scenes/front_end/stage_select_scene.h"
@@ -384,6 +385,7 @@ int WinMain(const std::string& commandLine, int showWindow) {
     TellProjectFolderUnwritable("Report_Game.txt", problem);
     return 1;
   }
+  platform::SetDisplayLossReport([](const char* line) { ReportF("%s", line); });
   ReportSystemInfo();
   RemoveLeftoverTemporaryFiles();
   ReportOversizedFiles();

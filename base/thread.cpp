@@ -1,10 +1,14 @@
 #include "base/thread.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <exception>
 #include <system_error>
 
 #include "base/close_request.h"
 #include "base/report.h"
+#include "platform/main_thread.h"
 
 cThread thGame;
 cThread thPause(cThread::RUNS_ON_CALLER);
@@ -14,6 +18,22 @@ namespace {
 // A thread that has not ended this long after its quit message is named in
 // the report; the wait goes on.
 constexpr std::chrono::milliseconds kSlowExit{200};
+// How long an exit() waits for the game thread to end its frame.
+constexpr std::chrono::milliseconds kExitBound{2000};
+
+// Run by exit() before the static destructors (see base/thread.h).
+void StopGameThreadBeforeDestructors() {
+  if (!thGame.IsRunning()) return;
+  if (!thGame.IsCurrentThread()) {
+    platform::StopMainThreadTasks();  // a frame that waits for the main thread is answered
+    if (thGame.ExitWithin(kExitBound)) {
+      ReportF("exit() came while the game ran: the game thread was stopped first");
+      return;
+    }
+  }
+  ReportF("exit() came while the game thread ran: the program ends without its clean-up");
+  _exit(1);
+}
 }  // namespace
 
 bool cThread::Start(Procedure procedure) {
@@ -25,6 +45,8 @@ bool cThread::Start(Procedure procedure) {
   // Start on its own object is refused instead of waiting for itself.
   if (running()) return false;
   if (m_RunsOn == RUNS_ON_CALLER) return StartOnCaller(std::move(procedure));
+  static std::once_flag guarded;
+  std::call_once(guarded, [] { std::atexit(StopGameThreadBeforeDestructors); });
   std::lock_guard joining(m_JoinMutex);
   if (running()) return false;
   if (m_Thread.joinable()) m_Thread.join();  // its procedure has returned
@@ -204,6 +226,18 @@ void cThread::StopAndJoin() {
     }
   }
   Join();
+}
+
+bool cThread::ExitWithin(std::chrono::milliseconds bound) {
+  RequestStop();
+  if (!WaitForEnd(bound)) return false;
+  Join();
+  return true;
+}
+
+bool cThread::IsCurrentThread() const {
+  std::lock_guard lock(m_Mutex);
+  return IsOwnThread();
 }
 
 bool cThread::IsRunning() const {

@@ -16,6 +16,14 @@
 // its own object does not wait for itself. An exception that leaves a
 // procedure is reported and stops the program in order.
 //
+// exit() runs the static destructors, these objects' own among them; a
+// library may call it while the game thread runs (Xlib's and GTK's
+// handlers do, from any thread). So the first start of a thread of its own
+// registers a step that exit() runs before those destructors: the game
+// thread is stopped first, or, when it cannot be (exit() came on it, or it
+// did not end in time), the process ends there with status 1 and a report
+// line, its destructors unrun.
+//
 // An object made to run on its caller (RUNS_ON_CALLER) has no thread of its
 // own: Start only prepares the run, and the starting thread's Join runs the
 // procedure right there, on the starter's queue. Meanwhile the object
@@ -55,12 +63,17 @@ class cThread {
   bool WaitForEnd(std::chrono::milliseconds timeout);
   // Asks the procedure to quit and waits until it has returned.
   void Exit();
+  // Asks the procedure to quit and waits at most bound for it to return;
+  // true when it has (and was joined).
+  bool ExitWithin(std::chrono::milliseconds bound);
   // Shut and open the gate of the thread's queue; true also when no thread
   // runs.
   bool Suspend();
   bool Resume();
 
   bool IsRunning() const;
+  // True on the thread that runs the procedure, while it runs.
+  bool IsCurrentThread() const;
   bool StopRequested() const;
   // The id of the current run's queue; 0 before the first start.
   platform::DWORD ThreadId() const;

@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/stop_signals.h"
 #include "platform/program_names.h"
+#include "platform/x11_display_end.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -120,7 +121,8 @@ gboolean Tick(gpointer dialog) {
   if (hook) hook();
   RunMainThreadTasks();
   // The program is asked to end: the dialog closes as with its close box.
-  if (StopSignalReceived()) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
+  if (StopSignalReceived() || GameWindowDestroyed())
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
   return G_SOURCE_CONTINUE;
 }
 
@@ -376,7 +378,9 @@ bool GtkStarted() {
   static const bool started = [] {
     // Numbers are never read through the locale; keep the C locale.
     gtk_disable_setlocale();
-    return gtk_init_check(nullptr, nullptr) != FALSE;
+    const bool opened = gtk_init_check(nullptr, nullptr) != FALSE;
+    if (opened) KeepDisplayLossHandler();
+    return opened;
   }();
   return started;
 }

@@ -20,8 +20,9 @@
 // presenting its frame and reading its events) and serves tasks queued for
 // the main thread; when it ends, the dialog end hook gives the game window
 // its focus back (platform/dialogs.h). Once a stop signal has come
-// (platform/stop_signals.h), the timer closes every dialog and box as with
-// its close box.
+// (platform/stop_signals.h) or the game window was destroyed from outside
+// (platform/x11_display_end.h), the timer closes every dialog and box as
+// with its close box.
 #pragma once
 
 #include <functional>

@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/main_thread.h"
 #include "platform/screen_size.h"
+#include "platform/x11_display_end.h"
 #include "platform/x11_title.h"
 #include "platform/x11_wake_errors.h"
 
@@ -77,6 +78,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
   if (options.bFullScreen && SDL_GetDisplayBounds(0, &area) != 0) area = {0, 0, kWidth, kHeight};
   m_pWindow = SDL_CreateWindow(options.title.c_str(), area.x, area.y, area.w, area.h, flags);
   if (m_pWindow) {
+    WatchDisplayEnd(m_pWindow);
+    m_bToldDestroyed = false;
     SetLegacyWindowTitle(m_pWindow, options.title);
     m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_SOFTWARE);
   }
@@ -146,10 +149,16 @@ void SdlWindow::SetTitle(const std::string& title) {
 
 void SdlWindow::WaitAndDeliver(HWND window, std::chrono::milliseconds timeout) {
   SDL_Event event;
-  if (!SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count()))) return;
-  do {
-    Deliver(window, event);
-  } while (SDL_PollEvent(&event));
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count()))) {
+    do {
+      Deliver(window, event);
+    } while (SDL_PollEvent(&event));
+  }
+  // A window destroyed from outside closes as with its close box, once.
+  if (!m_bToldDestroyed && GameWindowDestroyed()) {
+    m_bToldDestroyed = true;
+    SendMessage(window, WM_CLOSE, 0, 0);
+  }
 }
 
 void SdlWindow::Deliver(HWND window, const SDL_Event& event) {

@@ -103,6 +103,7 @@ class SdlWindow : public EventSource {
   SDL_Renderer* m_pRenderer = nullptr;
   SDL_Texture* m_pTexture = nullptr;
   Uint32 m_nWakeEvent = 0;
+  bool m_bToldDestroyed = false;  // the close for a window destroyed from outside was sent
   SdlKeyboard m_Keyboard;
   FrameSource m_FrameSource;
   PresentedFrame m_Frame;

@@ -28,6 +28,7 @@ void CatchStopSignals() {
   action.sa_flags = SA_RESTART | SA_RESETHAND;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 bool StopSignalReceived() { return g_bStopSignal.load(); }

@@ -1,5 +1,5 @@
-// SIGTERM and SIGINT (a desktop's log-out, Ctrl+C on the terminal) end the
-// program as the game window's close box does.
+// SIGTERM, SIGINT and SIGHUP (a desktop's log-out, Ctrl+C on the terminal,
+// the terminal closed) end the program as the game window's close box does.
 //
 // The handler only notes that a signal came (an atomic store, which is safe
 // in a handler); the main thread looks at the note on every turn of its
@@ -15,7 +15,7 @@ namespace platform {
 // before other threads start.
 void CatchStopSignals();
 
-// True once SIGTERM or SIGINT has come; any thread.
+// True once SIGTERM, SIGINT or SIGHUP has come; any thread.
 bool StopSignalReceived();
 
 }  // namespace platform

@@ -2,13 +2,17 @@
 // several threads, and procedures that fail.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
 #include "base/close_request.h"
 #include "base/report.h"
 #include "base/thread.h"
+#include "platform/main_thread.h"
 #include "support/temp_folder.h"
 
 using namespace std::chrono_literals;
@@ -99,6 +103,81 @@ TEST(ThreadTest, DestructionStopsARunningProcedure) {
     });
   }
   EXPECT_EQ(ended, 1);
+}
+
+// exit() from a library while the game thread runs: its static destructors
+// must not run under the thread. Each case runs in a new process of its own
+// (the death tests' threadsafe style): the step that guards exit() is
+// registered by the first thread started there.
+class GameThreadAtExitTest : public testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// A static object that the game thread reads, made before the thread
+// starts: exit() would destroy it before thGame's own destructor stops the
+// thread. The thread ends the process with 99 when it sees it destroyed.
+struct ReadByTheGameThread {
+  std::atomic<bool> bDestroyed{false};
+  ~ReadByTheGameThread() {
+    bDestroyed = true;
+    std::this_thread::sleep_for(100ms);  // time for the thread to see it
+  }
+};
+
+int DrawUntilStopped(cThread& self, const ReadByTheGameThread& table) {
+  while (!self.StopRequested()) {
+    if (table.bDestroyed) _exit(99);
+    std::this_thread::sleep_for(1ms);
+  }
+  return 1;
+}
+
+TEST_F(GameThreadAtExitTest, AnExitOnAnotherThreadStopsTheGameThreadBeforeTheDestructors) {
+  EXPECT_EXIT(
+      {
+        static ReadByTheGameThread table;
+        thGame.Start([](cThread& self) { return DrawUntilStopped(self, table); });
+        std::this_thread::sleep_for(20ms);
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "");
+  // A frame that waits for the main thread, which is in exit() and serves
+  // no more: it is answered, and the thread stops.
+  EXPECT_EXIT(
+      {
+        platform::ClaimMainThread();
+        thGame.Start([](cThread& self) {
+          platform::RunOnMainThread([] { return std::intptr_t{1}; }, 0);
+          while (!self.StopRequested()) std::this_thread::sleep_for(1ms);
+          return 1;
+        });
+        std::this_thread::sleep_for(20ms);
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "");
+}
+
+// exit() on the game thread itself, or a game thread that does not stop:
+// the process ends at once with status 1 and says so.
+TEST_F(GameThreadAtExitTest, AnExitTheGameThreadCannotAnswerEndsTheProcessWithALine) {
+  EXPECT_EXIT(
+      {
+        ReportToStandardError();
+        thGame.Start([](cThread&) -> int { std::exit(3); });
+        std::this_thread::sleep_for(10s);
+      },
+      testing::ExitedWithCode(1), "came while the game thread ran: the program ends without its clean-up");
+  EXPECT_EXIT(
+      {
+        ReportToStandardError();
+        thGame.Start([](cThread&) {
+          for (;;) std::this_thread::sleep_for(1ms);  // never looks at its stop
+          return 0;
+        });
+        std::exit(3);
+      },
+      testing::ExitedWithCode(1), "the program ends without its clean-up");
 }
 
 class ThreadReportTest : public testing::Test {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <span>
@@ -257,8 +258,97 @@ TEST_P(PlayerStopSignal, EndsTheRunAsItsCloseDoes) {
   EXPECT_NE(Read(StateFile()).find("\"scene\": \"title\""), std::string::npos) << Read(StateFile());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, PlayerStopSignal, testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) { return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT"); });
+INSTANTIATE_TEST_SUITE_P(Signals, PlayerStopSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string("SIG") + sigabbrev_np(info.param); });
+
+// The display ends under a running title: the player ends without an abort
+// (no static destructor runs under the game thread), with status 0 as for a
+// close or 1 with a report line that says why.
+class PlayerDisplayEnd : public PlayerRun {
+ protected:
+  void SetUp() override {
+    PlayerRun::SetUp();
+    m_Env.Unset("PLAYER_HEADLESS");
+    m_Env.Unset("PLAYER_CLOCK");
+    m_Env.Set("SDL_AUDIODRIVER", "dummy");
+    m_Env.Set("PLAYER_FRAMES", "100000");
+  }
+
+  // Starts the player and waits until the title runs.
+  void StartTitle() {
+    m_pPlayer = std::make_unique<StartedProgram>(PLAYER_PROGRAM, std::vector<std::string>{}, Project());
+    for (int i = 0; i < 1200 && Read(Transcript()).find("music 0 ") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_NE(Read(Transcript()).find("music 0 "), std::string::npos) << "the title did not run";
+  }
+
+  ProgramResult WaitForEnd() {
+    const std::optional<ProgramResult> result = m_pPlayer->WaitAtMost(kStopBound);
+    if (!result) ADD_FAILURE() << "the player ran on after its display ended";
+    return result.value_or(ProgramResult{});
+  }
+
+  std::string Report() const { return Read(Project() / "Report_Game.txt"); }
+
+  std::unique_ptr<StartedProgram> m_pPlayer;
+};
+
+// An X server of the test's own, on a display number nobody holds.
+class OwnXServer {
+ public:
+  explicit OwnXServer(const fs::path& folder) {
+    for (int number = 300 + ::getpid() % 400; !m_pServer && number < 1000; ++number) {
+      if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+      m_Display = ":" + std::to_string(number);
+      m_pServer = std::make_unique<StartedProgram>(
+          XVFB_PROGRAM, std::vector<std::string>{m_Display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+          folder);
+      const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+      for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      if (!fs::exists(socket)) m_pServer.reset();
+    }
+  }
+  bool IsUp() const { return m_pServer != nullptr; }
+  const std::string& Display() const { return m_Display; }
+  void Kill() { ::kill(m_pServer->Pid(), SIGKILL); }
+
+ private:
+  std::string m_Display;
+  std::unique_ptr<StartedProgram> m_pServer;
+};
+
+TEST_F(PlayerDisplayEnd, UnderADisplayOfItsOwnTheServerKilledEndsThePlayerWithALine) {
+  if (!std::getenv("PLAYER_TEST_UNDER_XVFB")) GTEST_SKIP() << "runs under xvfb-run (player_under_xvfb)";
+  if (std::string(XVFB_PROGRAM).empty()) GTEST_SKIP() << "needs Xvfb";
+  OwnXServer server(m_Folder.path());
+  ASSERT_TRUE(server.IsUp()) << "no X server of its own started";
+  m_Env.Set("DISPLAY", server.Display());
+  StartTitle();
+  server.Kill();
+  const ProgramResult result = WaitForEnd();
+  EXPECT_TRUE(result.status == 0 || result.status == 1) << "status " << result.status << "\n" << result.err;
+  EXPECT_NE(Report().find("The display went away (X connection to " + server.Display() + " lost)"),
+            std::string::npos)
+      << Report();
+}
+
+// The game window destroyed by another client (as `xdotool windowclose`
+// does): the player ends as its close box ends it.
+TEST_F(PlayerDisplayEnd, UnderADisplayTheGameWindowDestroyedFromOutsideEndsAsItsCloseDoes) {
+  if (!std::getenv("PLAYER_TEST_UNDER_XVFB")) GTEST_SKIP() << "runs under xvfb-run (player_under_xvfb)";
+  if (std::string(XDOTOOL_PROGRAM).empty()) GTEST_SKIP() << "needs xdotool";
+  StartTitle();
+  const ProgramResult found = RunProgram(XDOTOOL_PROGRAM, {"search", "--pid", std::to_string(m_pPlayer->Pid())});
+  std::istringstream windows(found.out);
+  int closed = 0;
+  for (std::string window; windows >> window; ++closed)
+    EXPECT_EQ(RunProgram(XDOTOOL_PROGRAM, {"windowclose", window}).status, 0);
+  ASSERT_GT(closed, 0) << "no window of the player found: " << found.err;
+  const ProgramResult result = WaitForEnd();
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(Read(StateFile()).find("\"scene\": \"title\""), std::string::npos) << Read(StateFile());
+  EXPECT_EQ(Report().find("went away"), std::string::npos) << Report();
+}
 
 // Each of `wanted` begins a line of the transcript after the line that the
 // one before it began.

@@ -14,8 +14,8 @@
 #include "platform/gsettings_backend.h"
 #include "platform/main_thread.h"
 #include "platform/message_box.h"
-#include "platform/stop_signals.h"
 #include "platform/program_names.h"
+#include "platform/stop_signals.h"
 #include "platform/x11_display_end.h"
 #include "platform/text.h"
 

@@ -141,8 +141,9 @@ int cReplayLog::SaveReplay(const char* path, cEdStage& stage, cEdStage& start,
   }
   // The path is the one the person chose: it may lie outside the game's folder.
   platform::WriteProblem problem;
-  const bool saved = *name != '\0' && platform::WriteChosenFileAtomic(platform::MapPath(name), f.Bytes(), &problem);
-  if (*name != '\0' && !saved) ReportF("%s : %s", name, platform::Utf8ToCp932(problem.reason).c_str());
+  const bool fits = *name != '\0' && CheckWrittenSize(name, f.Bytes().size(), kLargestDataFile);
+  const bool saved = fits && platform::WriteChosenFileAtomic(platform::MapPath(name), f.Bytes(), &problem);
+  if (fits && !saved) ReportF("%s : %s", name, platform::Utf8ToCp932(problem.reason).c_str());
   if (!saved) {
     ReportErrorF("リプレイファイル %s の保存に失敗しました！", name);
     return 0;

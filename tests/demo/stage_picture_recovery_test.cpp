@@ -46,10 +46,11 @@ long TimesListed(const DDSURFACEDATA* surface) {
 }
 
 // The frame shown of the front-layer pictures alone, drawn paused on a
-// blank back buffer (or of the blank alone); empty when none was shown.
-std::vector<std::uint32_t> PicturesShown(cStageScene* stage) {
-  DDClearSurfacePal(&g_sdBackBuffer, 0);
-  if (stage) stage->DrawPictureLayer(kFrontLayer, 1);
+// back buffer filled with an opaque colour (colour 0 is the transparent
+// one), or of the fill alone; empty when none was shown.
+std::vector<std::uint32_t> PicturesShown(cStageScene& stage, bool pictures) {
+  stage.DrawTarget().FillRectPal(kBackBuffer, 0, 0, 640, 480, 20);
+  if (pictures) stage.DrawPictureLayer(kFrontLayer, 1);
   const std::uint64_t before = platform::TheFrameMailbox().Sequence();
   DDPresent();
   if (platform::TheFrameMailbox().Sequence() == before) return {};
@@ -79,8 +80,8 @@ TEST(StagePictureRecovery, APictureIsListedAtItsRecordThroughADeviceLossAndUnlis
   ASSERT_EQ(g_lstPictureSD.size(), 3u);
   EXPECT_EQ(g_listTexture.size(), listedBefore + 3);
   for (const DDSURFACEDATA& surface : g_lstPictureSD) EXPECT_EQ(TimesListed(&surface), 1);
-  const std::vector<std::uint32_t> blank = PicturesShown(nullptr);
-  const std::vector<std::uint32_t> before = PicturesShown(&stage);
+  const std::vector<std::uint32_t> blank = PicturesShown(stage, false);
+  const std::vector<std::uint32_t> before = PicturesShown(stage, true);
   ASSERT_FALSE(before.empty());
   ASSERT_TRUE(before != blank);
 
@@ -89,7 +90,7 @@ TEST(StagePictureRecovery, APictureIsListedAtItsRecordThroughADeviceLossAndUnlis
   ASSERT_EQ(DDRestoreSurface(), 1);
   EXPECT_EQ(lpDevice->TestCooperativeLevel(), platform::D3D_OK);
   for (const DDSURFACEDATA& surface : g_lstPictureSD) EXPECT_EQ(TimesListed(&surface), 1);
-  EXPECT_TRUE(PicturesShown(&stage) == before);
+  EXPECT_TRUE(PicturesShown(stage, true) == before);
   harness.Frame();  // the play draws on
 
   // ID 2 goes from the middle.

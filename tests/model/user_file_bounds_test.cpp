@@ -42,6 +42,15 @@ class UserFileBounds : public testing::Test {
   ScopedMessageBoxes m_Boxes;
 };
 
+// A record whose reader and writer take a bound of 64 KiB instead of the
+// data-file bound, which a test would need 256 MiB to pass.
+template <class Record>
+class SmallBound : public Record {
+ public:
+  static constexpr std::size_t kBound = 64 << 10;
+  std::size_t LargestFile() const override { return kBound; }
+};
+
 // The report line of a refused write: "<path> : N bytes, larger than
 // <bound> bytes", N past the bound.
 bool ReportsRefusal(const std::string& report, const std::string& path, std::size_t bound) {
@@ -55,13 +64,13 @@ bool ReportsRefusal(const std::string& report, const std::string& path, std::siz
 }
 
 TEST_F(UserFileBounds, ASavePastTheBoundIsRefusedAndTheOldFileKept) {
-  // Past the data-file bound: a progress whose variables alone fill it.
-  cSaveData huge;
-  huge.m_vVariables.resize(kLargestDataFile / sizeof(std::int32_t) + 1, 7);
-  cSaveData small;
+  // A progress whose variables alone pass the bound, and a new one.
+  SmallBound<cSaveData> huge;
+  huge.m_vVariables.resize(SmallBound<cSaveData>::kBound / sizeof(std::int32_t) + 1, 7);
+  SmallBound<cSaveData> small;
   cEdStage stage;
   cEdStage start;
-  cReplayLog log;
+  SmallBound<cReplayLog> log;
 
   const std::string story = std::string(g_astrFilePath[PATH_STORY_FILE]) + "03.dat";
   std::string ranking;
@@ -73,11 +82,11 @@ TEST_F(UserFileBounds, ASavePastTheBoundIsRefusedAndTheOldFileKept) {
     int boxes;  // the failed save's box, where the writer has one
     std::function<int(bool past)> save;
   } files[] = {
-      {"story save", story, kLargestDataFile, 1,
+      {"story save", story, SmallBound<cSaveData>::kBound, 1,
        [&](bool past) { return (past ? huge : small).SaveStory(2); }},
-      {"challenge progress", g_astrFilePath[PATH_CHALLENGE_FILE], kLargestDataFile, 1,
+      {"challenge progress", g_astrFilePath[PATH_CHALLENGE_FILE], SmallBound<cSaveData>::kBound, 1,
        [&](bool past) { return (past ? huge : small).SaveChallenge(); }},
-      {"replay", "Replay.rep", kLargestDataFile, 1,
+      {"replay", "Replay.rep", SmallBound<cReplayLog>::kBound, 1,
        [&](bool past) { return log.SaveReplay("Replay.rep", stage, start, past ? huge : small); }},
       {"ranking", ranking, cRankingSet().LargestFile(), 1,
        [&](bool past) {
@@ -96,7 +105,7 @@ TEST_F(UserFileBounds, ASavePastTheBoundIsRefusedAndTheOldFileKept) {
   };
   for (const auto& file : files) {
     SCOPED_TRACE(file.kind);
-    const fs::path written = platform::MapPath(file.path.c_str());
+    const fs::path written = fs::absolute(platform::MapPath(file.path.c_str()));
     ASSERT_EQ(file.save(false), 1);
     const std::string old = ReadTextFile(written);
     const std::size_t boxes = m_Boxes.Shown().size();
@@ -113,20 +122,21 @@ TEST_F(UserFileBounds, ASavePastTheBoundIsRefusedAndTheOldFileKept) {
   }
   // The slot still shows its old save.
   EXPECT_EQ(g_SaveSlots[2].m_bUsed, 1);
-  cSaveData loaded;
+  SmallBound<cSaveData> loaded;
   EXPECT_EQ(loaded.LoadStory(2), 1);
   EXPECT_EQ(loaded.m_stSaved, small.m_stSaved);
   EXPECT_EQ(loaded.m_vVariables.size(), small.m_vVariables.size());
 }
 
-// A hero carrying 30,000 flows: a progress of more than 2 MiB, written and
+// A hero carrying 5,000 flows: a progress of more than 2 MiB, written and
 // read back.
 TEST_F(UserFileBounds, AProgressAsLargeAsTheProjectsHeroIsSavedAndReadBack) {
   cSaveData save;
   save.m_bCarried = 1;
   save.m_vCarryStored[CARRY_FLOWS] = 1;
   cEdChara& hero = save.m_vPlayers[0].m_Chara;
-  hero.m_vFlow.resize(30000);
+  hero.m_vFlow.resize(5000);
+  for (cEdFlow& flow : hero.m_vFlow) flow.m_vCommand.resize(12);
   ASSERT_EQ(save.SaveStory(0), 1);
   ASSERT_GT(fs::file_size(platform::MapPath((std::string(g_astrFilePath[PATH_STORY_FILE]) + "01.dat").c_str())),
             std::uintmax_t{2} << 20);
@@ -135,7 +145,7 @@ TEST_F(UserFileBounds, AProgressAsLargeAsTheProjectsHeroIsSavedAndReadBack) {
   EXPECT_EQ(slots[0].m_bUsed, 1);
   cSaveData loaded;
   ASSERT_EQ(loaded.LoadStory(0), 1);
-  EXPECT_EQ(loaded.m_vPlayers[0].m_Chara.m_vFlow.size(), 30000u);
+  EXPECT_EQ(loaded.m_vPlayers[0].m_Chara.m_vFlow.size(), 5000u);
   EXPECT_TRUE(m_Boxes.Shown().empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "game/core/numeric.h"
 #include "graphics/blit.h"
@@ -30,12 +31,13 @@ bool Exists(const DDSURFACEDATA* surface) {
 
 }  // namespace
 
+void cDDDrawTarget::SetPictureSet(std::list<DDSURFACEDATA>* pictures) { m_pPictures = pictures; }
+
 void cDDDrawTarget::SetImageSet(eSurfaceSet set, DDSurfaceVector* surfaces) {
   switch (set) {
     case SURFACES_CHARA_EXC: m_pCharaExc = surfaces; break;
     case SURFACES_SWORD: m_pSwords = surfaces; break;
     case SURFACES_EFFECT: m_pEffects = surfaces; break;
-    case SURFACES_PICTURE: m_pPictures = surfaces; break;
     default: break;
   }
 }
@@ -51,7 +53,10 @@ DDSURFACEDATA* cDDDrawTarget::Resolve(sSurface surface) const {
     case SURFACES_CHARA_EXC: set = m_pCharaExc; break;
     case SURFACES_SWORD: set = m_pSwords; break;
     case SURFACES_EFFECT: set = m_pEffects; break;
-    case SURFACES_PICTURE: set = m_pPictures; break;
+    case SURFACES_PICTURE:
+      if (m_pPictures && surface.nIndex >= 0 && static_cast<std::size_t>(surface.nIndex) < m_pPictures->size())
+        found = &*std::next(m_pPictures->begin(), surface.nIndex);
+      break;
     case SURFACES_MESSAGE: found = DDFindMessageSurface(surface.nIndex); break;
   }
   if (set && surface.nIndex >= 0 && static_cast<std::size_t>(surface.nIndex) < set->size())

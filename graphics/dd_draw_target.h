@@ -3,7 +3,8 @@
 // image numbers are rows of g_SurfaceTable, the back buffer is
 // g_sdBackBuffer, message surfaces are those of graphics/message_surfaces.h,
 // fonts are g_Font, and the character-exclusive, sword and effect images
-// are the image sets handed in with SetImageSet. A surface
+// are the image sets handed in with SetImageSet, the pictures' surfaces
+// those handed in with SetPictureSet. A surface
 // that does not exist (a number outside its set, an image that did not
 // load) is neither drawn from nor into.
 //
@@ -18,9 +19,11 @@
 
 class cDDDrawTarget final : public cDrawTarget, public cTextTarget {
  public:
-  // The surfaces of SURFACES_CHARA_EXC, SURFACES_SWORD, SURFACES_EFFECT or
-  // SURFACES_PICTURE (null: none); they must outlive their use here.
+  // The surfaces of SURFACES_CHARA_EXC, SURFACES_SWORD or SURFACES_EFFECT,
+  // and those of SURFACES_PICTURE (null: none); they must outlive their use
+  // here.
   void SetImageSet(eSurfaceSet set, DDSurfaceVector* surfaces);
+  void SetPictureSet(std::list<DDSURFACEDATA>* pictures);
 
   bool IsDirect3D() const override;
   int BitsPerPixel() const override;
@@ -54,5 +57,5 @@ class cDDDrawTarget final : public cDrawTarget, public cTextTarget {
   DDSurfaceVector* m_pCharaExc = nullptr;
   DDSurfaceVector* m_pSwords = nullptr;
   DDSurfaceVector* m_pEffects = nullptr;
-  DDSurfaceVector* m_pPictures = nullptr;
+  std::list<DDSURFACEDATA>* m_pPictures = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <list>
 #include <new>
 
 #include "base/close_request.h"
@@ -119,14 +120,15 @@ int cSceneManager::RestoreLostSurfaces() {
   // The stage's image sets come back from their files too; the front end's
   // work surfaces and the message windows' surfaces come back empty and
   // their owners write them again.
-  for (DDSurfaceVector* set :
-       {&g_vecCharaExcSD, &g_vecEffectSD, &g_vecSwordSD, &g_vecPictureSD, &g_vecScenePictureSD}) {
+  for (DDSurfaceVector* set : {&g_vecCharaExcSD, &g_vecEffectSD, &g_vecSwordSD, &g_vecScenePictureSD}) {
     for (DDSURFACEDATA& surface : *set) {
       if (!DDRestoreLostSurface(&surface)) return 0;
     }
   }
-  for (DDSURFACEDATA& surface : g_lstMessageSD) {
-    if (!DDRestoreLostSurface(&surface)) return 0;
+  for (std::list<DDSURFACEDATA>* set : {&g_lstPictureSD, &g_lstMessageSD}) {
+    for (DDSURFACEDATA& surface : *set) {
+      if (!DDRestoreLostSurface(&surface)) return 0;
+    }
   }
   return RestoreFontSurfaces(g_DigitSurface, 3) ? 1 : 0;
 }

@@ -420,9 +420,16 @@ std::vector<std::uint8_t> cEdRecord::SaveBytes() {
   return f.Bytes();
 }
 
+int CheckWrittenSize(const char* path, std::size_t bytes, std::size_t largestFile) {
+  if (bytes <= largestFile) return 1;
+  ReportF("%s : %zu bytes, larger than %zu bytes", path, bytes, largestFile);
+  return 0;
+}
+
 int cEdRecord::SaveFile(const char* path) {
   if (path == nullptr || *path == '\0') return 0;
   const std::vector<std::uint8_t> bytes = SaveBytes();
+  if (!CheckWrittenSize(path, bytes.size(), LargestFile())) return 0;
   platform::WriteProblem problem;
   if (platform::WriteFileAtomic(platform::MapPath(path), bytes, &problem)) return 1;
   ReportF("%s : %s", path, platform::Utf8ToCp932(problem.reason).c_str());

@@ -123,7 +123,8 @@ class cEdRecord {
   int LoadFile(const char* path);
   // The same for the bytes already read from the file at path.
   int LoadFileBytes(const char* path, const std::vector<std::uint8_t>& bytes);
-  // 1 when the file was written, else 0 with the old file unchanged.
+  // 1 when the file was written, else 0 with the old file unchanged; an
+  // image larger than LargestFile is not written (CheckWrittenSize).
   int SaveFile(const char* path);
   // Loads a whole data file image (version word first) with the same
   // commit rule as LoadFile; the reason of a failure goes to error.
@@ -210,6 +211,12 @@ class cEdRecordOf : public Base {
 // another, and none of them allocates once the buffer has grown. Null when
 // the file cannot be read or is larger than largestFile.
 const std::vector<std::uint8_t>* ReadDataFile(const char* path, std::size_t largestFile);
+
+// 1 when a file of `bytes` bytes is no larger than largestFile, the largest
+// its reader takes. Otherwise 0 and the report line "<path> : N bytes, larger
+// than M bytes": the writer fails before it writes, so that the old file
+// stays and no file is written that the player would refuse to read.
+int CheckWrittenSize(const char* path, std::size_t bytes, std::size_t largestFile);
 
 // Reads count elements into list, each starting as prototype (the last is
 // the prototype itself) and read by readElement. Elements are constructed as they are read, so that a damaged

@@ -141,8 +141,9 @@ int cReplayLog::SaveReplay(const char* path, cEdStage& stage, cEdStage& start,
   }
   // The path is the one the person chose: it may lie outside the game's folder.
   platform::WriteProblem problem;
-  const bool saved = *name != '\0' && platform::WriteChosenFileAtomic(platform::MapPath(name), f.Bytes(), &problem);
-  if (*name != '\0' && !saved) ReportF("%s : %s", name, platform::Utf8ToCp932(problem.reason).c_str());
+  const bool fits = *name != '\0' && CheckWrittenSize(name, f.Bytes().size(), LargestFile());
+  const bool saved = fits && platform::WriteChosenFileAtomic(platform::MapPath(name), f.Bytes(), &problem);
+  if (fits && !saved) ReportF("%s : %s", name, platform::Utf8ToCp932(problem.reason).c_str());
   if (!saved) {
     ReportErrorF("リプレイファイル %s の保存に失敗しました！", name);
     return 0;
@@ -155,7 +156,7 @@ int cReplayLog::LoadReplay(const char* path, cEdStage& stage, cEdStage& start,
   const char* name = path != nullptr ? path : "";
   std::vector<std::uint8_t> bytes;
   std::string reason;
-  if (*name == '\0' || !platform::ReadProgramFile(name, platform::SizeBound{kLargestDataFile}, bytes, reason)) {
+  if (*name == '\0' || !platform::ReadProgramFile(name, platform::SizeBound{LargestFile()}, bytes, reason)) {
     ReportErrorF("リプレイファイル %s の読み込みに失敗しました！", name);
     return 0;
   }

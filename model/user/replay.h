@@ -63,7 +63,8 @@ class cReplayLog : public cEdRecordOf<cReplayLog> {
 
   // Writes the replay file of this log: the stage as it started (stage with
   // the settings of start) and the progress at its start. 1, or 0 (reported)
-  // when the file cannot be written.
+  // when the file cannot be written or would be larger than LargestFile,
+  // the bound of the reader below.
   int SaveReplay(const char* path, cEdStage& stage, cEdStage& start, cSaveData& progress);
   // Reads a replay file into this log, the stage, its start state and the
   // progress (files before version 173 hold no progress: it stays). 1, or 0

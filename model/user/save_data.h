@@ -157,12 +157,13 @@ class cSaveData : public cEdRecordOf<cSaveData> {
   bool Load(cDataReader& f) override;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
-  // A player slot per player (a character definition with its flows), a
-  // best per story stage, a record per challenge stage, the switches and
-  // variables: a progress file of more than 2 MiB is no such file. Reading
-  // one takes memory of a fixed multiple of its size: the player slots are
-  // made for the list's count before they are read.
-  std::size_t LargestFile() const override { return std::size_t{2} << 20; }
+  // A player slot holds a copy of the hero's character definition with its
+  // flows, which the project's database makes as large as a data file may
+  // be: a progress file takes the same bound, so that every progress the
+  // project can make is saved and read back. Reading one takes memory of a
+  // fixed multiple of its size: the player slots are made for the list's
+  // count before they are read.
+  std::size_t LargestFile() const override { return kLargestDataFile; }
 
   // A new game's progress: everything 0 or empty, 25 carried-group flags of
   // 0, one player slot, 1000 switches with switch 0 on, 256 variables of 0,

@@ -2,42 +2,42 @@
 // loaded from the picture's file with the transparent colour, per entry of
 // the picture list and at the same position, so that the drawing finds a
 // picture's surface by its place in the list ({SURFACES_PICTURE, position}).
+//
+// Each surface is loaded into its own element of g_lstPictureSD, never into
+// a local copied in afterwards: the loader lists the record's address for
+// device recovery, which re-makes the texture there after a reset.
 #include <algorithm>
+#include <iterator>
 
 #include "graphics/device.h"
 #include "graphics/surface.h"
 #include "graphics/surface_file.h"
 #include "scenes/stage/stage_scene.h"
 
-DDSurfaceVector g_vecPictureSD;
-ImageVector g_vecPictureImage;
+std::list<DDSURFACEDATA> g_lstPictureSD;
 
 bool cStageScene::InsertPictureSurface(int nPosition, const std::string& strFile, int& nWidth, int& nHeight) {
-  DDSURFACEDATA surface;
-  const int code = DDCreateSurfaceFromFile(&surface, strFile.c_str(), 1, g_nBpp, 0, 0, 0, 0, 0, 0, 0);
+  const int at = std::clamp(nPosition, 0, static_cast<int>(g_lstPictureSD.size()));
+  const auto surface = g_lstPictureSD.emplace(std::next(g_lstPictureSD.begin(), at));
+  const int code = DDCreateSurfaceFromFile(&*surface, strFile.c_str(), 1, g_nBpp, 0, 0, 0, 0, 0, 0, 0);
   if (!DDCheckLoadError(code)) {
-    DDReleaseSurface(&surface);
+    DDReleaseSurface(&*surface);
+    g_lstPictureSD.erase(surface);
     return false;
   }
-  const int at = std::clamp(nPosition, 0, static_cast<int>(g_vecPictureSD.size()));
-  IMAGEDATA image;
-  image.Set(strFile.c_str(), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  g_vecPictureSD.insert(g_vecPictureSD.begin() + at, surface);
-  g_vecPictureImage.insert(g_vecPictureImage.begin() + at, image);
-  nWidth = surface.nWidth;
-  nHeight = surface.nHeight;
+  nWidth = surface->nWidth;
+  nHeight = surface->nHeight;
   return true;
 }
 
 void cStageScene::RemovePictureSurface(int nPosition) {
-  if (nPosition < 0 || nPosition >= static_cast<int>(g_vecPictureSD.size())) return;
-  DDReleaseSurface(&g_vecPictureSD[static_cast<std::size_t>(nPosition)]);
-  g_vecPictureSD.erase(g_vecPictureSD.begin() + nPosition);
-  g_vecPictureImage.erase(g_vecPictureImage.begin() + nPosition);
+  if (nPosition < 0 || nPosition >= static_cast<int>(g_lstPictureSD.size())) return;
+  const auto surface = std::next(g_lstPictureSD.begin(), nPosition);
+  DDReleaseSurface(&*surface);
+  g_lstPictureSD.erase(surface);
 }
 
 void cStageScene::ReleasePictureSurfaces() {
-  DDReleaseSurfaceVector(g_vecPictureSD);
-  g_vecPictureSD.clear();
-  g_vecPictureImage.clear();
+  DDReleaseSurfaceList(g_lstPictureSD);
+  g_lstPictureSD.clear();
 }

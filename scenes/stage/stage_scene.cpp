@@ -48,7 +48,7 @@ cStageScene::cStageScene() {
   m_DDTarget.SetImageSet(SURFACES_CHARA_EXC, &g_vecCharaExcSD);
   m_DDTarget.SetImageSet(SURFACES_SWORD, &g_vecSwordSD);
   m_DDTarget.SetImageSet(SURFACES_EFFECT, &g_vecEffectSD);
-  m_DDTarget.SetImageSet(SURFACES_PICTURE, &g_vecPictureSD);
+  m_DDTarget.SetPictureSet(&g_lstPictureSD);
 }
 
 cStageScene::~cStageScene() {

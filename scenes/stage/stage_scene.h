@@ -64,9 +64,9 @@ extern ImageVector g_vecSwordImage;
 extern DDSurfaceVector g_vecEffectSD;
 extern ImageVector g_vecEffectImage;
 // The surfaces of the shown pictures, by position in the picture list
-// (stage_pictures.cpp).
-extern DDSurfaceVector g_vecPictureSD;
-extern ImageVector g_vecPictureImage;
+// (stage_pictures.cpp). A list: pictures come and go in the middle, and no
+// other picture's record may move (device recovery finds each by address).
+extern std::list<DDSURFACEDATA> g_lstPictureSD;
 
 // The image-table numbers the stage loads when it is entered (63 images).
 constexpr int kStageImageCount = 63;
@@ -146,7 +146,7 @@ class cStageScene : public cScene, public cStagePlay {
   void DrawEffects(bool bPaused);
   void DrawMessages(bool bPaused);
   // The pictures of a layer (0 behind the map, 1 in front of everything
-  // but the overlays), each with its surface of g_vecPictureSD.
+  // but the overlays), each with its surface of g_lstPictureSD.
   void DrawPictureLayer(int nLayer, int bPaused);
   // The running screen effect over the finished frame (the blink covers it
   // with both background layers).

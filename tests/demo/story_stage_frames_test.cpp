@@ -110,7 +110,7 @@ TEST_F(StoryStageFrames, FramesOfAScriptedPlayMatchTheirGoldens) {
     });
     EXPECT_GT(dyingSince, 0) << "no enemy died";
     EXPECT_EQ(m_Harness->Stage()->m_PictureList.size(), 1u);
-    EXPECT_EQ(g_vecPictureSD.size(), 1u);
+    EXPECT_EQ(g_lstPictureSD.size(), 1u);
   }
 }
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/close_request.h"
@@ -200,10 +202,22 @@ class DrawingSetUp {
 TEST_F(SceneManagerTest, LostSurfacesAreRestoredBeforeTheSceneDraws) {
   struct Set {
     const char* name;
-    DDSurfaceVector* surfaces;
+    std::variant<DDSurfaceVector*, std::list<DDSURFACEDATA>*> surfaces;
+    DDSURFACEDATA& Add() const {
+      return std::visit([](auto* set) -> DDSURFACEDATA& { return set->emplace_back(); }, surfaces);
+    }
+    DDSURFACEDATA& First() const {
+      return std::visit([](auto* set) -> DDSURFACEDATA& { return set->front(); }, surfaces);
+    }
+    void Release() const {
+      std::visit([](auto* set) {
+        for (DDSURFACEDATA& surface : *set) DDReleaseSurface(&surface);
+        set->clear();
+      }, surfaces);
+    }
   };
   const Set sets[] = {{"character images", &g_vecCharaExcSD}, {"effect images", &g_vecEffectSD},
-                      {"sword images", &g_vecSwordSD},        {"stage pictures", &g_vecPictureSD},
+                      {"sword images", &g_vecSwordSD},        {"stage pictures", &g_lstPictureSD},
                       {"front-end work surfaces", &g_vecScenePictureSD}};
   for (const GraphicsMode& mode : {kGraphicsModes[0], kGraphicsModes[3]}) {
     DrawingSetUp drawing(mode);
@@ -211,7 +225,7 @@ TEST_F(SceneManagerTest, LostSurfacesAreRestoredBeforeTheSceneDraws) {
     ASSERT_EQ(g_SceneManager.Frame(), 1);
     // In each set a surface from the same picture.
     for (const Set& set : sets) {
-      DDSURFACEDATA& surface = set.surfaces->emplace_back();
+      DDSURFACEDATA& surface = set.Add();
       ASSERT_EQ(DDCreateSurfaceFromFile(&surface, g_ImageTable[1].szFileName, 1, g_nBpp, 0, 0, 0, 0, 0, 0, 0), 0);
     }
     const platform::Frame shown = platform::TheFrameMailbox().Latest();
@@ -222,9 +236,8 @@ TEST_F(SceneManagerTest, LostSurfacesAreRestoredBeforeTheSceneDraws) {
     EXPECT_EQ(PixelsChangedSince(shown.pixels), 0) << mode.name;
     EXPECT_EQ(g_SurfaceTable[1].lpDDraw->lpDDS->IsLost(), platform::DD_OK);
     for (const Set& set : sets) {
-      EXPECT_EQ(set.surfaces->front().lpDDraw->lpDDS->IsLost(), platform::DD_OK) << mode.name << ", " << set.name;
-      DDReleaseSurfaceVector(*set.surfaces);
-      set.surfaces->clear();
+      EXPECT_EQ(set.First().lpDDraw->lpDDS->IsLost(), platform::DD_OK) << mode.name << ", " << set.name;
+      set.Release();
     }
   }
 }

@@ -1,0 +1,105 @@
+// Pictures a flow shows during the demo's story stage in Direct3D mode,
+// through a lost device: each picture's surface is listed for the recovery
+// at its own record while it is shown, the device comes back with the
+// pictures shown and draws them as before, and a removed picture's record
+// is no longer listed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/commands/command_workers.h"
+#include "graphics/blit.h"
+#include "graphics/device.h"
+#include "graphics/device_recovery.h"
+#include "graphics/scene.h"
+#include "graphics/surface.h"
+#include "model/definitions/command_codes.h"
+#include "model/settings/system_data.h"
+#include "platform/frame_mailbox.h"
+#include "support/definition_builders.h"
+#include "support/graphics_device.h"
+#include "support/stage_harness.h"
+#include "support/temp_folder.h"
+#include "tools/make-demo/demo_data.h"
+#include "tools/make-demo/demo_images.h"
+#include "tools/make-demo/demo_stage_names.h"
+
+namespace {
+
+constexpr int kFrontLayer = 1;
+
+// The picture command with an ID: database picture `number` (0 removes the
+// picture of the ID), in front, screen-fixed, shown until the stage ends.
+void ShowPicture(cActor& hero, int number, int id, int offsetX) {
+  CommandBuilder picture(CMD_SHOW_PICTURE);
+  picture.Param(0, number).Param(1, 0).Param(4, offsetX).Param(5, -120).Param(6, kFrontLayer).Param(7, 100);
+  picture.Param(8, DISPLAY_UNTIL_STAGE_END).Param(11, 1).Param(12, 1).Param(13, id);
+  ExecShowPicture(&hero, picture);
+}
+
+long TimesListed(const DDSURFACEDATA* surface) {
+  return std::count(g_listTexture.begin(), g_listTexture.end(), surface);
+}
+
+// The frame shown of the front-layer pictures alone, drawn paused on a
+// back buffer filled with an opaque colour (colour 0 is the transparent
+// one), or of the fill alone; empty when none was shown.
+std::vector<std::uint32_t> PicturesShown(cStageScene& stage, bool pictures) {
+  stage.DrawTarget().FillRectPal(kBackBuffer, 0, 0, 640, 480, 20);
+  if (pictures) stage.DrawPictureLayer(kFrontLayer, 1);
+  const std::uint64_t before = platform::TheFrameMailbox().Sequence();
+  DDPresent();
+  if (platform::TheFrameMailbox().Sequence() == before) return {};
+  return platform::TheFrameMailbox().Latest().pixels;
+}
+
+TEST(StagePictureRecovery, APictureIsListedAtItsRecordThroughADeviceLossAndUnlistedWhenRemoved) {
+  TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(demo::WriteDemoImages(folder.path(), error) && demo::WriteDemoData(folder.path(), error)) << error;
+  ScopedCurrentFolder current(folder.path());
+  StageHarness harness(kGraphicsModes[6]);
+  ASSERT_TRUE(harness.Started()) << harness.Error();
+  ASSERT_NE(g_lpD3DState, nullptr);
+  g_SystemData.m_bRecordReplay = 0;
+  ASSERT_TRUE(harness.StartStageFile(demo::kStoryStageFile));
+  ASSERT_TRUE(harness.RunUntilState(STAGE_PLAY, 400));
+  cStageScene& stage = *harness.Stage();
+  const std::size_t listedBefore = g_listTexture.size();
+
+  // IDs 1, 2 and 3 side by side, then ID 2 again: replaced in its place,
+  // in the middle of the list.
+  ShowPicture(*stage.m_pHero, 1, 1, -200);
+  ShowPicture(*stage.m_pHero, 1, 2, 0);
+  ShowPicture(*stage.m_pHero, 1, 3, 200);
+  ShowPicture(*stage.m_pHero, 1, 2, 20);
+  ASSERT_EQ(g_lstPictureSD.size(), 3u);
+  EXPECT_EQ(g_listTexture.size(), listedBefore + 3);
+  for (const DDSURFACEDATA& surface : g_lstPictureSD) EXPECT_EQ(TimesListed(&surface), 1);
+  const std::vector<std::uint32_t> blank = PicturesShown(stage, false);
+  const std::vector<std::uint32_t> before = PicturesShown(stage, true);
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(before != blank);
+
+  lpDevice->SimulateLoss();
+  lpDevice->AllowReset();
+  ASSERT_EQ(DDRestoreSurface(), 1);
+  EXPECT_EQ(lpDevice->TestCooperativeLevel(), platform::D3D_OK);
+  for (const DDSURFACEDATA& surface : g_lstPictureSD) EXPECT_EQ(TimesListed(&surface), 1);
+  EXPECT_TRUE(PicturesShown(stage, true) == before);
+  harness.Frame();  // the play draws on
+
+  // ID 2 goes from the middle.
+  const DDSURFACEDATA* removed = &*std::next(g_lstPictureSD.begin());
+  ShowPicture(*stage.m_pHero, 0, 2, 0);
+  ASSERT_EQ(g_lstPictureSD.size(), 2u);
+  EXPECT_EQ(TimesListed(removed), 0);
+  for (const DDSURFACEDATA& surface : g_lstPictureSD) EXPECT_EQ(TimesListed(&surface), 1);
+  EXPECT_EQ(g_listTexture.size(), listedBefore + 2);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "model/record/record.h"
+#include "model/settings/system_data.h"
 #include "model/user/options.h"
 #include "platform/audio/wave_file.h"
 #include "platform/files.h"
@@ -1089,5 +1091,52 @@ TEST_F(PlayerRun, ALauncherChoiceThatCannotBeKeptIsToldAndTheGameRuns) {
   EXPECT_NE(Read(Transcript()).find(box), std::string::npos) << Read(Transcript());
   EXPECT_NE(Read(Project() / "Report_Game.txt").find(box), std::string::npos);
 }
+
+// A named pipe in place of a file that the start reads (the 8-bit blend
+// table included: the project runs at 256 colours) never holds the player:
+// it starts, or ends with a box, at once, and a pipe is never opened for
+// reading in a way that waits for a writer.
+class PlayerPipeInPlace : public PlayerRun, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    PlayerRun::SetUp();
+    const fs::path settings = Project() / "data" / "System.dat";
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(settings, bytes));
+    cSystemData system;
+    ASSERT_TRUE(system.LoadBytes(bytes));
+    system.m_bFullColour = 0;
+    g_nDataVersion = DATA_VERSION;
+    ASSERT_TRUE(platform::WriteFileAtomic(settings, system.SaveBytes()));
+    SetIniValue("Direct3D", "0");
+    SetIniValue("WindowMode", "0");
+    SetIniValue("Bpp", "8");
+  }
+};
+
+TEST_P(PlayerPipeInPlace, StartsOrEndsAtOnce) {
+  const fs::path file = Project() / GetParam();
+  ASSERT_TRUE(fs::remove(file)) << file;
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  StartedProgram player(PLAYER_PROGRAM, {}, Project());
+  const std::optional<ProgramResult> result = player.WaitAtMost(std::chrono::seconds(60));
+  ASSERT_TRUE(result) << "the player waits on the pipe";
+  if (result->status != 0) {
+    EXPECT_EQ(result->status, 1) << result->err;
+    EXPECT_FALSE(Read(Transcript()).empty()) << "it ended without a box";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(StartFiles, PlayerPipeInPlace,
+                         testing::Values("System.ini", "data/System.dat", "data/database/AnimeSet.dat",
+                                         "data/database/Sound.dat", "bmp/plt/Palette.bmp", "bmp/hbt/hbt00.dat",
+                                         "wave/System00.wav", "user_data/Option.dat", "user_data/Boot.dat"),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char c : std::string_view(info.param)) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           }
+                           return name;
+                         });
 
 }  // namespace

@@ -1096,7 +1096,12 @@ TEST_F(PlayerRun, ALauncherChoiceThatCannotBeKeptIsToldAndTheGameRuns) {
 // table included: the project runs at 256 colours) never holds the player:
 // it starts, or ends with a box, at once, and a pipe is never opened for
 // reading in a way that waits for a writer.
-class PlayerPipeInPlace : public PlayerRun, public testing::WithParamInterface<const char*> {
+struct PipeInPlace {
+  const char* file;
+  const char* box;  // the box that ends the start; nullptr: it may start
+};
+
+class PlayerPipeInPlace : public PlayerRun, public testing::WithParamInterface<PipeInPlace> {
  protected:
   void SetUp() override {
     PlayerRun::SetUp();
@@ -1115,28 +1120,37 @@ class PlayerPipeInPlace : public PlayerRun, public testing::WithParamInterface<c
 };
 
 TEST_P(PlayerPipeInPlace, StartsOrEndsAtOnce) {
-  const fs::path file = Project() / GetParam();
-  ASSERT_TRUE(fs::remove(file)) << file;
+  const PipeInPlace& c = GetParam();
+  const fs::path file = Project() / c.file;
+  fs::remove(file);  // a file the start reads when it is there (Boot.dat) may be missing
+  ASSERT_TRUE(fs::is_directory(file.parent_path())) << file;
   ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
   StartedProgram player(PLAYER_PROGRAM, {}, Project());
   const std::optional<ProgramResult> result = player.WaitAtMost(std::chrono::seconds(60));
   ASSERT_TRUE(result) << "the player waits on the pipe";
-  if (result->status != 0) {
+  if (c.box) {
+    EXPECT_EQ(result->status, 1) << result->err;
+    EXPECT_NE(Read(Transcript()).find(Utf8(c.box)), std::string::npos) << Read(Transcript());
+  } else if (result->status != 0) {
     EXPECT_EQ(result->status, 1) << result->err;
     EXPECT_FALSE(Read(Transcript()).empty()) << "it ended without a box";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(StartFiles, PlayerPipeInPlace,
-                         testing::Values("System.ini", "data/System.dat", "data/database/AnimeSet.dat",
-                                         "data/database/Sound.dat", "bmp/plt/Palette.bmp", "bmp/hbt/hbt00.dat",
-                                         "wave/System00.wav", "user_data/Option.dat", "user_data/Boot.dat"),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char c : std::string_view(info.param)) {
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    StartFiles, PlayerPipeInPlace,
+    testing::Values(PipeInPlace{"System.ini", nullptr}, PipeInPlace{"data/System.dat", nullptr},
+                    PipeInPlace{"data/database/AnimeSet.dat", nullptr}, PipeInPlace{"data/database/Sound.dat", nullptr},
+                    PipeInPlace{"bmp/plt/Palette.bmp", nullptr},
+                    PipeInPlace{"bmp/hbt/hbt00.dat", "bmp\\hbt\\hbt00.dat の読み込みに失敗！"},
+                    PipeInPlace{"wave/System00.wav", nullptr}, PipeInPlace{"user_data/Option.dat", nullptr},
+                    PipeInPlace{"user_data/Boot.dat", nullptr}),
+    [](const auto& info) {
+      std::string name;
+      for (const char c : std::string_view(info.param.file)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+      }
+      return name;
+    });
 
 }  // namespace

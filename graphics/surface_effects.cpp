@@ -1,8 +1,9 @@
 #include "graphics/surface_effects.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/report.h"
 #include "graphics/blit.h"
@@ -39,10 +40,15 @@ void DDBltCircle(DDSURFACEDATA* lpDst, int x, int y, int nClipHalfWidth, int nCl
 int DDLoadBlendTable(std::uint8_t* lpTable, const char* lpPath) {
   if (g_lpD3DState) return 1;
   if (!lpTable || !lpPath) return 0;
-  std::FILE* file = std::fopen(MapPath(lpPath).c_str(), "rb");
-  if (!file) return 0;
-  std::fread(lpTable, 1, kBlendTableSize, file);
-  std::fclose(file);
+  // Read as a fixed record: the first 65536 bytes of a longer file. A pipe
+  // or a device in its place is refused instead of waited on.
+  std::vector<std::uint8_t> bytes;
+  std::string reason;
+  if (!ReadProgramFile(lpPath, SizeBound{kBlendTableSize, nullptr, true}, bytes, reason)) {
+    if (reason != kNoSuchFile) ReportLoadFailure(lpPath, reason.c_str());
+    return 0;
+  }
+  std::copy(bytes.begin(), bytes.end(), lpTable);
   return 1;
 }
 

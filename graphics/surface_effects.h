@@ -7,8 +7,10 @@
 // half-sizes nClipHalfWidth x nClipHalfHeight (graphics/circle_rows.h gives
 // the rows); each row is one blit with dwFlags.
 // DDLoadBlendTable reads a 65536-byte table file (a shorter file fills only
-// its length; a missing one leaves the table as it was and gives 0); it
-// reads nothing in Direct3D mode, which does not use the table.
+// its length, a longer one gives its first 65536 bytes; a missing one, and
+// anything but a regular file, leaves the table as it was and gives 0, the
+// latter with a report line); it reads nothing in Direct3D mode, which does
+// not use the table.
 // DDFade_UnPal (DirectDraw, 16 and 32 bits): dst = src faded toward a colour,
 // src weighing nLevel / 256 (graphics/fade_tint.h); 0 when a lock fails.
 // DDChangeColor (Direct3D): keeps nAlpha / 256 of the surface's colour and

@@ -188,6 +188,7 @@ bool DecodeBitmapFile(std::span<const std::uint8_t> file, DecodedBitmap& result,
   if (topDown) height = -height;
   if (width <= 0 || height <= 0 || width > kLargestBitmapSide || height > kLargestBitmapSide)
     return Fail(error, "bitmap width or height out of range");
+  if (width * height > kLargestBitmapPixels) return Fail(error, "bitmap of more than 33554432 pixels");
   if (planes != 1) return Fail(error, "bitmap planes other than 1");
   if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 &&
       bitsPerPixel != 24 && bitsPerPixel != 32)
@@ -297,14 +298,18 @@ std::size_t BitmapFileBound(std::span<const std::uint8_t> head) {
   const std::uint64_t bitsPerPixel = core ? U16(head, h + 10) : U16(head, h + 14);
   const std::uint32_t compression = core ? BI_RGB : U32(head, h + 16);
   if (height < 0) height = -height;
-  if (width <= 0 || height <= 0 || width > kLargestBitmapSide || height > kLargestBitmapSide || bitsPerPixel > 32) {
+  // A picture past the ceiling allows no more than its head: a larger file
+  // is refused unread, a smaller one by the decoder.
+  if (width <= 0 || height <= 0 || width > kLargestBitmapSide || height > kLargestBitmapSide || bitsPerPixel > 32 ||
+      width * height > kLargestBitmapPixels) {
     return head.size();
   }
   const auto w = static_cast<std::uint64_t>(width), rows = static_cast<std::uint64_t>(height);
   const std::uint64_t pixelBytes = compression == BI_RLE8 || compression == BI_RLE4
                                        ? 2 * w * rows + 2 * rows + 2
                                        : (w * bitsPerPixel + 31) / 32 * 4 * rows;
-  const std::uint64_t profileBytes = headerSize >= kV5HeaderSize ? U32(head, h + 116) : 0;
+  const std::uint64_t profileBytes =
+      headerSize >= kV5HeaderSize ? std::min<std::uint64_t>(U32(head, h + 116), kLargestColourProfile) : 0;
   return static_cast<std::size_t>(kFileHeadBytes + pixelBytes + profileBytes);
 }
 

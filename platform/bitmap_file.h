@@ -17,7 +17,8 @@
 // Everything else is refused with a reason: another signature, header size,
 // compression or depth, planes other than 1, a width or height of 0 or above
 // 32768, masks that are empty, not contiguous, overlapping or wider than the
-// pixel, and a file shorter than its headers and pixel data say. Decoding
+// pixel, more than kLargestBitmapPixels pixels, and a file shorter than its
+// headers and pixel data say. Decoding
 // never reads outside the bytes it is given.
 #pragma once
 
@@ -38,6 +39,13 @@ struct RGBQUAD {
 };
 
 constexpr int kLargestBitmapSide = 32768;
+// The most pixels a picture may have (8192 x 4096, or a 640-pixel-wide strip
+// of 52,428 rows): 128 MiB at 32 bits, far beyond what a game of 640 x 480
+// shows; each pixel costs memory again in the surface made from it.
+constexpr std::int64_t kLargestBitmapPixels = 33554432;  // 2^25
+// The most bytes of a V5 header's colour profile that a file's bound makes
+// room for; the decoder never reads the profile.
+constexpr std::uint32_t kLargestColourProfile = 4u << 20;
 
 struct DecodedBitmap {
   int width = 0;
@@ -70,8 +78,9 @@ bool DecodeBitmapFile(std::span<const std::uint8_t> file, DecodedBitmap& bitmap,
 // The largest bitmap file that its head (its first bytes) allows: room for
 // the headers, colour table and gaps (kFileHeadBytes), the pixels its
 // header declares (run-length pixels at their longest: runs of one pixel,
-// each row ended) and the colour profile a V5 header declares. A head that
-// declares no bitmap allows only itself.
+// each row ended) and the colour profile a V5 header declares, up to
+// kLargestColourProfile. A head that declares no bitmap, or one of more than
+// kLargestBitmapPixels, allows only itself.
 std::size_t BitmapFileBound(std::span<const std::uint8_t> head);
 
 // Reads and decodes the file at a program path (see MapPath); a file larger

@@ -154,8 +154,9 @@ ReadOutcome ReadOpenFile(int fd, SizeBound bound, std::vector<std::uint8_t>& byt
   // that is too large; a bound that the header gives is known once the
   // first bytes are in.
   bool ended = false;
-  const bool fixedBound = bound.byHeader == nullptr && bound.maxBytes < kFileHeadBytes;
-  const std::size_t asked = fixedBound ? bound.maxBytes + (bound.firstBytesOnly ? 0 : 1) : kFileHeadBytes;
+  const std::size_t beyondBound = bound.firstBytesOnly ? 0 : 1;
+  const bool fixedBound = bound.byHeader == nullptr && bound.maxBytes <= kFileHeadBytes - beyondBound;
+  const std::size_t asked = fixedBound ? bound.maxBytes + beyondBound : kFileHeadBytes;
   const std::span<const std::uint8_t> first = ReadFirstBytes(fd, asked, ended);
   const std::size_t maxBytes = bound.byHeader != nullptr ? bound.byHeader(first) : bound.maxBytes;
   if (ended && first.size() <= maxBytes) {

@@ -69,7 +69,7 @@ struct SizeBound {
   std::size_t (*byHeader)(std::span<const std::uint8_t> head) = nullptr;
   // A format read as a fixed record whatever the file's size: a longer file
   // gives its first maxBytes bytes instead of being refused. Only for a
-  // fixed bound below 64 KiB.
+  // fixed bound of at most kFileHeadBytes.
   bool firstBytesOnly = false;
 };
 

@@ -1,11 +1,14 @@
 #include "game/stage/stage_play.h"
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 
 #include "base/checked_access.h"
 #include "base/report.h"
 #include "game/flows/flow_condition.h"
 #include "game/objects/character.h"
+#include "platform/system_info.h"
 
 cStagePlay* g_pStageScene = nullptr;
 
@@ -33,7 +36,28 @@ class cNoTextTarget final : public cTextTarget {
   bool TakeSurfaceRestored(sSurface) override { return false; }
 };
 
+std::atomic<std::size_t> g_nPlayMapMemoryLimit{0};
+
+// The memory that a copy of `cell` takes: the cell itself and the heap
+// blocks of its block's lists, each with the allocator's bookkeeping.
+std::size_t CellBytes(const cMapCell& cell) {
+  const auto heapBlock = [](std::size_t bytes) { return bytes == 0 ? 0 : (bytes + 8 + 15) / 16 * 16; };
+  const cEdBlock& block = cell.m_Block;
+  return sizeof(cMapCell) + heapBlock(block.m_vInheritFlag.size()) +
+         heapBlock(block.m_vCondition.size() * sizeof(cEdCondition));
+}
+
 }  // namespace
+
+std::size_t PlayMapMemoryLimit() {
+  if (const std::size_t set = g_nPlayMapMemoryLimit.load()) return set;
+  // Unknown (0) when the system does not say.
+  const std::uint64_t available = platform::DescribeMemory().availablePhysical;
+  if (available == 0) return kLargestPlayMapBytes;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(available, kLargestPlayMapBytes));
+}
+
+void SetPlayMapMemoryLimit(std::size_t bytes) { g_nPlayMapMemoryLimit.store(bytes); }
 
 cStagePlay::cStagePlay() : m_vTeamCharacter(kTeamCount), m_vTeamShot(kTeamCount) {}
 
@@ -50,7 +74,12 @@ void cStagePlay::SetMapSize(int nCellsX, int nCellsY, int nExtraX, int nExtraY) 
   cMapCell empty;
   empty.m_Block.m_nGraphicNo = 0;
   empty.m_Block.m_nCollision = 0;
-  m_vPlayMap.assign(static_cast<std::size_t>(m_ScrollY.m_nPitch) << m_ScrollX.m_nShift, empty);
+  const std::size_t cells = static_cast<std::size_t>(m_ScrollY.m_nPitch) << m_ScrollX.m_nShift;
+  if (cells > PlayMapMemoryLimit() / CellBytes(empty)) {
+    m_vPlayMap = {};
+    throw std::bad_alloc();
+  }
+  m_vPlayMap.assign(cells, empty);
 }
 
 cMapCell& cStagePlay::MapCell(int nColumn, int nRow) {

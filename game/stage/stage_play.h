@@ -57,6 +57,15 @@ struct sModalWait {
 constexpr int kTeamCount = 8;
 constexpr int kTileSize = 32;
 
+// The most memory a play map may take: 1 GiB (2,000 x 2,000 cells take
+// about 750 MB), or what the machine has available now when that is less.
+// Linux promises more memory than it has and rarely fails an allocation,
+// so a map is measured before it is made. Tests set another limit (0: the
+// machine's again).
+constexpr std::size_t kLargestPlayMapBytes = std::size_t{1} << 30;
+std::size_t PlayMapMemoryLimit();
+void SetPlayMapMemoryLimit(std::size_t bytes);
+
 class cStagePlay {
  public:
   cStagePlay();
@@ -66,7 +75,8 @@ class cStagePlay {
 
   // Sizes the play map for a stage of the given cells (margin of 10 cells
   // each side), sets up both scroll axes' geometry (cScrollAxis::SetUp), and
-  // empties every cell (no graphic, not solid).
+  // empties every cell (no graphic, not solid). std::bad_alloc, with the map
+  // left empty, when the map would take more than PlayMapMemoryLimit().
   void SetMapSize(int nCellsX, int nCellsY, int nExtraX, int nExtraY);
   // The cell at play-map column and row through the checked access.
   cMapCell& MapCell(int nColumn, int nRow);

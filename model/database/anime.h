@@ -31,6 +31,8 @@ class cEdAnime : public cEdRecordOf<cEdAnime> {
   // One frame of duration 1, no name.
   cEdAnime();
   void DeclareFields(int nVersion) override;
+  // Load reads one list after the record in every version.
+  static constexpr int kListsAlwaysStored = 1;
   bool Load(cDataReader& f) override;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
@@ -50,6 +52,8 @@ class cEdAnimeSet : public cEdRecordOf<cEdAnimeSet> {
   // The default set: offsets 4, 8 and 0 and the four named default slots.
   cEdAnimeSet();
   void DeclareFields(int nVersion) override;
+  // Load reads one list after the record in every version.
+  static constexpr int kListsAlwaysStored = 1;
   bool Load(cDataReader& f) override;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;

@@ -5,7 +5,8 @@
 // read, so a damaged file leaves the list as it was. Elements that the list
 // already had are loaded over (members an old file lacks keep their values);
 // new elements start from the class's default. A file that holds no element
-// gives a list of one default element: every list has its entry 0.
+// gives a list of one default element: every list has its entry 0. A list
+// of more than kLargestDatabaseList entries is damaged.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,18 @@
 #include "model/record/record.h"
 #include "platform/files.h"
 
+// The most entries a database list may have: what the 16-bit numbers that
+// name them can reach (a project has some hundreds).
+constexpr std::uint32_t kLargestDatabaseList = 65536;
+
 template <class T>
 bool ReadDatabaseList(cDataReader& f, std::vector<T>& list) {
   std::uint32_t count = 0;
-  if (!f.ReadCount(count, 8)) return false;
+  if (!f.ReadCount(count, SmallestStoredBytes<T>())) return false;
+  if (count > kLargestDatabaseList) {
+    return f.Fail("count " + std::to_string(count) + " larger than the " + std::to_string(kLargestDatabaseList) +
+                  " entries a database list may have");
+  }
   // Elements the list already had are loaded over; new ones start as defaults.
   const std::size_t kept = list.size() < count ? list.size() : count;
   list.resize(kept);

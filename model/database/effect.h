@@ -20,6 +20,8 @@ class cEdEffectFrame : public cEdRecordOf<cEdEffectFrame> {
 class cEdEffect : public cEdRecordOf<cEdEffect> {
  public:
   void DeclareFields(int nVersion) override;
+  // Load reads one list after the record in every version.
+  static constexpr int kListsAlwaysStored = 1;
   bool Load(cDataReader& f) override;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;

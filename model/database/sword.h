@@ -33,6 +33,8 @@ class cEdSwordType : public cEdRecordOf<cEdSwordType> {
   // One frame of duration 1.
   cEdSwordType();
   void DeclareFields(int nVersion) override;
+  // Load reads one list after the record in every version.
+  static constexpr int kListsAlwaysStored = 1;
   bool Load(cDataReader& f) override;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;

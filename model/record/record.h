@@ -240,26 +240,44 @@ bool LoadElements(std::vector<T>& list, std::uint32_t count, T prototype, ReadEl
   return true;
 }
 
+// The fewest bytes an element of T takes in a file: its field and string
+// counts (a file may store fewer fields than the class has, down to none)
+// and the count word of each list that T's Load reads after them whatever
+// the version (T::kListsAlwaysStored, when T declares it).
+template <class T>
+constexpr std::size_t SmallestStoredBytes() {
+  if constexpr (requires { T::kListsAlwaysStored; }) {
+    return 8 + 4 * std::size_t{T::kListsAlwaysStored};
+  } else {
+    return 8;
+  }
+}
+
 // Reads a list by the list convention: a u32 count, then each element's
 // record. New elements start as copies of the prototype that makePrototype
 // returns (declared for the current version and set to the class's
-// defaults); an empty list makes none. Every element takes at least 8 bytes,
-// which bounds the count by the bytes left.
+// defaults); an empty list makes none. The count is checked against the
+// bytes left at the element's smallest stored size, and elements are made
+// as they are read, so memory follows what the file holds, not its count.
 template <class T, class MakePrototype>
 bool LoadRecordList(cDataReader& f, std::vector<T>& list, MakePrototype makePrototype) {
   std::uint32_t count = 0;
-  if (!f.ReadCount(count, 8)) return false;
+  if (!f.ReadCount(count, SmallestStoredBytes<T>())) return false;
   if (count == 0) {
     list.clear();
     return true;
   }
-  // The whole list exists before its first element is read: an entry may
-  // inherit from a later entry of the same list, which then has its defaults.
-  // The last element is the prototype itself, one copy less to allocate.
-  T prototype = makePrototype();
-  list.reserve(count);
-  list.assign(count - 1, prototype);
-  list.push_back(std::move(prototype));
+  return LoadElements(list, count, makePrototype(), [&f](T& element) { return element.Load(f); });
+}
+
+// The same for a list whose entries are checked against the list's own
+// size while they are read (an entry may inherit from a later one): the
+// whole list exists, each entry with its defaults, before the first is read.
+template <class T>
+bool LoadSizedRecordList(cDataReader& f, std::vector<T>& list) {
+  std::uint32_t count = 0;
+  if (!f.ReadCount(count, SmallestStoredBytes<T>())) return false;
+  list.assign(count, T());
   for (T& element : list) {
     if (!element.Load(f)) return false;
   }

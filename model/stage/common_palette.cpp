@@ -64,9 +64,9 @@ void cEdCommonPalette::Validate() {
   ValidateEntryRefs(m_vBlocks, m_vCharas, m_vItems);
 }
 
-bool LoadBlockList(std::vector<cEdBlock>& list, cDataReader& f) { return LoadRecordList(f, list); }
-bool LoadCharaList(std::vector<cEdChara>& list, cDataReader& f) { return LoadRecordList(f, list); }
-bool LoadItemList(std::vector<cEdItem>& list, cDataReader& f) { return LoadRecordList(f, list); }
+bool LoadBlockList(std::vector<cEdBlock>& list, cDataReader& f) { return LoadSizedRecordList(f, list); }
+bool LoadCharaList(std::vector<cEdChara>& list, cDataReader& f) { return LoadSizedRecordList(f, list); }
+bool LoadItemList(std::vector<cEdItem>& list, cDataReader& f) { return LoadSizedRecordList(f, list); }
 
 void ValidateEntryRefs(std::vector<cEdBlock>& blocks, std::vector<cEdChara>& charas,
                          std::vector<cEdItem>& items) {

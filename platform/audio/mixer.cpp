@@ -141,21 +141,29 @@ MixerPcm ConvertPcm(std::span<const std::uint8_t> data, int rate, int bits, int 
   if ((bits != 8 && bits != 16) || (channels != 1 && channels != 2) || rate < 100 || rate > 200000) return {};
   const std::size_t bytesPerFrame = static_cast<std::size_t>(bits / 8 * channels);
   const std::size_t frames = data.size() / bytesPerFrame;
-  std::vector<float> stereo;
-  stereo.reserve(frames * 2);
-  for (std::size_t f = 0; f < frames; ++f) {
-    const std::uint8_t* p = data.data() + f * bytesPerFrame;
-    float s[2];
-    for (int c = 0; c < channels; ++c) {
-      s[c] = bits == 8 ? (p[c] - 128) / 128.0f
-                       : static_cast<std::int16_t>(p[2 * c] | (p[2 * c + 1] << 8)) / 32768.0f;
-    }
-    stereo.push_back(s[0]);
-    stereo.push_back(channels == 2 ? s[1] : s[0]);
-  }
   MixerPcm converted;
+  converted.reserve(2 * (frames * kMixerRate / static_cast<std::size_t>(rate) + 2));
+  // Widened a piece at a time, so that a long sound is held once as the
+  // file's samples and once converted, never a third time in between.
+  constexpr std::size_t kPieceFrames = std::size_t{1} << 20;
+  std::vector<float> stereo;
+  stereo.reserve(2 * std::min(frames, kPieceFrames));
   Resampler resampler(rate);
-  resampler.Push(stereo.data(), static_cast<int>(frames), converted);
+  for (std::size_t first = 0; first < frames; first += kPieceFrames) {
+    const std::size_t count = std::min(frames - first, kPieceFrames);
+    stereo.clear();
+    for (std::size_t f = first; f < first + count; ++f) {
+      const std::uint8_t* p = data.data() + f * bytesPerFrame;
+      float s[2];
+      for (int c = 0; c < channels; ++c) {
+        s[c] = bits == 8 ? (p[c] - 128) / 128.0f
+                         : static_cast<std::int16_t>(p[2 * c] | (p[2 * c + 1] << 8)) / 32768.0f;
+      }
+      stereo.push_back(s[0]);
+      stereo.push_back(channels == 2 ? s[1] : s[0]);
+    }
+    resampler.Push(stereo.data(), static_cast<int>(count), converted);
+  }
   return converted;
 }
 

@@ -51,7 +51,13 @@ constexpr std::size_t kHeaderSize = 44;
 std::size_t WaveFileBound(std::span<const std::uint8_t> head) {
   if (head.size() < 8 || std::memcmp(head.data(), "RIFF", 4) != 0) return head.size();
   const std::uint32_t formBytes = Le32(head.data() + 4);
-  return 8 + static_cast<std::size_t>(formBytes) + (formBytes & 1) + kFileHeadBytes;
+  return std::min(8 + static_cast<std::size_t>(formBytes) + (formBytes & 1) + kFileHeadBytes, kLargestWaveFile);
+}
+
+std::uint64_t WaveSeconds(const WaveFormat& format, std::size_t dataBytes) {
+  const std::uint64_t frameBytes = std::uint64_t{format.bitsPerSample} / 8 * format.channels;
+  if (frameBytes == 0 || format.samplesPerSec == 0) return 0;
+  return dataBytes / frameBytes / format.samplesPerSec;
 }
 
 namespace {

@@ -26,10 +26,22 @@ struct WaveFormat {
 
 enum class WaveError { None, NotRiffWave, NoFormat, NotPcm, NoData, Truncated };
 
+// The largest wave file read at all: over five minutes of 16-bit stereo at
+// 48 kHz, far more than a sound effect takes.
+inline constexpr std::size_t kLargestWaveFile = std::size_t{64} << 20;
+// The longest sound a wave may hold; a longer one is refused before its
+// samples are converted (each second takes 352,800 bytes in the mixer).
+inline constexpr std::uint32_t kLongestWaveSeconds = 300;
+
 // The largest wave file that its head (its first bytes) allows: the RIFF
 // form it declares, and room for the tags that some programs append after
-// it. A head that declares no RIFF form allows only itself.
+// it, at most kLargestWaveFile. A head that declares no RIFF form allows
+// only itself.
 std::size_t WaveFileBound(std::span<const std::uint8_t> head);
+
+// The whole seconds that `dataBytes` of samples in `format` last (0 for a
+// format without a frame size or rate).
+std::uint64_t WaveSeconds(const WaveFormat& format, std::size_t dataBytes);
 
 // On success format and data (a view into bytes) are set.
 WaveError ParseRiffWave(std::span<const std::uint8_t> bytes, WaveFormat& format,

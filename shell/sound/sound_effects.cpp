@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <string>
+#include <utility>
 
 #include "base/checked_access.h"
 #include "base/paths.h"
@@ -79,9 +81,19 @@ bool DS_ReadWave(const char* path, WAVEDATA* wave) {
   platform::WaveFormat format;
   std::span<const std::uint8_t> data;
   if (platform::ParseRiffWave(bytes, format, data) != platform::WaveError::None) return false;
+  if (platform::WaveSeconds(format, data.size()) > platform::kLongestWaveSeconds) {
+    const std::string longer = "longer than " + std::to_string(platform::kLongestWaveSeconds) + " seconds";
+    ReportLoadFailure(path, longer.c_str());
+    return false;
+  }
+  // The samples stay in the file's own memory: moved to its front, not copied.
+  const auto samplesAt = static_cast<std::ptrdiff_t>(data.data() - bytes.data());
+  const std::size_t size = data.size();
+  bytes.erase(bytes.begin(), bytes.begin() + samplesAt);
+  bytes.resize(size);
   wave->format = format;
-  wave->pData.assign(data.begin(), data.end());
-  wave->dwSize = static_cast<std::uint32_t>(data.size());
+  wave->pData = std::move(bytes);
+  wave->dwSize = static_cast<std::uint32_t>(size);
   return true;
 }
 

@@ -313,7 +313,7 @@ TYPED_TEST(PaletteInheritTest, ParentsInTheListBeingReadAreTakenAsTheyStand) {
   w.WriteU32(4);
   for (TypeParam* entry : {&list[0], &first, &second, &later}) entry->Save(w);
   cDataReader r(w.Bytes());
-  ASSERT_TRUE(LoadRecordList(r, list));
+  ASSERT_TRUE(LoadSizedRecordList(r, list));
   EXPECT_EQ(list[1].m_nGraphicNo, 0) << "the later entry's default, not its 55";
   EXPECT_EQ(list[1].m_strName, "first");
   EXPECT_EQ(list[2].m_strName, "first") << "the earlier entry as loaded";

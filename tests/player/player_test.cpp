@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "model/record/record.h"
+#include "model/settings/system_data.h"
 #include "model/user/options.h"
 #include "platform/audio/wave_file.h"
 #include "platform/files.h"
@@ -1317,5 +1319,66 @@ TEST_F(PlayerRun, ALauncherChoiceThatCannotBeKeptIsToldAndTheGameRuns) {
   EXPECT_NE(Read(Transcript()).find(box), std::string::npos) << Read(Transcript());
   EXPECT_NE(Read(Project() / "Report_Game.txt").find(box), std::string::npos);
 }
+
+// A named pipe in place of a file that the start reads (the 8-bit blend
+// table included: the project runs at 256 colours) never holds the player:
+// it starts, or ends with a box, at once, and a pipe is never opened for
+// reading in a way that waits for a writer.
+struct PipeInPlace {
+  const char* file;
+  const char* box;  // the box that ends the start; nullptr: it may start
+};
+
+class PlayerPipeInPlace : public PlayerRun, public testing::WithParamInterface<PipeInPlace> {
+ protected:
+  void SetUp() override {
+    PlayerRun::SetUp();
+    const fs::path settings = Project() / "data" / "System.dat";
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(settings, bytes));
+    cSystemData system;
+    ASSERT_TRUE(system.LoadBytes(bytes));
+    system.m_bFullColour = 0;
+    g_nDataVersion = DATA_VERSION;
+    ASSERT_TRUE(platform::WriteFileAtomic(settings, system.SaveBytes()));
+    SetIniValue("Direct3D", "0");
+    SetIniValue("WindowMode", "0");
+    SetIniValue("Bpp", "8");
+  }
+};
+
+TEST_P(PlayerPipeInPlace, StartsOrEndsAtOnce) {
+  const PipeInPlace& c = GetParam();
+  const fs::path file = Project() / c.file;
+  fs::remove(file);  // a file the start reads when it is there (Boot.dat) may be missing
+  ASSERT_TRUE(fs::is_directory(file.parent_path())) << file;
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  StartedProgram player(PLAYER_PROGRAM, {}, Project());
+  const std::optional<ProgramResult> result = player.WaitAtMost(std::chrono::seconds(60));
+  ASSERT_TRUE(result) << "the player waits on the pipe";
+  if (c.box) {
+    EXPECT_EQ(result->status, 1) << result->err;
+    EXPECT_NE(Read(Transcript()).find(Utf8(c.box)), std::string::npos) << Read(Transcript());
+  } else if (result->status != 0) {
+    EXPECT_EQ(result->status, 1) << result->err;
+    EXPECT_FALSE(Read(Transcript()).empty()) << "it ended without a box";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartFiles, PlayerPipeInPlace,
+    testing::Values(PipeInPlace{"System.ini", nullptr}, PipeInPlace{"data/System.dat", nullptr},
+                    PipeInPlace{"data/database/AnimeSet.dat", nullptr}, PipeInPlace{"data/database/Sound.dat", nullptr},
+                    PipeInPlace{"bmp/plt/Palette.bmp", nullptr},
+                    PipeInPlace{"bmp/hbt/hbt00.dat", "bmp\\hbt\\hbt00.dat の読み込みに失敗！"},
+                    PipeInPlace{"wave/System00.wav", nullptr}, PipeInPlace{"user_data/Option.dat", nullptr},
+                    PipeInPlace{"user_data/Boot.dat", nullptr}),
+    [](const auto& info) {
+      std::string name;
+      for (const char c : std::string_view(info.param.file)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+      }
+      return name;
+    });
 
 }  // namespace

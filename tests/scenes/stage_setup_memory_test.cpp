@@ -9,7 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <ctime>
 #include <new>
+
+#include "game/stage/stage_play.h"
+#include "platform/system_info.h"
 
 #include "platform/main_thread.h"
 #include "support/play_stage.h"
@@ -61,6 +66,47 @@ INSTANTIATE_TEST_SUITE_P(EverySetUp, StageSetUpMemoryTest,
                          testing::Values(SetUpCase{"Entry", 0, 1}, SetUpCase{"Retry", 1, 0},
                                          SetUpCase{"ReplayRestart", 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The play map is measured before it is made: a map past the limit takes
+// the same way out, without taking the memory. The largest map the loader
+// admits (about 11.5 GB) is past the ceiling on any machine; a small map is
+// past a limit the test sets, and within it once the limit is the machine's.
+class StagePlayMapLimit : public PlayStageTest {
+ protected:
+  void TearDown() override {
+    SetPlayMapMemoryLimit(0);
+    PlayStageTest::TearDown();
+  }
+  // Sets up a stage of the given cells; true when it came to its hero.
+  bool SetUpStageOf(int width, int height) {
+    g_LoadedStage.m_nWidth = width;
+    g_LoadedStage.m_nHeight = height;
+    m_Window.Device().Boxes().Clear();
+    cStageScene scene;
+    scene.SetStage(0, 1);
+    platform::RunMainThreadTasks();
+    const auto& shown = m_Window.Device().Boxes().Shown();
+    const bool refused = shown.size() == 1 && shown[0].text.find(kOutOfMemoryText) != std::string::npos;
+    EXPECT_EQ(refused, scene.m_vPlayMap.empty());
+    return !refused && scene.m_pHero != nullptr;
+  }
+};
+
+TEST_F(StagePlayMapLimit, AMapPastTheLimitIsRefusedBeforeItIsMade) {
+  const std::uint64_t before = platform::PeakResidentBytes();
+  const std::clock_t started = std::clock();
+  EXPECT_FALSE(SetUpStageOf(8000, 8000));
+  EXPECT_LT(static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC, 1.0);
+  EXPECT_LT(platform::PeakResidentBytes() - before, std::uint64_t{64} << 20);
+
+  // 100 x 100 cells: 128 x 120 cells of play map, some megabytes.
+  SetPlayMapMemoryLimit(std::size_t{1} << 20);
+  EXPECT_FALSE(SetUpStageOf(100, 100));
+  SetPlayMapMemoryLimit(0);
+  EXPECT_TRUE(SetUpStageOf(100, 100));
+  EXPECT_GE(PlayMapMemoryLimit(), std::size_t{1} << 20);
+  EXPECT_LE(PlayMapMemoryLimit(), kLargestPlayMapBytes);
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;

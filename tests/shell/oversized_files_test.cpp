@@ -59,7 +59,36 @@ std::vector<std::uint8_t> WaveHead() {
   return head;
 }
 
+// A wave whose RIFF form claims almost 4 GiB: a header alone sets no bound.
+std::vector<std::uint8_t> WaveHeadClaimingFourGigabytes() {
+  return {'R', 'I', 'F', 'F', 0xF0, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E'};
+}
+
 std::vector<std::uint8_t> BitmapHead() { return BitmapFileBuilder(2, 2, 8).Build(); }
+
+// The headers of a 16384 x 16384 picture of 32 bits: a gigabyte of pixels.
+std::vector<std::uint8_t> BitmapHeadClaimingAGigabyte() {
+  return BitmapFileBuilder(16384, 16384, 32).Rle({0, 1}).Compression(0).Build();
+}
+
+// A 16 x 16 picture whose V5 header claims a colour profile of almost 4 GB.
+std::vector<std::uint8_t> BitmapHeadClaimingAHugeProfile() {
+  std::vector<std::uint8_t> head = BitmapFileBuilder(16, 16, 32).HeaderSize(124).Build();
+  const std::size_t profileSize = 14 + 116;
+  for (int i = 0; i < 4; ++i) head[profileSize + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0xFFFFFFF0u >> (8 * i));
+  return head;
+}
+
+bool LoadBitmap(const char* path) {
+  platform::DecodedBitmap bitmap;
+  std::string error;
+  return platform::LoadBitmapFile(path, bitmap, error);
+}
+
+bool ReadWave(const char* path) {
+  WAVEDATA wave;
+  return DS_ReadWave(path, &wave);
+}
 
 struct Reader {
   const char* kind;
@@ -101,23 +130,13 @@ const Reader kReaders[] = {
        cSaveData progress;
        return log.LoadReplay(path, stage, start, progress) != 0;
      }},
-    {"bitmap", "bmp\\a.bmp", BitmapHead,
-     [](const char* path) {
-       platform::DecodedBitmap bitmap;
-       std::string error;
-       return platform::LoadBitmapFile(path, bitmap, error);
-     }},
-    {"bitmap without a header", "bmp\\b.bmp", {},
-     [](const char* path) {
-       platform::DecodedBitmap bitmap;
-       std::string error;
-       return platform::LoadBitmapFile(path, bitmap, error);
-     }},
-    {"wave", "sound\\a.wav", WaveHead,
-     [](const char* path) {
-       WAVEDATA wave;
-       return DS_ReadWave(path, &wave);
-     }},
+    {"bitmap", "bmp\\a.bmp", BitmapHead, LoadBitmap},
+    {"bitmap without a header", "bmp\\b.bmp", {}, LoadBitmap},
+    {"wave", "sound\\a.wav", WaveHead, ReadWave},
+    {"wave whose header claims four gigabytes", "sound\\b.wav", WaveHeadClaimingFourGigabytes, ReadWave},
+    {"bitmap whose header claims a gigabyte of pixels", "bmp\\c.bmp", BitmapHeadClaimingAGigabyte, LoadBitmap},
+    {"bitmap whose header claims a huge colour profile", "bmp\\d.bmp", BitmapHeadClaimingAHugeProfile,
+     LoadBitmap},
     {"Ogg music", "bgm\\a.ogg", {},
      [](const char* path) {
        platform::IVox* vox = platform::GetProcAddress(platform::LoadLibraryA("Vox.dll"), "CreateVox")();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -214,6 +215,36 @@ TEST_F(SoundEffectsTest, WithoutADeviceTheGameRunsSilentAndSaysSo) {
   EXPECT_NE(ReadTextFile(m_Folder / "Report_Game.txt").find("runs silent"), std::string::npos);
   DS_Release();
   EXPECT_EQ(platform::CurrentAudioOutput(), platform::AudioOutputKind::Closed);
+}
+
+}  // namespace
+
+namespace {
+
+// A sound is held to five minutes whatever its file's rate: 300 seconds at
+// 100 samples a second is taken whole (its samples as the file had them),
+// one sample more is refused with the report line that says why.
+TEST_F(SoundEffectsTest, AWaveLongerThanFiveMinutesIsRefusedWithItsLine) {
+  const struct {
+    int frames;
+    bool taken;
+  } cases[] = {{300 * 100, true}, {300 * 100 + 100, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frames);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(c.frames));
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i * 7);
+    const auto bytes = platform::MakeWaveFile(samples, 100, 1);
+    WriteTextFile(m_Folder / "long.wav", std::string(bytes.begin(), bytes.end()));
+    WAVEDATA wave;
+    EXPECT_EQ(DS_ReadWave("long.wav", &wave), c.taken);
+    const std::string report = ReadTextFile(m_Folder / "Report_Game.txt");
+    EXPECT_EQ(report.find("long.wav : longer than 300 seconds") != std::string::npos, !c.taken) << report;
+    if (c.taken) {
+      EXPECT_EQ(wave.dwSize, bytes.size() - 44);
+      EXPECT_TRUE(std::equal(wave.pData.begin(), wave.pData.end(), bytes.begin() + 44));
+      EXPECT_EQ(wave.pData.size(), wave.dwSize);
+    }
+  }
 }
 
 }  // namespace

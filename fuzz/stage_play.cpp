@@ -1,7 +1,8 @@
 // Plays a stage file made of the input bytes in the demo project: its
 // settings, databases, common palette and pictures around it, a few seconds
-// of frames with scripted keys, headless on a virtual clock. The seeds are
-// the demo's own stage files.
+// of frames with scripted keys, headless on a virtual clock, in the 8-bit
+// DirectDraw mode (the cheapest to draw; the rules played are the same in
+// every mode). The seeds are the demo's own stage files.
 //
 // The project is written once per process into a folder of its own, which is
 // the current folder while an input plays (give -artifact_prefix as an
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!file.flush()) std::abort();
   }
-  StageHarness harness;
+  StageHarness harness(kGraphicsModes[0]);
   if (!harness.Started()) {
     std::fprintf(stderr, "fuzz_stage_play: %s\n", harness.Error().c_str());
     std::abort();

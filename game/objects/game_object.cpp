@@ -61,15 +61,19 @@ void cGameObject::SetMoveType(int nType) {
 
 void cGameObject::SetScale(int nNew, int nOld) {
   if (nNew == nOld) return;
-  // Sizes and scales come from files: the products wrap as stored.
-  m_nWidth = WrapMul32(m_nBaseWidth, nNew);
-  m_nHeight = WrapMul32(m_nBaseHeight, nNew);
-  m_SpriteRect.m_nOffX = WrapMul32(m_SpriteRect.m_nBaseOffX, nNew);
-  m_SpriteRect.m_nOffY = WrapMul32(m_SpriteRect.m_nBaseOffY, nNew);
-  m_SpriteRect.m_nDrawW = WrapMul32(m_SpriteRect.m_nBaseDrawW, nNew);
-  m_SpriteRect.m_nDrawH = WrapMul32(m_SpriteRect.m_nBaseDrawH, nNew);
+  ScaleSizes(nNew);
   AdjustForScale(nNew, nOld);
   ScaleHitBoxes(nNew);
+}
+
+void cGameObject::ScaleSizes(int nScale) {
+  // Sizes and scales come from files: the products wrap as stored.
+  m_nWidth = WrapMul32(m_nBaseWidth, nScale);
+  m_nHeight = WrapMul32(m_nBaseHeight, nScale);
+  m_SpriteRect.m_nOffX = WrapMul32(m_SpriteRect.m_nBaseOffX, nScale);
+  m_SpriteRect.m_nOffY = WrapMul32(m_SpriteRect.m_nBaseOffY, nScale);
+  m_SpriteRect.m_nDrawW = WrapMul32(m_SpriteRect.m_nBaseDrawW, nScale);
+  m_SpriteRect.m_nDrawH = WrapMul32(m_SpriteRect.m_nBaseDrawH, nScale);
 }
 
 void cGameObject::AdjustForScale(int nNew, int nOld) {

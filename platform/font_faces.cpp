@@ -4,7 +4,16 @@
 
 #include <mutex>
 
+// GCC tells an AddressSanitizer build by __SANITIZE_ADDRESS__, clang by
+// __has_feature(address_sanitizer).
 #if defined(__SANITIZE_ADDRESS__)
+#define FONT_FACES_WITH_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FONT_FACES_WITH_LSAN 1
+#endif
+#endif
+#if defined(FONT_FACES_WITH_LSAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -57,7 +66,7 @@ std::string Narrow(std::u8string_view text) { return {text.begin(), text.end()};
 // once per process.
 FcConfig* PlayerConfig() {
   static FcConfig* const config = [] {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(FONT_FACES_WITH_LSAN)
     // fontconfig 2.14 loses a buffer once while it parses the system's
     // configuration; the configuration itself lives as long as the process.
     __lsan::ScopedDisabler knownLeak;

@@ -27,13 +27,6 @@ void SetBox(sHitBox& box, int x, int y, int w, int h) {
   box.m_nHeight = box.m_nBaseHeight = h;
 }
 
-void ScaleBox(sHitBox& box, int s) {
-  box.m_nOffX = s * box.m_nBaseOffX;
-  box.m_nOffY = s * box.m_nBaseOffY;
-  box.m_nWidth = s * box.m_nBaseWidth;
-  box.m_nHeight = s * box.m_nBaseHeight;
-}
-
 void PlaceBoxX(sHitBox& box, double x) {
   box.m_dLeft = std::trunc(x) + box.m_nOffX;
   box.m_dRight = box.m_dLeft + box.m_nWidth - 1;

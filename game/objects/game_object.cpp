@@ -61,14 +61,19 @@ void cGameObject::SetMoveType(int nType) {
 
 void cGameObject::SetScale(int nNew, int nOld) {
   if (nNew == nOld) return;
-  m_nWidth = m_nBaseWidth * nNew;
-  m_nHeight = m_nBaseHeight * nNew;
-  m_SpriteRect.m_nOffX = m_SpriteRect.m_nBaseOffX * nNew;
-  m_SpriteRect.m_nOffY = m_SpriteRect.m_nBaseOffY * nNew;
-  m_SpriteRect.m_nDrawW = m_SpriteRect.m_nBaseDrawW * nNew;
-  m_SpriteRect.m_nDrawH = m_SpriteRect.m_nBaseDrawH * nNew;
+  ScaleSizes(nNew);
   AdjustForScale(nNew, nOld);
   ScaleHitBoxes(nNew);
+}
+
+void cGameObject::ScaleSizes(int nScale) {
+  // Sizes and scales come from files: the products wrap as stored.
+  m_nWidth = WrapMul32(m_nBaseWidth, nScale);
+  m_nHeight = WrapMul32(m_nBaseHeight, nScale);
+  m_SpriteRect.m_nOffX = WrapMul32(m_SpriteRect.m_nBaseOffX, nScale);
+  m_SpriteRect.m_nOffY = WrapMul32(m_SpriteRect.m_nBaseOffY, nScale);
+  m_SpriteRect.m_nDrawW = WrapMul32(m_SpriteRect.m_nBaseDrawW, nScale);
+  m_SpriteRect.m_nDrawH = WrapMul32(m_SpriteRect.m_nBaseDrawH, nScale);
 }
 
 void cGameObject::AdjustForScale(int nNew, int nOld) {
@@ -78,35 +83,37 @@ void cGameObject::AdjustForScale(int nNew, int nOld) {
 }
 
 void cGameObject::ShiftXForScale(int nNew, int nOld) {
-  m_dX -= static_cast<double>((m_nBaseWidth / 2) * (nNew - nOld));
+  m_dX -= static_cast<double>(WrapMul32(m_nBaseWidth / 2, WrapSub32(nNew, nOld)));
   ClampToStageX(2);
 }
 
 int cGameObject::ClampToStageX(int nMode) {
   const cScrollAxis& axis = g_pStageScene->m_ScrollX;
   const int w = m_nWidth;
+  // A scaled size may be any value: the far edge's offset wraps as stored.
+  const int last = WrapSub32(w, 1);
   int code = 0;
   double& x = m_dX;
   switch (nMode) {
     case 0:
       if (x < axis.m_nMin) x = axis.m_nMin;
-      else if (x + (w - 1) >= axis.m_nMax) x = axis.m_nMax - w;
+      else if (x + last >= axis.m_nMax) x = WrapSub32(axis.m_nMax, w);
       break;
     case 1:
       if (x < axis.m_nRangeMin) x = axis.m_nRangeMin;
-      else if (x + (w - 1) >= axis.m_nRangeMax) x = axis.m_nRangeMax - w;
-      else if (x < axis.m_nMin || x + (w - 1) >= axis.m_nMax) code = 1;
+      else if (x + last >= axis.m_nRangeMax) x = WrapSub32(axis.m_nRangeMax, w);
+      else if (x < axis.m_nMin || x + last >= axis.m_nMax) code = 1;
       break;
     case 2:
       if (x < 0) {
         x = 0;
         code = 3;
-      } else if (x + (w - 1) >= axis.m_nOuter) {
-        x = axis.m_nOuter - w;
+      } else if (x + last >= axis.m_nOuter) {
+        x = WrapSub32(axis.m_nOuter, w);
         code = 3;
-      } else if (x < axis.m_nRangeMin || x + (w - 1) >= axis.m_nRangeMax) {
+      } else if (x < axis.m_nRangeMin || x + last >= axis.m_nRangeMax) {
         code = 2;
-      } else if (x < axis.m_nMin || x + (w - 1) >= axis.m_nMax) {
+      } else if (x < axis.m_nMin || x + last >= axis.m_nMax) {
         code = 1;
       }
       break;
@@ -122,33 +129,35 @@ int cGameObject::ClampToStageX(int nMode) {
 int cGameObject::ClampToStageY(int nMode) {
   const cScrollAxis& axis = g_pStageScene->m_ScrollY;
   const int h = m_nHeight;
+  // A scaled size may be any value: the far edge's offset wraps as stored.
+  const int last = WrapSub32(h, 1);
   int code = 0;
   double& y = m_dY;
   switch (nMode) {
     case 0:
       if (y < axis.m_nMin) y = axis.m_nMin;
-      else if (y + (h - 1) >= axis.m_nMax) y = axis.m_nMax - h;
+      else if (y + last >= axis.m_nMax) y = WrapSub32(axis.m_nMax, h);
       break;
     case 1:
       if (y < axis.m_nRangeMin) y = axis.m_nRangeMin;
-      else if (y + (h - 1) >= axis.m_nRangeMax) y = axis.m_nRangeMax - h;
+      else if (y + last >= axis.m_nRangeMax) y = WrapSub32(axis.m_nRangeMax, h);
       else if (y < axis.m_nMin) code = 1;
-      else if (y + (h - 1) >= axis.m_nMax) code = 4;
+      else if (y + last >= axis.m_nMax) code = 4;
       break;
     case 2:
       if (y < 0) {
         y = 0;
         code = 3;
-      } else if (y + (h - 1) >= axis.m_nOuter) {
-        y = axis.m_nOuter - h;
+      } else if (y + last >= axis.m_nOuter) {
+        y = WrapSub32(axis.m_nOuter, h);
         code = 6;
       } else if (y < axis.m_nRangeMin) {
         code = 2;
-      } else if (y + (h - 1) >= axis.m_nRangeMax) {
+      } else if (y + last >= axis.m_nRangeMax) {
         code = 5;
       } else if (y < axis.m_nMin) {
         code = 1;
-      } else if (y + (h - 1) >= axis.m_nMax) {
+      } else if (y + last >= axis.m_nMax) {
         code = 4;
       }
       break;
@@ -209,10 +218,12 @@ bool cGameObject::IsOutOfBounds(const cEdScreenOutRule& rule) const {
   if (m_bOnScreen) return false;
   const double viewX = g_pStageScene->m_ScrollX.m_dPos;
   const double viewY = g_pStageScene->m_ScrollY.m_dPos;
-  if (rule.m_bLeft && std::trunc(viewX - rule.m_nLeft * 32) >= m_dRight) return true;
-  if (rule.m_bRight && std::trunc(viewX + rule.m_nRight * 32 + kScreenWidth) <= m_dX) return true;
-  if (rule.m_bBottom && std::trunc(rule.m_nBottom * 32 + viewY + kScreenHeight) <= m_dY) return true;
-  if (rule.m_bTop && std::trunc(viewY - rule.m_nTop * 32) >= m_dBottom) return true;
+  // The margins in cells come from the stage file: in pixels they wrap as stored.
+  const auto pixels = [](std::int32_t cells) { return WrapMul32(cells, kTileSize); };
+  if (rule.m_bLeft && std::trunc(viewX - pixels(rule.m_nLeft)) >= m_dRight) return true;
+  if (rule.m_bRight && std::trunc(viewX + pixels(rule.m_nRight) + kScreenWidth) <= m_dX) return true;
+  if (rule.m_bBottom && std::trunc(pixels(rule.m_nBottom) + viewY + kScreenHeight) <= m_dY) return true;
+  if (rule.m_bTop && std::trunc(viewY - pixels(rule.m_nTop)) >= m_dBottom) return true;
   const int extentX = g_pStageScene->m_ScrollX.m_nOuter;
   const int extentY = g_pStageScene->m_ScrollY.m_nOuter;
   return m_dX <= 0 || m_dRight >= extentX - 1 || m_dY <= 0 || m_dBottom >= extentY - 1;

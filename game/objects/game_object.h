@@ -55,6 +55,8 @@ class cGameObject {
   // Box, draw offsets and draw size become base x nNew; the box grows about
   // its horizontal centre and AdjustYForScale moves it vertically.
   virtual void SetScale(int nNew, int nOld);
+  // Box, draw offsets and draw size become base x nScale, where they are.
+  void ScaleSizes(int nScale);
   virtual void ScaleHitBoxes(int) {}
   virtual void AdjustYForScale(int, int) {}
   virtual void UpdateHitBoxesX() {}

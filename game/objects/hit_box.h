@@ -2,8 +2,19 @@
 // object's box, at the current size scale and at scale 1.
 #pragma once
 
+#include "game/core/numeric.h"
+
 struct sHitBox {
   double m_dLeft = 0, m_dTop = 0, m_dRight = 0, m_dBottom = 0;
   int m_nOffX = 0, m_nOffY = 0, m_nWidth = 0, m_nHeight = 0;
   int m_nBaseOffX = 0, m_nBaseOffY = 0, m_nBaseWidth = 0, m_nBaseHeight = 0;
 };
+
+// The box at scale s of its base. Box sizes come from the stage file: the
+// products wrap as stored.
+inline void ScaleBox(sHitBox& box, int s) {
+  box.m_nOffX = WrapMul32(s, box.m_nBaseOffX);
+  box.m_nOffY = WrapMul32(s, box.m_nBaseOffY);
+  box.m_nWidth = WrapMul32(s, box.m_nBaseWidth);
+  box.m_nHeight = WrapMul32(s, box.m_nBaseHeight);
+}

@@ -22,13 +22,6 @@ void PlaceBoxY(sHitBox& box, int y) {
   box.m_dBottom = box.m_dTop + box.m_nHeight - 1;
 }
 
-void ScaleBox(sHitBox& box, int s) {
-  box.m_nOffX = s * box.m_nBaseOffX;
-  box.m_nOffY = s * box.m_nBaseOffY;
-  box.m_nWidth = s * box.m_nBaseWidth;
-  box.m_nHeight = s * box.m_nBaseHeight;
-}
-
 // A box of size (w, h) centred in the 32 x 32 cell, relative to the map box
 // at draw offset (offX, offY); current and base values.
 void SetCentredBox(sHitBox& box, int w, int h, int offX, int offY) {
@@ -155,14 +148,8 @@ void cPlayer::SetFlyingMode(int nType, bool bScale) {
   SetCentredBox(m_ItemBox, stage.m_nPlayerBox3W, stage.m_nPlayerBox3H, offX, offY);
 
   if (bScale) {
-    const int s = m_Chara.m_nScale;
-    m_nWidth = m_nBaseWidth * s;
-    m_nHeight = m_nBaseHeight * s;
-    m_SpriteRect.m_nOffX = m_SpriteRect.m_nBaseOffX * s;
-    m_SpriteRect.m_nOffY = m_SpriteRect.m_nBaseOffY * s;
-    m_SpriteRect.m_nDrawW = m_SpriteRect.m_nBaseDrawW * s;
-    m_SpriteRect.m_nDrawH = m_SpriteRect.m_nBaseDrawH * s;
-    ScaleHitBoxes(s);
+    ScaleSizes(m_Chara.m_nScale);
+    ScaleHitBoxes(m_Chara.m_nScale);
   }
   BuildBoxDisplays();
 }

@@ -42,12 +42,7 @@ cShot::~cShot() {
   shots.erase(std::remove(shots.begin(), shots.end(), this), shots.end());
 }
 
-void cShot::ScaleHitBoxes(int nNew) {
-  m_HitBox.m_nOffX = m_HitBox.m_nBaseOffX * nNew;
-  m_HitBox.m_nOffY = m_HitBox.m_nBaseOffY * nNew;
-  m_HitBox.m_nWidth = m_HitBox.m_nBaseWidth * nNew;
-  m_HitBox.m_nHeight = m_HitBox.m_nBaseHeight * nNew;
-}
+void cShot::ScaleHitBoxes(int nNew) { ScaleBox(m_HitBox, nNew); }
 
 void cShot::AdjustYForScale(int nNew, int nOld) {
   m_dY -= static_cast<double>((m_nBaseHeight / 2) * (nNew - nOld));

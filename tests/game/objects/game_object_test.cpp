@@ -86,6 +86,42 @@ TEST_F(GameObjectTest, SetScaleGrowsAboutTheHorizontalCentre) {
   EXPECT_EQ(object.m_nWidth, 60);
 }
 
+// Sizes and scales of a damaged file, any 32-bit value: the scaled sizes,
+// the shift about the centre and the clamp to the map wrap as 32-bit
+// arithmetic does (the view and map as above; the object starts at x 600).
+TEST_F(GameObjectTest, ScaledSizesOfAnyStoredValueWrap) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const struct {
+    const char* name;
+    int width, height, offX, offY, drawW, drawH;  // at scale 1
+    int scale, oldScale;
+    int scaledWidth, scaledHeight, scaledOffX, scaledOffY, scaledDrawW, scaledDrawH;
+    double x;
+  } cases[] = {
+      // Shifted 2^29 to the left, then clamped to the map's left edge.
+      {"a box of 2^30 at scale 2", 1 << 30, 20, 0, 0, 32, 32, 2, 1, kMin, 40, 0, 0, 64, 64, 0},
+      {"a sprite of 2^30 at scale 4", 20, 1 << 30, -(1 << 30), 3, 1 << 30, kMax, 4, 1, 80, 0, 0, 12, 0, -4, 570},
+      // Shifted by 2^30 - 1 three times over, which wraps to 4 to the right,
+      // then its right edge clamped to the map's.
+      {"the widest box at scale 5", kMax, 20, 0, 0, 32, 32, 5, 1, 2147483643, 100, 0, 0, 160, 160, -2147482043},
+      // The scale's change wraps to INT_MAX: ten pixels times that is -10.
+      {"scale INT_MIN", 20, 20, 0, 0, 32, 32, kMin, 1, 0, 0, 0, 0, 0, 0, 610},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    object.InitBase(1, 1, 0, 1, 1, nullptr, 0, c.offX, c.offY, c.width, c.height, c.drawW, c.drawH, 0, 0, 0);
+    object.m_dX = 600;
+    object.SetScale(c.scale, c.oldScale);
+    EXPECT_EQ(object.m_nWidth, c.scaledWidth);
+    EXPECT_EQ(object.m_nHeight, c.scaledHeight);
+    EXPECT_EQ(object.m_SpriteRect.m_nOffX, c.scaledOffX);
+    EXPECT_EQ(object.m_SpriteRect.m_nOffY, c.scaledOffY);
+    EXPECT_EQ(object.m_SpriteRect.m_nDrawW, c.scaledDrawW);
+    EXPECT_EQ(object.m_SpriteRect.m_nDrawH, c.scaledDrawH);
+    EXPECT_DOUBLE_EQ(object.m_dX, c.x);
+  }
+}
+
 TEST_F(GameObjectTest, StepLimitsTheSpeedToTheStageMaximum) {
   object.m_dX = 600;
   object.m_dVX = 100;
@@ -182,6 +218,43 @@ TEST_F(GameObjectTest, OutOfBoundsByTheRuleMargins) {
     cEdScreenOutRule rule;
     rule.SetAll(c.left >= 0, c.right >= 0, c.top >= 0, c.bottom >= 0, std::max(c.left, 0), std::max(c.right, 0),
                 std::max(c.top, 0), std::max(c.bottom, 0));
+    object.m_dX = c.x;
+    object.m_dRight = c.x + 19;
+    object.m_dY = c.y;
+    object.m_dBottom = c.y + 19;
+    EXPECT_EQ(object.IsOutOfBounds(rule), c.out);
+  }
+}
+
+// Margins of a damaged stage file, any 32-bit value: in pixels they wrap as
+// 32-bit arithmetic does (2^27 cells are 0 pixels, 2^27 + 1 cells one cell,
+// INT_MAX cells minus one cell). The view is 640..1279 x 400..879.
+TEST_F(GameObjectTest, OutOfBoundsMarginsOfAnyStoredValueWrap) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const struct {
+    const char* name;
+    int side;  // 0 left, 1 right, 2 top, 3 bottom: the one switched on
+    int margin;
+    double x, y;  // the object is 20 x 20
+    bool out;
+  } cases[] = {
+      {"left 2^27: right edge at the view", 0, 1 << 27, 621, 500, true},
+      {"left 2^27: a pixel inside", 0, 1 << 27, 622, 500, false},
+      {"right 2^27 + 1: one cell beyond", 1, (1 << 27) + 1, 1312, 500, true},
+      {"right 2^27 + 1: a pixel nearer", 1, (1 << 27) + 1, 1311, 500, false},
+      {"top INT_MAX: bottom edge a cell inside", 2, kMax, 800, 413, true},
+      {"top INT_MAX: a pixel further in", 2, kMax, 800, 414, false},
+      {"bottom INT_MIN: top edge at the view's end", 3, kMin, 800, 880, true},
+      {"bottom INT_MIN: a pixel nearer", 3, kMin, 800, 879, false},
+  };
+  stage.m_ScrollX.m_dPos = 640;
+  stage.m_ScrollY.m_dPos = 400;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cEdScreenOutRule rule;
+    int margins[4] = {};
+    margins[c.side] = c.margin;
+    rule.SetAll(c.side == 0, c.side == 1, c.side == 2, c.side == 3, margins[0], margins[1], margins[2], margins[3]);
     object.m_dX = c.x;
     object.m_dRight = c.x + 19;
     object.m_dY = c.y;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -148,6 +149,25 @@ TEST_F(PlayerSetup, BoxColoursOfAnyStoredValueWrap) {
   std::vector<int> colours(4);  // by kind: map, body, item, shot
   for (const sBoxDisplay& box : h.m_vBoxDisplays) colours.at(static_cast<std::size_t>(box.nKind)) = box.nColour;
   EXPECT_EQ(colours, (std::vector<int>{536871120, 204, -2147483440, 208}));
+}
+
+// Box sizes of a damaged stage file, any 32-bit value: at the hero's scale
+// they wrap as 32-bit arithmetic does (2^30 pixels at scale 2 are INT_MIN),
+// at set-up and when the flying mode changes.
+TEST_F(PlayerSetup, ScaledBoxesOfAnyStoredSizeWrap) {
+  constexpr int kMin = std::numeric_limits<int>::min();
+  cEdStage& s = g_LoadedStage;
+  s.m_nPlayerSizeW = s.m_nPlayerBox1W = s.m_nPlayerBox2W = s.m_nPlayerBox3W = 1 << 30;
+  s.m_nPlayerFlySizeW = 20;
+  s.m_nPlayerFlySizeH = 1 << 30;
+  hero.SetUp(CharaBuilder().Hero().Scale(2), 4, 6);
+  EXPECT_EQ(h.m_nWidth, kMin);
+  EXPECT_EQ(h.m_BodyBox.m_nWidth, kMin);
+  EXPECT_EQ(h.m_ShotBox.m_nWidth, kMin);
+  EXPECT_EQ(h.m_ItemBox.m_nWidth, kMin);
+  h.SetFlyingMode(FLYING_THROUGH_BLOCKS, true);
+  EXPECT_EQ(h.m_nWidth, 40);
+  EXPECT_EQ(h.m_nHeight, kMin);
 }
 
 // Every member a stage start must set, as text.

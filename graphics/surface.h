@@ -33,8 +33,8 @@ bool DDCreateSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bTransmit
 // flags; unless it is an alias, a serial number and the quad's vertex
 // buffer). The result of making the vertex buffer (D3D_OK for an alias),
 // which the caller reports as its own failure.
-HRESULT DDStartTextureRecord(DDSURFACEDATA* lpSD, const char* lpType, const char* lpFileName, int bTransmit,
-                          int bTexSystemMemory, int bAlias);
+platform::HRESULT DDStartTextureRecord(DDSURFACEDATA* lpSD, const char* lpType, const char* lpFileName,
+                                       int bTransmit, int bTexSystemMemory, int bAlias);
 void DDAdjustTextureSize(int* lpWidth, int* lpHeight);
 int DDCheckTextureSize(int nWidth, int nHeight, unsigned reserved);
 

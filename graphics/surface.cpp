@@ -39,7 +39,10 @@ bool CreateTextureSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bTra
                           int bTexSystemMemory, int bAlias, int bRecreate) {
   lpSD->DDAllocSurfaceData();
   D3DTEXTUREDATA& texture = *lpSD->lpDT;
-  if (!bRecreate && !DDStartTextureRecord(lpSD, "OffScreen", "E", bTransmit, bTexSystemMemory, bAlias)) return false;
+  if (!bRecreate && FAILED(DDStartTextureRecord(lpSD, "OffScreen", "E", bTransmit, bTexSystemMemory, bAlias))) {
+    ReportLogF("CreateVertexBuffer Err");
+    return false;
+  }
   texture.bRenderTarget = 1;
   if (bAlias) {
     lpSD->nWidth = lpSD->nTexWidth = nWidth;
@@ -160,8 +163,8 @@ bool DDCreateSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bTransmit
   return CreateDirectDrawSurface(lpSD, nWidth, nHeight, bTransmit, bSystemMemory);
 }
 
-bool DDStartTextureRecord(DDSURFACEDATA* lpSD, const char* lpType, const char* lpFileName, int bTransmit,
-                          int bTexSystemMemory, int bAlias) {
+HRESULT DDStartTextureRecord(DDSURFACEDATA* lpSD, const char* lpType, const char* lpFileName, int bTransmit,
+                             int bTexSystemMemory, int bAlias) {
   D3DTEXTUREDATA& texture = *lpSD->lpDT;
   CopyName(lpSD->szSurfaceType, lpType);
   CopyName(lpSD->szFileName, lpFileName);
@@ -169,12 +172,10 @@ bool DDStartTextureRecord(DDSURFACEDATA* lpSD, const char* lpType, const char* l
   texture.lpSurface = texture.lpSystemSurface = nullptr;
   texture.lpTexture = nullptr;
   texture.bTransmit = bTransmit == 1;
-  if (bAlias) return true;
+  if (bAlias) return D3D_OK;
   texture.nIndex = g_lpD3DStateAlloc->nTextureCount++;
-  const HRESULT hr = lpDevice->CreateVertexBuffer(kBltQuadBytes, D3DUSAGE_WRITEONLY, kBltVertexFvf, D3DPOOL_MANAGED,
-                                                  &texture.lpVB, nullptr);
-  if (FAILED(hr)) ReportLogF("CreateVertexBuffer Err %x", static_cast<unsigned>(hr));
-  return SUCCEEDED(hr);
+  return lpDevice->CreateVertexBuffer(kBltQuadBytes, D3DUSAGE_WRITEONLY, kBltVertexFvf, D3DPOOL_MANAGED, &texture.lpVB,
+                                      nullptr);
 }
 
 void DDAdjustTextureSize(int* lpWidth, int* lpHeight) {

@@ -24,8 +24,10 @@ bool ReadBitmap(const char* lpFileName, DecodedBitmap& bitmap) {
   return lpFileName && LoadBitmapFile(lpFileName, bitmap, error);
 }
 
-HRESULT TextureFailed(HRESULT hr, const char* what, const char* lpFileName) {
-  ReportLogF("%s Err %x %s", what, static_cast<unsigned>(hr), lpFileName);
+// reportLine is the report's format of the failed call: its code (%x),
+// then the file name (%s).
+HRESULT TextureFailed(HRESULT hr, const char* reportLine, const char* lpFileName) {
+  ReportLogF(reportLine, static_cast<unsigned>(hr), lpFileName);
   if (!g_lpD3DState->strTextureError.empty()) ErrorBoxF("%s", g_lpD3DState->strTextureError.c_str());
   RequestMainWindowCloseForError();
   return hr;
@@ -37,8 +39,13 @@ int TextureFromFile(DDSURFACEDATA* lpSD, const char* lpFileName, int bTransmit, 
   if (!lpDevice) return CREATESURFACE_ERR;
   lpSD->DDAllocSurfaceData();
   D3DTEXTUREDATA& texture = *lpSD->lpDT;
-  if (!bRecreate && !DDStartTextureRecord(lpSD, "OffScreenFromFile", lpFileName, bTransmit, bTexSystemMemory, bAlias))
-    return CREATESURFACE_ERR;
+  if (!bRecreate) {
+    const HRESULT hr = DDStartTextureRecord(lpSD, "OffScreenFromFile", lpFileName, bTransmit, bTexSystemMemory, bAlias);
+    if (FAILED(hr)) {
+      ReportLogF("CreateVertexBuffer Err %x", static_cast<unsigned>(hr));
+      return CREATESURFACE_ERR;
+    }
+  }
   DecodedBitmap bitmap;
   if (!ReadBitmap(lpFileName, bitmap)) {
     if (*lpFileName) ReportLogF("LoadImage Err %s", lpFileName);
@@ -84,16 +91,16 @@ int TextureFromFile(DDSURFACEDATA* lpSD, const char* lpFileName, int bTransmit, 
                                                      static_cast<UINT>(height), 1, D3DUSAGE_DYNAMIC, format,
                                                      D3DPOOL_SYSTEMMEM, D3DX_FILTER_NONE, D3DX_DEFAULT, colourKey,
                                                      nullptr, nullptr, &texture.lpTexture);
-      if (FAILED(hr)) return TextureFailed(hr, "D3DXCreateTextureFromFileEx", lpFileName);
+      if (FAILED(hr)) return TextureFailed(hr, "D3DXCreateTextureFromFileEx Err %x %s", lpFileName);
     }
     const HRESULT level = texture.lpTexture->GetSurfaceLevel(0, &texture.lpSurface);
-    if (FAILED(level)) return TextureFailed(level, "GetSurfaceLevel", lpFileName);
+    if (FAILED(level)) return TextureFailed(level, "GetSurfaceLevel Err %x %s", lpFileName);
     texture.lpTexture->GetLevelDesc(0, &texture.descLevel);
     if (!texture.bSystemMemory && !bRecreate) {
       const HRESULT hr = lpDevice->CreateOffscreenPlainSurface(texture.descLevel.Width, texture.descLevel.Height,
                                                                texture.descLevel.Format, D3DPOOL_SYSTEMMEM,
                                                                &texture.lpSystemSurface, nullptr);
-      if (FAILED(hr)) return TextureFailed(hr, "CreateOffscreenPlainSurface", lpFileName);
+      if (FAILED(hr)) return TextureFailed(hr, "CreateOffscreenPlainSurface Err hr = %x %s", lpFileName);
     }
     lpSD->nWidth = bitmap.width;
     lpSD->nHeight = bitmap.height;

@@ -315,9 +315,11 @@ int cGameObject::MoveTowardY(cCommandInstance& inst, const cGameObject* pMover, 
 namespace {
 
 // Solves the velocity again so that the motion relative to the drifting view
-// points along (dx, dy) at the same speed. False (velocity untouched) where
-// the solution does not exist: a zero denominator or time, or a drift across
-// the wanted direction faster than the speed (negative discriminant).
+// points along (dx, dy): the larger root of the solve, given the sign of the
+// distance, which keeps the speed unless that sign turns the root round
+// (docs/decisions.md). False (velocity untouched) where the solution does not
+// exist: a zero denominator or time, or a drift across the wanted direction
+// faster than the speed (negative discriminant).
 bool SolveAgainstDrift(double& vx, double& vy, double dx, double dy, double sx, double sy, double speed) {
   const bool vertical = std::fabs(dy) >= std::fabs(dx);
   const double dThis = vertical ? dy : dx;

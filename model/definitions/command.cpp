@@ -200,6 +200,14 @@ const char* cEdCommand::CodeName(std::string_view member, int element) const {
   }
 }
 
+const char* cEdCommand::CodeNameIn(const cEdRecord& record, std::string_view member, int /*element*/) const {
+  if (!m_pMove || &record != m_pMove.get()) return nullptr;
+  const bool flowSet = m_nSet == COMMAND_SET_FLOW;
+  if (flowSet ? m_nKind == CMD_WARP : m_nKind == ICMD_WARP) return MoveOptionName(*m_pMove, eMoveReader::Warp, member);
+  if (!flowSet || m_nKind < CMD_MOVE_STRAIGHT || m_nKind > CMD_MOVE_AVOID_OFFSCREEN) return nullptr;
+  return MoveOptionName(*m_pMove, m_nKind == CMD_MOVE_CIRCLE ? eMoveReader::Circle : eMoveReader::Movement, member);
+}
+
 void cEdCommand::VisitTail(cRecordVisitor& v) {
   v.BeginList("m_pMove", m_pMove ? 1 : 0);
   if (m_pMove) v.Element(*m_pMove);

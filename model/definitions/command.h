@@ -96,6 +96,8 @@ class cEdCommand : public cEdRecordOf<cEdCommand> {
   // character variables, and the options of the flow-control, turn,
   // stage-clear, message, picture, set-target and get-item commands.
   const char* CodeName(std::string_view member, int element) const override;
+  // The options of the move record, as the command's kind reads them.
+  const char* CodeNameIn(const cEdRecord& record, std::string_view member, int element) const override;
   void Validate();
   void ValidatePaletteRefs();
 

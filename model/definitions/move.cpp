@@ -1,5 +1,22 @@
 #include "model/definitions/move.h"
 
+#include "model/record/code_names.h"
+
+const std::array<const char*, 3> g_astrMovePositionModeName = {"方向で指定", "目標座標で指定", ""};
+const std::array<const char*, 4> g_astrWarpPositionModeName = {"方向と距離で指定", "ターゲットからの方向と距離で指定",
+                                                               "目標座標で指定", ""};
+const std::array<const char*, 14> g_astrMoveDirectionName = {"前",   "後",   "左",   "右",   "前Y", "後Y",      "上",
+                                                             "下",   "左上", "左下", "右上", "右下", "入力方向", ""};
+const std::array<const char*, 5> g_astrCircleTurnName = {
+    "右回り", "左回り", "左向きなら右回り、右向きなら左回り", "左向きなら左回り、右向きなら右回り", "",
+};
+const std::array<const char*, 5> g_astrMoveCoordKindName = {"配置位置からの相対座標", "相対座標", "絶対座標",
+                                                            "画面座標", ""};
+const std::array<const char*, 4> g_astrWarpCoordKindName = {"相対座標", "絶対座標", "画面座標", ""};
+const std::array<const char*, 4> g_astrMoveTimingName = {"時間と速度を指定", "時間と距離を指定", "速度と距離を指定", ""};
+const std::array<const char*, 3> g_astrCircleTimingName = {"時間を指定", "速度を指定", ""};
+const std::array<const char*, 3> g_astrDistanceUnitName = {"(hbl)で指定", "(dot)で指定", ""};
+
 cEdMove::cEdMove() {
   Clear();
   m_dTurnFactor = 1.0;
@@ -61,6 +78,27 @@ bool cEdMove::Load(cDataReader& f) {
 }
 
 void cEdMove::Save(cDataWriter& f) { cEdRecord::Save(f); }
+
+const char* MoveOptionName(const cEdMove& move, eMoveReader reader, std::string_view member) {
+  const bool circle = reader == eMoveReader::Circle, warp = reader == eMoveReader::Warp;
+  if (member == "m_nPositionMode") {
+    return warp ? NameOfCode(g_astrWarpPositionModeName, move.m_nPositionMode)
+                : NameOfCode(g_astrMovePositionModeName, move.m_nPositionMode);
+  }
+  if (member == "m_nDirection") {
+    return circle ? NameOfCode(g_astrCircleTurnName, move.m_nDirection)
+                  : NameOfCode(g_astrMoveDirectionName, move.m_nDirection);
+  }
+  if (member == "m_nCoordKind") {
+    return warp ? NameOfCode(g_astrWarpCoordKindName, move.m_nCoordKind)
+                : NameOfCode(g_astrMoveCoordKindName, move.m_nCoordKind);
+  }
+  if (member == "m_nTiming") {
+    return circle ? NameOfCode(g_astrCircleTimingName, move.m_nTiming) : NameOfCode(g_astrMoveTimingName, move.m_nTiming);
+  }
+  if (member == "m_nDistanceUnit") return NameOfCode(g_astrDistanceUnitName, move.m_nDistanceUnit);
+  return nullptr;
+}
 
 void NewMove(std::shared_ptr<cEdMove>& p) { p = std::make_shared<cEdMove>(); }
 

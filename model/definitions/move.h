@@ -4,11 +4,14 @@
 // with another command (CopyMove). The record stores every field that any
 // movement command or the warp reads; it has no strings and no tail, and
 // nothing in it is repaired. DirectionFromInputKey maps the input direction
-// that started a flow to a direction code.
+// that started a flow to a direction code; MoveOptionName names the options
+// for the developer tools.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "model/record/record.h"
 
@@ -33,6 +36,21 @@ enum eMoveDirection {
   MOVEDIR_DOWN_RIGHT,
   MOVEDIR_INPUT
 };
+
+// Captions of the options (index = stored value; each table ends with an
+// empty name, NameOfCode reads them), for the developer tools. The
+// movement commands and the warp name the position mode and the coordinate
+// kind apart; the circle move's direction is its turning mode and its
+// timing gives the time or the speed.
+extern const std::array<const char*, 3> g_astrMovePositionModeName;
+extern const std::array<const char*, 4> g_astrWarpPositionModeName;
+extern const std::array<const char*, 14> g_astrMoveDirectionName;
+extern const std::array<const char*, 5> g_astrCircleTurnName;
+extern const std::array<const char*, 5> g_astrMoveCoordKindName;
+extern const std::array<const char*, 4> g_astrWarpCoordKindName;
+extern const std::array<const char*, 4> g_astrMoveTimingName;
+extern const std::array<const char*, 3> g_astrCircleTimingName;
+extern const std::array<const char*, 3> g_astrDistanceUnitName;
 
 class cEdMove : public cEdRecordOf<cEdMove> {
  public:
@@ -75,6 +93,12 @@ class cEdMove : public cEdRecordOf<cEdMove> {
   double m_dTurnFactor = 0.0;
   std::uint8_t m_bNoWalkAnime = 0;
 };
+
+// Who reads a move record, which decides what its options mean.
+enum class eMoveReader { Movement, Circle, Warp };
+// The caption of the option that `member` of move holds as `reader` reads
+// it; null for a member without captions or a value past its list.
+const char* MoveOptionName(const cEdMove& move, eMoveReader reader, std::string_view member);
 
 // p becomes a new record with the defaults of a command's move.
 void NewMove(std::shared_ptr<cEdMove>& p);

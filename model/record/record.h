@@ -114,6 +114,12 @@ class cEdRecord {
   // `element` of member `member` holds (element 0 of a single value), for
   // tools that print records; null when it holds no named code.
   virtual const char* CodeName(std::string_view /*member*/, int /*element*/) const { return nullptr; }
+  // The same for a member of `record`, a record in this one's tail whose
+  // codes mean what this record makes of them; null leaves the name to the
+  // record's own CodeName.
+  virtual const char* CodeNameIn(const cEdRecord& /*record*/, std::string_view /*member*/, int /*element*/) const {
+    return nullptr;
+  }
 
   // A fresh copy of the whole record, and the commit of such a copy.
   virtual std::unique_ptr<cEdRecord> Clone() const = 0;

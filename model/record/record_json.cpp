@@ -72,6 +72,7 @@ class cJsonWriter : public cRecordVisitor {
   explicit cJsonWriter(std::string& out) : m_Out(out) {}
 
   void Record(cEdRecord& record) {
+    cEdRecord* const outerOuter = std::exchange(m_pOuter, m_pRecord);
     cEdRecord* const outer = std::exchange(m_pRecord, &record);
     m_Out += '{';
     ++m_nDepth;
@@ -88,6 +89,7 @@ class cJsonWriter : public cRecordVisitor {
     m_Out += '}';
     m_bFirst = false;
     m_pRecord = outer;
+    m_pOuter = outerOuter;
   }
 
   void BeginList(const char* name, std::size_t) override {
@@ -147,7 +149,9 @@ class cJsonWriter : public cRecordVisitor {
     std::vector<const char*> names(static_cast<std::size_t>(count));
     bool any = false;
     for (int i = 0; i < count; ++i) {
-      names[static_cast<std::size_t>(i)] = m_pRecord ? m_pRecord->CodeName(name, i) : nullptr;
+      const char* code = m_pOuter && m_pRecord ? m_pOuter->CodeNameIn(*m_pRecord, name, i) : nullptr;
+      if (!code && m_pRecord) code = m_pRecord->CodeName(name, i);
+      names[static_cast<std::size_t>(i)] = code;
       any = any || names[static_cast<std::size_t>(i)] != nullptr;
     }
     if (!any) return;
@@ -171,6 +175,7 @@ class cJsonWriter : public cRecordVisitor {
 
   std::string& m_Out;
   cEdRecord* m_pRecord = nullptr;  // the record being written
+  cEdRecord* m_pOuter = nullptr;   // the record whose tail holds it
   int m_nDepth = 0;
   bool m_bFirst = true;
 };

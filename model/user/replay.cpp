@@ -53,13 +53,10 @@ std::int16_t PlayValue(const std::vector<std::int16_t>& values,
   return value;
 }
 
+// Each value has its run; a run below one frame plays as one.
 bool ChannelIsSound(const std::vector<std::int16_t>& values,
                     const std::vector<std::int32_t>& runs) {
-  if (values.size() != runs.size()) return false;
-  for (std::int32_t run : runs) {
-    if (run < 1) return false;
-  }
-  return true;
+  return values.size() == runs.size();
 }
 
 }  // namespace

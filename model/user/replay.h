@@ -19,8 +19,10 @@
 //
 // Log record: base part (the seed), then u32 n + n int16 direction values,
 // u32 n + n int16 button values, u32 n + n int32 direction runs, u32 n +
-// n int32 button runs. A log whose values and runs differ in number, or with
-// a run shorter than one frame, does not load.
+// n int32 button runs. A log whose values and runs differ in number does not
+// load; a run shorter than one frame (0 or below) plays as one frame.
+//
+// Decisions: docs/decisions.md, "Settings, options and user files".
 #pragma once
 
 #include <cstdint>

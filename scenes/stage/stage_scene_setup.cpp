@@ -99,7 +99,7 @@ void cStageScene::Enter() {
     LoadSwordImages();
     LoadEffectImages();
     ResetPlay();
-    TakeLife(g_SaveData);
+    if (!IsReplay()) TakeLife(g_SaveData);
   } else {
     std::vector<int> numbers(kBackgroundSlots);
     for (int i = 0; i < kBackgroundSlots; ++i) numbers[static_cast<std::size_t>(i)] = kFirstBackgroundImage + i;
@@ -114,7 +114,9 @@ void cStageScene::Enter() {
 }
 
 void cStageScene::ResetPlay() {
-  g_SaveData.m_nLives = g_SaveData.m_nStartLives;
+  // A replay plays on the lives its file holds, those of the play it
+  // recorded (flows may read them), so no life is taken for it either.
+  if (!IsReplay()) g_SaveData.m_nLives = g_SaveData.m_nStartLives;
   g_SaveData.m_nScore = 0;
   g_SaveData.ResetTotals();
   m_ScrollX.m_dPos = m_ScrollY.m_dPos = 0.0;

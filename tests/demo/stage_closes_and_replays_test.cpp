@@ -10,7 +10,9 @@
 // - a replay recorded across the pause menu's retry plays back as the play
 //   after the retry went;
 // - a message that holds the game inside a replay: the play after it is
-//   the same however long the player took to answer it.
+//   the same however long the player took to answer it;
+// - a replay saved with F1 on a later life plays on that life, so a flow
+//   that reads the lives takes the path it took in the play.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +24,7 @@
 
 #include "base/close_request.h"
 #include "base/input_script.h"
+#include "model/definitions/condition.h"
 #include "model/definitions/command.h"
 #include "model/settings/system_data.h"
 #include "model/user/options.h"
@@ -240,6 +243,26 @@ constexpr const char* kPlayScript =
     "12 RIGHT down\n30 Z down\n44 Z up\n70 Z down\n74 Z up\n100 RIGHT up\n"
     "104 LEFT down\n110 X down\n114 X up\n140 LEFT up\n150 X down\n152 X up\n";
 
+// Flat ground and two seconds to stand on it, where the hero walks right by
+// itself while the lives are at most `lives`.
+cEdStage WalkOnLivesRoad(std::int32_t lives) {
+  cEdStage stage = DemoRoad("残機", "B.H................B");
+  stage.m_nTimeLimit = 2;
+  cEdChara& hero = stage.m_vPaletteCharas.at(demo::CHARA_HERO);
+  hero.m_vInheritFlag.at(CHARA_INHERIT_GROUPS - 1) = 0;  // the flows are its own
+  cEdCondition fewLives;
+  fewLives.m_nKind = COND_STATUS;
+  fewLives.m_nTarget = STATUS_TARGET_SYSTEM;
+  fewLives.m_nStatus = SYSTEM_STATUS_LIVES;
+  fewLives.m_nOperator = CMP_LE;
+  fewLives.m_nValue = lives;
+  cEdFlow walk = demo::MakeFlow(TRIGGER_ALWAYS, {demo::MoveCommand(CMD_MOVE_STRAIGHT, 10,
+                                                                   demo::StraightMove(MOVEDIR_RIGHT, 10))});
+  walk.m_vCondition.push_back(fewLives);
+  hero.m_vFlow.push_back(walk);
+  return stage;
+}
+
 class ReplayClosesTest : public StageClosesTest {
  protected:
   void SaveReplay(const std::string& path) {
@@ -322,6 +345,35 @@ TEST_F(ReplayClosesTest, AMessageWaitInAReplayLeavesThePlayAfterItAsRecordedHowe
   }
   // The second answer came about four seconds later than the first.
   EXPECT_GT(waited[1], waited[0] + 3000);
+  EXPECT_EQ(CloseRequestCount(), 0);
+}
+
+TEST_F(ReplayClosesTest, AReplaySavedOnALaterLifePlaysOnThatLifeAndTakesThePathItsFlowsTook) {
+  g_SystemData.m_bRecordReplay = 1;
+  g_SystemData.m_vInfiniteLives.at(PLAY_FREESTAGE) = 0;
+  g_SystemData.m_vStartLives.at(PLAY_FREESTAGE) = 3;  // the first life plays on 2
+  Save(WalkOnLivesRoad(1), demo::kFreeStageFile);
+  ASSERT_TRUE(Harness().StartStageFile(demo::kFreeStageFile));
+  ASSERT_TRUE(Harness().RunUntilState(STAGE_PLAY, 400));
+  ASSERT_EQ(g_SaveData.m_nLives, 2);
+  const double startX = Stage().m_pHero->m_dX;
+  Harness().Frames(60);
+  ASSERT_EQ(Stage().m_pHero->m_dX, startX) << "the hero walked on the first life";
+
+  // The time runs out; the second life walks.
+  ASSERT_TRUE(Harness().RunUntilState(STAGE_START, 300));
+  ASSERT_TRUE(Harness().RunUntilState(STAGE_PLAY, 400));
+  ASSERT_EQ(g_SaveData.m_nLives, 1);
+  const std::map<int, std::string> recorded = Harness().PlayDigests(90);
+  ASSERT_GT(Stage().m_pHero->m_dX, startX + 30) << "the hero did not walk on the later life";
+  const ScopedDialogScript dialogs("save user_data/rpl4/lives\n");
+  ASSERT_TRUE(Harness().SetInput("1 F1 down\n2 F1 up"));
+  Harness().Frames(2);
+  ASSERT_TRUE(fs::exists("user_data/rpl4/lives.rpl4_566"));
+
+  StartReplay("user_data\\rpl4\\lives.rpl4_566");
+  EXPECT_EQ(g_SaveData.m_nLives, 1);
+  ExpectSameFrom(recorded, Harness().PlayDigests(90), 0, 80);
   EXPECT_EQ(CloseRequestCount(), 0);
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "base/close_request.h"
+#include "base/report.h"
 #include "graphics/blit.h"
 #include "graphics/palette_file.h"
 #include "graphics/surface_effects.h"
@@ -17,6 +19,8 @@
 
 namespace {
 
+using platform::FailCall;
+using platform::GraphicsCall;
 using platform::RGBQUAD;
 
 class InProjectFolder {
@@ -342,6 +346,49 @@ TEST(Direct3DSystemMemoryPictures, DrawAsTheVideoMemoryPictureDoesWhetherAskedFo
   }
   filler->Release();
   for (DDSURFACEDATA* picture : pictures) DDReleaseSurface(picture);
+}
+
+// Each Direct3D call that fails while a surface is made has its report line:
+// an empty surface's quad names no code, a picture's calls name the code
+// and (all but the quad) the file. A picture whose level or system copy
+// cannot be had asks the window to close.
+TEST(Direct3DSurfaceFailures, ReportTheLineOfTheFailedCall) {
+  const struct {
+    const char* name;
+    GraphicsCall call;
+    bool picture;
+    const char* line;
+    int closes;
+  } cases[] = {
+      {"an empty surface's quad", GraphicsCall::CreateVertexBuffer, false, "CreateVertexBuffer Err", 0},
+      {"a picture's quad", GraphicsCall::CreateVertexBuffer, true, "CreateVertexBuffer Err 8876017c", 0},
+      {"a picture's level", GraphicsCall::GetSurfaceLevel, true, "GetSurfaceLevel Err 8876086c Picture.bmp", 1},
+      {"a picture's system copy", GraphicsCall::CreateOffscreenPlainSurface, true,
+       "CreateOffscreenPlainSurface Err hr = 8876017c Picture.bmp", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InProjectFolder project;
+    project.Write("Picture.bmp", ColumnPicture(32, 32));
+    ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+    ScopedGraphicsDevice device(kGraphicsModes[6]);  // Direct3D 32
+    ASSERT_TRUE(device.Started());
+    const std::string before = ReadTextFile("Report_Game.txt");
+    ResetCloseRequests();
+    FailCall(c.call);
+    DDSURFACEDATA surface;
+    if (c.picture) {
+      EXPECT_NE(DDCreateSurfaceFromFile(&surface, "Picture.bmp", 1, 32, 0, 0, 0, 0, 0, 0, 0), 0);
+    } else {
+      EXPECT_FALSE(DDCreateSurface(&surface, 32, 32, 1, 0, 0, 0, 0));
+    }
+    const std::string report = ReadTextFile("Report_Game.txt");
+    ASSERT_EQ(report.rfind(before, 0), 0u);
+    EXPECT_EQ(report.substr(before.size()), std::string(c.line) + "\n");
+    EXPECT_EQ(CloseRequestCount(), c.closes);
+    ResetCloseRequests();
+    DDReleaseSurface(&surface);
+  }
 }
 
 }  // namespace

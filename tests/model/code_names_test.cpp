@@ -15,6 +15,7 @@
 #include "model/definitions/command_codes.h"
 #include "model/definitions/condition.h"
 #include "model/definitions/item_command.h"
+#include "model/definitions/move.h"
 #include "model/definitions/shot.h"
 #include "model/record/record_json.h"
 #include "platform/text.h"
@@ -48,6 +49,23 @@ cEdCommand Command(int set, int kind, std::vector<std::int32_t> params) {
   c.m_nKind = static_cast<std::uint8_t>(kind);
   c.m_vParam = std::move(params);
   return c;
+}
+
+struct MoveFields {
+  int positionMode = 0, direction = 0, coordKind = 0, timing = 0, distanceUnit = 0;
+};
+
+// The name of a move option as a command of that set and kind reads it.
+const char* MoveOption(int set, int kind, const MoveFields& f, const char* member) {
+  cEdCommand c = Command(set, kind, {});
+  NewMove(c.m_pMove);
+  cEdMove& move = *c.m_pMove;
+  move.m_nPositionMode = static_cast<std::uint8_t>(f.positionMode);
+  move.m_nDirection = static_cast<std::uint8_t>(f.direction);
+  move.m_nCoordKind = static_cast<std::uint8_t>(f.coordKind);
+  move.m_nTiming = static_cast<std::uint8_t>(f.timing);
+  move.m_nDistanceUnit = static_cast<std::uint8_t>(f.distanceUnit);
+  return c.CodeNameIn(move, member, 0);
 }
 
 struct CharaFields {
@@ -183,6 +201,33 @@ TEST(CodeNames, EachRecordNamesTheCodesOfItsMembersByTheirMeaning) {
       {"flow ID to change", Command(COMMAND_SET_ITEM, ICMD_CHANGE_FLOW, {1, 3}).CodeName("m_vParam", 1), nullptr},
       // Flow command 1 is no flow change: the same kind number in the other set.
       {"flow command 1", Command(COMMAND_SET_FLOW, ICMD_CHANGE_FLOW, {1, 3}).CodeName("m_vParam", 0), nullptr},
+      {"straight move, front by facing", MoveOption(COMMAND_SET_FLOW, CMD_MOVE_STRAIGHT, {.direction = 4}, "m_nDirection"),
+       u8"前Y"},
+      {"homing toward the input", MoveOption(COMMAND_SET_FLOW, CMD_MOVE_HOMING, {.direction = 12}, "m_nDirection"),
+       u8"入力方向"},
+      {"direction 13", MoveOption(COMMAND_SET_FLOW, CMD_MOVE_STRAIGHT, {.direction = 13}, "m_nDirection"), nullptr},
+      {"circle turning by facing", MoveOption(COMMAND_SET_FLOW, CMD_MOVE_CIRCLE, {.direction = 2}, "m_nDirection"),
+       u8"左向きなら右回り、右向きなら左回り"},
+      {"warp direction", MoveOption(COMMAND_SET_FLOW, CMD_WARP, {.direction = 1}, "m_nDirection"), u8"後"},
+      {"move toward a point", MoveOption(COMMAND_SET_FLOW, CMD_MOVE_CHARGE, {.positionMode = 1}, "m_nPositionMode"),
+       u8"目標座標で指定"},
+      {"warp from the target", MoveOption(COMMAND_SET_FLOW, CMD_WARP, {.positionMode = 1}, "m_nPositionMode"),
+       u8"ターゲットからの方向と距離で指定"},
+      {"move position mode 2", MoveOption(COMMAND_SET_FLOW, CMD_MOVE_STRAIGHT, {.positionMode = 2}, "m_nPositionMode"),
+       nullptr},
+      {"move from the placement", MoveOption(COMMAND_SET_FLOW, CMD_MOVE_AVOID_OFFSCREEN, {}, "m_nCoordKind"),
+       u8"配置位置からの相対座標"},
+      {"item warp on the screen", MoveOption(COMMAND_SET_ITEM, ICMD_WARP, {.coordKind = 2}, "m_nCoordKind"),
+       u8"画面座標"},
+      {"move speed and distance", MoveOption(COMMAND_SET_FLOW, CMD_MOVE_GROUND_TURN, {.timing = 2}, "m_nTiming"),
+       u8"速度と距離を指定"},
+      {"circle by speed", MoveOption(COMMAND_SET_FLOW, CMD_MOVE_CIRCLE, {.timing = 1}, "m_nTiming"), u8"速度を指定"},
+      {"distance in dots", MoveOption(COMMAND_SET_FLOW, CMD_MOVE_STRAIGHT, {.distanceUnit = 1}, "m_nDistanceUnit"),
+       u8"(dot)で指定"},
+      {"move speed", MoveOption(COMMAND_SET_FLOW, CMD_MOVE_STRAIGHT, {}, "m_nSpeed"), nullptr},
+      {"a move no command reads", MoveOption(COMMAND_SET_FLOW, CMD_WAIT, {}, "m_nDirection"), nullptr},
+      // Item command 2 is no movement: the straight move's number in the other set.
+      {"item command 2", MoveOption(COMMAND_SET_ITEM, CMD_MOVE_STRAIGHT, {}, "m_nDirection"), nullptr},
       {"sword below", SwordFrame(3).CodeName("m_nPosition", 0), u8"下"},
       {"sword -1", SwordFrame(-1).CodeName("m_nPosition", 0), nullptr},
   };
@@ -207,6 +252,12 @@ TEST(CodeNames, EveryTableEndsWithAnEmptyName) {
   EXPECT_STREQ(g_astrJumpControlName.back(), "");
   EXPECT_STREQ(g_astrFlowChangeOpName.back(), "");
   EXPECT_STREQ(g_astrBackgroundActionName.back(), "");
+  for (const char* last : {g_astrMovePositionModeName.back(), g_astrWarpPositionModeName.back(),
+                           g_astrMoveDirectionName.back(), g_astrCircleTurnName.back(), g_astrMoveCoordKindName.back(),
+                           g_astrWarpCoordKindName.back(), g_astrMoveTimingName.back(), g_astrCircleTimingName.back(),
+                           g_astrDistanceUnitName.back()}) {
+    EXPECT_STREQ(last, "");
+  }
   EXPECT_EQ(NameOfCode(g_astrIfName, 2), nullptr);  // the end is no name
 }
 
@@ -233,6 +284,13 @@ TEST_F(PrintedCodeNames, TheNameStandsBesideTheCode) {
   // Every named member holding a code its table has no name for.
   cEdChara unnamed = Chara({.colour = 200, .flying = 4, .hitRange = 4, .activeRange = 4, .rangeRule = 3});
   EXPECT_EQ(RecordToJson(unnamed).find("_name"), std::string::npos) << RecordToJson(unnamed);
+
+  // A move's options are named in the command that holds it.
+  cEdCommand circle = Command(COMMAND_SET_FLOW, CMD_MOVE_CIRCLE, {});
+  NewMove(circle.m_pMove);
+  circle.m_pMove->m_nDirection = 1;
+  EXPECT_NE(RecordToJson(circle).find(Utf8(u8"\"m_nDirection_name\": \"左回り\"")), std::string::npos)
+      << RecordToJson(circle);
 
   cEdBlock block = FloorBlock(FLOOR_NO_JUMP);
   EXPECT_NE(RecordToJson(block).find(Utf8(u8"\"m_nEffect_name\": \"ジャンプ禁止\"")), std::string::npos)

@@ -86,7 +86,23 @@ TEST_F(ReplayLogTest, PlaysBackScriptedInputFrameByFrameAlsoAfterSaveAndLoad) {
   EXPECT_EQ(PlayAll(loaded, input.size()), input);
 }
 
-TEST_F(ReplayLogTest, DamagedStreamsDoNotLoad) {
+// A log file whose direction channel holds these values and runs, with one
+// button value (0) of the given runs.
+std::vector<std::uint8_t> LogFile(const std::vector<std::int16_t>& dirValues, const std::vector<std::int32_t>& dirRuns,
+                                  const std::vector<std::int32_t>& buttonRuns) {
+  ByteBuilder b;
+  b.U32(DATA_VERSION).Ints({99}).Strings({});
+  b.U32(static_cast<std::uint32_t>(dirValues.size()));
+  for (std::int16_t v : dirValues) b.I16(v);
+  b.U32(1).I16(0);
+  b.U32(static_cast<std::uint32_t>(dirRuns.size()));
+  for (std::int32_t r : dirRuns) b.I32(r);
+  b.U32(static_cast<std::uint32_t>(buttonRuns.size()));
+  for (std::int32_t r : buttonRuns) b.I32(r);
+  return b.Get();
+}
+
+TEST_F(ReplayLogTest, StreamsWhoseValuesAndRunsDifferInNumberDoNotLoad) {
   struct Case {
     const char* what;
     std::vector<std::int16_t> dirValues;
@@ -94,30 +110,27 @@ TEST_F(ReplayLogTest, DamagedStreamsDoNotLoad) {
     std::vector<std::int32_t> buttonRuns;
   };
   const Case cases[] = {
-      {"run of 0 frames", {1, 2}, {3, 0}, {3}},
-      {"negative run", {1, 2}, {-5, 1}, {3}},
       {"more values than runs", {1, 2, 3}, {1, 2}, {3}},
       {"more runs than values", {1}, {1, 2}, {3}},
       {"button runs missing", {1, 2}, {1, 2}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ByteBuilder b;
-    b.U32(DATA_VERSION).Ints({99}).Strings({});
-    b.U32(static_cast<std::uint32_t>(c.dirValues.size()));
-    for (std::int16_t v : c.dirValues) b.I16(v);
-    b.U32(1).I16(0);  // one button value
-    b.U32(static_cast<std::uint32_t>(c.dirRuns.size()));
-    for (std::int32_t r : c.dirRuns) b.I32(r);
-    b.U32(static_cast<std::uint32_t>(c.buttonRuns.size()));
-    for (std::int32_t r : c.buttonRuns) b.I32(r);
-
     cReplayLog log = Record({{5, 5}});
     std::string error;
-    EXPECT_FALSE(log.LoadBytes(b.Get(), &error));
+    EXPECT_FALSE(log.LoadBytes(LogFile(c.dirValues, c.dirRuns, c.buttonRuns), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(log.m_vDirValues, std::vector<std::int16_t>{5});
   }
+}
+
+// No recorder writes a run below one frame, but reading one does no harm:
+// it plays as one frame.
+TEST_F(ReplayLogTest, RunsOfNoFrameOrFewerLoadAndPlayAsOneFrame) {
+  cReplayLog log;
+  ASSERT_TRUE(log.LoadBytes(LogFile({1, 2, 3}, {0, -5, 2}, {4})));
+  EXPECT_EQ(log.m_vDirRuns, (std::vector<std::int32_t>{0, -5, 2}));
+  EXPECT_EQ(PlayAll(log, 10), (std::vector<Frame>{{1, 0}, {2, 0}, {3, 0}, {3, 0}}));
 }
 
 TEST_F(ReplayLogTest, PlaybackOfAMalformedLogInMemoryEndsWithoutReadingPastIt) {

@@ -338,17 +338,33 @@ TEST(MoveVelocity, TowardThePointArrivesWithinOneStep) {
 }
 
 // A scroll-synced mover solves its velocity so that its motion relative to
-// the drifting view points at the target, at the same speed.
+// the drifting view points at the target. Its speed is the larger root of
+// the solve given the sign of the distance: the mover's own speed where
+// that root has that sign, another where the sign turns it round.
 TEST(MoveVelocity, ScrollSyncedMoverCompensatesTheDrift) {
-  TestStage stage;
-  stage.m_ScrollX.m_dSpeed = 1;
-  cGameObject mover;
-  mover.m_bScrollSync = 1;
-  double vx = 0, vy = 0;
-  int dir = 0;
-  ComputeMoveVelocity(vx, vy, dir, &mover, 0, 0, 0, 100, 2, false, false, false);
-  EXPECT_NEAR(std::hypot(vx, vy), 2, 1e-12);
-  EXPECT_NEAR(vx - 1, 0, 1e-12);  // relative motion straight down
+  const struct {
+    const char* what;
+    double driftX, driftY, targetX, targetY, speed;
+  } cases[] = {
+      {"drift across, target below", 1, 0, 0, 100, 2},
+      {"drift down, target up and right", 0, 1, 100, -100, 3.360283116365224},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestStage stage;
+    stage.m_ScrollX.m_dSpeed = c.driftX;
+    stage.m_ScrollY.m_dSpeed = c.driftY;
+    cGameObject mover;
+    mover.m_bScrollSync = 1;
+    double vx = 0, vy = 0;
+    int dir = 0;
+    ComputeMoveVelocity(vx, vy, dir, &mover, 0, 0, c.targetX, c.targetY, 2, false, false, false);
+    EXPECT_NEAR(std::hypot(vx, vy), c.speed, 1e-12);
+    // The motion relative to the view is along the way to the target.
+    const double relX = vx - c.driftX, relY = vy - c.driftY;
+    EXPECT_NEAR(relX * c.targetY - relY * c.targetX, 0, 1e-9);
+    EXPECT_GT(relX * c.targetX + relY * c.targetY, 0);
+  }
 }
 
 // When the view drifts across the wanted direction faster than the mover,

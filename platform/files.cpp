@@ -76,18 +76,6 @@ bool NamesDrive(std::string_view text) {
 
 bool IsAbsolute(std::string_view text) { return !text.empty() && (text.front() == '\\' || text.front() == '/'); }
 
-// The non-empty pieces of a path between its separators.
-std::vector<std::string_view> Components(std::string_view text) {
-  std::vector<std::string_view> components;
-  for (std::size_t begin = 0; begin <= text.size();) {
-    std::size_t end = text.find_first_of("\\/", begin);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > begin) components.push_back(text.substr(begin, end - begin));
-    begin = end + 1;
-  }
-  return components;
-}
-
 // The components of a program path as native names.
 std::vector<std::string> NativeComponents(std::string_view windowsPath) {
   std::vector<std::string> components;

@@ -237,14 +237,10 @@ void cEdChara::Validate() {
   ResetIfOutside(m_nCharaEffect, eDatabaseList::CharaEffect);
   ResetIfOutside(m_nDeathEffect, eDatabaseList::CharaEffect);
   ResetIfOutside(m_nEffect, eDatabaseList::Effect);
-  for (std::size_t i = 0; i < m_vFlow.size();) {
-    m_vFlow[i].Validate();
-    if (IsEmptyFlow(m_vFlow[i])) {
-      m_vFlow.erase(m_vFlow.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
-  }
+  // One pass: a character of many empty flows (a damaged file) would take
+  // a move of the rest of the list for each one erased.
+  for (cEdFlow& flow : m_vFlow) flow.Validate();
+  std::erase_if(m_vFlow, IsEmptyFlow);
 }
 
 void cEdChara::ValidatePaletteRefs() {

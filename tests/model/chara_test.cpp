@@ -11,6 +11,7 @@
 #include "model/record/play_flags.h"
 #include "support/definition_bytes.h"
 #include "support/palette_fixture.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -246,6 +247,21 @@ TEST_F(CharaTest, TestOnlyFlowsStayInATestPlay) {
   ASSERT_TRUE(chara.LoadBytes(CharaFile(DATA_VERSION, Flags(37, {}))));
   ASSERT_EQ(chara.m_vFlow.size(), 3u) << "only the empty flow is dropped";
   EXPECT_EQ(chara.m_vFlow[1].m_nId, 5);
+}
+
+// A damaged file can hold a character of many empty flows: dropping them
+// takes one pass, not a move of the rest of the list for each.
+TEST_F(CharaTest, ManyEmptyFlowsAreDroppedInOnePass) {
+  cEdChara chara;
+  chara.m_vFlow.resize(100'000);
+  chara.m_vFlow[50'000].m_nId = 7;
+  chara.m_vFlow[50'000].m_vCommand.resize(1);
+  chara.m_vFlow.back().m_vCommand.resize(1);
+  const double start = ThreadCpuSeconds();
+  chara.SaveBytes();
+  EXPECT_LT(ThreadCpuSeconds() - start, 5.0);
+  ASSERT_EQ(chara.m_vFlow.size(), 2u);
+  EXPECT_EQ(chara.m_vFlow[0].m_nId, 7);
 }
 
 TEST_F(CharaTest, NewDefinition) {

@@ -115,7 +115,7 @@ TEST(PlayRecording, AFrameLogLineOutOfOrderOrShortIsRefusedWithItsNumber) {
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[1].requests, "sound 3 -300");
   EXPECT_EQ(frames[1].stage, "{}");
-  for (const std::string bad : {std::string("2\ttitle\t0\tp1\t-\t-\n"), std::string("1\ttitle\t0\tp1\t-\n")}) {
+  for (const std::string& bad : {std::string("2\ttitle\t0\tp1\t-\t-\n"), std::string("1\ttitle\t0\tp1\t-\n")}) {
     frames.clear();
     error.clear();
     EXPECT_FALSE(ParseFrameLog(bad, frames, error)) << bad;

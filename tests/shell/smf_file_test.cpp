@@ -1,7 +1,6 @@
 #include "shell/sound/smf_file.h"
 
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <algorithm>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "base/report.h"
 #include "smf_writer.h"
 #include "support/temp_folder.h"
+#include "support/thread_cpu_time.h"
 #include "support/utf8.h"
 
 namespace {
@@ -228,12 +228,6 @@ Bytes PieceOf(int tracks, std::size_t events) {
   for (std::size_t e = 0; e < events; ++e) built[e % built.size()].NoteOn(e % 3, static_cast<int>(e % 16), 60, 100);
   for (SmfTrack& t : built) t.End(0);
   return MakeSmf(1, 480, built);
-}
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // A load holds the window while it runs (the stage asks for its music

@@ -147,11 +147,12 @@ void cActor::SetBodyBox(bool bBottomAligned, int w, int h) {
 
 void cActor::AdjustYForScale(int nNew, int nOld) {
   if (nNew == nOld) return;
-  const int d = nNew - nOld;
+  // A scale set by a flow and the stored sizes may be any value: the shift wraps as stored.
+  const int d = WrapSub32(nNew, nOld);
   if (g_SystemData.m_nScaleAnchor != 0) {
-    m_dY -= static_cast<double>(m_nBaseHeight * d);
+    m_dY -= static_cast<double>(WrapMul32(m_nBaseHeight, d));
   } else {
-    m_dY -= static_cast<double>((m_SpriteRect.m_nBaseDrawH - m_SpriteRect.m_nBaseOffY) * d);
+    m_dY -= static_cast<double>(WrapMul32(WrapSub32(m_SpriteRect.m_nBaseDrawH, m_SpriteRect.m_nBaseOffY), d));
   }
   ConstrainY();
 }

@@ -157,15 +157,17 @@ void cActor::AdjustYForScale(int nNew, int nOld) {
   ConstrainY();
 }
 
+// A scaled sprite may have any size and place: its centre and the move to
+// the new one wrap as stored.
 void cActor::SetCenterX(int x) {
-  const int c = m_SpriteRect.m_nLeft + m_SpriteRect.m_nDrawW / 2;
-  m_dX += x - c;
+  const int c = WrapAdd32(m_SpriteRect.m_nLeft, m_SpriteRect.m_nDrawW / 2);
+  m_dX += WrapSub32(x, c);
   ConstrainX();
 }
 
 void cActor::SetCenterY(int y) {
-  const int c = m_SpriteRect.m_nTop + m_SpriteRect.m_nDrawH / 2;
-  m_dY += y - c;
+  const int c = WrapAdd32(m_SpriteRect.m_nTop, m_SpriteRect.m_nDrawH / 2);
+  m_dY += WrapSub32(y, c);
   ConstrainY();
 }
 

@@ -59,8 +59,9 @@ void cScrollAxis::SetAutoScroll(int bOn, int nSpeed, double subSteps) {
 }
 
 void cScrollAxis::SetLimits(int nFirst, int nLast, int bFirst, int bLast) {
-  // Limit cells of a stored stage may be any value: in pixels they wrap as stored.
-  const auto pixels = [](std::int32_t cell) { return WrapMul32(WrapAdd32(cell, kMargin), kTile); };
+  // Limit cells of a stored stage may be any value below the map's last
+  // (cEdStage::Validate): in pixels they wrap as stored.
+  const auto pixels = [](std::int32_t cell) { return WrapMul32(cell + kMargin, kTile); };
   m_nMin = bFirst ? pixels(nFirst) : m_nRangeMin;
-  m_nMax = bLast ? std::max(pixels(WrapAdd32(nLast, 1)), m_nMin) : m_nRangeMax;
+  m_nMax = bLast ? std::max(pixels(nLast + 1), m_nMin) : m_nRangeMax;
 }

@@ -639,6 +639,10 @@ TEST_F(ShotTest, ASwordBesideAnOwnerOfAnyStoredSizeWraps) {
       // An offset of INT_MIN puts the sprite's corner at INT_MAX on the screen;
       // back on the map it wraps past INT_MIN.
       {"above a sprite at INT_MAX on the screen", 32, 32, kMin, kMin, 320, 320, SWORD_POS_ABOVE, 0, 0},
+      // With the view at 0 the sprite's centre wraps past INT_MAX instead.
+      {"behind a sprite at INT_MAX on the screen", 32, 32, kMin, kMin, 0, 0, SWORD_POS_BACK, 1272, 0},
+      // The sprite's right edge at INT_MAX on the screen wraps back on the map.
+      {"in front of a sprite to INT_MAX on the screen", kMax - 159, 32, 0, 0, 320, 0, SWORD_POS_FRONT, 0, 492},
   };
   g_Database.m_vSwordType.resize(2);
   cEdSwordType& type = g_Database.m_vSwordType[1];

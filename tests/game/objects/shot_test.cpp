@@ -641,6 +641,10 @@ TEST_F(ShotTest, ASwordBesideAnOwnerOfAnyStoredSizeWraps) {
       {"above a sprite at INT_MAX on the screen", 32, 32, kMin, kMin, 320, 320, SWORD_POS_ABOVE, 0, 0},
       // With the view at 0 the sprite's centre wraps past INT_MAX instead.
       {"behind a sprite at INT_MAX on the screen", 32, 32, kMin, kMin, 0, 0, SWORD_POS_BACK, 1272, 0},
+      // A sprite 2 wide there has its centre at INT_MIN: half the sword before
+      // it wraps to INT_MAX - 3, which the map's far edge holds.
+      {"above a 2 x 2 sprite at INT_MAX on the screen", 2, 2, kMin, kMin, 0, 0, SWORD_POS_ABOVE, 1272, 1112},
+      {"behind a 2 x 2 sprite at INT_MAX on the screen", 2, 2, kMin, kMin, 0, 0, SWORD_POS_BACK, 1272, 1112},
       // The sprite's right edge at INT_MAX on the screen wraps back on the map.
       {"in front of a sprite to INT_MAX on the screen", kMax - 159, 32, 0, 0, 320, 0, SWORD_POS_FRONT, 0, 492},
   };

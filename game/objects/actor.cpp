@@ -147,24 +147,27 @@ void cActor::SetBodyBox(bool bBottomAligned, int w, int h) {
 
 void cActor::AdjustYForScale(int nNew, int nOld) {
   if (nNew == nOld) return;
-  const int d = nNew - nOld;
+  // A scale set by a flow and the stored sizes may be any value: the shift wraps as stored.
+  const int d = WrapSub32(nNew, nOld);
   if (g_SystemData.m_nScaleAnchor != 0) {
-    m_dY -= static_cast<double>(m_nBaseHeight * d);
+    m_dY -= static_cast<double>(WrapMul32(m_nBaseHeight, d));
   } else {
-    m_dY -= static_cast<double>((m_SpriteRect.m_nBaseDrawH - m_SpriteRect.m_nBaseOffY) * d);
+    m_dY -= static_cast<double>(WrapMul32(WrapSub32(m_SpriteRect.m_nBaseDrawH, m_SpriteRect.m_nBaseOffY), d));
   }
   ConstrainY();
 }
 
+// A scaled sprite may have any size and place: its centre and the move to
+// the new one wrap as stored.
 void cActor::SetCenterX(int x) {
-  const int c = m_SpriteRect.m_nLeft + m_SpriteRect.m_nDrawW / 2;
-  m_dX += x - c;
+  const int c = WrapAdd32(m_SpriteRect.m_nLeft, m_SpriteRect.m_nDrawW / 2);
+  m_dX += WrapSub32(x, c);
   ConstrainX();
 }
 
 void cActor::SetCenterY(int y) {
-  const int c = m_SpriteRect.m_nTop + m_SpriteRect.m_nDrawH / 2;
-  m_dY += y - c;
+  const int c = WrapAdd32(m_SpriteRect.m_nTop, m_SpriteRect.m_nDrawH / 2);
+  m_dY += WrapSub32(y, c);
   ConstrainY();
 }
 

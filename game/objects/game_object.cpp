@@ -190,10 +190,11 @@ void cGameObject::UpdateScreenRect() {
   const double viewX = std::trunc(g_pStageScene->m_ScrollX.m_dPos);
   const double viewY = std::trunc(g_pStageScene->m_ScrollY.m_dPos);
   cSpriteRect& r = m_SpriteRect;
+  // A scaled draw size may be any value: the far edges wrap as stored.
   r.m_nLeft = TruncToInt(m_dX - r.m_nOffX - viewX);
-  r.m_nRight = r.m_nLeft + r.m_nDrawW - 1;
+  r.m_nRight = WrapSub32(WrapAdd32(r.m_nLeft, r.m_nDrawW), 1);
   r.m_nTop = TruncToInt(m_dY - r.m_nOffY - viewY);
-  r.m_nBottom = r.m_nTop + r.m_nDrawH - 1;
+  r.m_nBottom = WrapSub32(WrapAdd32(r.m_nTop, r.m_nDrawH), 1);
 }
 
 bool cGameObject::IsOnScreen() const { return IsInViewRange(false, false); }
@@ -226,7 +227,7 @@ bool cGameObject::IsOutOfBounds(const cEdScreenOutRule& rule) const {
   if (rule.m_bTop && std::trunc(viewY - pixels(rule.m_nTop)) >= m_dBottom) return true;
   const int extentX = g_pStageScene->m_ScrollX.m_nOuter;
   const int extentY = g_pStageScene->m_ScrollY.m_nOuter;
-  return m_dX <= 0 || m_dRight >= extentX - 1 || m_dY <= 0 || m_dBottom >= extentY - 1;
+  return m_dX <= 0 || m_dRight >= WrapSub32(extentX, 1) || m_dY <= 0 || m_dBottom >= WrapSub32(extentY, 1);
 }
 
 bool cGameObject::OverlapsRect(double left, double top, double right, double bottom) const {

@@ -1,5 +1,6 @@
 #include "game/objects/item.h"
 
+#include "game/core/numeric.h"
 #include "game/draw/graphic_source.h"
 #include "game/stage/stage_play.h"
 #include "model/stage/stage.h"
@@ -38,7 +39,9 @@ void cItem::PlaceAtCell(int cx, int cy) {
 
 void cItem::AdjustYForScale(int nNew, int nOld) {
   if (nNew == nOld) return;
-  m_dY -= static_cast<double>((m_nBaseHeight + m_SpriteRect.m_nBaseOffY) * (nNew - nOld));
+  // A scale set by a flow and the stored sizes may be any value: the shift wraps as stored.
+  m_dY -= static_cast<double>(
+      WrapMul32(WrapAdd32(m_nBaseHeight, m_SpriteRect.m_nBaseOffY), WrapSub32(nNew, nOld)));
   ClampToStageY(2);
 }
 

@@ -45,7 +45,8 @@ cShot::~cShot() {
 void cShot::ScaleHitBoxes(int nNew) { ScaleBox(m_HitBox, nNew); }
 
 void cShot::AdjustYForScale(int nNew, int nOld) {
-  m_dY -= static_cast<double>((m_nBaseHeight / 2) * (nNew - nOld));
+  // A scale set by a flow and the stored size may be any value: the shift wraps as stored.
+  m_dY -= static_cast<double>(WrapMul32(m_nBaseHeight / 2, WrapSub32(nNew, nOld)));
   ClampToStageY(2);
 }
 
@@ -263,8 +264,9 @@ int cShot::UpdateSword() {
   if (m_nSwordFrameSteps == 0) {
     m_nBaseWidth = frame->m_nWidth;
     m_nBaseHeight = frame->m_nHeight;
-    m_nWidth = m_nBaseWidth * size;
-    m_nHeight = m_nBaseHeight * size;
+    // The frame's size and the shot's are stored values: their product wraps as stored.
+    m_nWidth = WrapMul32(m_nBaseWidth, size);
+    m_nHeight = WrapMul32(m_nBaseHeight, size);
     m_HitBox.m_nBaseOffX = m_HitBox.m_nBaseOffY = m_HitBox.m_nOffX = m_HitBox.m_nOffY = 0;
     m_HitBox.m_nBaseWidth = frame->m_nWidth;
     m_HitBox.m_nBaseHeight = frame->m_nHeight;
@@ -275,29 +277,31 @@ int cShot::UpdateSword() {
   const int viewX = TruncToInt(stage.m_ScrollX.m_dPos);
   const int viewY = TruncToInt(stage.m_ScrollY.m_dPos);
   const cSpriteRect& r = owner->m_SpriteRect;
-  const int left = r.m_nLeft + viewX, right = r.m_nRight + viewX;
-  const int top = r.m_nTop + viewY, bottom = r.m_nBottom + viewY;
-  const int centreX = left + r.m_nDrawW / 2, centreY = top + r.m_nDrawH / 2;
+  // The owner's scaled rectangle and the sword's size may be any value: the edges wrap as stored.
+  const int left = WrapAdd32(r.m_nLeft, viewX), right = WrapAdd32(r.m_nRight, viewX);
+  const int top = WrapAdd32(r.m_nTop, viewY), bottom = WrapAdd32(r.m_nBottom, viewY);
+  const int centreX = WrapAdd32(left, r.m_nDrawW / 2), centreY = WrapAdd32(top, r.m_nDrawH / 2);
   const bool right_ = owner->m_nFacing == 1;
   const int w = m_nWidth, h = m_nHeight;
+  const int before = WrapSub32(left, w), after = WrapAdd32(right, 1);
   double x = 0, y = 0;
   switch (frame->m_nPosition) {
     case SWORD_POS_BACK:
       m_nFacing = right_ ? 0 : 1;
-      x = right_ ? left - w : right + 1;
-      y = centreY - h / 2;
+      x = right_ ? before : after;
+      y = WrapSub32(centreY, h / 2);
       break;
     case SWORD_POS_ABOVE:
-      x = centreX - w / 2;
-      y = top - h;
+      x = WrapSub32(centreX, w / 2);
+      y = WrapSub32(top, h);
       break;
     case SWORD_POS_BELOW:
-      x = centreX - w / 2;
-      y = bottom + 1;
+      x = WrapSub32(centreX, w / 2);
+      y = WrapAdd32(bottom, 1);
       break;
     default:
-      x = right_ ? right + 1 : left - w;
-      y = centreY - h / 2;
+      x = right_ ? after : before;
+      y = WrapSub32(centreY, h / 2);
       break;
   }
   const double dx = static_cast<double>(size) * frame->m_nOffsetX;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/screen_size.h"
+#include "game/core/numeric.h"
 
 namespace {
 constexpr int kTile = 32;
@@ -14,7 +15,8 @@ void cScrollAxis::SetUp(int nAxis, int nCells, int nExtra) {
   m_nAxis = nAxis;
   m_nView = nAxis == 0 ? kScreenWidth : kScreenHeight;
   m_nMargin = kMargin;
-  m_nOuter = kScreenWidth + nExtra;  // on both axes, as the stored extents count
+  // On both axes, as the stored extents count; any stored extent wraps as stored.
+  m_nOuter = WrapAdd32(kScreenWidth, nExtra);
   m_nCells = nCells + 2 * kMargin;
   if (nAxis == 0) {
     // A row holds at least the map's width plus both margins.
@@ -36,7 +38,7 @@ void cScrollAxis::Clamp(int) {
   } else if (m_dPos + m_nView < m_nMax) {
     m_bClamped = 0;
   } else {
-    m_dPos = std::max(m_nMax - m_nView, m_nMin);
+    m_dPos = std::max(WrapSub32(m_nMax, m_nView), m_nMin);
     m_bClamped = 1;
   }
 }
@@ -57,6 +59,9 @@ void cScrollAxis::SetAutoScroll(int bOn, int nSpeed, double subSteps) {
 }
 
 void cScrollAxis::SetLimits(int nFirst, int nLast, int bFirst, int bLast) {
-  m_nMin = bFirst ? kMargin * kTile + nFirst * kTile : m_nRangeMin;
-  m_nMax = bLast ? std::max(kMargin * kTile + (nLast + 1) * kTile, m_nMin) : m_nRangeMax;
+  // Limit cells of a stored stage may be any value below the map's last
+  // (cEdStage::Validate): in pixels they wrap as stored.
+  const auto pixels = [](std::int32_t cell) { return WrapMul32(cell + kMargin, kTile); };
+  m_nMin = bFirst ? pixels(nFirst) : m_nRangeMin;
+  m_nMax = bLast ? std::max(pixels(nLast + 1), m_nMin) : m_nRangeMax;
 }

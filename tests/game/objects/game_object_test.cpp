@@ -7,7 +7,10 @@
 #include "game/core/numeric.h"
 #include "game/flows/flow_instance.h"
 #include "game/objects/game_object.h"
+#include "game/objects/item.h"
+#include "game/objects/shot.h"
 #include "model/settings/system_data.h"
+#include "support/test_actor.h"
 #include "support/test_stage.h"
 
 namespace {
@@ -120,6 +123,93 @@ TEST_F(GameObjectTest, ScaledSizesOfAnyStoredValueWrap) {
     EXPECT_EQ(object.m_SpriteRect.m_nDrawH, c.scaledDrawH);
     EXPECT_DOUBLE_EQ(object.m_dX, c.x);
   }
+}
+
+// A scale that a flow sets and the stored heights may be any 32-bit value:
+// the vertical shift of each kind of object wraps as 32-bit arithmetic does
+// (each object starts at y 500, well within the map).
+TEST_F(GameObjectTest, ScaleShiftsOfAnyStoredValueWrap) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  enum Kind { kActorByBox, kActorBySprite, kItem, kShot };
+  const struct {
+    const char* name;
+    Kind kind;
+    int baseHeight, baseDrawH, baseOffY;
+    int scale, oldScale;
+    double y;
+  } cases[] = {
+      // The box height times 4: 2^32 + 4 wraps to 4.
+      {"an actor's box of 2^30 + 1 from scale 1 to 5", kActorByBox, (1 << 30) + 1, 32, 0, 5, 1, 496},
+      // The sprite below its offset, INT_MAX + 2, wraps to INT_MIN + 1; twice that is 2.
+      {"an actor's sprite of INT_MAX over offset -2", kActorBySprite, 32, kMax, -2, 3, 1, 498},
+      // The change from 1 to INT_MIN wraps to INT_MAX: ten times that is -10.
+      {"an item scaled to INT_MIN", kItem, 10, 32, 0, kMin, 1, 510},
+      {"an actor's box scaled to INT_MIN", kActorByBox, 10, 32, 0, kMin, 1, 510},
+      {"an actor's sprite scaled to INT_MIN", kActorBySprite, 32, 12, 2, kMin, 1, 510},
+      // Half the box, 2^30 - 1, times 4 wraps to -4.
+      {"a shot of INT_MAX from scale 1 to 5", kShot, kMax, 32, 0, 5, 1, 504},
+      {"a shot scaled to INT_MIN", kShot, 20, 32, 0, kMin, 1, 510},
+  };
+  const int savedAnchor = g_SystemData.m_nScaleAnchor;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestActor actor;
+    cItem item;
+    cShot shot;
+    cGameObject* objects[] = {&actor, &actor, &item, &shot};
+    cGameObject& scaled = *objects[c.kind];
+    g_SystemData.m_nScaleAnchor = c.kind == kActorByBox ? 1 : 0;
+    scaled.m_nBaseHeight = c.baseHeight;
+    scaled.m_SpriteRect.m_nBaseDrawH = c.baseDrawH;
+    scaled.m_SpriteRect.m_nBaseOffY = c.baseOffY;
+    scaled.m_dY = 500;
+    scaled.AdjustYForScale(c.scale, c.oldScale);
+    EXPECT_DOUBLE_EQ(scaled.m_dY, c.y);
+  }
+  g_SystemData.m_nScaleAnchor = savedAnchor;
+}
+
+// An actor's sprite of any stored size and place: its centre and the move
+// to a new one wrap as 32-bit arithmetic does, and the map's edges
+// (0 and 1580 x 1260 for the 20 x 20 box) hold the actor.
+TEST_F(GameObjectTest, CentringAnActorOfAnyStoredSizeWraps) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const struct {
+    const char* name;
+    int corner, size, centre;
+    double x, y;
+  } cases[] = {
+      // The centre, 2^31, wraps to INT_MIN: the move to -1 is INT_MAX.
+      {"a centre past INT_MAX", kMax - 15, 32, -1, 1580, 1260},
+      // The move from INT_MIN to 1 wraps to INT_MIN + 1.
+      {"a move past INT_MAX", kMin, 0, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestActor actor;
+    actor.InitBase(1, 1, 0, 1, 1, nullptr, 0, 0, 0, 20, 20, 32, 32, 0, 0, 0);
+    actor.m_dX = 600;
+    actor.m_dY = 500;
+    cSpriteRect& sprite = actor.m_SpriteRect;
+    sprite.m_nLeft = sprite.m_nTop = c.corner;
+    sprite.m_nDrawW = sprite.m_nDrawH = c.size;
+    actor.SetCenter(c.centre, c.centre);
+    EXPECT_DOUBLE_EQ(actor.m_dX, c.x);
+    EXPECT_DOUBLE_EQ(actor.m_dY, c.y);
+  }
+}
+
+// A stored extra area of 2^31 - 640 pixels puts the far edge of the whole
+// area at INT_MIN; the edge's last pixel wraps to INT_MAX, so an object well
+// inside is not out.
+TEST_F(GameObjectTest, ScreenOutOfAnAreaOfAnyStoredExtentWraps) {
+  stage.m_ScrollX.m_nOuter = std::numeric_limits<int>::min();
+  stage.m_ScrollY.m_nOuter = std::numeric_limits<int>::min();
+  object.m_dX = 600;
+  object.m_dRight = 619;
+  object.m_dY = 500;
+  object.m_dBottom = 519;
+  EXPECT_FALSE(object.IsOutOfBounds(cEdScreenOutRule()));
 }
 
 TEST_F(GameObjectTest, StepLimitsTheSpeedToTheStageMaximum) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -571,6 +572,106 @@ TEST_F(ShotTest, SwordFramesFollowTheOwnerAndEndAfterTheLast) {
   orphan.Init(6, &shooter, SHOT_KIND_SWORD, shot, launch);
   stage.m_pHero = nullptr;
   EXPECT_EQ(orphan.UpdateSword(), 1);
+}
+
+// Frame sizes of a damaged file, any 32-bit value, times the shot's size: the
+// sword's size and its place by the owner (box 480..511, centre 496) wrap
+// as 32-bit arithmetic does.
+TEST_F(ShotTest, SwordSizesOfAnyStoredValueWrap) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const struct {
+    const char* name;
+    int frameWidth, frameHeight, size, position;
+    int width, height;
+    int x, y;
+  } cases[] = {
+      // 2^32 + 32 and 2^32 + 8 wrap to 32 and 8.
+      {"2^30 + 8 by 2^30 + 2 at size 4, above", (1 << 30) + 8, (1 << 30) + 2, 4, SWORD_POS_ABOVE, 32, 8, 480, 472},
+      {"2^30 + 8 by 2^30 + 2 at size 4, behind", (1 << 30) + 8, (1 << 30) + 2, 4, SWORD_POS_BACK, 32, 8, 448, 492},
+      // Twice INT_MAX and INT_MAX - 1 wrap to -2 and -4.
+      {"INT_MAX by INT_MAX - 1 at size 2, in front", kMax, kMax - 1, 2, SWORD_POS_FRONT, -2, -4, 512, 498},
+      {"INT_MAX by INT_MAX - 1 at size 2, below", kMax, kMax - 1, 2, SWORD_POS_BELOW, -2, -4, 497, 512},
+      // Twice 2^30 wraps to INT_MIN: the side away from the owner, 480 - INT_MIN,
+      // wraps below 0 and is held at 0; the other side's far edge wraps past
+      // the map's (1280 x 1120), which puts it at that edge minus INT_MIN.
+      {"2^30 by 2^30 at size 2, behind", 1 << 30, 1 << 30, 2, SWORD_POS_BACK, kMin, kMin, 0, kMin + 1120},
+      {"2^30 by 2^30 at size 2, above", 1 << 30, 1 << 30, 2, SWORD_POS_ABOVE, kMin, kMin, kMin + 1280, 0},
+  };
+  g_Database.m_vSwordType.resize(2);
+  cEdSwordType& type = g_Database.m_vSwordType[1];
+  type.m_vFrames.assign(1, cEdSwordFrame());
+  stage.m_pHero = &shooter;
+  shooter.m_nFacing = 1;
+  shot.m_nMoveKind = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cEdSwordFrame& frame = type.m_vFrames[0];
+    frame.m_nWidth = c.frameWidth;
+    frame.m_nHeight = c.frameHeight;
+    frame.m_nPosition = c.position;
+    shot.m_nSize = c.size;
+    cShot sword;
+    sword.Init(5, &shooter, SHOT_KIND_SWORD, shot, cShotLaunch());
+    sword.UpdateSword();
+    EXPECT_EQ(sword.m_nWidth, c.width);
+    EXPECT_EQ(sword.m_nHeight, c.height);
+    EXPECT_EQ(sword.m_HitBox.m_nWidth, c.width);
+    EXPECT_DOUBLE_EQ(sword.m_dX, c.x);
+    EXPECT_DOUBLE_EQ(sword.m_dY, c.y);
+  }
+}
+
+// An owner's scaled sprite of any stored size: its edges on the screen and
+// back on the map wrap as 32-bit arithmetic does, and the map's edges hold
+// the 8 x 8 sword. The owner's box is at 480 and the view at (vx, vy).
+TEST_F(ShotTest, ASwordBesideAnOwnerOfAnyStoredSizeWraps) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const struct {
+    const char* name;
+    int drawW, drawH, offX, offY;
+    double viewX, viewY;
+    int position;
+    double x, y;
+  } cases[] = {
+      // The sprite's right (bottom) edge at INT_MAX: one past it wraps to INT_MIN.
+      {"in front of a sprite to INT_MAX", kMax - 479, 32, 0, 0, 0, 0, SWORD_POS_FRONT, 0, 492},
+      {"below a sprite to INT_MAX", 32, kMax - 479, 0, 0, 0, 0, SWORD_POS_BELOW, 492, 0},
+      // An offset of INT_MIN puts the sprite's corner at INT_MAX on the screen;
+      // back on the map it wraps past INT_MIN.
+      {"above a sprite at INT_MAX on the screen", 32, 32, kMin, kMin, 320, 320, SWORD_POS_ABOVE, 0, 0},
+      // With the view at 0 the sprite's centre wraps past INT_MAX instead.
+      {"behind a sprite at INT_MAX on the screen", 32, 32, kMin, kMin, 0, 0, SWORD_POS_BACK, 1272, 0},
+      // A sprite 2 wide there has its centre at INT_MIN: half the sword before
+      // it wraps to INT_MAX - 3, which the map's far edge holds.
+      {"above a 2 x 2 sprite at INT_MAX on the screen", 2, 2, kMin, kMin, 0, 0, SWORD_POS_ABOVE, 1272, 1112},
+      {"behind a 2 x 2 sprite at INT_MAX on the screen", 2, 2, kMin, kMin, 0, 0, SWORD_POS_BACK, 1272, 1112},
+      // The sprite's right edge at INT_MAX on the screen wraps back on the map.
+      {"in front of a sprite to INT_MAX on the screen", kMax - 159, 32, 0, 0, 320, 0, SWORD_POS_FRONT, 0, 492},
+  };
+  g_Database.m_vSwordType.resize(2);
+  cEdSwordType& type = g_Database.m_vSwordType[1];
+  type.m_vFrames.assign(1, cEdSwordFrame());
+  type.m_vFrames[0].m_nWidth = 8;
+  type.m_vFrames[0].m_nHeight = 8;
+  stage.m_pHero = &shooter;
+  shooter.m_nFacing = 1;
+  shot.m_nMoveKind = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    type.m_vFrames[0].m_nPosition = c.position;
+    cShot sword;
+    sword.Init(5, &shooter, SHOT_KIND_SWORD, shot, cShotLaunch());
+    cSpriteRect& sprite = shooter.m_SpriteRect;
+    sprite.m_nDrawW = c.drawW;
+    sprite.m_nDrawH = c.drawH;
+    sprite.m_nOffX = c.offX;
+    sprite.m_nOffY = c.offY;
+    stage.m_ScrollX.m_dPos = c.viewX;
+    stage.m_ScrollY.m_dPos = c.viewY;
+    sword.UpdateSword();
+    EXPECT_DOUBLE_EQ(sword.m_dX, c.x);
+    EXPECT_DOUBLE_EQ(sword.m_dY, c.y);
+  }
 }
 
 TEST_F(ShotTest, AHomingShotLeavesItsTargetsListWhenRemoved) {

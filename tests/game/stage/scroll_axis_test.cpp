@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -92,6 +93,36 @@ TEST(ScrollAxis, SetUpGivesEachAxisItsGeometry) {
   cScrollAxis negative;
   negative.SetUp(0, -30, 0);
   EXPECT_EQ(negative.m_nRangeMax, 320);  // a negative size counts as 0
+}
+
+// Extents and limit cells of a damaged stage file, any 32-bit value: in
+// pixels they wrap as 32-bit arithmetic does, and so does the clamp to a
+// last limit at INT_MIN (640 before it wraps to INT_MAX - 639).
+TEST(ScrollAxis, StoredExtentsAndLimitsOfAnyValueWrap) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const struct {
+    const char* name;
+    int extra, first, last;
+    int outer, min, max;
+    double clampedPos;
+  } cases[] = {
+      {"extra INT_MAX, limits INT_MIN", kMax, kMin, kMin, kMin + 639, 320, 352, 320},
+      // 2^26 cells are 2^31 pixels: the first limit cell, 10 cells on, at INT_MIN.
+      {"extra INT_MIN, limits -2^26 - 10 and -2^26 - 11", kMin, -(1 << 26) - 10, -(1 << 26) - 11, kMin + 640, kMin, kMin,
+       kMax - 639},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cScrollAxis axis;
+    axis.SetUp(0, 40, c.extra);
+    axis.SetLimits(c.first, c.last, 1, 1);
+    EXPECT_EQ(axis.m_nOuter, c.outer);
+    EXPECT_EQ(axis.m_nMin, c.min);
+    EXPECT_EQ(axis.m_nMax, c.max);
+    axis.m_dPos = 500;
+    axis.Clamp(0);
+    EXPECT_DOUBLE_EQ(axis.m_dPos, c.clampedPos);
+  }
 }
 
 // Speed 10 is one pixel a frame at every speed level; off stops the axis.

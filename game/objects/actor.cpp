@@ -384,8 +384,9 @@ void cActor::BuildFlows(const std::vector<cEdFlow>& flows, int nFacing, bool bIn
           const double span = move->m_nDistance > move->m_nAngle ? ci.m_nEndAngle - ci.m_nStartAngle
                                                                    : ci.m_nStartAngle - ci.m_nEndAngle;
           if (move->m_nTiming == 0) {
-            // A command of no duration runs once.
-            ci.m_dMoveSpeed = span / (ci.m_nTotalFrames < 1 ? 1 : ci.m_nTotalFrames) / u;
+            // A command of no duration runs once: the whole span in that
+            // sub-step. A negative duration turns the other way.
+            ci.m_dMoveSpeed = span / (ci.m_nTotalFrames == 0 ? 1 : ci.m_nTotalFrames) / u;
           } else if (move->m_nTiming == 1 && ci.m_dMoveSpeed != 0) {
             const int frames = TruncToInt(span / ci.m_dMoveSpeed / u);
             ci.m_nTotalFrames = frames == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()

@@ -63,6 +63,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandDuration,
                                          DurationCase{"HugeIsCapped", 9, 32767, 32767, 32767, 2147483647}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A move timed by its duration: a straight move of 4 half-blocks (timing 1)
+// or a quarter circle (timing 0), at 2 sub-steps a frame, linear index 3.
+struct TimedMoveCase {
+  const char* name;
+  int kind, time, coef;
+  double speed;
+};
+class TimedMoveSpeed : public testing::TestWithParam<TimedMoveCase> {};
+
+TEST_P(TimedMoveSpeed, FollowsTheSignOfTheDuration) {
+  const TimedMoveCase& c = GetParam();
+  TestStage stage({20, 15, 2});
+  TestActor actor;
+  actor.InitCommon(nullptr, 0, 0, 3);
+  CommandBuilder move(c.kind);
+  move.Time(c.time, c.coef);
+  move.Move().m_nDistance = c.kind == CMD_MOVE_CIRCLE ? 90 : 4;
+  move.Move().m_nTiming = c.kind == CMD_MOVE_CIRCLE ? 0 : 1;
+  move.Move().m_nRadius = 2;
+  actor.BuildFlows({FlowBuilder(TRIGGER_ALWAYS).Command(move)}, 0, false, 0);
+  EXPECT_DOUBLE_EQ(actor.m_vFlows[0].m_vCommands[0].m_dMoveSpeed, c.speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimedMoveSpeed,
+    testing::Values(TimedMoveCase{"Straight", CMD_MOVE_STRAIGHT, 1, 0, 64.0 / 12},
+                    TimedMoveCase{"StraightOfNegativeDuration", CMD_MOVE_STRAIGHT, 1, -1, 64.0 / -24},
+                    TimedMoveCase{"StraightOfNoDurationInOneSubStep", CMD_MOVE_STRAIGHT, 3, -1, 64},
+                    TimedMoveCase{"Circle", CMD_MOVE_CIRCLE, 1, 0, 180.0 / 12 / 2},
+                    TimedMoveCase{"CircleOfNegativeDuration", CMD_MOVE_CIRCLE, 1, -1, 180.0 / -24 / 2},
+                    TimedMoveCase{"CircleOfNoDurationInOneSubStep", CMD_MOVE_CIRCLE, 0, 0, 180.0 / 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 cEdFlow NumberedFlow(int n) {
   FlowBuilder flow(TRIGGER_ALWAYS);
   flow.Command(CommandBuilder(CMD_WAIT).Time(n));
@@ -133,14 +166,10 @@ TEST(ActorFlows, TimingFromDistanceSetsSpeedOrDuration) {
   byTime.Move().m_nDistance = 100;
   byTime.Move().m_nDistanceUnit = 1;
   byTime.Move().m_nSpeed = 30;  // 3 pixels per sub-step
-  CommandBuilder zero(CMD_MOVE_STRAIGHT);
-  zero.Move().m_nTiming = 1;
-  zero.Move().m_nDistance = 2;
-  actor.BuildFlows({FlowBuilder(TRIGGER_ALWAYS).Command(bySpeed).Command(byTime).Command(zero)}, 0, false, 0);
+  actor.BuildFlows({FlowBuilder(TRIGGER_ALWAYS).Command(bySpeed).Command(byTime)}, 0, false, 0);
   const auto& commands = actor.m_vFlows[0].m_vCommands;
   EXPECT_DOUBLE_EQ(commands[0].m_dMoveSpeed, 96.0 / 60);
   EXPECT_EQ(commands[1].m_nTotalFrames, 33);
-  EXPECT_DOUBLE_EQ(commands[2].m_dMoveSpeed, 32);  // no duration: one sub-step
 }
 
 TEST(ActorFlows, CircleOfNoDurationStaysFinite) {

@@ -1,6 +1,8 @@
 // The actor's side of the flow engine: frame flags, trigger keys, lead-in
 // animations, the shared flow step, and removing, copying and relinking
 // flows.
+//
+// Decisions: docs/decisions.md, "Flow engine".
 #include <utility>
 
 #include "base/checked_access.h"
@@ -31,7 +33,9 @@ int cActor::GetTriggerKey(const cInputState& input) {
 
 void cActor::StartAnimeRequests() {
   for (const cFlowInstance& flow : m_vFlows) {
-    if (!flow.m_bRunning || flow.m_bPaused) continue;
+    // A flow stopped for good stays running but never counts another step:
+    // a lead-in due at its last count would start again at every sub-step.
+    if (!flow.m_bRunning || flow.m_bPaused || flow.m_bStoppedForGood) continue;
     for (const ANIMEREQ& request : flow.m_vAnimeRequests) {
       if (request.nStart != flow.m_nFrames) continue;
       FrameTable table = CheckedAt(g_AnimeFrameTables, request.nAnime);

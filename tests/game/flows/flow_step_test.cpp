@@ -370,6 +370,35 @@ TEST_F(FlowTest, LeadInRequestsStartOverlaysAtTheirStep) {
   EXPECT_EQ(m_Actor.m_Overlays.size(), 2u);
 }
 
+TEST_F(FlowTest, AFlowStoppedForGoodStartsNoLeadInAnyMore) {
+  // A lead-in of one tenth before the stop frame.
+  cEdAnime anime;
+  anime.m_vFrames.resize(2);
+  anime.m_vFrames[0].m_nDuration = 1;
+  anime.m_vFrames[1].m_bHold = 1;
+  g_Database.m_vAnime.resize(2);
+  g_Database.m_vAnime[1] = anime;
+  m_Stage.RebuildDatabaseTables();
+  // Both lead-ins are due at step 0; the first flow stops itself for good
+  // in its first step, which also ends the lead-in it started, and stays
+  // running with a command still to come.
+  Build({FlowBuilder(TRIGGER_NONE)
+             .Command(ControlCommand(5, 0).Anime(1))
+             .Command(CommandBuilder(CMD_WAIT).Time(1)),
+         FlowBuilder(TRIGGER_NONE).Command(CommandBuilder(CMD_WAIT).Time(1).Anime(1))});
+  for (cFlowInstance& flow : m_Actor.m_vFlows) flow.Start();
+  for (int step = 0; step < 100; ++step) {
+    EXPECT_EQ(m_Actor.StepFlows(false, true), 0);
+    m_Actor.EndFlowStep();
+  }
+  EXPECT_EQ(m_Actor.m_vFlows[0].m_bStoppedForGood, 1);
+  EXPECT_EQ(m_Actor.m_vFlows[0].m_bRunning, 1);
+  EXPECT_EQ(m_Actor.m_vFlows[1].m_bRunning, 0);
+  // The other flow's lead-in alone, started once.
+  ASSERT_EQ(m_Actor.m_Overlays.size(), 1u);
+  EXPECT_EQ(m_Actor.m_Overlays.front().nSerial, m_Actor.m_vFlows[1].m_nSerial);
+}
+
 TEST_F(FlowTest, AssignedFlowsPointIntoTheActorsOwnDefinition) {
   Build({FlowBuilder(TRIGGER_NONE).Id(4).Command(CommandBuilder(CMD_WAIT))});
   TestActor copy;

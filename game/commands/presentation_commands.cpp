@@ -52,11 +52,13 @@ void ExecPlayAnime(cActor* pActor, const cEdCommand& command) {
 void ExecPlayEffect(cActor* pActor, const cEdCommand& command) {
   cStagePlay& stage = *g_pStageScene;
   if (stage.m_bQuit) return;
-  const auto effect = static_cast<std::int16_t>(Param(command, 0));
-  if (effect == 0) {
+  // The whole number asks for the clearing; only its low 16 bits pick the
+  // entry (65536 plays entry 0).
+  if (Param(command, 0) == 0) {
     stage.m_EffectList.clear();
     return;
   }
+  const auto effect = static_cast<std::int16_t>(Param(command, 0));
   const cEdEffect& entry = CheckedAt(g_Database.m_vEffect, effect);
   // Out of range, the effect goes on as the entry the checked access gave.
   const auto played = static_cast<std::int16_t>(&entry - g_Database.m_vEffect.data());

@@ -167,6 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
         PresentationCase{"EffectZeroRemovesEveryEffect", [] { return Command(CMD_PLAY_EFFECT, {0}); },
                          [](World& w) { w.stage.m_EffectList.resize(3); },
                          [](World& w) { EXPECT_TRUE(w.stage.m_EffectList.empty()); }},
+        PresentationCase{"EffectNumberWhoseLowBitsAreZeroPlaysEntryZero",
+                         [] { return Command(CMD_PLAY_EFFECT, {65536, 0, 0, 0, 0, 0, 100, 0}); },
+                         [](World& w) { w.stage.m_EffectList.resize(1); },
+                         [](World& w) {
+                           ASSERT_EQ(w.stage.m_EffectList.size(), 2u);
+                           EXPECT_EQ(w.stage.m_EffectList.back().nEffect, 0);
+                         }},
         PresentationCase{"EffectOfAnUnknownModeSitsAtItsOffsets",
                          [] { return Command(CMD_PLAY_EFFECT, {2, 9, 4, 4, 7, 8, 100, 0}); }, Nothing,
                          [](World& w) {

@@ -15,6 +15,8 @@
 // Executors run with g_pStageScene's m_pCurActor, m_pCurFlow and
 // m_pCurCommand set; an executor that stops, restarts, pauses or deletes the
 // running flow sets its m_bAbort, which ends the step after that command.
+//
+// Decisions: docs/decisions.md, "Flow engine", "Game objects and the stage seam".
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,8 @@
 //
 // The operand is drawn anew at every evaluation; a random operand takes one
 // draw of the game thread's generator (base/random.h).
+//
+// Decisions: docs/decisions.md, "Flow conditions, key conditions, status conditions and operations".
 #pragma once
 
 #include <algorithm>

@@ -502,17 +502,24 @@ bool WriteAtomicallyTo(const fs::path& path, std::span<const std::uint8_t> bytes
   return written;
 }
 
-// The place of a chosen path in the game's folder: its components after the
-// point where the path, walked from its start (the person's links on the
-// way there followed), is the game's folder itself. Nothing when it never is.
+// The place of a chosen path in the game's folder: its components below
+// the folder's real path as it was set, when it names a place there (what
+// stands at that path now does not matter); else those after the point
+// where the path, walked from its start (the person's links on the way
+// there followed), is the game's folder itself. Nothing when it never is.
 std::optional<std::vector<std::string>> PlaceInGameFolder(const fs::path& path) {
+  const fs::path normal = path.lexically_normal();
+  if (const std::optional<std::string> real = ConfiningFolder(); real && normal.is_absolute()) {
+    const fs::path below = normal.lexically_relative(*real);
+    if (!below.empty() && *below.begin() != ".." && below != ".")
+      return std::vector<std::string>(below.begin(), below.end());
+  }
   struct stat root;
   const int game = OpenGameFolder();
   if (game < 0) return std::nullopt;
   const bool known = ::fstat(game, &root) == 0;
   ::close(game);
   if (!known) return std::nullopt;
-  const fs::path normal = path.lexically_normal();
   std::vector<std::string> parts;
   for (const fs::path& part : normal.relative_path()) parts.push_back(part.string());
   fs::path walked = normal.is_absolute() ? fs::path("/") : fs::path(".");

@@ -141,8 +141,10 @@ bool LiesInsideGameFolder(const std::filesystem::path& path);
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      WriteProblem* problem = nullptr);
 // WriteFileAtomic for a file the person chose. Its place is inside the
-// game's folder when the path, walked from its start with the person's
-// links followed, comes to that folder itself: from there it is walked from
+// game's folder when the path lies below the folder's real path as it was
+// set (whatever stands at that path now), or when the path, walked from its
+// start with the person's links followed, comes to that folder itself:
+// from there it is walked from
 // the folder's descriptor, and a link on the way or at the name is refused
 // (error 0), whatever it names. A path that never comes to the game's
 // folder is the person's: written anywhere, its links followed.

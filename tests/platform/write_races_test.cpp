@@ -143,6 +143,25 @@ TEST_F(WriteRaceTest, TheGamesFolderSwappedForALinkAfterTheCheckLeadsNowhere) {
   EXPECT_EQ(ReadTextFile(Game() / "user_data" / "mine.rpl4_566"), "new");
 }
 
+// A chosen path is placed by its name: one below the game's folder as it
+// was set names a file there also while a link to a folder outside stands
+// at the folder's path.
+TEST_F(WriteRaceTest, AChosenPathBelowTheGamesFolderIsPlacedThereWhateverStandsAtItsPath) {
+  const fs::path lookalike = Outside() / "game";
+  fs::create_directories(lookalike / "user_data");
+  const std::map<std::string, std::string> before = FolderSnapshot(Outside());
+  const fs::path moved = m_Folder / "game.moved";
+  fs::rename(Game(), moved);
+  fs::create_directory_symlink(lookalike, Game());
+  platform::WriteProblem problem;
+  EXPECT_TRUE(platform::WriteChosenFileAtomic(Game() / "user_data" / "mine.rpl4_566", Bytes("new"), &problem))
+      << problem.reason;
+  fs::remove(Game());
+  fs::rename(moved, Game());
+  EXPECT_EQ(FolderSnapshot(Outside()), before);
+  EXPECT_EQ(ReadTextFile(Game() / "user_data" / "mine.rpl4_566"), "new");
+}
+
 // The stale-file clean-up removes nothing from a folder that links out of
 // the game's, also when its files look like ours.
 TEST_F(WriteRaceTest, TheCleanUpStaysInsideTheGamesFolder) {

@@ -113,6 +113,7 @@ void ClampToWorkArea(int& x, int& y, int width, int height, const WorkArea& area
 //   name ABC                            type into the edit, press the default button
 //   open data/stg4/x.stg4_001           choose a file (relative to the current folder)
 //   save cancel                         cancel a file chooser
+//   save proposed                       take the name a save chooser offers, in its folder
 //   message yes                         answer a box: ok, yes, no or cancel
 // A dialog whose kind is not the next answer's is cancelled (a box gets the
 // answer closing it would give) and the answer waits for its own kind. A

@@ -32,8 +32,10 @@ constexpr const char* kNowhere = "/dev/null";
 
 // Code points of a UTF-8 name with the case folded the way Windows compares
 // file names, for every cased letter that CP932 can write: Latin, full-width
-// Latin, Greek, Cyrillic and the Roman numerals. A byte that is not valid
-// UTF-8 stands for itself (as U+DC80 + byte) so that it still compares.
+// Latin, Greek, Cyrillic and the Roman numerals. A byte that is not part of
+// a well-formed character stands for itself (as U+DC80 + byte), a code that
+// no well-formed character decodes to (surrogates and overlong forms are not
+// well-formed), so a name matches only the names it spells.
 std::u32string FoldName(std::string_view utf8) {
   std::u32string out;
   std::size_t i = 0;
@@ -41,16 +43,18 @@ std::u32string FoldName(std::string_view utf8) {
     const unsigned char b = static_cast<unsigned char>(utf8[i]);
     char32_t c = 0;
     std::size_t length = 0;
+    char32_t least = 0;  // the smallest code point of that length: below it the form is overlong
     if (b < 0x80) { c = b; length = 1; }
-    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; length = 2; }
-    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; length = 3; }
-    else if ((b & 0xF8) == 0xF0) { c = b & 0x07; length = 4; }
+    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; length = 2; least = 0x80; }
+    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; length = 3; least = 0x800; }
+    else if ((b & 0xF8) == 0xF0) { c = b & 0x07; length = 4; least = 0x10000; }
     bool valid = length > 0 && i + length <= utf8.size();
     for (std::size_t k = 1; valid && k < length; ++k) {
       const unsigned char t = static_cast<unsigned char>(utf8[i + k]);
       if ((t & 0xC0) != 0x80) valid = false;
       c = (c << 6) | (t & 0x3F);
     }
+    if (valid && (c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) valid = false;
     if (!valid) { c = 0xDC80 + b; length = 1; }
     i += length;
 
@@ -342,6 +346,20 @@ std::optional<std::string> RealPath(const fs::path& path) {
 
 std::mutex g_GameFolderMutex;
 std::optional<std::string> g_GameFolder;  // real path; nothing: writes go anywhere
+// The game's folder, opened once when it was set: every confined change
+// walks from here, so a link swapped in for the folder's path leads nowhere.
+int g_GameFolderFd = -1;
+
+// A descriptor of the game's folder of the caller's own; negative when
+// none is set.
+int OpenGameFolder() {
+  std::lock_guard lock(g_GameFolderMutex);
+  if (g_GameFolderFd < 0) {
+    errno = ENOENT;
+    return -1;
+  }
+  return ::openat(g_GameFolderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
 bool Fail(WriteProblem* problem, int error, std::string reason) {
   if (problem) *problem = {error, std::move(reason)};
@@ -353,12 +371,13 @@ bool FailWithErrno(WriteProblem* problem) {
   return Fail(problem, error, std::strerror(error));
 }
 
-// The real folder `real` (inside the game's folder `root`), opened from root
-// one component at a time without following a link. A real path is a Linux
-// path: '/' alone separates its components, and a backslash is a character of a
-// name. A "." or ".." component, which a real path never has, is refused.
+// The real folder `real` (inside the game's folder `root`), opened from the
+// game's folder as it was opened when set, one component at a time without
+// following a link. A real path is a Linux path: '/' alone separates its
+// components, and a backslash is a character of a name. A "." or ".."
+// component, which a real path never has, is refused.
 int OpenBelow(const std::string& root, std::string_view real) {
-  int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = OpenGameFolder();
   std::string_view rest = real.substr(root.size());
   while (dir >= 0 && !rest.empty()) {
     const std::size_t slash = rest.find('/');
@@ -446,36 +465,113 @@ bool MayReplace(int dir, const std::string& name, struct stat& old, bool& exists
   return true;
 }
 
-bool WriteAtomicallyTo(const fs::path& path, std::span<const std::uint8_t> bytes, bool confined,
-                       WriteProblem* problem) {
-  std::string name, realFolder;
-  const int dir = OpenFolderOfTarget(path, confined, true, name, realFolder, problem);
-  if (dir < 0) return false;
-  const auto done = [dir](bool ok) {
-    ::close(dir);
-    return ok;
-  };
+// Writes the file `name` of the folder open at dir (real path realFolder)
+// as WriteFileAtomic does.
+bool WriteAtomicallyIn(int dir, const std::string& name, const std::string& realFolder,
+                       std::span<const std::uint8_t> bytes, WriteProblem* problem) {
   struct stat old;
   bool replacing = false;
-  if (!MayReplace(dir, name, old, replacing, problem)) return done(false);
+  if (!MayReplace(dir, name, old, replacing, problem)) return false;
   // A file the user may not write is not replaced behind their back.
-  if (replacing && ::faccessat(dir, name.c_str(), W_OK, AT_EACCESS) != 0) return done(FailWithErrno(problem));
+  if (replacing && ::faccessat(dir, name.c_str(), W_OK, AT_EACCESS) != 0) return FailWithErrno(problem);
   // A chosen folder outside the game's is the person's: nothing is removed there.
   const std::optional<std::string> root = ConfiningFolder();
   if (!root || Inside(realFolder, *root)) RemoveStaleTemporaryFilesIn(dir);
   std::string tempName;
   const int fd = CreateTemporaryFile(dir, realFolder, tempName);
-  if (fd < 0) return done(FailWithErrno(problem));
+  if (fd < 0) return FailWithErrno(problem);
   bool ok = (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
   if (!ok) FailWithErrno(problem);
   if (::close(fd) != 0 && ok) ok = FailWithErrno(problem);
   if (ok && ::renameat(dir, tempName.c_str(), dir, name.c_str()) == 0) {
     ::fsync(dir);  // the rename is done; failing to flush the folder loses nothing now
-    return done(true);
+    return true;
   }
   if (ok) FailWithErrno(problem);
   ::unlinkat(dir, tempName.c_str(), 0);
-  return done(false);
+  return false;
+}
+
+bool WriteAtomicallyTo(const fs::path& path, std::span<const std::uint8_t> bytes, bool confined,
+                       WriteProblem* problem) {
+  std::string name, realFolder;
+  const int dir = OpenFolderOfTarget(path, confined, true, name, realFolder, problem);
+  if (dir < 0) return false;
+  const bool written = WriteAtomicallyIn(dir, name, realFolder, bytes, problem);
+  ::close(dir);
+  return written;
+}
+
+// The place of a chosen path in the game's folder: its components below
+// the folder's real path as it was set, when it names a place there (what
+// stands at that path now does not matter); else those after the point
+// where the path, walked from its start (the person's links on the way
+// there followed), is the game's folder itself. Nothing when it never is.
+std::optional<std::vector<std::string>> PlaceInGameFolder(const fs::path& path) {
+  const fs::path normal = path.lexically_normal();
+  if (const std::optional<std::string> real = ConfiningFolder(); real && normal.is_absolute()) {
+    const fs::path below = normal.lexically_relative(*real);
+    if (!below.empty() && *below.begin() != ".." && below != ".")
+      return std::vector<std::string>(below.begin(), below.end());
+  }
+  struct stat root;
+  const int game = OpenGameFolder();
+  if (game < 0) return std::nullopt;
+  const bool known = ::fstat(game, &root) == 0;
+  ::close(game);
+  if (!known) return std::nullopt;
+  std::vector<std::string> parts;
+  for (const fs::path& part : normal.relative_path()) parts.push_back(part.string());
+  fs::path walked = normal.is_absolute() ? fs::path("/") : fs::path(".");
+  std::size_t i = 0;
+  for (; i < parts.size() && parts[i] == ".."; ++i) walked /= "..";  // only a relative path starts so
+  for (; i < parts.size(); ++i) {
+    struct stat st;
+    if (::stat(walked.c_str(), &st) == 0 && st.st_dev == root.st_dev && st.st_ino == root.st_ino)
+      return std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end());
+    walked /= parts[i];
+  }
+  return std::nullopt;
+}
+
+// Writes a chosen file at its place in the game's folder, walked from the
+// folder's descriptor: a link on the way or at the name is refused, not
+// followed, whatever it names.
+bool WriteChosenInGameFolder(const std::vector<std::string>& place, std::span<const std::uint8_t> bytes,
+                             WriteProblem* problem) {
+  std::string realFolder = ConfiningFolder().value_or("");
+  AtRacePoint(RacePoint::FolderChecked, realFolder, {});
+  int dir = OpenGameFolder();
+  if (dir < 0) return FailWithErrno(problem);
+  const auto isLink = [](int in, const std::string& entry) {
+    struct stat st;
+    return ::fstatat(in, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+  };
+  for (std::size_t i = 0; dir >= 0 && i + 1 < place.size(); ++i) {
+    const std::string& part = place[i];
+    int next = -1;
+    if (isLink(dir, part)) {
+      Fail(problem, 0, "a link on the way, not followed (" + realFolder + "/" + part + ")");
+    } else {
+      next = ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (next < 0) FailWithErrno(problem);
+    }
+    ::close(dir);
+    dir = next;
+    realFolder += "/" + part;
+  }
+  if (dir < 0) return false;
+  const std::string& name = place.back();
+  bool written = false;
+  if (name.empty() || name == "." || name == "..") {
+    Fail(problem, EISDIR, std::strerror(EISDIR));
+  } else if (isLink(dir, name)) {
+    Fail(problem, 0, "a link, not written through (" + realFolder + "/" + name + ")");
+  } else {
+    written = WriteAtomicallyIn(dir, name, realFolder, bytes, problem);
+  }
+  ::close(dir);
+  return written;
 }
 
 // The names of the entries of the folder open at dir.
@@ -693,16 +789,29 @@ void RemoveStaleTemporaryFiles(const fs::path& folder) {
 }
 
 bool ConfineWritesTo(const fs::path& folder) {
-  const std::optional<std::string> real = folder.empty() ? std::nullopt : RealPath(folder);
-  if (!real) return false;
+  if (folder.empty()) return false;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // The real path names the folder just opened: one swapped meanwhile is not taken.
+  const std::optional<std::string> real = RealPath(folder);
+  struct stat opened, named;
+  if (!real || ::fstat(fd, &opened) != 0 || ::stat(real->c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
+      opened.st_ino != named.st_ino) {
+    ::close(fd);
+    return false;
+  }
   std::lock_guard lock(g_GameFolderMutex);
+  if (g_GameFolderFd >= 0) ::close(g_GameFolderFd);
   g_GameFolder = *real;
+  g_GameFolderFd = fd;
   return true;
 }
 
 void EndWriteConfinementForTests() {
   std::lock_guard lock(g_GameFolderMutex);
   g_GameFolder.reset();
+  if (g_GameFolderFd >= 0) ::close(g_GameFolderFd);
+  g_GameFolderFd = -1;
 }
 
 bool LiesInsideGameFolder(const fs::path& path) {
@@ -729,6 +838,8 @@ bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, 
 }
 
 bool WriteChosenFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, WriteProblem* problem) {
+  if (const std::optional<std::vector<std::string>> place = PlaceInGameFolder(path))
+    return WriteChosenInGameFolder(*place, bytes, problem);
   return WriteAtomicallyTo(path, bytes, false, problem);
 }
 
@@ -751,6 +862,13 @@ int OpenForAppending(const fs::path& path, WriteProblem* problem) {
   if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     ::close(fd);
     Fail(problem, 0, "not a regular file");
+    return -1;
+  }
+  // A file of more than one name may also be one outside the game's folder:
+  // looked at on the file opened, so a link made since the check counts.
+  if (fd >= 0 && st.st_nlink > 1) {
+    ::close(fd);
+    Fail(problem, 0, "a file of " + std::to_string(st.st_nlink) + " names (hard links), not appended to");
     return -1;
   }
   return fd;

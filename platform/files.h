@@ -24,11 +24,14 @@
 // OpenForAppending, MakeFolder, RenameInFolder, CopyFolder and the removal
 // of stale temporary files) is made only where the real path of the folder
 // it changes (links resolved) lies inside the real path of that folder.
-// That folder is then opened from the game's folder one component of its
-// real path at a time ('/' alone separates them: a backslash is part of a name),
-// without following links, and the change is made through it: a link put
-// in its way after the check is not followed either. A file the person
-// chose in a chooser is written with WriteChosenFileAtomic, anywhere.
+// That folder is then opened from the game's folder, as ConfineWritesTo
+// opened it once, one component of its real path at a time ('/' alone
+// separates them: a backslash is part of a name), without following links,
+// and the change is made through it: a link put in its way after the
+// check, or in place of the game's folder itself, is not followed either.
+// A file the person chose in a chooser is written with
+// WriteChosenFileAtomic: at a place inside the game's folder as the game's
+// files are, but through no link at all; elsewhere, where the person chose.
 #pragma once
 
 #include <cstdint>
@@ -120,10 +123,12 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
 bool ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
                    std::string& reason);
 
-// Sets the game's folder that the writes below are kept inside; until one
-// is set they write anywhere (tools that write where they were told). False,
-// and the folder set before kept, when the folder is empty or has no real
-// path: once set, writes are never let out again.
+// Sets the game's folder that the writes below are kept inside, and opens
+// it once: every confined change walks from that descriptor. Until one is
+// set they write anywhere (tools that write where they were told). False,
+// and the folder set before kept, when the folder is empty, cannot be
+// opened, or its real path names another folder by then: once set, writes
+// are never let out again.
 bool ConfineWritesTo(const std::filesystem::path& folder);
 // Lets the writes go anywhere again: only for tests, each of which sets its
 // own game's folder.
@@ -135,13 +140,20 @@ bool LiesInsideGameFolder(const std::filesystem::path& path);
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      WriteProblem* problem = nullptr);
-// WriteFileAtomic for a file the person chose: not kept inside the game's
-// folder.
+// WriteFileAtomic for a file the person chose. Its place is inside the
+// game's folder when the path lies below the folder's real path as it was
+// set (whatever stands at that path now), or when the path, walked from its
+// start with the person's links followed, comes to that folder itself:
+// from there it is walked from
+// the folder's descriptor, and a link on the way or at the name is refused
+// (error 0), whatever it names. A path that never comes to the game's
+// folder is the person's: written anywhere, its links followed.
 bool WriteChosenFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            WriteProblem* problem = nullptr);
 // Opens an existing regular file for appending, under the rules of
 // WriteFileAtomic; negative, with the problem, when it may not be or cannot
-// be opened.
+// be opened. A file of more than one name (hard links) is refused: another
+// name may lie outside the game's folder.
 int OpenForAppending(const std::filesystem::path& path, WriteProblem* problem = nullptr);
 // Removes the temporary files of WriteFileAtomic that processes which no
 // longer run left in a folder ("" the current one).

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,8 +45,22 @@ int OpenLockFolder(const std::string& folder, bool shared, std::string* problem)
   }
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return fail("フォルダ " + named + " がありません");
-    return fail(named + ": " + std::strerror(errno));
+    const int error = errno;
+    if (error == ENOENT) return fail("フォルダ " + named + " がありません");
+    // A link or a file where the folder goes: said as what it is, and whose.
+    struct stat st;
+    if ((error == ENOTDIR || error == ELOOP) && ::lstat(folder.c_str(), &st) == 0) {
+      std::string kind = "ファイル";
+      if (S_ISLNK(st.st_mode)) {
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(folder.c_str(), target, sizeof target - 1);
+        kind = length > 0 ? "リンク（" + Utf8ToCp932(std::string(target, static_cast<std::size_t>(length))) + " へ）"
+                          : "リンク";
+      }
+      const std::string whose = st.st_uid != ::geteuid() ? "他のユーザーの" : "";
+      return fail("フォルダ " + named + " の場所にあるのは" + whose + kind + "です");
+    }
+    return fail(named + ": " + std::strerror(error));
   }
   struct stat st;
   const bool looked = ::fstat(fd, &st) == 0;

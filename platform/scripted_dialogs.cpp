@@ -4,6 +4,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/program_names.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -137,6 +138,7 @@ int ScriptedDialogs::Command(DialogRequest& request, const std::vector<std::stri
 std::optional<std::filesystem::path> ScriptedDialogs::ChooseFile(const FileRequest& request) {
   const auto answer = Take(request.save ? "save" : "open");
   if (!answer || answer->size() < 2 || Join(*answer, 1) == "cancel") return std::nullopt;
+  if (request.save && Join(*answer, 1) == "proposed") return request.folder / NativeName(request.proposedName);
   return std::filesystem::path(Join(*answer, 1));
 }
 

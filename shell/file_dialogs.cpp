@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "base/format.h"
@@ -38,6 +40,22 @@ void NoteChoice(const platform::FileRequest& request, const std::string& path) {
   platform::TranscriptLine(std::string(request.save ? "save" : "open") + " [" +
                            platform::Cp932ToUtf8(request.title) + "] -> " +
                            (path.empty() ? "cancel" : platform::DisplayText(path)));
+}
+
+// What stands at a name, for the question before it is replaced: nothing
+// for a file, what a link names, or that it is no file. Empty when nothing
+// is there: the name itself is looked at, so a link that names nothing is
+// there too.
+std::optional<std::string> WhatIsAt(const fs::path& native) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(native, error);
+  if (!fs::exists(status)) return std::nullopt;
+  if (fs::is_symlink(status)) {
+    const fs::path named = fs::read_symlink(native, error);
+    return "（" + platform::ProgramName(named.native()) + " へのリンク）";
+  }
+  if (!fs::is_regular_file(status)) return std::string("（ファイルではありません）");
+  return std::string();
 }
 
 bool HasExtension(const std::string& path) {
@@ -87,12 +105,11 @@ int SaveFileDialog(std::string& path, const char* folder, const char* title, con
     if (!HasExtension(candidate) && defaultExtension != nullptr && *defaultExtension != '\0')
       candidate += std::string(".") + defaultExtension;
     if (MakeRelativePath(candidate) == 0) continue;
-    std::error_code error;
-    if (fs::exists(platform::MapPath(candidate), error)) {
+    if (const std::optional<std::string> there = WhatIsAt(platform::MapPath(candidate))) {
       std::string name = candidate;
       StripDirectory(name);
       std::string question;
-      FormatString(question, "%s は既に存在します。\n上書きしますか？", name.c_str());
+      FormatString(question, "%s は既に存在します%s。\n上書きしますか？", name.c_str(), there->c_str());
       if (platform::MessageBoxA(question.c_str(), title, platform::MB_YESNO | platform::MB_ICONEXCLAMATION) !=
           platform::IDYES) {
         request.proposedName = name;

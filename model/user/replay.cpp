@@ -136,13 +136,15 @@ int cReplayLog::SaveReplay(const char* path, cEdStage& stage, cEdStage& start,
     const cPaletteScope palette(nullptr, &stage);
     progress.Save(f);
   }
-  // The path is the one the person chose: it may lie outside the game's folder.
+  // The path is the one the person chose: it may lie outside the game's
+  // folder; inside it, it is written as the game's files are.
   platform::WriteProblem problem;
   const bool fits = *name != '\0' && CheckWrittenSize(name, f.Bytes().size(), LargestFile());
   const bool saved = fits && platform::WriteChosenFileAtomic(platform::MapPath(name), f.Bytes(), &problem);
-  if (fits && !saved) ReportF("%s : %s", name, platform::Utf8ToCp932(problem.reason).c_str());
   if (!saved) {
-    ReportErrorF("リプレイファイル %s の保存に失敗しました！", name);
+    // The box and the report say why the file was not written.
+    const std::string why = fits ? "\n" + platform::Utf8ToCp932(problem.reason) : std::string();
+    ReportErrorF("リプレイファイル %s の保存に失敗しました！%s", name, why.c_str());
     return 0;
   }
   return 1;
@@ -222,8 +224,9 @@ std::string ProposeReplayFileName(const std::string& stageFile) {
   for (int i = 0; i <= 8; ++i) {
     for (int j = 0; j <= 8; ++j) {
       InsertNumberSuffix(candidate, inFolder, i, j);
+      // The name itself: a link there, even one that names nothing, is taken.
       std::error_code error;
-      if (!std::filesystem::exists(platform::MapPath(candidate), error)) {
+      if (!std::filesystem::exists(std::filesystem::symlink_status(platform::MapPath(candidate), error))) {
         StripDirectory(candidate);
         return candidate;
       }

@@ -164,6 +164,11 @@ TEST(ReplayFileNameTest, TakesTheFirstFreeSuffixAfterTheStageName) {
   WriteTextFile("user_data/rpl4/stage_00.rpl4_566", "");
   WriteTextFile("user_data/rpl4/STAGE_01.RPL4_566", "");  // names match in any case
   EXPECT_EQ(ProposeReplayFileName("data\\stg4\\stage.stg4_001"), "stage_02.rpl4_566");
+  // A link is a name taken, also one that names nothing.
+  std::filesystem::create_symlink("../../../nothing", "user_data/rpl4/stage_02.rpl4_566");
+  std::filesystem::create_symlink("../../elsewhere", "user_data/rpl4/stage_03.rpl4_566");
+  WriteTextFile("elsewhere", "");
+  EXPECT_EQ(ProposeReplayFileName("data\\stg4\\stage.stg4_001"), "stage_04.rpl4_566");
 
   for (int i = 0; i <= 8; ++i) {
     for (int j = 0; j <= 8; ++j) {

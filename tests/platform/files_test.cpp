@@ -110,6 +110,9 @@ TEST(SameFileName, MatchesNamesInAnotherCase) {
       {platform::ProgramName("Jeu\xE9"), platform::ProgramName("jeu\xE9"), true},
       {platform::ProgramName("caf\xC3\xA9"), platform::ProgramName("caf\xC3\x89"), false},  // é, É: CP932 has neither
       {"a.dat", "b.dat", false},
+      // Bytes that make no well-formed character match only themselves.
+      {platform::ProgramName("\x80"), platform::ProgramName("\xED\xB4\x80"), false},  // a surrogate's bytes
+      {platform::ProgramName("\xC1\x81"), "a", false},                                 // an overlong 'A'
   };
   for (const Case& c : cases) EXPECT_EQ(platform::SameFileName(c.a, c.b), c.same) << c.a << " " << c.b;
 }
@@ -567,6 +570,59 @@ TEST_F(ConfinedWriteTest, AnEmptyFolderDoesNotEndTheConfinement) {
   EXPECT_EQ(ReadTextFile(Outside() / "a.txt"), "precious");
 }
 
+// A file the person chose at a place inside the game's folder is written as
+// the game's own files are, but through no link: a link the game ships at
+// the name or on the way is refused and named, wherever it leads. The place
+// is where the path comes to the game's folder, also by a link of the
+// person's on the way there.
+TEST_F(ConfinedWriteTest, AChosenFileInsideTheGamesFolderIsWrittenThroughNoLink) {
+  fs::create_directories(Game() / "user_data" / "rpl4");
+  fs::create_directory_symlink(Game(), m_Folder / "mine");
+  const ScopedCurrentFolder enter(Game());
+  const fs::path named = "user_data/rpl4/a.rpl4_566";
+  struct Case {
+    const char* name;
+    fs::path chosen;
+    std::vector<std::pair<fs::path, const char*>> links;  // in the game's folder: link, what it names
+    const char* refused;  // in the reason; nullptr when written
+  };
+  const Case cases[] = {
+      {"a free name", named, {}, nullptr},
+      {"a free name, absolute", Game() / named, {}, nullptr},
+      {"by the person's link to the game", m_Folder / "mine" / named, {}, nullptr},
+      {"a link that names nothing", named, {{named, "../../../outside/new.txt"}}, "a link, not written through"},
+      {"a link to a file outside", named, {{named, "../../../outside/a.txt"}}, "a link, not written through"},
+      {"a link to a file inside", named, {{named, "../../kept.dat"}}, "a link, not written through"},
+      {"a link by the person's way", m_Folder / "mine" / named, {{named, "../../../outside/a.txt"}},
+       "a link, not written through"},
+      {"a folder linked outside", "user_data/saves/a.rpl4_566", {{"user_data/saves", "../../outside/saves"}},
+       "a link on the way"},
+      {"a folder linked inside", "user_data/same/a.rpl4_566", {{"user_data/same", "rpl4"}}, "a link on the way"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [link, target] : c.links) fs::create_symlink(target, Game() / link);
+    const std::map<std::string, std::string> outside = FolderSnapshot(Outside());
+    const std::map<std::string, std::string> game = FolderSnapshot(Game());
+    platform::WriteProblem problem;
+    const bool written = platform::WriteChosenFileAtomic(c.chosen, Bytes("new"), &problem);
+    EXPECT_EQ(FolderSnapshot(Outside()), outside);
+    if (c.refused) {
+      EXPECT_FALSE(written);
+      EXPECT_EQ(problem.error, 0);
+      EXPECT_NE(problem.reason.find(c.refused), std::string::npos) << problem.reason;
+      EXPECT_NE(problem.reason.find(Game().string()), std::string::npos) << problem.reason;
+      EXPECT_EQ(FolderSnapshot(Game()), game);
+    } else {
+      EXPECT_TRUE(written) << problem.reason;
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Game() / named)));
+      EXPECT_EQ(ReadTextFile(Game() / named), "new");
+    }
+    for (const auto& [link, target] : c.links) fs::remove(Game() / link);
+    fs::remove(Game() / named);
+  }
+}
+
 // A file the person chose is theirs: it may lie outside the game's folder,
 // but it too is replaced only when it is a regular file.
 TEST_F(ConfinedWriteTest, AChosenFileMayLieOutsideTheGamesFolder) {
@@ -580,6 +636,30 @@ TEST_F(ConfinedWriteTest, AChosenFileMayLieOutsideTheGamesFolder) {
   EXPECT_FALSE(platform::WriteChosenFileAtomic(Outside() / "pipe", Bytes("new"), &problem));
   EXPECT_EQ(problem.reason, "not a regular file");
   EXPECT_TRUE(fs::is_fifo(Outside() / "pipe"));
+  // Its links are the person's own: written through.
+  fs::create_symlink("../a.txt", Outside() / "saves" / "link.rpl4_566");
+  EXPECT_TRUE(platform::WriteChosenFileAtomic(Outside() / "saves" / "link.rpl4_566", Bytes("new")));
+  EXPECT_EQ(ReadTextFile(Outside() / "a.txt"), "new");
+}
+
+// A report that is a second name of a file outside (a hard link) is not
+// appended to; written anew it is a file of its own, appended to again.
+TEST_F(ConfinedWriteTest, AFileOfMoreThanOneNameIsNotAppendedTo) {
+  const fs::path report = Game() / "Report_Game.txt";
+  fs::create_hard_link(Outside() / "a.txt", report);
+  platform::WriteProblem problem;
+  const int refused = platform::OpenForAppending(report, &problem);
+  EXPECT_LT(refused, 0);
+  if (refused >= 0) ::close(refused);
+  EXPECT_EQ(problem.error, 0);
+  EXPECT_NE(problem.reason.find("hard links"), std::string::npos) << problem.reason;
+  ASSERT_TRUE(platform::WriteFileAtomic(report, Bytes("first\n")));
+  const int fd = platform::OpenForAppending(report, &problem);
+  ASSERT_GE(fd, 0) << problem.reason;
+  EXPECT_EQ(::write(fd, "second\n", 7), 7);
+  ::close(fd);
+  EXPECT_EQ(ReadTextFile(report), "first\nsecond\n");
+  EXPECT_EQ(ReadTextFile(Outside() / "a.txt"), "precious");
 }
 
 // A full disk is named as the system names it: not as a refusal, nor as a

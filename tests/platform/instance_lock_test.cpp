@@ -131,7 +131,20 @@ TEST_F(SharedLockTest, AFolderOthersCouldWriteIsNotUsed) {
     std::function<void()> make;
     std::string told;
   } cases[] = {
-      {"a link", [&] { fs::create_directory_symlink(elsewhere, Own()); }, Own().string()},
+      {"a link", [&] { fs::create_directory_symlink(elsewhere, Own()); },
+       Own().string() + Utf8(u8"/ の場所にあるのはリンク（") + elsewhere.string() + Utf8(u8" へ）です")},
+      {"another user's link",
+       [&] {
+         fs::create_directory_symlink(elsewhere, Own());
+         ASSERT_EQ(::lchown(Own().c_str(), 4242, 4242), 0);
+       },
+       Own().string() + Utf8(u8"/ の場所にあるのは他のユーザーのリンク（") + elsewhere.string() + Utf8(u8" へ）です")},
+      {"another user's file",
+       [&] {
+         WriteTextFile(Own(), "");
+         ASSERT_EQ(::chown(Own().c_str(), 4242, 4242), 0);
+       },
+       Own().string() + Utf8(u8"/ の場所にあるのは他のユーザーのファイルです")},
       {"others may write it",
        [&] {
          fs::create_directory(Own());
@@ -148,7 +161,7 @@ TEST_F(SharedLockTest, AFolderOthersCouldWriteIsNotUsed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(Own());
-    if (std::string(c.name) == "another user's" && ::geteuid() != 0) continue;  // only root gives a folder away
+    if (std::string(c.name).starts_with("another user's") && ::geteuid() != 0) continue;  // only root gives away
     c.make();
     std::string problem;
     platform::InstanceLock lock;

@@ -87,6 +87,81 @@ TEST_F(WriteRaceTest, AFolderSwappedForALinkAfterTheCheckLeadsNowhere) {
   EXPECT_EQ(FolderSnapshot(Outside()), before);
 }
 
+// The game's folder itself, checked, is swapped for a link to a folder of
+// the same layout outside by the time it is opened (another user who may
+// rename entries beside it): every change walks from the folder opened
+// when the confinement was set, and lands in the game's folder or nowhere.
+TEST_F(WriteRaceTest, TheGamesFolderSwappedForALinkAfterTheCheckLeadsNowhere) {
+  const fs::path lookalike = Outside() / "game";
+  fs::create_directories(lookalike / "user_data");
+  const std::string stale = ".player-4194305-0.tmp";  // a process id above any the system gives
+  for (const char* file : {"Report_Game.txt", "user_data/Option.dat", "user_data/kept.dat", stale.c_str()})
+    WriteTextFile(lookalike / file, "precious");
+  WriteTextFile(Game() / "Report_Game.txt", "");
+  WriteTextFile(Game() / "user_data" / "kept.dat", "kept");
+  const std::map<std::string, std::string> before = FolderSnapshot(Outside());
+  const fs::path moved = m_Folder / "game.moved";
+  const auto swapIn = [&](const fs::path&, const std::string&) {
+    fs::rename(Game(), moved);
+    fs::create_directory_symlink(lookalike, Game());
+  };
+  const auto swapBack = [&] {
+    fs::remove(Game());
+    fs::rename(moved, Game());
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"a write", [&] { platform::WriteFileAtomic(Game() / "user_data" / "Option.dat", Bytes("new")); }},
+      {"an append",
+       [&] {
+         const int fd = platform::OpenForAppending(Game() / "Report_Game.txt");
+         if (fd >= 0) {
+           EXPECT_EQ(::write(fd, "line\n", 5), 5);
+           ::close(fd);
+         }
+       }},
+      {"a folder made", [&] { platform::MakeFolder((Game() / "user_data" / "story").string()); }},
+      {"a rename", [&] { platform::RenameInFolder(Game() / "user_data" / "kept.dat", "kept.dat.bak"); }},
+      {"the clean-up", [&] { platform::RemoveStaleTemporaryFiles(Game() / "user_data"); }},
+      {"a chosen file", [&] { platform::WriteChosenFileAtomic(Game() / "user_data" / "mine.rpl4_566", Bytes("new")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AtNext(platform::RacePoint::FolderChecked, swapIn);
+    c.change();
+    ASSERT_FALSE(static_cast<bool>(s_Change)) << "the race was never met";
+    swapBack();
+    EXPECT_EQ(FolderSnapshot(Outside()), before);
+  }
+  // What was done was done in the game's folder.
+  EXPECT_EQ(ReadTextFile(Game() / "user_data" / "Option.dat"), "new");
+  EXPECT_EQ(ReadTextFile(Game() / "Report_Game.txt"), "line\n");
+  EXPECT_TRUE(fs::is_directory(Game() / "user_data" / "story"));
+  EXPECT_EQ(ReadTextFile(Game() / "user_data" / "kept.dat.bak"), "kept");
+  EXPECT_EQ(ReadTextFile(Game() / "user_data" / "mine.rpl4_566"), "new");
+}
+
+// A chosen path is placed by its name: one below the game's folder as it
+// was set names a file there also while a link to a folder outside stands
+// at the folder's path.
+TEST_F(WriteRaceTest, AChosenPathBelowTheGamesFolderIsPlacedThereWhateverStandsAtItsPath) {
+  const fs::path lookalike = Outside() / "game";
+  fs::create_directories(lookalike / "user_data");
+  const std::map<std::string, std::string> before = FolderSnapshot(Outside());
+  const fs::path moved = m_Folder / "game.moved";
+  fs::rename(Game(), moved);
+  fs::create_directory_symlink(lookalike, Game());
+  platform::WriteProblem problem;
+  EXPECT_TRUE(platform::WriteChosenFileAtomic(Game() / "user_data" / "mine.rpl4_566", Bytes("new"), &problem))
+      << problem.reason;
+  fs::remove(Game());
+  fs::rename(moved, Game());
+  EXPECT_EQ(FolderSnapshot(Outside()), before);
+  EXPECT_EQ(ReadTextFile(Game() / "user_data" / "mine.rpl4_566"), "new");
+}
+
 // The stale-file clean-up removes nothing from a folder that links out of
 // the game's, also when its files look like ours.
 TEST_F(WriteRaceTest, TheCleanUpStaysInsideTheGamesFolder) {
@@ -126,22 +201,34 @@ TEST_F(WriteRaceTest, ATemporaryFileNameTakenFirstIsNotWrittenThrough) {
   }
 }
 
-// The report, checked as a regular file, is a link out by the time it is
-// opened for appending: the open does not follow it.
+// The report, checked as a regular file, is a link out, or a second name
+// of a file outside, by the time it is opened for appending: the open does
+// not follow the link, and the file opened is looked at for other names.
 TEST_F(WriteRaceTest, AReportSwappedForALinkIsNotAppendedThrough) {
-  WriteTextFile(Game() / "Report_Game.txt", "");
-  AtNext(platform::RacePoint::AppendChecked, [this](const fs::path& folder, const std::string& name) {
-    fs::remove(folder / name);
-    fs::create_symlink(Outside() / "a.txt", folder / name);
-  });
-  platform::WriteProblem problem;
-  const int fd = platform::OpenForAppending(Game() / "Report_Game.txt", &problem);
-  if (fd >= 0) {
-    (void)::write(fd, "line\n", 5);
-    ::close(fd);
+  const struct {
+    const char* name;
+    void (*plant)(const fs::path& target, const fs::path& at);
+  } cases[] = {
+      {"a link", [](const fs::path& target, const fs::path& at) { fs::create_symlink(target, at); }},
+      {"a hard link", [](const fs::path& target, const fs::path& at) { fs::create_hard_link(target, at); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteTextFile(Game() / "Report_Game.txt", "");
+    AtNext(platform::RacePoint::AppendChecked, [&](const fs::path& folder, const std::string& name) {
+      fs::remove(folder / name);
+      c.plant(Outside() / "a.txt", folder / name);
+    });
+    platform::WriteProblem problem;
+    const int fd = platform::OpenForAppending(Game() / "Report_Game.txt", &problem);
+    if (fd >= 0) {
+      (void)::write(fd, "line\n", 5);
+      ::close(fd);
+    }
+    EXPECT_LT(fd, 0);
+    EXPECT_EQ(ReadTextFile(Outside() / "a.txt"), "precious");
+    fs::remove(Game() / "Report_Game.txt");
   }
-  EXPECT_LT(fd, 0);
-  EXPECT_EQ(ReadTextFile(Outside() / "a.txt"), "precious");
 }
 
 // A named pipe swapped in for the report: without a reader the open must

@@ -492,6 +492,43 @@ TEST_F(PlayerRun, AReplaySavedOnTheResultPlaysTheSameFromTheTitle) {
   }
 }
 
+// A game that ships links at the replay names F1 offers, one naming nothing
+// and one a file beside the game's folder: the first F1 takes the name
+// offered, which is the first free one; the second chooses the link to the
+// file and says yes to the question, and is refused, said in a box and in
+// the report with the reason. Outside the game's folder nothing changes,
+// and the play goes on.
+TEST_F(PlayerRun, AReplayNameThatIsALinkInTheGameIsNeitherOfferedNorWrittenThrough) {
+  WriteTextFile(m_Folder / "a.txt", "precious");
+  const fs::path replays = Project() / "user_data" / "rpl4";
+  fs::create_directories(replays);
+  fs::create_symlink("../../../profile", replays / "free01_00.rpl4_566");
+  fs::create_symlink("../../../a.txt", replays / "free01_01.rpl4_566");
+  WriteTextFile(m_Folder / "input.txt", "120 F1 down\n122 F1 up\n200 F1 down\n202 F1 up\n");
+  m_Env.Set("PLAYER_INPUT_SCRIPT", (m_Folder / "input.txt").string());
+  m_Env.Set("PLAYER_FRAMES", "300");
+  UseDialogScript("save proposed\nsave user_data/rpl4/free01_01\nmessage yes\n");
+  const ProgramResult result = Play({"data\\stg4\\free01.stg4"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string state = Read(StateFile());
+  EXPECT_NE(state.find("\"frame\": 300"), std::string::npos) << state;
+  EXPECT_NE(state.find("\"scene\": \"stage\""), std::string::npos) << state;
+
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(replays / "free01_02.rpl4_566"))) << Read(Transcript());
+  EXPECT_TRUE(ReadTextFile(m_Folder / "a.txt") == "precious") << "the file outside was replaced";
+  EXPECT_FALSE(fs::exists(fs::symlink_status(m_Folder / "profile")));
+  for (const char* link : {"free01_00.rpl4_566", "free01_01.rpl4_566"})
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(replays / link))) << link;
+  const std::string refusal = "free01_01.rpl4_566" + Utf8(" の保存に失敗しました！");
+  const std::string transcript = Read(Transcript());
+  EXPECT_NE(transcript.find(Utf8("free01_01.rpl4_566 は既に存在します（../../../a.txt へのリンク）")), std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find(refusal), std::string::npos) << transcript;
+  const std::string report = Read(Project() / "Report_Game.txt");
+  EXPECT_NE(report.find(refusal), std::string::npos) << report;
+  EXPECT_NE(report.find("a link, not written through"), std::string::npos) << report;
+}
+
 // The demo's story as a person hears it, captured headless under the virtual
 // clock: the mixed sound frame by frame, 735 stereo frames of 44100 Hz a
 // game frame at 60 frames a second.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -131,6 +132,36 @@ TEST_F(FileDialogTest, SavingOverAnExistingFileIsAlwaysConfirmed) {
   ASSERT_EQ(m_Boxes.Shown().size(), 2u);
   EXPECT_EQ(m_Boxes.Shown()[0].text, "mine.rpl4_566 は既に存在します。\n上書きしますか？");
   EXPECT_EQ(m_Boxes.Shown()[0].type & platform::MB_TYPEMASK, platform::MB_YESNO);
+}
+
+// The question looks at the name itself and says what is there: a link,
+// even one that names nothing, and what it names; anything that is no file.
+TEST_F(FileDialogTest, TheOverwriteQuestionNamesWhatIsThere) {
+  const fs::path mine = m_Folder / "user_data" / "rpl4" / "mine.rpl4_566";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    std::string question;
+  } cases[] = {
+      {"a link that names nothing", [&] { fs::create_symlink("../../../.profile", mine); },
+       "mine.rpl4_566 は既に存在します（../../../.profile へのリンク）。\n上書きしますか？"},
+      {"a link to a file", [&] { fs::create_symlink("../../data/stg4/Stage.STG4_001", mine); },
+       "mine.rpl4_566 は既に存在します（../../data/stg4/Stage.STG4_001 へのリンク）。\n上書きしますか？"},
+      {"a folder", [&] { fs::create_directory(mine); },
+       "mine.rpl4_566 は既に存在します（ファイルではありません）。\n上書きしますか？"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    ScopedDialogScript script("save user_data/rpl4/mine\nsave cancel\n");
+    m_Boxes.Clear();
+    m_Boxes.QueueAnswer(platform::IDNO);
+    std::string path;
+    EXPECT_EQ(Save(path), 0);
+    ASSERT_EQ(m_Boxes.Shown().size(), 1u);
+    EXPECT_EQ(m_Boxes.Shown()[0].text, c.question);
+    fs::remove(mine);
+  }
 }
 
 TEST_F(FileDialogTest, CancellingTheSaveKeepsTheProposedName) {
@@ -281,6 +312,35 @@ TEST_F(ReplayRequestTest, AReplayGoesWhereThePersonChoseAlsoOutsideTheGamesFolde
   EXPECT_EQ(saved, 1);
   EXPECT_TRUE(fs::is_regular_file(outside / "mine.rpl4_566"));
   EXPECT_TRUE(m_Boxes.Shown().empty());
+}
+
+// A name inside the game's folder that the game made a link is not written
+// through, wherever the link leads, also when the person says yes to the
+// question: the refusal and its reason are said in a box.
+TEST_F(ReplayRequestTest, AReplayAtALinkInsideTheGamesFolderIsRefusedAndSaid) {
+  TempFolder outside;
+  WriteTextFile(outside / "a.txt", "precious");
+  const std::map<std::string, std::string> before = FolderSnapshot(outside.path());
+  ASSERT_TRUE(platform::ConfineWritesTo(m_Folder.path()));
+  for (const char* target : {"a.txt", "new.txt"}) {
+    SCOPED_TRACE(target);
+    const fs::path link = m_Folder / "user_data" / "rpl4" / "Stage_00.rpl4_566";
+    fs::create_symlink(outside / target, link);
+    ScopedDialogScript script("save user_data/rpl4/Stage_00\n");
+    m_Boxes.Clear();
+    m_Boxes.QueueAnswer(platform::IDYES);
+    EXPECT_EQ(ServeSaveReplayRequest(0), 0);
+    const auto boxes = m_Boxes.Shown();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].text.find("へのリンク"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[1].text.find("の保存に失敗しました！\n"), std::string::npos) << boxes[1].text;
+    EXPECT_NE(boxes[1].text.find("a link, not written through"), std::string::npos) << boxes[1].text;
+    EXPECT_EQ(FolderSnapshot(outside.path()), before);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(CloseRequestCount(), 0);
+    fs::remove(link);
+  }
+  platform::EndWriteConfinementForTests();
 }
 
 TEST_F(ReplayRequestTest, NothingToSaveSoundsOnceASecondWhileTheKeyIsHeld) {

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <set>
+#include <string>
 
 #include "base/close_request.h"
 #include "base/report.h"
+#include "platform/files.h"
 #include "platform/frame_mailbox.h"
 #include "platform/video/png_file.h"
 #include "scenes/scene_manager.h"
@@ -22,7 +22,7 @@ constexpr int kPictureEvery = 60;
 
 struct FrameLog {
   bool started = false;
-  std::ofstream file;
+  int file = -1;
   std::string pictureFolder;
   long pictureAt = 0;
   long frame = 0;
@@ -54,8 +54,9 @@ void WriteLine(FrameLog& log) {
       std::string(SceneKindName(manager.m_nScene)) + "\t" + std::to_string(scene ? scene->m_nState : -1);
   std::string requests = TakeFrameRequests();
   const auto* stage = static_cast<const cStageScene*>(manager.Scene(SCENE_STAGE));
-  log.file << log.frame << '\t' << sceneState << '\t' << hex << '\t' << (requests.empty() ? "-" : requests) << '\t'
-           << (stage ? StageDigestJson(*stage) : "-") << '\n';
+  const std::string line = std::to_string(log.frame) + '\t' + sceneState + '\t' + hex + '\t' +
+                           (requests.empty() ? "-" : requests) + '\t' + (stage ? StageDigestJson(*stage) : "-") + '\n';
+  platform::WriteToOpenedFile(log.file, {reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
 
   const bool kept = log.pictureAt > 0 ? log.frame == log.pictureAt
                                       : log.frame % kPictureEvery == 0 || sceneState != log.lastSceneState;
@@ -95,16 +96,14 @@ bool StartFrameLog() {
     }
   }
   if (const char* folder = std::getenv("PLAYER_FRAME_PICTURES"); folder && *folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
+    if (!platform::MakeChosenFolders(folder)) {
       ReportF("PLAYER_FRAME_PICTURES: cannot make %s", folder);
       return false;
     }
     log.pictureFolder = folder;
   }
-  log.file.open(path, std::ios::binary | std::ios::trunc);
-  if (!log.file) {
+  log.file = platform::OpenChosenFile(path, platform::ChosenFileMode::Emptied);
+  if (log.file < 0) {
     ReportF("PLAYER_FRAME_LOG: cannot write %s", path);
     return false;
   }

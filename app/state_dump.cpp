@@ -1,11 +1,15 @@
 #include "app/state_dump.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <span>
+#include <string>
 
 #include "base/report.h"
 #include "model/user/save_data.h"
+#include "platform/files.h"
 #include "platform/system_info.h"
+#include "platform/text.h"
 #include "platform/program_names.h"
 #include "scenes/scene_manager.h"
 #include "scenes/stage/stage_digest.h"
@@ -53,25 +57,32 @@ std::string StateDumpJson() {
   return json + "}\n";
 }
 
+namespace {
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
 bool WriteStateDump(const std::string& path) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << StateDumpJson();
-  file.close();
-  if (!file) {
-    ReportF("PLAYER_DUMP_STATE: cannot write %s", path.c_str());
+  platform::WriteProblem problem;
+  if (!platform::WriteChosenFileAtomic(path, Bytes(StateDumpJson()), &problem)) {
+    ReportF("PLAYER_DUMP_STATE: cannot write %s (%s)", path.c_str(), platform::Utf8ToCp932(problem.reason).c_str());
     return false;
   }
   return true;
 }
 
 bool AppendStageDigestLine(const std::string& path) {
-  static std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  static const int file = platform::OpenChosenFile(path, platform::ChosenFileMode::Emptied);
   static bool reported = false;
+  bool written = file >= 0;
   const auto* stage = static_cast<const cStageScene*>(g_SceneManager.Scene(SCENE_STAGE));
-  if (stage) file << StageDigestJson(*stage) << '\n' << std::flush;
-  if (!file && !reported) {
+  if (stage && written) written = platform::WriteToOpenedFile(file, Bytes(StageDigestJson(*stage) + '\n'));
+  if (!written && !reported) {
     ReportF("PLAYER_DUMP_DIGESTS: cannot write %s", path.c_str());
     reported = true;
   }
-  return static_cast<bool>(file);
+  return written;
 }

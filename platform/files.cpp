@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <climits>
 #include <cstring>
@@ -295,14 +296,16 @@ pid_t TemporaryFileOwner(std::string_view name) {
   return pid;
 }
 
-// Removes from the folder open at dir the temporary files of processes
-// that no longer run.
+void RemoveTreeAt(int dir, const std::string& name);
+
+// Removes from the folder open at dir the temporary files and folders of
+// processes that no longer run.
 void RemoveStaleTemporaryFilesIn(int dir) {
   // A description of its own: reading the entries moves its offset.
   VisitFolderEntries(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), [dir](std::string_view native) {
     const pid_t owner = TemporaryFileOwner(native);
     if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH)
-      ::unlinkat(dir, std::string(native).c_str(), 0);
+      RemoveTreeAt(dir, std::string(native));  // a file, or a folder copy cut short
     return true;
   });
 }
@@ -310,11 +313,15 @@ void RemoveStaleTemporaryFilesIn(int dir) {
 // A fresh file in the folder open at dir (real path realFolder), created
 // with the usual permissions; its name in `tempName`. Never a file or link
 // that was there: the name is predictable.
-int CreateTemporaryFile(int dir, const std::string& realFolder, std::string& tempName) {
+std::string NextTemporaryName() {
   static std::atomic<unsigned> counter{0};
+  return std::string(kTempPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+         std::string(kTempSuffix);
+}
+
+int CreateTemporaryFile(int dir, const std::string& realFolder, std::string& tempName) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempName = std::string(kTempPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-               std::string(kTempSuffix);
+    tempName = NextTemporaryName();
     AtRacePoint(RacePoint::TemporaryFileNamed, realFolder, tempName);
     const int fd = ::openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -585,81 +592,175 @@ std::vector<std::string> EntryNames(int dir) {
 }
 
 // Removes the entry `name` of the folder open at dir, and all it holds
-// when it is a folder; links are removed, never followed.
+// when it is a folder; links are removed, never followed. A walk, not a
+// recursion: a folder nested thousands deep needs no stack for each level.
 void RemoveTreeAt(int dir, const std::string& name) {
-  struct stat st;
-  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-  if (!S_ISDIR(st.st_mode)) {
-    ::unlinkat(dir, name.c_str(), 0);
-    return;
+  if (::unlinkat(dir, name.c_str(), 0) == 0 || errno != EISDIR) return;
+  struct Level {
+    int fd;
+    std::string name;
+    std::vector<std::string> left;  // the entries not yet removed
+  };
+  std::vector<Level> levels;
+  const auto enter = [&levels](int parent, const std::string& entry) {
+    const int fd = ::openat(parent, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) levels.push_back({fd, entry, EntryNames(fd)});
+    // A folder that cannot be opened stays, and so do the folders above it.
+    return fd >= 0;
+  };
+  if (!enter(dir, name)) return;
+  while (!levels.empty()) {
+    if (levels.back().left.empty()) {
+      const std::string done = std::move(levels.back().name);
+      ::close(levels.back().fd);
+      levels.pop_back();
+      ::unlinkat(levels.empty() ? dir : levels.back().fd, done.c_str(), AT_REMOVEDIR);
+      continue;
+    }
+    const std::string entry = std::move(levels.back().left.back());
+    levels.back().left.pop_back();
+    if (::unlinkat(levels.back().fd, entry.c_str(), 0) != 0 && errno == EISDIR) enter(levels.back().fd, entry);
   }
-  const int inner = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (inner >= 0) {
-    for (const std::string& entry : EntryNames(inner)) RemoveTreeAt(inner, entry);
-    ::close(inner);
-  }
-  ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
 }
 
+// What a folder copy has taken so far, against its bounds.
+struct CopyProgress {
+  const FolderCopyBounds& bounds;
+  std::uint64_t totalBytes = 0;
+
+  bool Stopped() const { return bounds.stopRequested && bounds.stopRequested(); }
+  // Counts `bytes` more of the file copied so far (fileBytes with them);
+  // false, with why, when a bound is passed.
+  bool Take(std::uint64_t fileBytes, std::uint64_t bytes, WriteProblem& why) {
+    totalBytes += bytes;
+    if (fileBytes > bounds.maxFileBytes) return Fail(&why, 0, TooLargeReason(bounds.maxFileBytes));
+    if (totalBytes > bounds.maxTotalBytes)
+      return Fail(&why, 0, "more than " + std::to_string(bounds.maxTotalBytes) + " bytes in all");
+    return true;
+  }
+};
+
+constexpr const char* kCopyStopped = "stopped: the player was asked to close";
+
 // Copies the regular file `name` of the folder open at `from` to a new file
-// of the folder open at `to`, when it has at most maxFileBytes bytes.
-bool CopyFileAt(int from, int to, const std::string& name, std::size_t maxFileBytes, WriteProblem& why) {
+// of the folder open at `to`, within the bounds, and flushes it to the disk.
+bool CopyFileAt(int from, int to, const std::string& name, CopyProgress& progress, WriteProblem& why) {
   const int in = ::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return FailWithErrno(&why);
   struct stat st;
   bool ok = ::fstat(in, &st) == 0 || FailWithErrno(&why);
   if (ok && !S_ISREG(st.st_mode)) ok = Fail(&why, 0, kNotRegularFile);
+  // A file whose size passes a bound is refused before a byte is written.
+  if (ok) {
+    CopyProgress ahead = progress;
+    ok = ahead.Take(static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_size), why);
+  }
   const int out = ok ? ::openat(to, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
   if (ok && out < 0) ok = FailWithErrno(&why);
   std::vector<std::uint8_t> room(ok ? 65536 : 0);
-  for (std::size_t copied = 0; ok;) {
+  for (std::uint64_t copied = 0; ok;) {
+    if (progress.Stopped()) {
+      ok = Fail(&why, ECANCELED, kCopyStopped);
+      break;
+    }
     const ssize_t n = ::read(in, room.data(), room.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = FailWithErrno(&why);
     if (n <= 0) break;
-    // Held to the bound by what is read, not by the size the file gives: a
-    // sparse or growing file is refused after the first read past it.
-    copied += static_cast<std::size_t>(n);
-    if (copied > maxFileBytes) ok = Fail(&why, 0, TooLargeReason(maxFileBytes));
+    // Held to the bounds by what is read, not by the size the file gives:
+    // a sparse or growing file is refused after the first read past them.
+    copied += static_cast<std::uint64_t>(n);
+    if (!progress.Take(copied, static_cast<std::uint64_t>(n), why)) ok = false;
     else if (!WriteAll(out, {room.data(), static_cast<std::size_t>(n)})) ok = FailWithErrno(&why);
   }
+  if (ok && ::fsync(out) != 0) ok = FailWithErrno(&why);
   ::close(in);
   if (out >= 0 && ::close(out) != 0 && ok) ok = FailWithErrno(&why);
   return ok;
 }
 
 // Copies what the folder open at `from` holds into the folder open at `to`:
-// folders, regular files of at most maxFileBytes bytes and links (as links).
-// `where` is the path of `from` below the copied folder; the problem names
-// the entry that could not be copied.
-bool CopyEntries(int from, int to, std::size_t maxFileBytes, const std::string& where, WriteProblem* problem) {
-  for (const std::string& name : EntryNames(from)) {
-    WriteProblem why;
+// folders, regular files and links (as links), within the bounds, each
+// folder flushed to the disk once its entries are in. A walk, not a
+// recursion: a folder nested too deep is refused, never a stack overflowed.
+// The problem names the entry that ended the copy, by its path below `from`.
+bool CopyEntries(int from, int to, const FolderCopyBounds& bounds, WriteProblem* problem) {
+  struct Level {
+    int from, to;
+    std::string where;  // the path below the copied folder, ending in '/'
+    std::vector<std::string> left;  // the entries not yet copied
+  };
+  std::vector<Level> levels{{from, to, "", EntryNames(from)}};
+  CopyProgress progress{bounds};
+  WriteProblem why;
+  std::string failed;  // the entry that ended the copy
+  while (!levels.empty() && failed.empty()) {
+    Level& level = levels.back();
+    if (level.left.empty()) {
+      if (::fsync(level.to) != 0) {
+        FailWithErrno(&why);
+        failed = level.where.empty() ? "." : level.where;
+        break;
+      }
+      if (levels.size() > 1) {
+        ::close(level.from);
+        ::close(level.to);
+      }
+      levels.pop_back();
+      continue;
+    }
+    const std::string name = std::move(level.left.back());
+    level.left.pop_back();
+    const int inFrom = level.from, inTo = level.to;
+    const std::string where = level.where + name;
     struct stat st;
-    bool ok = ::fstatat(from, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || FailWithErrno(&why);
+    bool ok = !progress.Stopped() || Fail(&why, ECANCELED, kCopyStopped);
+    if (ok) ok = ::fstatat(inFrom, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || FailWithErrno(&why);
     if (ok && S_ISDIR(st.st_mode)) {
-      const int inFrom = ::openat(from, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      const int inTo = inFrom >= 0 && ::mkdirat(to, name.c_str(), 0777) == 0
-                           ? ::openat(to, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                           : -1;
-      if (inTo < 0) ok = FailWithErrno(&why);
-      const bool copied = ok && CopyEntries(inFrom, inTo, maxFileBytes, where + name + "/", problem);
-      if (inFrom >= 0) ::close(inFrom);
-      if (inTo >= 0) ::close(inTo);
-      if (ok && !copied) return false;  // the problem names the entry below
+      // The new folder's depth is the number of levels open now.
+      if (levels.size() > static_cast<std::size_t>(bounds.maxDepth)) {
+        ok = Fail(&why, 0, "more than " + std::to_string(bounds.maxDepth) + " levels of folders");
+      } else {
+        const int nextFrom = ::openat(inFrom, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int nextTo = nextFrom >= 0 && ::mkdirat(inTo, name.c_str(), 0777) == 0
+                               ? ::openat(inTo, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                               : -1;
+        if (nextTo < 0) {
+          ok = FailWithErrno(&why);
+          if (nextFrom >= 0) ::close(nextFrom);
+        } else {
+          levels.push_back({nextFrom, nextTo, where + "/", EntryNames(nextFrom)});  // `level` is gone now
+        }
+      }
     } else if (ok && S_ISLNK(st.st_mode)) {
       char named[PATH_MAX];
-      const ssize_t length = ::readlinkat(from, name.c_str(), named, sizeof named - 1);
+      const ssize_t length = ::readlinkat(inFrom, name.c_str(), named, sizeof named - 1);
       if (length >= 0) named[length] = '\0';
-      ok = (length >= 0 && ::symlinkat(named, to, name.c_str()) == 0) || FailWithErrno(&why);
+      ok = (length >= 0 && ::symlinkat(named, inTo, name.c_str()) == 0) || FailWithErrno(&why);
     } else if (ok && S_ISREG(st.st_mode)) {
-      ok = CopyFileAt(from, to, name, maxFileBytes, why);
+      ok = CopyFileAt(inFrom, inTo, name, progress, why);
     } else if (ok) {
       ok = Fail(&why, 0, kNotRegularFile);
     }
-    if (!ok) return Fail(problem, why.error, where + name + " : " + why.reason);
+    if (!ok) failed = where;
   }
-  return true;
+  for (std::size_t i = 1; i < levels.size(); ++i) {
+    ::close(levels[i].from);
+    ::close(levels[i].to);
+  }
+  return failed.empty() || Fail(problem, why.error, failed + " : " + why.reason);
+}
+
+// A fresh folder of a temporary name in the folder open at dir, open; its
+// name in `tempName`. Never a folder or link that was there.
+int CreateTemporaryFolder(int dir, std::string& tempName) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempName = NextTemporaryName();
+    if (::mkdirat(dir, tempName.c_str(), 0777) == 0)
+      return ::openat(dir, tempName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -878,21 +979,55 @@ WriteFunction SetWriteFunctionForTests(WriteFunction function) {
   return g_WriteFunction.exchange(function);
 }
 
-bool CopyFolder(const fs::path& from, const fs::path& to, std::size_t maxFileBytes, WriteProblem* problem) {
+bool CopyFolder(const fs::path& from, const fs::path& to, const FolderCopyBounds& bounds, WriteProblem* problem) {
   std::string name, realFolder;
   const int parent = OpenFolderOfTarget(to, true, false, name, realFolder, problem);
   if (parent < 0) return false;
-  const int source = ::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const bool made = source >= 0 && ::mkdirat(parent, name.c_str(), 0777) == 0;
-  const int target = made ? ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
-  const bool copied = target >= 0 ? CopyEntries(source, target, maxFileBytes, "", problem) : FailWithErrno(problem);
+  // Whatever has the name stays: the copy would not be renamed over it.
+  struct stat st;
+  bool copied = ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || Fail(problem, EEXIST, std::strerror(EEXIST));
+  const int source = copied ? ::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  std::string tempName;
+  const int target = source >= 0 ? CreateTemporaryFolder(parent, tempName) : -1;
+  if (copied) copied = target >= 0 ? CopyEntries(source, target, bounds, problem) : FailWithErrno(problem);
+  // The copy takes its name only when whole; one cut short (the process
+  // killed) keeps its temporary name, which the next start removes.
+  if (copied && ::renameat2(parent, tempName.c_str(), parent, name.c_str(), RENAME_NOREPLACE) != 0)
+    copied = FailWithErrno(problem);
+  if (copied) ::fsync(parent);
   if (target >= 0) ::close(target);
-  // Only what this copy made is removed: a "data" that was there stays.
-  if (!copied && made) RemoveTreeAt(parent, name);
+  if (!copied && target >= 0) RemoveTreeAt(parent, tempName);
   if (source >= 0) ::close(source);
   ::close(parent);
   return copied;
 }
+
+int OpenChosenFile(const fs::path& path, ChosenFileMode mode, WriteProblem* problem) {
+  std::string name, realFolder;
+  const int dir = OpenFolderOfTarget(path, false, true, name, realFolder, problem);
+  if (dir < 0) return -1;
+  const int how = mode == ChosenFileMode::Appended ? O_APPEND : O_TRUNC;
+  const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | how | O_CLOEXEC, 0666);
+  if (fd < 0) FailWithErrno(problem);
+  ::close(dir);
+  return fd;
+}
+
+bool MakeChosenFolders(const fs::path& folder, WriteProblem* problem) {
+  std::error_code error;
+  if (fs::create_directories(folder, error) || fs::is_directory(folder, error)) return true;
+  return Fail(problem, error.value(), error.message());
+}
+
+bool WriteToOpenedFile(int fd, std::span<const std::uint8_t> bytes) { return WriteAll(fd, bytes); }
+
+bool MakeChosenFolder(const fs::path& folder, mode_t mode) { return ::mkdir(folder.c_str(), mode) == 0; }
+
+int OpenChosenFileAt(int dir, const std::string& name, bool fresh, mode_t mode) {
+  return ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (fresh ? O_EXCL : 0), mode);
+}
+
+bool RemoveChosenFileAt(int dir, const std::string& name) { return ::unlinkat(dir, name.c_str(), 0) == 0; }
 
 RaceHook SetRaceHookForTests(RaceHook hook) { return g_RaceHook.exchange(hook); }
 

@@ -155,19 +155,54 @@ bool WriteChosenFileAtomic(const std::filesystem::path& path, std::span<const st
 // be opened. A file of more than one name (hard links) is refused: another
 // name may lie outside the game's folder.
 int OpenForAppending(const std::filesystem::path& path, WriteProblem* problem = nullptr);
-// Removes the temporary files of WriteFileAtomic that processes which no
-// longer run left in a folder ("" the current one).
+// Removes the temporary files of WriteFileAtomic, and the temporary folders
+// of CopyFolder, that processes which no longer run left in a folder (""
+// the current one).
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 // Renames the entry at `path` (a link itself, not what it names) to
 // `newName` in the same folder, replacing what has that name.
 bool RenameInFolder(const std::filesystem::path& path, const std::string& newName, WriteProblem* problem = nullptr);
+// The bounds of a folder copy, and the question that stops it.
+struct FolderCopyBounds {
+  std::size_t maxFileBytes = 0;     // each regular file
+  int maxDepth = 0;                 // levels of folders below the copied one
+  std::uint64_t maxTotalBytes = 0;  // the regular files together
+  // Asked before each entry and each piece of a file: true (a close
+  // request) ends the copy. nullptr: nothing stops it.
+  bool (*stopRequested)() = nullptr;
+};
 // Makes the folder `to`, which must not exist, as a copy of the folder
-// `from` (which may be a link): its folders, its regular files of at most
-// maxFileBytes bytes each, and its links as links. Anything else, or a
-// failure, ends the copy: what it made is removed, and the problem names
-// the entry, by its path below `from`, and why.
-bool CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to, std::size_t maxFileBytes,
+// `from` (which may be a link): its folders, its regular files and its
+// links as links, within the bounds. The copy is made under a temporary
+// name beside `to`, flushed to the disk, and renamed to `to` only when
+// whole: a copy cut short by a kill is left under its temporary name, which
+// RemoveStaleTemporaryFiles removes. Anything else, a bound passed, a stop
+// or a failure ends the copy: what it made is removed, and the problem
+// names the entry, by its path below `from`, and why.
+bool CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to, const FolderCopyBounds& bounds,
                 WriteProblem* problem = nullptr);
+
+// Files and folders at a path that the developer or the person chose (a
+// developer variable's file, a chooser's answer): theirs, written as a
+// chosen file is (WriteChosenFileAtomic), not kept inside the game's folder.
+enum class ChosenFileMode { Emptied, Appended };
+// Opens the file for writing, made when missing, emptied or appended to.
+// Negative, with the problem, when it cannot be opened.
+int OpenChosenFile(const std::filesystem::path& path, ChosenFileMode mode, WriteProblem* problem = nullptr);
+// Makes a chosen folder and the missing folders on its way.
+bool MakeChosenFolders(const std::filesystem::path& folder, WriteProblem* problem = nullptr);
+// Writes all the bytes to a file opened above; false when a write fails.
+bool WriteToOpenedFile(int fd, std::span<const std::uint8_t> bytes);
+
+// The same for a file of a folder the caller opened, and the errno of the
+// system's call when they fail (the single-instance lock's, in the user's
+// runtime folder). Makes the folder unless something is there (EEXIST).
+bool MakeChosenFolder(const std::filesystem::path& folder, mode_t mode);
+// Opens the file for reading and writing, never through a link, made with
+// the mode when missing; `fresh`: only a file made now.
+int OpenChosenFileAt(int dir, const std::string& name, bool fresh, mode_t mode);
+// Removes the entry (a link itself, never what it names); not a folder.
+bool RemoveChosenFileAt(int dir, const std::string& name);
 
 // Test seam for failing writes (a full disk): WriteFileAtomic writes through
 // this function, ::write unless a test sets another. nullptr restores

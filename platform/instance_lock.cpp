@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -39,7 +40,7 @@ int OpenLockFolder(const std::string& folder, bool shared, std::string* problem)
     return -1;
   };
   // Made private; one that is there already is looked at below.
-  if (shared && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+  if (shared && !MakeChosenFolder(folder, 0700) && errno != EEXIST) {
     return fail(errno == EACCES || errno == EROFS ? "フォルダ " + named + " を作成できません"
                                                   : named + ": " + std::strerror(errno));
   }
@@ -87,12 +88,12 @@ LockState InstanceLock::Acquire(std::string* problem) {
   const std::string name = InstanceName() + ".lock";
   // Not through a link; a file of another user (made before the folder was
   // ours alone, or by the superuser) is no player of ours: it is replaced.
-  int fd = ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = OpenChosenFileAt(dir, name, false, 0600);
   struct stat st;
   if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())) {
     ::close(fd);
-    ::unlinkat(dir, name.c_str(), 0);
-    fd = ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    RemoveChosenFileAt(dir, name);
+    fd = OpenChosenFileAt(dir, name, true, 0600);
   }
   const int error = errno;
   ::close(dir);

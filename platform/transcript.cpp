@@ -1,9 +1,13 @@
 #include "platform/transcript.h"
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -29,12 +33,14 @@ void TranscriptLine(std::string_view utf8) {
     g_bChosen = true;
   }
   if (g_Path.empty()) return;
-  // Opened for each line, so that a run that ends abruptly loses nothing.
-  std::FILE* f = std::fopen(g_Path.c_str(), "ab");
-  if (!f) return;
-  std::fwrite(utf8.data(), 1, utf8.size(), f);
-  std::fputc('\n', f);
-  std::fclose(f);
+  // Opened for each line, so that a run that ends abruptly loses nothing;
+  // the line goes in one write.
+  const int fd = OpenChosenFile(g_Path, ChosenFileMode::Appended);
+  if (fd < 0) return;
+  std::string line(utf8);
+  line += '\n';
+  WriteToOpenedFile(fd, {reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
+  ::close(fd);
 }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #include "model/database/database.h"
 
-#include <filesystem>
-#include <system_error>
+#include <string_view>
 
 #include "base/checked_access.h"
 #include "model/database/database_file.h"
 #include "model/settings/paths.h"
+#include "platform/files.h"
 
 cDatabase g_Database;
 
@@ -56,9 +56,11 @@ int cDatabase::LoadAll() {
 int cDatabase::SaveAll(eDatabaseFolder folder) {
   // Each default\ path follows its data\ path in the path table.
   const int offset = folder == eDatabaseFolder::Default ? 1 : 0;
-  std::error_code ignored;
-  std::filesystem::create_directories(
-      platform::MapPath(g_astrFilePath[PATH_DB_ANIME_SET + offset]).parent_path(), ignored);
+  // The folders on the way, parents first, made as the game's folders are;
+  // a folder that cannot be made fails the writes below.
+  const std::string_view file = g_astrFilePath[PATH_DB_ANIME_SET + offset];
+  for (std::size_t end = file.find('\\'); end != std::string_view::npos; end = file.find('\\', end + 1))
+    platform::MakeFolder(file.substr(0, end));
   return ForEachFile(*this, [offset](auto& list, int path) {
            return SaveDatabaseFile(list, g_astrFilePath[path + offset]) != 0;
          })

@@ -8,10 +8,12 @@
 #include <system_error>
 #include <vector>
 
+#include "base/close_request.h"
 #include "base/report.h"
 #include "model/record/record.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/stop_signals.h"
 #include "platform/text.h"
 
 const char* const g_astrFilePath[PATH_COUNT] = {
@@ -90,9 +92,10 @@ int CheckDataFolder() {
   // The copy is written as every file of the game's folder is, each file
   // bounded as the data files are read; default\ itself may be a link.
   platform::WriteProblem problem;
-  if (platform::CopyFolder(source, platform::MapPath(g_astrFilePath[PATH_DATA_DIR]), kLargestDataFile, &problem)) {
-    return 1;
-  }
+  const platform::FolderCopyBounds bounds{kLargestDataFile, kDataCopyDepth, kDataCopyBytes, [] {
+                                            return platform::StopSignalReceived() || CloseRequestCount() > 0;
+                                          }};
+  if (platform::CopyFolder(source, platform::MapPath(g_astrFilePath[PATH_DATA_DIR]), bounds, &problem)) return 1;
   ReportF("%s : not made from %s (%s)", g_astrFilePath[PATH_DATA_DIR], g_astrFilePath[PATH_DEFAULT_DIR],
           platform::Utf8ToCp932(problem.reason).c_str());
   return 0;

@@ -10,9 +10,13 @@
 //
 // CheckDataFolder makes sure that data\ exists before anything is read: when
 // it is missing and default\ exists, it asks whether to create it as a copy
-// of default\. A copy that fails removes the folder it created, leaves
-// default\ and anything that existed before untouched, and reports why.
+// of default\. The copy is made whole or not at all (platform::CopyFolder):
+// one that fails, passes a bound or is stopped by a close request (a stop
+// signal, the player's quit) leaves no folder, leaves default\ and anything
+// that existed before untouched, and reports why; the next start asks again.
 #pragma once
+
+#include <cstdint>
 
 enum eFilePath {
   PATH_DATA_DIR,
@@ -72,6 +76,11 @@ constexpr int PROJECT_FOLDER_COUNT = 22;
 extern const char* const g_astrFilePath[PATH_COUNT];
 extern const char* const g_astrFileExt[EXT_COUNT];
 extern const char* const g_aszProjectFolders[PROJECT_FOLDER_COUNT + 1];
+
+// The bounds of the copy of default\: a project's folders nest a few levels
+// and its data is megabytes; a deeper or larger folder is no project's.
+constexpr int kDataCopyDepth = 64;
+constexpr std::uint64_t kDataCopyBytes = std::uint64_t{1} << 30;
 
 // 1 when data\ exists when it returns, 0 otherwise.
 int CheckDataFolder();

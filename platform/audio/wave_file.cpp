@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "platform/files.h"
 
@@ -121,8 +122,13 @@ std::vector<std::uint8_t> MakeWaveFile(std::span<const std::int16_t> samples, in
   return file;
 }
 
-WaveWriter::WaveWriter(const std::string& path, int rate, int channels) : m_pFile(std::fopen(path.c_str(), "wb")) {
-  if (!m_pFile) return;
+WaveWriter::WaveWriter(const std::string& path, int rate, int channels) {
+  const int fd = OpenChosenFile(path, ChosenFileMode::Emptied);
+  m_pFile = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (!m_pFile) {
+    if (fd >= 0) ::close(fd);
+    return;
+  }
   std::uint8_t header[kHeaderSize];
   FillHeader(header, 0, rate, channels);
   std::fwrite(header, 1, kHeaderSize, m_pFile);

@@ -2,22 +2,25 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <cstdint>
+#include <vector>
+
+#include "platform/files.h"
 
 namespace platform {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
 
-// Writes rows of RGB bytes; libpng reports errors by longjmp, so nothing
-// with a destructor lives inside the guarded part.
-bool WriteRgbRows(std::FILE* file, int width, int height, png_bytep* rows) {
+void FlushNothing(png_structp) {}
+
+// Encodes rows of RGB bytes into `out`; libpng reports errors by longjmp,
+// so nothing with a destructor lives inside the guarded part.
+bool EncodeRgbRows(std::vector<std::uint8_t>* out, int width, int height, png_bytep* rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -29,7 +32,7 @@ bool WriteRgbRows(std::FILE* file, int width, int height, png_bytep* rows) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, out, AppendBytes, FlushNothing);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -52,21 +55,10 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   std::vector<png_bytep> rows(height);
   for (int y = 0; y < height; ++y) rows[y] = bytes.data() + static_cast<std::size_t>(y) * width * 3;
 
-  const std::string temporary = path + ".part";
-  bool written;
-  {
-    File file(std::fopen(temporary.c_str(), "wb"));
-    if (!file) return false;
-    written = WriteRgbRows(file.get(), width, height, rows.data());
-    written = std::fflush(file.get()) == 0 && written;
-  }
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, path, error);
-  if (!written || error) {
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  return true;
+  // Encoded whole first, then written as every chosen file is: into a fresh
+  // temporary file beside it, renamed over it only when complete.
+  std::vector<std::uint8_t> encoded;
+  return EncodeRgbRows(&encoded, width, height, rows.data()) && WriteChosenFileAtomic(path, encoded);
 }
 
 bool ReadPng(const std::string& path, PngImage& image) {

@@ -11,6 +11,7 @@
 #include <vector>
 #include <sys/stat.h>
 
+#include "base/close_request.h"
 #include "base/report.h"
 #include "model/record/record.h"
 #include "model/settings/paths.h"
@@ -76,10 +77,75 @@ class DataFolderTest : public ::testing::Test {
     WriteTextFile(m_Folder / "default" / "database" / "Anime.dat", "anime");
   }
 
+  void SetUp() override { ResetCloseRequests(); }
+  void TearDown() override {
+    ResetCloseRequests();
+    ReportToStandardError();
+  }
+
+  // What the copy left in the project folder besides default\: data\ and
+  // any temporary folder.
+  std::vector<std::string> LeftBeside() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_Folder.path()))
+      if (entry.path().filename() != "default" && entry.path().filename() != "Report_Game.txt")
+        names.push_back(entry.path().filename().string());
+    return names;
+  }
+
   TempFolder m_Folder;
   ScopedCurrentFolder m_Current{m_Folder.path()};
   ScopedMessageBoxes m_Boxes;
 };
+
+// The copy's depth as start-up bounds it: folders exactly that deep are
+// copied; one more is refused with the folder and why in the report, and
+// nothing is left.
+TEST_F(DataFolderTest, TheCopyIsRefusedOneFolderPastItsDepth) {
+  ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+  for (const int depth : {kDataCopyDepth, kDataCopyDepth + 1}) {
+    SCOPED_TRACE(depth);
+    fs::remove_all(m_Folder / "data");
+    fs::remove_all(m_Folder / "default");
+    MakeDefaultFolder();
+    std::string nested;
+    for (int level = 0; level < depth; ++level) nested += level == 0 ? "d" : "/d";
+    fs::create_directories(m_Folder / "default" / nested);
+    WriteTextFile(m_Folder / "default" / nested / "deep.dat", "deep");
+    m_Boxes.QueueAnswer(platform::IDYES);
+    if (depth == kDataCopyDepth) {
+      EXPECT_EQ(CheckDataFolder(), 1);
+      EXPECT_EQ(ReadTextFile(m_Folder / "data" / nested / "deep.dat"), "deep");
+      continue;
+    }
+    EXPECT_EQ(CheckDataFolder(), 0);
+    EXPECT_TRUE(LeftBeside().empty()) << LeftBeside()[0];
+    const std::string report = ReadTextFile(m_Folder / "Report_Game.txt");
+    EXPECT_NE(report.find("data\\ : not made from default\\ (" + nested + " : more than 64 levels of folders)"),
+              std::string::npos)
+        << report;
+  }
+}
+
+// A close request (the player's quit, a stop signal) ends the copy: no
+// data\, the reason in the report, and the next start asks again.
+TEST_F(DataFolderTest, ACloseRequestEndsTheCopyAndTheNextStartAsksAgain) {
+  MakeDefaultFolder();
+  ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+  RequestMainWindowClose();
+  m_Boxes.QueueAnswer(platform::IDYES);
+  EXPECT_EQ(CheckDataFolder(), 0);
+  ResetCloseRequests();
+  EXPECT_TRUE(LeftBeside().empty()) << LeftBeside()[0];
+  const std::string report = ReadTextFile(m_Folder / "Report_Game.txt");
+  EXPECT_NE(report.find("data\\ : not made from default\\ ("), std::string::npos) << report;
+  EXPECT_NE(report.find(" : stopped: the player was asked to close)"), std::string::npos) << report;
+
+  m_Boxes.QueueAnswer(platform::IDYES);
+  EXPECT_EQ(CheckDataFolder(), 1);
+  EXPECT_EQ(m_Boxes.Shown().size(), 2u);
+  EXPECT_EQ(ReadTextFile(m_Folder / "data" / "System.dat"), "system");
+}
 
 TEST_F(DataFolderTest, PresentDataFolderIsUsedWithoutAsking) {
   fs::create_directory(m_Folder / "data");

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <sys/stat.h>
@@ -19,6 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// Bounds of a copy that only its bound on each file limits.
+platform::FolderCopyBounds CopyBounds(std::size_t maxFileBytes) { return {maxFileBytes, 16, 1 << 20}; }
 
 std::vector<std::string> Entries(const fs::path& folder) {
   std::vector<std::string> names;
@@ -485,7 +489,7 @@ TEST_F(ConfinedWriteTest, ABackslashInAFolderNameIsPartOfTheName) {
   EXPECT_TRUE(platform::WriteFileAtomic(user / "Boot.dat", Bytes("new"), &problem)) << problem.reason;
   EXPECT_TRUE(platform::MakeFolder((user / "story").string(), &problem)) << problem.reason;
   EXPECT_TRUE(platform::RenameInFolder(user / "Option.dat", "Option.dat.bak", &problem)) << problem.reason;
-  EXPECT_TRUE(platform::CopyFolder(m_Folder / "default", user / "data", 100, &problem)) << problem.reason;
+  EXPECT_TRUE(platform::CopyFolder(m_Folder / "default", user / "data", CopyBounds(100), &problem)) << problem.reason;
   const int appended = platform::OpenForAppending(user / "Boot.dat", &problem);
   EXPECT_GE(appended, 0) << problem.reason;
   if (appended >= 0) ::close(appended);
@@ -507,7 +511,7 @@ TEST_F(ConfinedWriteTest, RenamesFoldersAndCopiesStayInsideTheGamesFolder) {
   platform::WriteProblem renamed, made, copied;
   EXPECT_FALSE(platform::RenameInFolder(Game() / "linked" / "a.txt", "a.txt.bak", &renamed));
   EXPECT_FALSE(platform::MakeFolder((Game() / "linked" / "story").string(), &made));
-  EXPECT_FALSE(platform::CopyFolder(Game() / "default", Game() / "linked" / "data", 100, &copied));
+  EXPECT_FALSE(platform::CopyFolder(Game() / "default", Game() / "linked" / "data", CopyBounds(100), &copied));
   for (const platform::WriteProblem* problem : {&renamed, &made, &copied}) {
     EXPECT_EQ(problem->error, 0);
     EXPECT_NE(problem->reason.find("outside the game's folder"), std::string::npos) << problem->reason;
@@ -525,7 +529,7 @@ TEST_F(ConfinedWriteTest, AFolderIsCopiedWholeOrNotAtAll) {
   WriteTextFile(from / "database" / "Anime.dat", "anime");
   fs::create_symlink("../../outside/a.txt", from / "database" / "out.dat");
   platform::WriteProblem problem;
-  ASSERT_TRUE(platform::CopyFolder(from, Game() / "data", 6, &problem)) << problem.reason;
+  ASSERT_TRUE(platform::CopyFolder(from, Game() / "data", CopyBounds(6), &problem)) << problem.reason;
   EXPECT_EQ(FolderSnapshot(Game() / "data"), FolderSnapshot(from));
 
   const struct {
@@ -544,7 +548,7 @@ TEST_F(ConfinedWriteTest, AFolderIsCopiedWholeOrNotAtAll) {
     SCOPED_TRACE(c.name);
     fs::remove_all(Game() / "copy");
     c.spoil();
-    EXPECT_FALSE(platform::CopyFolder(from, Game() / "copy", 6, &problem));
+    EXPECT_FALSE(platform::CopyFolder(from, Game() / "copy", CopyBounds(6), &problem));
     EXPECT_EQ(problem.reason, c.reason);
     EXPECT_FALSE(fs::exists(fs::symlink_status(Game() / "copy")));
     fs::remove(from / "database" / "Big.dat");
@@ -556,11 +560,135 @@ TEST_F(ConfinedWriteTest, AFolderIsCopiedWholeOrNotAtAll) {
     errno = ENOSPC;
     return -1;
   });
-  EXPECT_FALSE(platform::CopyFolder(from, Game() / "copy", 6, &problem));
+  EXPECT_FALSE(platform::CopyFolder(from, Game() / "copy", CopyBounds(6), &problem));
   platform::SetWriteFunctionForTests(nullptr);
   EXPECT_EQ(problem.error, ENOSPC);
   EXPECT_NE(problem.reason.find(std::strerror(ENOSPC)), std::string::npos) << problem.reason;
   EXPECT_FALSE(fs::exists(Game() / "copy"));
+}
+
+// A copy's depth and total are held exactly at their bounds: at a bound it
+// is made, one past it is refused with the entry and why, and nothing is
+// left.
+TEST_F(ConfinedWriteTest, ACopyIsHeldToItsDepthAndItsTotalExactlyAtEachBound) {
+  const platform::FolderCopyBounds bounds{100, 3, 150};
+  const struct {
+    const char* name;
+    const char* folders;
+    std::size_t first, second;  // the bytes of two files, one in the deepest folder
+    std::string refused;        // the end of the reason; empty: made
+  } cases[] = {
+      {"folders exactly at the depth", "a/b/c", 10, 10, ""},
+      {"folders one past the depth", "a/b/c/d", 10, 10, "a/b/c/d : more than 3 levels of folders"},
+      {"files exactly at the total", "a", 100, 50, ""},
+      {"files one byte past the total", "a", 100, 51, " : more than 150 bytes in all"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path from = m_Folder / "from";
+    fs::remove_all(from);
+    fs::remove_all(Game() / "copy");
+    fs::create_directories(from / c.folders);
+    WriteTextFile(from / "first.dat", std::string(c.first, 'f'));
+    WriteTextFile(from / c.folders / "second.dat", std::string(c.second, 's'));
+    const std::map<std::string, std::string> game = FolderSnapshot(Game());
+    platform::WriteProblem problem;
+    const bool copied = platform::CopyFolder(from, Game() / "copy", bounds, &problem);
+    if (c.refused.empty()) {
+      EXPECT_TRUE(copied) << problem.reason;
+      EXPECT_EQ(FolderSnapshot(Game() / "copy"), FolderSnapshot(from));
+      continue;
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(problem.reason.ends_with(c.refused)) << problem.reason;
+    EXPECT_EQ(FolderSnapshot(Game()), game);
+  }
+}
+
+// What a copy saw each time it asked whether to stop.
+struct CopyWatch {
+  fs::path game;
+  int asked = 0;
+  int stopAt = 0;         // the question answered "stop"; 0: none
+  bool namedEarly = false;  // the copy's own name was there before it was whole
+  bool madeAside = false;   // a temporary folder stood in the game's folder
+};
+CopyWatch g_CopyWatch;
+
+bool WatchCopy() {
+  CopyWatch& watch = g_CopyWatch;
+  ++watch.asked;
+  watch.namedEarly = watch.namedEarly || fs::exists(fs::symlink_status(watch.game / "copy"));
+  for (const fs::directory_entry& entry : fs::directory_iterator(watch.game))
+    watch.madeAside = watch.madeAside || (entry.path().filename().string().starts_with(".player-") &&
+                                          entry.is_directory());
+  return watch.asked == watch.stopAt;
+}
+
+// The copy is made aside and takes its name only when whole; a stop asked
+// for at any point of it (between entries, inside a file) ends it with
+// nothing left, as if it had never begun.
+TEST_F(ConfinedWriteTest, ACopyTakesItsNameOnlyWhenWholeAndAStopLeavesNothing) {
+  const fs::path from = m_Folder / "from";
+  fs::create_directories(from / "database" / "more");
+  WriteTextFile(from / "System.dat", "system");
+  WriteTextFile(from / "database" / "Anime.dat", std::string(300000, 'a'));  // several pieces
+  WriteTextFile(from / "database" / "more" / "Effect.dat", "effect");
+  fs::create_symlink("../System.dat", from / "database" / "linked.dat");
+  platform::FolderCopyBounds bounds{1 << 20, 8, 1 << 20, &WatchCopy};
+  g_CopyWatch = {Game()};
+  platform::WriteProblem problem;
+  ASSERT_TRUE(platform::CopyFolder(from, Game() / "copy", bounds, &problem)) << problem.reason;
+  EXPECT_EQ(FolderSnapshot(Game() / "copy"), FolderSnapshot(from));
+  EXPECT_FALSE(g_CopyWatch.namedEarly);
+  EXPECT_TRUE(g_CopyWatch.madeAside);
+  const int questions = g_CopyWatch.asked;
+  ASSERT_GT(questions, 8);
+
+  fs::remove_all(Game() / "copy");
+  const std::map<std::string, std::string> game = FolderSnapshot(Game());
+  for (const int stopAt : {1, 2, questions / 2, questions}) {
+    SCOPED_TRACE(stopAt);
+    g_CopyWatch = {Game()};
+    g_CopyWatch.stopAt = stopAt;
+    EXPECT_FALSE(platform::CopyFolder(from, Game() / "copy", bounds, &problem));
+    EXPECT_EQ(problem.error, ECANCELED);
+    EXPECT_TRUE(problem.reason.ends_with(" : stopped: the player was asked to close")) << problem.reason;
+    EXPECT_EQ(FolderSnapshot(Game()), game);
+  }
+}
+
+// Folders nested `depth` deep below `top`, each named "d", made from one
+// level to the next (their path is longer than a path may be).
+void MakeNestedFolders(const fs::path& top, int depth) {
+  int dir = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int level = 0; level < depth && dir >= 0; ++level) {
+    const int next = ::mkdirat(dir, "d", 0777) == 0 ? ::openat(dir, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    ::close(dir);
+    dir = next;
+  }
+  ASSERT_GE(dir, 0);
+  ::close(dir);
+}
+
+// A copy that a killed player left under its temporary name goes at the
+// next start, as its other temporary files do, however deep it is and
+// without following its links; that of a player that runs stays.
+TEST_F(ConfinedWriteTest, ACopyCutShortIsRemovedAtTheNextStart) {
+  const fs::path stale = Game() / (".player-" + std::to_string(EndedProcess()) + "-0.tmp");
+  const fs::path live = Game() / (".player-" + std::to_string(::getppid()) + "-0.tmp");
+  for (const fs::path& copy : {stale, live}) {
+    fs::create_directories(copy / "database");
+    WriteTextFile(copy / "database" / "Anime.dat", "half");
+    fs::create_directory_symlink(Outside(), copy / "database" / "out");
+    fs::create_symlink(Outside() / "a.txt", copy / "System.dat");
+  }
+  MakeNestedFolders(stale / "database", 300);
+  const std::map<std::string, std::string> outside = FolderSnapshot(Outside());
+  platform::RemoveStaleTemporaryFiles(Game());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(stale)));
+  EXPECT_EQ(ReadTextFile(live / "database" / "Anime.dat"), "half");
+  EXPECT_EQ(FolderSnapshot(Outside()), outside);
 }
 
 // Once start-up set the game's folder, no empty folder lets writes out.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -726,6 +727,119 @@ TEST_F(PlayerRun, StartUpRemovesTheTemporaryFilesOfPlayersThatNoLongerRun) {
   ExpectFramesRun(Play(), "title");
   for (const std::string& name : gone) EXPECT_FALSE(fs::exists(Project() / name)) << name;
   for (const std::string& name : kept) EXPECT_EQ(Read(Project() / name), "kept") << name;
+}
+
+// A project shipped with default\ and no data\: the first start asks to
+// make data\ as a copy, and the copy takes a while (files large on disk
+// once copied, sparse here).
+class PlayerDataCopy : public PlayerRun, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    PlayerRun::SetUp();
+    fs::rename(Project() / "data", Project() / "default");
+    for (const char* name : {"a.bin", "b.bin"}) {
+      WriteTextFile(Project() / "default" / name, "");
+      fs::resize_file(Project() / "default" / name, std::uintmax_t{96} << 20);
+    }
+  }
+
+  // True while a temporary folder of a copy stands in the project's folder.
+  bool CopyAside() const {
+    for (const fs::directory_entry& entry : fs::directory_iterator(Project()))
+      if (entry.path().filename().string().starts_with(".player-") && entry.is_directory()) return true;
+    return false;
+  }
+};
+
+// Killed during the copy (a log-out's SIGKILL) or asked to stop (SIGTERM),
+// the player leaves no data\ to be taken as whole; the next start asks
+// again, makes it whole, removes what the killed one left, and plays.
+TEST_P(PlayerDataCopy, CutShortLeavesNoDataFolderAndTheNextStartMakesItWhole) {
+  UseDialogScript("message yes\n");
+  {
+    StartedProgram player(PLAYER_PROGRAM, {}, Project());
+    bool aside = false;
+    std::optional<ProgramResult> result;
+    for (int i = 0; i < 60000 && !aside && !result; ++i) {
+      aside = CopyAside();
+      if (!aside) result = player.WaitAtMost(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(aside) << "no copy seen; " << (result ? result->err : "the player ran on");
+    ::kill(player.Pid(), GetParam());
+    result = player.WaitAtMost(kStopBound);
+    ASSERT_TRUE(result) << "the player ran on after the signal";
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Project() / "data")));
+  if (GetParam() == SIGTERM) {
+    EXPECT_FALSE(CopyAside());
+    const std::string report = Read(Project() / "Report_Game.txt");
+    EXPECT_NE(report.find("stopped: the player was asked to close"), std::string::npos) << report;
+  }
+
+  fs::remove(Transcript());
+  UseDialogScript("message yes\n");
+  ExpectFramesRun(Play(), "title");
+  EXPECT_NE(Read(Transcript()).find(Utf8("デフォルトデータを作成しますか")), std::string::npos) << Read(Transcript());
+  EXPECT_FALSE(CopyAside());
+  EXPECT_EQ(fs::file_size(Project() / "data" / "b.bin"), std::uintmax_t{96} << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PlayerDataCopy, testing::Values(SIGKILL, SIGTERM),
+                         [](const auto& info) { return std::string("SIG") + sigabbrev_np(info.param); });
+
+// Raises this process's limit of open files, for the programs it starts,
+// as `ulimit -n` does in a shell.
+class ScopedFileLimit {
+ public:
+  explicit ScopedFileLimit(rlim_t files) {
+    ::getrlimit(RLIMIT_NOFILE, &m_Before);
+    struct rlimit raised = m_Before;
+    raised.rlim_cur = std::min(files, m_Before.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &raised);
+  }
+  ~ScopedFileLimit() { ::setrlimit(RLIMIT_NOFILE, &m_Before); }
+  ScopedFileLimit(const ScopedFileLimit&) = delete;
+  ScopedFileLimit& operator=(const ScopedFileLimit&) = delete;
+
+ private:
+  struct rlimit m_Before {};
+};
+
+// Makes (or, with `remove`, removes) a chain of `depth` folders named "d"
+// below `top`, a level at a time: its path is far longer than a path may be.
+bool NestFolders(const fs::path& top, int depth, bool remove) {
+  std::vector<int> levels{::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  while (levels.back() >= 0 && static_cast<int>(levels.size()) <= depth) {
+    if (!remove && ::mkdirat(levels.back(), "d", 0777) != 0) break;
+    levels.push_back(::openat(levels.back(), "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  }
+  const bool whole = levels.back() >= 0 && static_cast<int>(levels.size()) == depth + 1;
+  for (std::size_t i = levels.size() - 1; i > 0; --i) {
+    if (levels[i] >= 0) ::close(levels[i]);
+    if (remove) ::unlinkat(levels[i - 1], "d", AT_REMOVEDIR);
+  }
+  ::close(levels[0]);
+  return whole;
+}
+
+// A default\ nested thousands of folders deep, with descriptors enough to
+// walk it all: the copy is refused at its depth bound with the reason,
+// nothing is left, and the player ends with the start-up's box.
+TEST_F(PlayerRun, ADefaultFolderNestedThousandsDeepIsRefusedAndLeavesNothing) {
+  constexpr int kDepth = 6000;
+  fs::rename(Project() / "data", Project() / "default");
+  const ScopedFileLimit limit(20000);
+  ASSERT_TRUE(NestFolders(Project() / "default", kDepth, false));
+  UseDialogScript("message yes\n");
+  const ProgramResult result = Play();
+  EXPECT_EQ(result.status, 1) << result.err;
+  const std::string report = Read(Project() / "Report_Game.txt");
+  EXPECT_NE(report.find(" : more than 64 levels of folders)"), std::string::npos) << report;
+  EXPECT_NE(Read(Transcript()).find(Utf8("「data」フォルダの作成に失敗")), std::string::npos) << Read(Transcript());
+  for (const fs::directory_entry& entry : fs::directory_iterator(Project()))
+    EXPECT_FALSE(entry.path().filename() == "data" || entry.path().filename().string().starts_with(".player-"))
+        << entry.path();
+  EXPECT_TRUE(NestFolders(Project() / "default", kDepth, true));
 }
 
 // Without a folder for the lock file the player cannot tell whether

@@ -1,0 +1,387 @@
+// extreme_value_sweep: every stored number of the demo project and of user
+// files made by playing it, set in turn to the extremes of its size, read
+// by the player's own readers and played headless under the sanitizers of
+// the build.
+//
+//   extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--list] [--progress]
+//
+// The demo project is written into a temporary folder; the story save, the
+// story's and the challenge's ranking files, Challenge.dat, a replay and
+// Option.dat are made there by the player program itself, playing the
+// recorded plays' roads "story", "challenge" and "options" of
+// tests/plays/roads/ with their dialog answers. Then each number of each
+// swept file (swept_files.h says which files and which not) is found in
+// its file's saved image (stored_numbers.h, which also says which numbers
+// are left out), and each case (a number at one extreme value) runs in a
+// process of its own: the file is written with the value, the project is
+// loaded as the player loads it, and the file's plays run
+// (sweep_plays.h). A sanitizer stops the process at the first fault; the
+// case is then reported with the file, the field, the value, the play step
+// and its frame, and the sanitizer's line. A play step that does not end
+// within three minutes is reported as a hang. A file that the reader refuses with the
+// value is no stop (the reader's bounds are the behaviour wanted).
+//
+// --sample runs a fixed share of the cases, cheap enough for CI: without
+// the user files that the roads make, every kSampleStride-th case of the
+// files whose plays are short (no file that every stage plays); --shard I/N the I-th of N shares (scripts/sweep runs the
+// shares side by side); --case N one case, with the process's whole output.
+// --file TEXT keeps the cases of the files whose program path holds TEXT.
+// --list prints the cases and the numbers that have no place in their file.
+// Exit 0 when no case stopped, 1 when one did, 2 on a usage or set-up error.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// <chrono> cannot be compiled for CP932 literals; <thread> brings the clocks.
+#include <thread>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/data/project_data.h"
+#include "platform/files.h"
+#include "support/run_program.h"
+#include "support/scoped_environment.h"
+#include "support/scoped_message_boxes.h"
+#include "support/stage_harness.h"
+#include "support/temp_folder.h"
+#include "sweep/stored_numbers.h"
+#include "sweep/sweep_plays.h"
+#include "sweep/swept_files.h"
+#include "tools/make-demo/demo_data.h"
+#include "tools/make-demo/demo_images.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One case in this many of the short ones is in the sample.
+constexpr std::size_t kSampleStride = 2500;
+constexpr std::size_t kShortPlaySteps = 3;
+// A play step still running after this is a hang (a step takes a few
+// seconds on a quiet machine, ten times that on a loaded one).
+constexpr int kStepSeconds = 180;
+
+struct Case {
+  std::size_t file;
+  std::string field;
+  long offset;
+  ExtremeValue value;
+};
+
+struct Options {
+  bool sample = false;
+  bool list = false;
+  bool progress = false;
+  std::size_t shard = 0, shards = 1;
+  long only = -1;
+  std::string file;  // only the cases of files whose path holds this
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--sample") {
+      options.sample = true;
+    } else if (arg == "--list") {
+      options.list = true;
+    } else if (arg == "--progress") {
+      options.progress = true;
+    } else if (arg == "--shard" && i + 1 < argc) {
+      unsigned shard = 0, shards = 0;
+      if (std::sscanf(argv[++i], "%u/%u", &shard, &shards) != 2 || shard < 1 || shard > shards) return false;
+      options.shard = shard - 1;
+      options.shards = shards;
+    } else if (arg == "--file" && i + 1 < argc) {
+      options.file = argv[++i];
+    } else if (arg == "--case" && i + 1 < argc) {
+      options.only = std::atol(argv[++i]);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The user files: the roads of the recorded plays that save them, played by
+// the player program in the project.
+bool MakeUserFiles(const fs::path& project, const fs::path& scratch) {
+  struct Road {
+    const char* name;
+    const char* dialogs;
+    int frames;
+  };
+  const Road roads[] = {{"story", "name GHI\n", 2740},
+                        {"challenge", "save user_data/rpl4/challenge\nname ABC\n", 2040},
+                        {"options", "name DEF\n", 1020}};
+  ScopedEnvironment env;
+  fs::create_directories(scratch / "runtime");
+  env.Set("XDG_RUNTIME_DIR", (scratch / "runtime").string());
+  env.Set("PLAYER_HEADLESS", "1");
+  env.Set("PLAYER_CLOCK", "virtual");
+  for (const Road& road : roads) {
+    WriteTextFile(scratch / "dialogs.txt", road.dialogs);
+    env.Set("PLAYER_DIALOG_SCRIPT", (scratch / "dialogs.txt").string());
+    env.Set("PLAYER_INPUT_SCRIPT", (fs::path(PLAYS_SOURCE_DIR) / "roads" / (std::string(road.name) + ".txt")).string());
+    env.Set("PLAYER_FRAMES", std::to_string(road.frames));
+    const ProgramResult result = RunProgram(PLAYER_PROGRAM, {}, project);
+    if (result.status != 0) {
+      std::fprintf(stderr, "extreme_value_sweep: the road %s did not end well (%d):\n%s\n", road.name, result.status,
+                   result.err.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// The files of user_data\, by path, as the plays found them.
+std::map<fs::path, std::vector<std::uint8_t>> UserFiles(const fs::path& project) {
+  std::map<fs::path, std::vector<std::uint8_t>> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(project / "user_data")) {
+    if (entry.is_regular_file()) files[entry.path()] = ReadBytes(entry.path());
+  }
+  return files;
+}
+
+// Puts user_data\ back as it was: a play writes options, progress, rankings.
+void RestoreUserFiles(const fs::path& project, const std::map<fs::path, std::vector<std::uint8_t>>& files) {
+  std::vector<fs::path> added;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(project / "user_data")) {
+    if (entry.is_regular_file() && !files.contains(entry.path())) added.push_back(entry.path());
+  }
+  for (const fs::path& path : added) fs::remove(path);
+  for (const auto& [path, bytes] : files) {
+    if (ReadBytes(path) != bytes) WriteBytes(path, bytes);
+  }
+}
+
+// The first line of a sanitizer's report in a process's output, shortened
+// to the source's path in the tree; empty when there is none.
+std::string SanitizerLine(const std::string& output) {
+  std::string found;
+  std::size_t start = 0;
+  while (start < output.size()) {
+    std::size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    const std::string line = output.substr(start, end - start);
+    start = end + 1;
+    if (line.find("runtime error:") != std::string::npos || line.rfind("SUMMARY:", 0) == 0) {
+      found = line;
+      break;
+    }
+  }
+  const std::string root = std::string(SOURCE_ROOT) + "/";
+  for (std::size_t at; (at = found.find(root)) != std::string::npos;) found.erase(at, root.size());
+  return found;
+}
+
+struct Outcome {
+  enum Kind { Clean, Refused, Stopped, Hung } kind = Clean;
+  std::string line;  // the sanitizer's or the reason
+  std::string step;
+  int frame = 0;
+  std::string output;
+};
+
+// Runs the plays of a file in a child process on the project as it is.
+Outcome RunPlays(const std::vector<PlayStep>& plays) {
+  auto* progress = static_cast<PlayProgress*>(
+      mmap(nullptr, sizeof(PlayProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  *progress = PlayProgress{"start-up", 0};
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) std::abort();
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    dup2(pipeEnds[1], 2);
+    dup2(pipeEnds[1], 1);
+    alarm(kStepSeconds);
+    int status = 0;
+    {
+      StageHarness harness(kGraphicsModes[0]);
+      if (!harness.Started()) {
+        std::fprintf(stderr, "the project did not load: %s\n", harness.Error().c_str());
+        status = 3;
+      } else {
+        for (const PlayStep& step : plays) {
+          alarm(kStepSeconds);
+          PlayStepInHarness(harness, step, *progress);
+        }
+      }
+    }
+    std::fflush(nullptr);
+    _exit(status);
+  }
+  close(pipeEnds[1]);
+  Outcome outcome;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) outcome.output.append(buffer, static_cast<std::size_t>(n));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  outcome.step = progress->step;
+  outcome.frame = progress->frame;
+  munmap(progress, sizeof(PlayProgress));
+  outcome.line = SanitizerLine(outcome.output);
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+    outcome.kind = Outcome::Hung;
+    outcome.line = "the step did not end within " + std::to_string(kStepSeconds) + " s";
+  } else if (!outcome.line.empty() || !WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3)) {
+    outcome.kind = Outcome::Stopped;
+    if (outcome.line.empty()) {
+      outcome.line = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                         : "exit " + std::to_string(WEXITSTATUS(status));
+    }
+  } else if (WEXITSTATUS(status) == 3) {
+    outcome.kind = Outcome::Refused;
+  }
+  return outcome;
+}
+
+std::string Label(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f s", seconds);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr,
+                 "usage: extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--list] [--progress]\n");
+    return 2;
+  }
+  TempFolder folder;
+  const fs::path project = folder / "project";
+  std::string error;
+  if (!demo::WriteDemoImages(project, error) || !demo::WriteDemoData(project, error)) {
+    std::fprintf(stderr, "extreme_value_sweep: the demo project was not written: %s\n", error.c_str());
+    return 2;
+  }
+  if (!options.sample && !MakeUserFiles(project, folder.path())) return 2;
+  const ScopedCurrentFolder current(project);
+  const ScopedMessageBoxes boxes;
+  if (!LoadProjectData(error)) {
+    std::fprintf(stderr, "extreme_value_sweep: the project did not load: %s\n", error.c_str());
+    return 2;
+  }
+
+  // The cases, in a fixed order: file by file, number by number.
+  std::vector<std::unique_ptr<SweptFile>> files = SweptFiles();
+  std::vector<std::vector<std::uint8_t>> images;
+  std::vector<Case> cases;
+  std::size_t skipped = 0, numbers = 0, alike = 0;
+  std::vector<std::string> unplaced;
+  // One number of each shape in a file, or in the stage files together:
+  // the others are read and played by the same code.
+  std::set<std::string> shapes;
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    SweptFile& file = *files[f];
+    if (!file.Load()) {
+      std::fprintf(stderr, "extreme_value_sweep: %s did not load\n", file.Path().c_str());
+      return 2;
+    }
+    std::vector<StoredNumber> found;
+    file.Collect(found, skipped);
+    numbers += found.size();
+    const std::string group = file.Path().starts_with("data\\stg4\\") ? "stage" : file.Path();
+    for (const StoredNumber& number : found) {
+      if (!shapes.insert(group + " " + number.shape).second) {
+        ++alike;
+        continue;
+      }
+      const long offset = LocateNumber(number, [&file] { return file.Save(); });
+      if (offset < 0) {
+        unplaced.push_back(file.Path() + " " + number.name);
+        continue;
+      }
+      for (const ExtremeValue& value : ExtremeValues(number.size)) cases.push_back({f, number.name, offset, value});
+    }
+    images.push_back(file.Save());
+    if (options.progress) std::fprintf(stderr, "%s: %zu numbers\n", file.Path().c_str(), found.size());
+  }
+  std::fprintf(stderr,
+               "extreme_value_sweep: %zu files, %zu numbers (%zu more array elements left out), %zu of them alike "
+               "others, %zu without a place; %zu cases\n",
+               files.size(), numbers, skipped, alike, unplaced.size(), cases.size());
+  if (options.list) {
+    for (const std::string& name : unplaced) std::printf("no place: %s\n", name.c_str());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      std::printf("%zu %s %s %s\n", i, files[cases[i].file]->Path().c_str(), cases[i].field.c_str(),
+                  cases[i].value.label.c_str());
+    }
+    return 0;
+  }
+
+  std::vector<std::size_t> chosen;
+  std::size_t shortCases = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    bool in = false;
+    if (files[cases[i].file]->Path().find(options.file) == std::string::npos) {
+      in = false;
+    } else if (options.only >= 0) {
+      in = static_cast<long>(i) == options.only;
+    } else if (options.sample) {
+      in = files[cases[i].file]->Plays().size() <= kShortPlaySteps && shortCases++ % kSampleStride == 0;
+    } else {
+      in = i % options.shards == options.shard;
+    }
+    if (in) chosen.push_back(i);
+  }
+  const std::map<fs::path, std::vector<std::uint8_t>> userFiles = UserFiles(project);
+  const auto begin = std::chrono::steady_clock::now();
+  std::size_t stops = 0, refused = 0, done = 0;
+  for (const std::size_t index : chosen) {
+    const Case& one = cases[index];
+    SweptFile& file = *files[one.file];
+    const fs::path path = platform::MapPath(file.Path());
+    std::vector<std::uint8_t> image = images[one.file];
+    std::memcpy(image.data() + one.offset, one.value.bytes.data(), one.value.bytes.size());
+    WriteBytes(path, image);
+    const Outcome outcome = RunPlays(file.Plays());
+    WriteBytes(path, images[one.file]);
+    RestoreUserFiles(project, userFiles);
+    ++done;
+    if (outcome.kind == Outcome::Refused) ++refused;
+    if (outcome.kind == Outcome::Stopped || outcome.kind == Outcome::Hung) {
+      ++stops;
+      std::printf("STOP case %zu: %s %s = %s, %s, frame %d: %s\n", index, file.Path().c_str(), one.field.c_str(),
+                  one.value.label.c_str(), outcome.step.c_str(), outcome.frame, outcome.line.c_str());
+      std::fflush(stdout);
+    }
+    if (options.only >= 0) std::fputs(outcome.output.c_str(), stderr);
+    if (options.progress) {
+      const double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+      std::fprintf(stderr, "\r%zu/%zu cases, %zu stops, %zu refused, %s, %s    ", done, chosen.size(), stops, refused,
+                   Label(seconds).c_str(), file.Path().c_str());
+    }
+  }
+  if (options.progress) std::fputc('\n', stderr);
+  std::fprintf(stderr, "extreme_value_sweep: %zu cases run, %zu stops, %zu refused by their reader\n", done, stops,
+               refused);
+  return stops == 0 ? 0 : 1;
+}

@@ -1,0 +1,202 @@
+#include "sweep/swept_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "model/database/anime.h"
+#include "model/database/chara_image.h"
+#include "model/database/chara_scr_effect.h"
+#include "model/database/database_file.h"
+#include "model/database/effect.h"
+#include "model/database/media.h"
+#include "model/database/sword.h"
+#include "model/settings/paths.h"
+#include "model/settings/system_data.h"
+#include "model/stage/common_palette.h"
+#include "model/stage/palette_scope.h"
+#include "model/stage/stage.h"
+#include "model/stage/world_map.h"
+#include "model/user/options.h"
+#include "model/user/ranking.h"
+#include "model/user/replay.h"
+#include "model/user/save_data.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A file of one record.
+template <class T>
+class RecordFile : public SweptFile {
+ public:
+  RecordFile(std::string path, std::vector<PlayStep> plays) {
+    m_strPath = std::move(path);
+    m_vPlays = std::move(plays);
+  }
+  bool Load() override { return m_Record.LoadFile(m_strPath.c_str()) != 0; }
+  void Collect(std::vector<StoredNumber>& out, std::size_t& skipped) override {
+    CollectNumbers(m_Record, "", "", out, skipped);
+  }
+  std::vector<std::uint8_t> Save() override {
+    T copy = m_Record;
+    return copy.SaveBytes();
+  }
+
+ private:
+  T m_Record;
+};
+
+// A database file: a list of records.
+template <class T>
+class DatabaseFile : public SweptFile {
+ public:
+  DatabaseFile(int nPath, std::vector<PlayStep> plays) {
+    m_strPath = g_astrFilePath[nPath];
+    m_vPlays = std::move(plays);
+  }
+  bool Load() override { return LoadDatabaseFile(m_vList, m_strPath.c_str()) != 0; }
+  void Collect(std::vector<StoredNumber>& out, std::size_t& skipped) override {
+    for (std::size_t i = 0; i < m_vList.size(); ++i) {
+      CollectNumbers(m_vList[i], "[" + std::to_string(i) + "].", "[].", out, skipped);
+    }
+  }
+  std::vector<std::uint8_t> Save() override {
+    std::vector<T> copy = m_vList;
+    return SaveDatabaseBytes(copy);
+  }
+
+ private:
+  std::vector<T> m_vList;
+};
+
+// A stage file, read and saved against the project's common palette as the
+// editor saves it.
+class StageFile : public SweptFile {
+ public:
+  StageFile(std::string path, std::vector<PlayStep> plays) {
+    m_strPath = std::move(path);
+    m_vPlays = std::move(plays);
+  }
+  bool Load() override { return m_Stage.LoadFile(m_strPath.c_str()) != 0; }
+  void Collect(std::vector<StoredNumber>& out, std::size_t& skipped) override {
+    CollectNumbers(m_Stage, "", "", out, skipped);
+  }
+  std::vector<std::uint8_t> Save() override {
+    const cPaletteScope common(&g_CommonPalette, nullptr);
+    cEdStage copy = m_Stage;
+    return copy.SaveBytes();
+  }
+
+ private:
+  cEdStage m_Stage;
+};
+
+// A replay: its stage part, its log and the progress at its start, saved
+// through a file beside it (the writer writes files only).
+class ReplayFile : public SweptFile {
+ public:
+  ReplayFile(std::string path, std::vector<PlayStep> plays) {
+    m_strPath = std::move(path);
+    m_vPlays = std::move(plays);
+  }
+  bool Load() override { return m_Log.LoadReplay(m_strPath.c_str(), m_Stage, m_Start, m_Progress) != 0; }
+  void Collect(std::vector<StoredNumber>& out, std::size_t& skipped) override {
+    CollectNumbers(m_Stage, "stage.", "stage.", out, skipped);
+    CollectNumbers(m_Start, "start.", "start.", out, skipped);
+    CollectNumbers(m_Log, "log.", "log.", out, skipped);
+    CollectNumbers(m_Progress, "progress.", "progress.", out, skipped);
+  }
+  std::vector<std::uint8_t> Save() override {
+    const std::string scratch = m_strPath + ".sweep";
+    const fs::path file = platform::MapPath(scratch);
+    cReplayLog log = m_Log;
+    cEdStage stage = m_Stage, start = m_Start;
+    cSaveData progress = m_Progress;
+    if (!log.SaveReplay(scratch.c_str(), stage, start, progress)) return {};
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    fs::remove(file);
+    return bytes;
+  }
+
+ private:
+  cReplayLog m_Log;
+  cEdStage m_Stage, m_Start;
+  cSaveData m_Progress;
+};
+
+// The program paths of the files in a project folder, sorted.
+std::vector<std::string> FilesIn(const char* folder, const std::string& extension) {
+  std::vector<std::string> paths;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(platform::MapPath(folder), error)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && name.find(extension) != std::string::npos) {
+      paths.push_back(std::string(folder) + "\\" + name);
+    }
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+template <class T>
+void AddDatabaseFile(std::vector<std::unique_ptr<SweptFile>>& files, int nPath, const std::vector<PlayStep>& plays) {
+  files.push_back(std::make_unique<DatabaseFile<T>>(nPath, plays));
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
+  const std::vector<std::string> stages = FilesIn("data\\stg4", ".stg4_");
+  std::vector<PlayStep> everyStage;
+  for (const std::string& stage : stages) everyStage.push_back({ePlay::Stage, stage, true});
+  std::vector<PlayStep> frontEnd = {{ePlay::Title, ""},     {ePlay::NewStory, ""}, {ePlay::SavedStory, ""},
+                                    {ePlay::Challenge, ""}, {ePlay::Options, ""}};
+  const std::vector<std::string> replays = FilesIn("user_data\\rpl4", ".rpl4_");
+  for (const std::string& replay : replays) frontEnd.push_back({ePlay::Replay, replay});
+  std::vector<PlayStep> everything = frontEnd;
+  everything.insert(everything.end(), everyStage.begin(), everyStage.end());
+
+  std::vector<std::unique_ptr<SweptFile>> files;
+  AddDatabaseFile<cEdAnimeSet>(files, PATH_DB_ANIME_SET, everyStage);
+  AddDatabaseFile<cEdAnime>(files, PATH_DB_ANIME, everyStage);
+  AddDatabaseFile<cEdBmpCharaExc>(files, PATH_DB_BMP_CHARA_EXC, everyStage);
+  AddDatabaseFile<cEdSwordType>(files, PATH_DB_SWORD_TYPE, everyStage);
+  AddDatabaseFile<cEdEffect>(files, PATH_DB_EFFECT, everyStage);
+  AddDatabaseFile<cEdCharaEffect>(files, PATH_DB_CHARA_EFFECT, everyStage);
+  AddDatabaseFile<cEdScrEffect>(files, PATH_DB_SCR_EFFECT, everyStage);
+  AddDatabaseFile<cEdPicture>(files, PATH_DB_PICTURE, everyStage);
+  AddDatabaseFile<cEdSound>(files, PATH_DB_SOUND, everything);
+  AddDatabaseFile<cEdBgm>(files, PATH_DB_BGM, everything);
+  files.push_back(std::make_unique<RecordFile<cSystemData>>(g_astrFilePath[PATH_SYSTEM], everything));
+  files.push_back(std::make_unique<RecordFile<cEdWorldMap>>(
+      g_astrFilePath[PATH_WORLD_MAP], std::vector<PlayStep>{{ePlay::NewStory, ""}, {ePlay::SavedStory, ""}}));
+  files.push_back(std::make_unique<RecordFile<cEdCommonPalette>>(g_astrFilePath[PATH_COMMON_PALETTE], everyStage));
+  for (const std::string& stage : stages) {
+    files.push_back(std::make_unique<StageFile>(stage, std::vector<PlayStep>{{ePlay::Stage, stage}}));
+  }
+  for (const std::string& save : FilesIn("user_data\\story", ".dat")) {
+    files.push_back(std::make_unique<RecordFile<cSaveData>>(save, std::vector<PlayStep>{{ePlay::SavedStory, ""}}));
+  }
+  if (fs::is_regular_file(platform::MapPath(g_astrFilePath[PATH_CHALLENGE_FILE]))) {
+    files.push_back(std::make_unique<RecordFile<cSaveData>>(g_astrFilePath[PATH_CHALLENGE_FILE],
+                                                            std::vector<PlayStep>{{ePlay::Challenge, ""}}));
+  }
+  files.push_back(std::make_unique<RecordFile<cOptionData>>(
+      g_astrFilePath[PATH_OPTION],
+      std::vector<PlayStep>{{ePlay::Title, ""}, {ePlay::Options, ""}, {ePlay::Stage, "data\\stg4\\free01.stg4_000"}}));
+  for (const char* folder : {"user_data\\story", "user_data\\challenge", "user_data\\free"}) {
+    for (const std::string& ranking : FilesIn(folder, ".rkg")) {
+      files.push_back(std::make_unique<RecordFile<cRankingSet>>(
+          ranking, std::vector<PlayStep>{{ePlay::SavedStory, ""}, {ePlay::Challenge, ""}}));
+    }
+  }
+  for (const std::string& replay : replays) {
+    files.push_back(std::make_unique<ReplayFile>(replay, std::vector<PlayStep>{{ePlay::Replay, replay}}));
+  }
+  return files;
+}

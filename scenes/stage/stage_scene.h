@@ -229,7 +229,8 @@ class cStageScene : public cScene, public cStagePlay {
 
   // Block changes (stage_blocks.cpp).
   // 1 when a protected object overlaps the cell (the change is undone);
-  // every object the new block would squeeze gets a crush grace of 2.
+  // every object the new block would squeeze gets a squeeze grace of 2
+  // (m_nMoveTypeGrace).
   int CheckCellOccupants(int nIndex, int nColumn, int nRow, const cEdShot& shot);
 
   // Tile collision (stage_collision.cpp): results 0, or 2 when the actor

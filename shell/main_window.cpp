@@ -69,9 +69,7 @@ LRESULT cMainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (g_bTestPlay) NotifyEditorExit(1);
       PostQuitMessage(0);
       return 0;
-    case WM_MOVE:
-      m_nClientX = static_cast<short>(lParam & 0xFFFF);
-      m_nClientY = static_cast<short>((lParam >> 16) & 0xFFFF);
+    case WM_MOVE:  // the present needs no place on the screen
       return 0;
     case WM_PAINT:
       m_pServices->RepaintWindow();

@@ -65,8 +65,6 @@ class cMainWindow {
   std::atomic<bool> m_bClosePending{false};
   int m_nStoredX = -1000;
   int m_nStoredY = -1000;
-  int m_nClientX = 0;  // the client area's position on the screen (WM_MOVE)
-  int m_nClientY = 0;
 };
 
 extern cMainWindow g_MainWindow;

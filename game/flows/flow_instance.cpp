@@ -29,7 +29,6 @@ void cCommandInstance::Reset() {
 }
 
 int cCommandInstance::RunFrame() {
-  g_pStageScene->m_pCurCommand = this;
   DispatchFlowCommand(g_pStageScene->m_pCurActor, *this);
   m_nRemainFrames = WrapSub32(m_nRemainFrames, 1);
   if (m_nRemainFrames >= 1) return 0;

@@ -12,8 +12,8 @@
 // command lets the next command start in the same step and keeps running
 // alongside it. The flow finishes when its last command finishes, which cuts
 // off no-wait commands still running. A command acts max(1, duration) times.
-// Executors run with g_pStageScene's m_pCurActor, m_pCurFlow and
-// m_pCurCommand set; an executor that stops, restarts, pauses or deletes the
+// Executors run with g_pStageScene's m_pCurActor and m_pCurFlow set and
+// get their command instance as an argument; an executor that stops, restarts, pauses or deletes the
 // running flow sets its m_bAbort, which ends the step after that command.
 //
 // Decisions: docs/decisions.md, "Flow engine", "Game objects and the stage seam".

@@ -24,7 +24,6 @@ void cActor::FireTrigger(int nTrigger) {
   if (MayHaveFlowsOf(nTrigger)) StartFlowsOf(nTrigger);
   g_pStageScene->m_pCurActor = nullptr;
   g_pStageScene->m_pCurFlow = nullptr;
-  g_pStageScene->m_pCurCommand = nullptr;
 }
 
 void cActor::StartFlowsOf(int nTrigger) {

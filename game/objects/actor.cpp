@@ -286,14 +286,8 @@ void cActor::CopyActorFrom(const cActor& other) {
   m_BodyBox = other.m_BodyBox;
   m_ShotBox = other.m_ShotBox;
   m_nFallCount = other.m_nFallCount;
-  m_pLandedCell = other.m_pLandedCell;
-  m_pLandedCellAtStart = other.m_pLandedCellAtStart;
   m_nFloorEffectCount = other.m_nFloorEffectCount;
-  m_bBlockChanged1 = other.m_bBlockChanged1;
-  m_bBlockChanged2 = other.m_bBlockChanged2;
-  m_bRemove = other.m_bRemove;
   m_vQueuedItemCommands = other.m_vQueuedItemCommands;
-  m_nCrushGrace = other.m_nCrushGrace;
   RelinkFlows();
 }
 

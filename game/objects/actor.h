@@ -287,8 +287,11 @@ class cActor : public cGameObject {
   std::int32_t m_bJumpBlocked = 0;
   std::int32_t m_bJumpRefused = 0;
   cMapCell* m_pFloorCell = nullptr;
-  std::int32_t m_nFloorCell = 0;
-  std::int32_t m_nPrevFloorCell = 0;
+  std::int32_t m_nFloorCell = -1;  // the last floor cell's index in the play map
+  std::int32_t m_nPrevFloorCell = -1;
+  // Sub-steps in which the hero is not killed for being squeezed: set to 2
+  // when its movement type changes and when a block is placed over an
+  // actor; counted down by each step of the actor's flows.
   std::int32_t m_nMoveTypeGrace = 0;
   std::int32_t m_bPinX = 0, m_bPinY = 0;
   std::int32_t m_nPinX = 0, m_nPinY = 0;
@@ -314,25 +317,17 @@ class cActor : public cGameObject {
   std::vector<std::int32_t> m_vVars;  // v1 to v8 at 1 to 8
   std::list<sOverlayAnime> m_Overlays;
   cCharaEffectRun m_CharaEffect;
+  // Vanish request: the flows report the actor dead and the stage removes it
+  // without a death (also the removal flag of the stage passes).
   std::int32_t m_bVanish = 0;
   std::int32_t m_nSight = 0;
   std::int32_t m_bHidden = 0;
   sHitBox m_BodyBox;
   sHitBox m_ShotBox;
   // Kept for the stage passes: fall counter (sub-steps since the floor was
-  // left, reset by LandOnBlock), the cell landed on and that cell at the
-  // start of the sub-step, floor-effect counter, the two per-frame
-  // block-change flags, and the removal request.
+  // left, reset by LandOnBlock) and floor-effect counter.
   std::int32_t m_nFallCount = 0;
-  cMapCell* m_pLandedCell = nullptr;
-  cMapCell* m_pLandedCellAtStart = nullptr;
   std::int32_t m_nFloorEffectCount = 0;
-  std::int32_t m_bBlockChanged1 = 0;
-  std::int32_t m_bBlockChanged2 = 0;
-  std::int32_t m_bRemove = 0;
-  // Sub-steps in which being squeezed does not kill (a block was just
-  // placed over the actor); counted down by each step of its flows.
-  std::int32_t m_nCrushGrace = 0;
   // Flow changes of item commands taken while the actor's own flows were
   // being stepped (ChangeActorFlows); applied when that step ends.
   std::vector<cEdCommand> m_vQueuedItemCommands;

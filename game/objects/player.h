@@ -95,7 +95,7 @@ class cPlayer : public cActor {
   std::list<cItem*> m_TouchedItems;
   std::int32_t m_nFloorEffect = 0;  // eFloorEffect of the floor under the hero
   double m_dFloorEffectValue = 0;
-  std::int32_t m_bOnEffectFloor = 0;
+  std::int32_t m_bOnEffectFloor = 0;  // a floor effect acts in this sub-step
   std::int32_t m_nBlockItemWait = 0;  // sub-steps
   sHitBox m_ItemBox;
   std::vector<sBoxDisplay> m_vBoxDisplays;

@@ -61,12 +61,10 @@ int cPlayer::RunFlows(bool bDeathOnly) {
   m_bMovedByCommand = 0;
   m_bJumpHandled = 0;
   if (m_nMoveTypeGrace > 0) --m_nMoveTypeGrace;
-  if (m_nCrushGrace > 0) --m_nCrushGrace;
 
   const int dead = StepFlows(bDeathOnly, false);
   stage.m_pCurActor = nullptr;
   stage.m_pCurFlow = nullptr;
-  stage.m_pCurCommand = nullptr;
   // Flow changes of items taken during the step (cActor::m_vQueuedItemCommands).
   ApplyQueuedItemCommands(*this);
   EndFlowStep();

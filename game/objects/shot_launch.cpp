@@ -608,8 +608,6 @@ void FireBlockSummon(cActor& shooter, const cEdShot& shot) {
   cShotLaunch launch;
   sLaunch l{shooter, CMD_SUMMON_BLOCK, shot, launch};
   l.pBlock = block;
-  if (shot.m_nBlockMode == BLOCK_SUMMON_PLACE_OR_REMOVE)
-    g_pStageScene->m_nBlockToggle2 = g_pStageScene->m_nBlockToggle1;
   Summon(l, kTileSize);
 }
 

@@ -12,7 +12,6 @@ constexpr int kMargin = 10;
 
 void cScrollAxis::SetUp(int nAxis, int nCells, int nExtra) {
   nCells = std::max(nCells, 0);
-  m_nAxis = nAxis;
   m_nView = nAxis == 0 ? kScreenWidth : kScreenHeight;
   m_nMargin = kMargin;
   // On both axes, as the stored extents count; any stored extent wraps as stored.

@@ -16,7 +16,6 @@
 struct cScrollAxis {
   double m_dPos = 0;                     // map pixel at the left (top) screen edge
   std::int32_t m_bClamped = 0;           // the last Clamp hit a limit
-  std::int32_t m_nAxis = 0;              // 0 horizontal, 1 vertical
   std::int32_t m_nView = kScreenWidth;   // the screen along the axis
   std::int32_t m_nMin = 0;               // limits of the view
   std::int32_t m_nMax = 0;

@@ -70,7 +70,6 @@ void cStagePlay::SetMapSize(int nCellsX, int nCellsY, int nExtraX, int nExtraY) 
   nCellsY = std::max(nCellsY, 0);
   m_ScrollX.SetUp(0, nCellsX, nExtraX);
   m_ScrollY.SetUp(1, nCellsY, nExtraY);
-  m_nStageWidth = nCellsX * kTileSize;
   cMapCell empty;
   empty.m_Block.m_nGraphicNo = 0;
   empty.m_Block.m_nCollision = 0;

@@ -140,7 +140,6 @@ class cStagePlay {
   // State.
   cActor* m_pCurActor = nullptr;
   cFlowInstance* m_pCurFlow = nullptr;
-  cCommandInstance* m_pCurCommand = nullptr;
   // The hero (element 0 of the players), every actor's first target.
   cActor* m_pHero = nullptr;
   std::vector<std::int32_t> m_vStageVar;  // each in -999999..999999
@@ -176,13 +175,10 @@ class cStagePlay {
   std::list<cPicture> m_PictureList;
   std::int32_t m_bItemMessageFollows = 0;
   std::int32_t m_nShotSerial = 0;
-  std::int32_t m_nFrameCount = 0;
-  std::int32_t m_nBlockToggle1 = 0;
-  std::int32_t m_nBlockToggle2 = 0;
+  std::int32_t m_nFrameCount = 0;  // play frames since the stage's set-up
   std::int32_t m_nSubStep = 0;  // 1 to the sub-steps per frame
-  std::vector<sBltColour> m_vColourCycle;  // per colour index, filled each frame
+  std::vector<sBltColour> m_vColourCycle;  // per colour-change index, taken from the cycle each frame
   std::vector<std::uint8_t> m_vGroupSwitch;
-  std::int32_t m_nStageWidth = 0;  // pixels
 };
 
 extern cStagePlay* g_pStageScene;

@@ -40,7 +40,6 @@ void cScreenTone::Start(const std::int32_t (&p)[8]) {
   m_nPrevRed = m_nRed;
   m_nPrevGreen = m_nGreen;
   m_nPrevBlue = m_nBlue;
-  m_nPrevIntensity = m_nIntensity;
   m_nPrevStrength = m_nStrength;
   m_bReturn = p[4];
   const std::int64_t frames = static_cast<std::int64_t>(p[5]) * kFramesPerTenth;

@@ -39,7 +39,6 @@ class cScreenTone {
   std::int32_t m_nStrength = 255;
   // The tone in force when the last one started.
   std::uint8_t m_nPrevRed = 0, m_nPrevGreen = 0, m_nPrevBlue = 0;
-  std::int32_t m_nPrevIntensity = 0;
   std::int32_t m_nPrevStrength = 255;
 
  private:

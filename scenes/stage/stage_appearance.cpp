@@ -37,10 +37,7 @@ void cStageScene::UpdateAppearance(bool bNewFrame) {
   for (cCharacter& chara : m_CharacterList) {
     // Appearance conditions read no trigger flags: clearing them here is as
     // clearing them all before the walk. A dying character keeps its own.
-    if (bNewFrame) {
-      if (!chara.m_bDying) chara.ResetFlowFrameFlags();
-      chara.m_bBlockChanged1 = chara.m_bBlockChanged2 = 0;
-    }
+    if (bNewFrame && !chara.m_bDying) chara.ResetFlowFrameFlags();
     if (CheckCharacterCondition(chara)) {
       chara.m_bAppeared = 1;
       chara.m_bOnScreen = chara.IsOnScreen() ? 1 : 0;
@@ -74,6 +71,7 @@ void cStageScene::UpdateAppearance(bool bNewFrame) {
 }
 
 int cStageScene::ApplyFloorEffect(cPlayer& player) {
+  player.m_bOnEffectFloor = 0;
   if (player.m_bFlying) return 0;
   const cEdStage& stage = g_LoadedStage;
   cMapCell* floor = player.m_pFloorCell;
@@ -108,6 +106,9 @@ int cStageScene::ApplyFloorEffect(cPlayer& player) {
     if (block.m_nEffect != FLOOR_NO_JUMP) player.m_bNoJumpFloor = 0;
   }
   if (player.m_nFloorEffectCount != 0) {
+    // The hero's horizontal move of this sub-step also scales its added
+    // speed on a speed-change floor.
+    player.m_bOnEffectFloor = 1;
     switch (player.m_nFloorEffect) {
       case FLOOR_SPEED_CHANGE:
         player.m_dVX *= player.m_dFloorEffectValue;

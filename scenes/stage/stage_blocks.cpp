@@ -68,7 +68,7 @@ int cStageScene::CheckCellOccupants(int nIndex, int nColumn, int nRow, const cEd
   const double top = nRow * 32.0, bottom = nRow * 32.0 + 32 - 0.1;
   const auto squeezed = [&](cActor& actor) {
     if (GetCollision(cell, actor.m_nTeam) == 0 || !Overlaps(actor, left, top, right, bottom)) return false;
-    actor.m_nCrushGrace = 2;
+    actor.m_nMoveTypeGrace = 2;
     return true;
   };
   if (m_pHero && !m_pHero->m_bDying && squeezed(*m_pHero) && shot.m_bProtectPlayer) return 1;

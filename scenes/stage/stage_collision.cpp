@@ -179,6 +179,15 @@ int cStageScene::CollideTileTop(cActor& actor) {
   return 0;
 }
 
+void cStageScene::SetFloorCell(cActor& actor, cMapCell* pCell) {
+  actor.m_pFloorCell = pCell;
+  // The index stays while the actor is over nothing: one at rest sinks into
+  // its floor over a few sub-steps, and its floor cell is none until then.
+  if (!pCell) return;
+  const auto index = pCell - m_vPlayMap.data();
+  actor.m_nFloorCell = index >= 0 && static_cast<std::size_t>(index) < m_vPlayMap.size() ? static_cast<int>(index) : -1;
+}
+
 cMapCell& cStageScene::BottomEdgeCell(cActor& actor) {
   const int y = TruncToInt(actor.m_dBottom);
   return FindEdgeCell(actor, TruncToInt(actor.m_dX), y, TruncToInt(actor.m_dRight), y);
@@ -187,8 +196,7 @@ cMapCell& cStageScene::BottomEdgeCell(cActor& actor) {
 int cStageScene::LandOnFloorCell(cActor& actor, int nKind) {
   if (nKind == 1 && FliesAndDies(actor)) return 2;
   // The hero stands on the cell under its middle among equal kinds.
-  if (!IsStageCharacter(actor)) actor.m_pFloorCell = &FindFloorCellCentred(actor);
-  actor.m_pLandedCell = actor.m_pFloorCell;
+  if (!IsStageCharacter(actor)) SetFloorCell(actor, &FindFloorCellCentred(actor));
   if (nKind == 2 && (!IsStageCharacter(actor) || FliesAndDies(actor))) return 2;
   actor.LandOnBlock();
   return 0;
@@ -197,10 +205,9 @@ int cStageScene::LandOnFloorCell(cActor& actor, int nKind) {
 int cStageScene::CollideTileBottom(cActor& actor) {
   if (FliesThrough(actor)) return 0;
   cMapCell& cell = BottomEdgeCell(actor);
-  actor.m_pFloorCell = &cell;
   const int kind = CollisionAt(cell, actor);
+  SetFloorCell(actor, kind != 0 ? &cell : nullptr);
   if (kind == 0) {
-    actor.m_pFloorCell = nullptr;
     // Counted up to the fall delay and kept there.
     if (actor.m_nFallCount < g_LoadedStage.m_nSubSteps8) ++actor.m_nFallCount;
     if (actor.m_nFallCount >= g_LoadedStage.m_nSubSteps8) {
@@ -219,7 +226,7 @@ int cStageScene::CollideTileBottom(cActor& actor) {
 
 int cStageScene::CollideTilesY(cActor& actor) {
   if (FliesThrough(actor)) return 0;
-  actor.m_pFloorCell = nullptr;
+  SetFloorCell(actor, nullptr);
   const bool bottomFirst = FliesAndStops(actor) || actor.m_dVY > 0;
   const int first = bottomFirst ? CollideTileBottom(actor) : CollideTileTop(actor);
   if (first != 0) return first;
@@ -231,7 +238,7 @@ int cStageScene::RecheckTilesY(cActor& actor) {
   cMapCell& cell = BottomEdgeCell(actor);
   const int kind = CollisionAt(cell, actor);
   if (kind == 1 || kind == 2) {
-    actor.m_pFloorCell = &cell;
+    SetFloorCell(actor, &cell);
     if (LandOnFloorCell(actor, kind) != 0) return 2;
   }
   return CollideTileTop(actor);

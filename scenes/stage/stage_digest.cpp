@@ -50,7 +50,7 @@ std::string StageDigestJson(const cStageScene& scene) {
   std::string json = "{";
   Add(json, "state", scene.m_nState);
   Add(json, "step", scene.m_nStep);
-  Add(json, "stage_frame", scene.m_nStageFrame);
+  Add(json, "stage_frame", scene.m_nFrameCount);
   Add(json, "sub_steps", scene.m_nSubStepCount);
   Add(json, "hero", scene.m_pHero ? ActorJson(*scene.m_pHero) : std::string("null"));
   std::string characters = "[";

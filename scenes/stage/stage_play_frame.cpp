@@ -11,6 +11,7 @@
 #include "base/report.h"
 #include "base/requests.h"
 #include "base/timer.h"
+#include "game/core/numeric.h"
 #include "model/definitions/flow.h"
 #include "model/settings/system_data.h"
 #include "model/stage/stage.h"
@@ -99,7 +100,7 @@ void cStageScene::Play() {
   }
   // A replay save dialog ran: nothing else this frame.
   if (CheckReplaySaveKeys(g_SceneManager.m_nPlayStart)) return;
-  ++m_nStageFrame;
+  m_nFrameCount = WrapAdd32(m_nFrameCount, 1);
   if (!TakeInput()) return;
   CountPlayTime();
   if (CountDownTime(-1) == 1 && m_pHero && !m_pHero->m_bDying) {
@@ -108,10 +109,7 @@ void cStageScene::Play() {
     return;
   }
   // The other characters' flags are cleared by the first sub-step's walk.
-  if (m_pHero) {
-    m_pHero->ResetFlowFrameFlags();
-    m_pHero->m_bBlockChanged1 = m_pHero->m_bBlockChanged2 = 0;
-  }
+  if (m_pHero) m_pHero->ResetFlowFrameFlags();
   // A frame that a sub-step ended early keeps the picture before it.
   const int subSteps = g_LoadedStage.m_nSubSteps;
   for (int k = 1; k <= subSteps; ++k) {
@@ -148,7 +146,7 @@ bool cStageScene::StepCharacter(std::list<cCharacter>::iterator& it, bool bBlock
   cCharacter& chara = *it;
   chara.FireTrigger(TRIGGER_ALWAYS);
   if (chara.RunFlows(false)) {
-    if (!bBlockPass && chara.m_bRemove) {
+    if (!bBlockPass && chara.m_bVanish) {
       it = EraseCharacter(it);
       return true;
     }
@@ -218,16 +216,16 @@ bool cStageScene::StepHero() {
   if (CollideTilesY(hero) == 2) return KillHero("Dead 4");
   if (KeepPlayerInViewY(hero) == 2) return KillHero("Dead 5");
   const auto squeezeTest = [&](const char* tag) {
-    if (!Squeezed(hero) || hero.m_nCrushGrace != 0) return true;
+    if (!Squeezed(hero) || hero.m_nMoveTypeGrace != 0) return true;
     ErrorLogF("Player[P1].LRUD = %d,%d,%d,%d", hero.m_bHitLeft, hero.m_bHitRight, hero.m_bHitTop, hero.m_bHitBottom);
     hero.RestorePosition();
     return KillHero(tag);
   };
   if (!squeezeTest("Dead SP")) return false;
-  if (CollideCharacters(hero) == 2 && !hero.m_bDying && hero.m_nCrushGrace == 0) return KillHero("Dead 6");
-  if ((hero.m_bHitLeft || hero.m_bHitRight) && RecheckTilesX(hero) == 2 && !hero.m_bDying && hero.m_nCrushGrace == 0)
+  if (CollideCharacters(hero) == 2 && !hero.m_bDying && hero.m_nMoveTypeGrace == 0) return KillHero("Dead 6");
+  if ((hero.m_bHitLeft || hero.m_bHitRight) && RecheckTilesX(hero) == 2 && !hero.m_bDying && hero.m_nMoveTypeGrace == 0)
     return KillHero("Dead 7");
-  if ((hero.m_bHitTop || hero.m_bHitBottom) && RecheckTilesY(hero) == 2 && !hero.m_bDying && hero.m_nCrushGrace == 0)
+  if ((hero.m_bHitTop || hero.m_bHitBottom) && RecheckTilesY(hero) == 2 && !hero.m_bDying && hero.m_nMoveTypeGrace == 0)
     return KillHero("Dead 8");
   if (!squeezeTest("Dead 9")) return false;
   hero.DecayImpactX();

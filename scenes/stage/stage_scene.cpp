@@ -49,6 +49,7 @@ cStageScene::cStageScene() {
   m_DDTarget.SetImageSet(SURFACES_SWORD, &g_vecSwordSD);
   m_DDTarget.SetImageSet(SURFACES_EFFECT, &g_vecEffectSD);
   m_DDTarget.SetPictureSet(&g_lstPictureSD);
+  TakeCycleColours();
 }
 
 cStageScene::~cStageScene() {

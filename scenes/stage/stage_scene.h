@@ -134,6 +134,9 @@ class cStageScene : public cScene, public cStagePlay {
   // drawn without advancing; bTimeSound: the time limit may sound;
   // bSystemText: the hint line of a direct start or a test play.
   void Draw(int bPlaying, int bPaused, int bTimeSound, int bSystemText);
+  // The stage's copy of the cycling colours the characters are drawn with,
+  // taken once a frame.
+  void TakeCycleColours();
   // The hero, items, characters and shots: by priority layer (0 to 7)
   // when the stage asks for it, else in one pass (nLayer -1).
   void DrawObjects(bool bPaused);
@@ -226,7 +229,8 @@ class cStageScene : public cScene, public cStagePlay {
 
   // Block changes (stage_blocks.cpp).
   // 1 when a protected object overlaps the cell (the change is undone);
-  // every object the new block would squeeze gets a crush grace of 2.
+  // every object the new block would squeeze gets a squeeze grace of 2
+  // (m_nMoveTypeGrace).
   int CheckCellOccupants(int nIndex, int nColumn, int nRow, const cEdShot& shot);
 
   // Tile collision (stage_collision.cpp): results 0, or 2 when the actor
@@ -334,7 +338,6 @@ class cStageScene : public cScene, public cStagePlay {
   std::int32_t m_nPauseState = 0;
   std::int32_t m_nPauseStep = 0;
   std::int32_t m_bItemCommand = 0;
-  std::int32_t m_nPlayerCount = 0;
   std::int32_t m_nSubStepCount = 0;
   std::vector<std::int32_t> m_vHitSchedule;  // 1 for the sub-steps that test shot hits
   std::int32_t m_nPlayFrames = 0;
@@ -350,7 +353,6 @@ class cStageScene : public cScene, public cStagePlay {
   std::uint32_t m_nObjectsCleared = 0;
   std::int32_t m_abScreenOutOn[3] = {0, 0, 0};  // characters, block characters, items
   std::vector<std::int32_t> m_vChangedCells;
-  std::int32_t m_nStageFrame = 0;
   std::int32_t m_bNewRecord = 0;
   std::vector<std::int32_t> m_vRankPosition;
   std::vector<std::int32_t> m_vRankValue;
@@ -371,6 +373,9 @@ class cStageScene : public cScene, public cStagePlay {
 
   // Tile collision.
   int CollideTileSide(cActor& actor, bool bRight);
+  // The floor cell, and the index in the play map of the last one (-1: a
+  // cell past the map).
+  void SetFloorCell(cActor& actor, cMapCell* pCell);
   cMapCell& BottomEdgeCell(cActor& actor);
   int LandOnFloorCell(cActor& actor, int nKind);
   // Block characters.

@@ -80,8 +80,11 @@ void cStageScene::Draw(int bPlaying, int bPaused, int bTimeSound, int bSystemTex
   DrawTimeLimit(*this, &g_sdBackBuffer, bTimeSound);
   if (bSystemText) DrawSystemText();
   CyclePalette();
+  TakeCycleColours();
   m_Tone.Update(bPaused);
 }
+
+void cStageScene::TakeCycleColours() { m_vColourCycle.assign(g_CycleColour.begin(), g_CycleColour.end()); }
 
 void cStageScene::DrawObjects(bool bPaused) {
   if (m_nInStageLoops == 0) ApplyLoopErasures();

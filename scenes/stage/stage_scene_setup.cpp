@@ -143,7 +143,7 @@ int cStageScene::TakeLife(cSaveData& progress) {
 
 void cStageScene::SetStage(int bRestore, int bFirst) {
   ErrorLog("In SetStage");
-  m_nStageFrame = 0;
+  m_nFrameCount = 0;
   ClearObjects();
   // Every start is a fresh play: block toggles and the key histories of an
   // earlier play never reach this one (a replay depends on nothing before).
@@ -197,7 +197,6 @@ void cStageScene::SetStage(int bRestore, int bFirst) {
     return;
   }
 
-  m_nPlayerCount = 1;
   PlaceHero();
   m_vStageVar.assign(kStageVarCount, 0);
   SpawnPlacedObjects();

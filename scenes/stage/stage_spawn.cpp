@@ -220,7 +220,7 @@ void cStageScene::FireStartTriggers() {
   if (m_pHero) m_pHero->FireTrigger(TRIGGER_BEFORE_STAGE_START);
   for (auto it = m_CharacterList.begin(); it != m_CharacterList.end();) {
     it->FireTrigger(TRIGGER_BEFORE_STAGE_START);
-    if (it->m_bRemove) {
+    if (it->m_bVanish) {
       it = EraseCharacter(it);
     } else if (it->m_nHp <= 0) {
       HandleDeath(*it);

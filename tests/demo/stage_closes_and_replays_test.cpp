@@ -210,11 +210,11 @@ TEST_P(StageCloseTest, ReachesTheWindowOnceSavesNothingAndLeavesLaterFramesHarml
   if (c.expect) (this->*c.expect)();
 
   // The game thread would stop now; frames that still come do no harm.
-  const int stageFrame = stage ? stage->m_nStageFrame : 0;
+  const int stageFrame = stage ? stage->m_nFrameCount : 0;
   RemoveInputScript();
   Harness().Frames(60);
   if (c.quit) {
-    EXPECT_EQ(Harness().Stage()->m_nStageFrame, stageFrame);
+    EXPECT_EQ(Harness().Stage()->m_nFrameCount, stageFrame);
   }
   EXPECT_EQ(WrittenFiles(before, ReadFolderState(m_Folder.path())).size(), static_cast<std::size_t>(c.writes));
   EXPECT_TRUE(Harness().Boxes().Shown().empty());

@@ -63,7 +63,7 @@ TEST_F(StageCollisionTest, TheHeroStandsOnTheCellUnderItsMiddleACharacterOnTheEd
   MoveTo(hero, 496, Pixel(7) - 32 + 3);
   EXPECT_EQ(Scene().CollideTilesY(hero), 0);
   EXPECT_EQ(hero.m_pFloorCell, &Cell(6, 7));
-  EXPECT_EQ(hero.m_pLandedCell, &Cell(6, 7));
+  EXPECT_EQ(hero.m_nFloorCell, &Cell(6, 7) - Scene().m_vPlayMap.data()) << "its index in the map";
   EXPECT_DOUBLE_EQ(hero.m_dY, Pixel(7) - 32) << "the box ends on the cell edge";
 
   cCharacter& chara = Walker();
@@ -138,7 +138,7 @@ TEST_F(StageCollisionTest, TheRecheckLandsCharactersOnDeadlyCellsAndKillsTheHero
     cActor& actor = Actor(hero);
     MoveTo(actor, Pixel(20), Pixel(8) - 30);
     EXPECT_EQ(Scene().RecheckTilesY(actor), hero ? 2 : 0) << hero;
-    EXPECT_EQ(actor.m_pLandedCell, &Cell(20, 8));
+    EXPECT_EQ(actor.m_pFloorCell, &Cell(20, 8));
     if (!hero) {
       EXPECT_DOUBLE_EQ(actor.m_dBottom, Pixel(8) - 1);
     }
@@ -251,7 +251,7 @@ TEST_F(StageCollisionTest, TheHeroFallsOntoTheFloorAndWalksIntoAWall) {
   EXPECT_DOUBLE_EQ(hero.m_dY, y);
   EXPECT_EQ(static_cast<int>(hero.m_dBottom), Pixel(14) - 1) << "standing on the floor's top edge";
   EXPECT_EQ(hero.m_bFalling, 0);
-  EXPECT_EQ(hero.m_pLandedCell, &Cell(3, 14));
+  EXPECT_EQ(hero.m_nFloorCell, &Cell(3, 14) - Scene().m_vPlayMap.data()) << "the last floor cell";
 
   Put(6, 13, 1);
   hero.m_dAccelX = 1.5;

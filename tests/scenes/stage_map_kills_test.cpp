@@ -4,13 +4,18 @@
 // character. Each requests the character death sound once and goes through
 // the death handling: it stays in the stage, dying, for its death display
 // even with the keep-dying switch off, and the drawing removes it after.
+// A character that vanishes leaves without a death.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
 #include "model/database/effect_kinds.h"
+#include "model/definitions/command.h"
+#include "model/definitions/condition.h"
+#include "model/definitions/flow.h"
 #include "model/settings/system_data.h"
+#include "model/user/save_data.h"
 #include "support/definition_builders.h"
 #include "support/play_stage.h"
 
@@ -108,5 +113,44 @@ INSTANTIATE_TEST_SUITE_P(
                       return t.AddCharacter(def, 10, 13);
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A character that vanishes by its own flow leaves the stage at once and
+// does not die: no death sound, no score, no death display, even with the
+// keep-dying switch on.
+class VanishTest : public PlayStageTest {
+ protected:
+  void SetUp() override {
+    PlayStageTest::SetUp();
+    m_nSavedKeep = g_SystemData.m_bKeepDeadCharas;
+    g_SystemData.m_bKeepDeadCharas = 1;
+  }
+  void TearDown() override {
+    g_SystemData.m_bKeepDeadCharas = m_nSavedKeep;
+    PlayStageTest::TearDown();
+  }
+  static cEdChara Vanishing() {
+    cEdChara def = CharacterDef(1);
+    def.m_nScore = 100;
+    def.m_vFlow.push_back(FlowBuilder(TRIGGER_ALWAYS).Command(
+        CommandBuilder(CMD_STATUS_OPERATION2).Param(0, STATUS_TARGET_SELF).Param(1, STATUS2_VANISH)));
+    return def;
+  }
+
+  std::int32_t m_nSavedKeep = 0;
+};
+
+TEST_F(VanishTest, AVanishingCharacterLeavesWithoutDying) {
+  const std::int32_t score = g_SaveData.m_nScore;
+  const cEdChara def = Vanishing();
+  AddCharacter(def, 8, 13);
+  ASSERT_TRUE(Scene().RunSubStep(1));
+  EXPECT_TRUE(Scene().m_CharacterList.empty());
+  EXPECT_EQ(std::count(m_Window.sounds.begin(), m_Window.sounds.end(), kCharacterDeathSound), 0);
+  EXPECT_EQ(g_SaveData.m_nScore, score);
+}
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "model/stage/stage.h"
 #include "scenes/stage/stage_scene.h"
 #include "support/condition_builders.h"
+#include "support/definition_builders.h"
 #include "support/front_end_harness.h"
 #include "support/play_stage.h"
 #include "support/scoped_database.h"
@@ -86,7 +87,7 @@ TEST_F(StageMapTest, ProtectSwitchesKeepTheCellOverTheHero) {
     shot.m_bProtectPlayer = static_cast<std::uint8_t>(protect);
     m_Scene->ChangeBlock(Pixel(3), Pixel(13), 0, shot, Solid(7));
     EXPECT_EQ(Cell(3, 13).m_Block.m_nGraphicNo, protect ? 0 : 7) << protect;
-    EXPECT_EQ(hero.m_nCrushGrace, 2) << protect;
+    EXPECT_EQ(hero.m_nMoveTypeGrace, 2) << protect;
   }
   // A block the hero's team passes neither protects nor squeezes it.
   m_Scene->SetStage(1, 0);
@@ -96,28 +97,75 @@ TEST_F(StageMapTest, ProtectSwitchesKeepTheCellOverTheHero) {
   passed.m_nPassTeam = 0;
   m_Scene->ChangeBlock(Pixel(3), Pixel(13), 0, shot, passed);
   EXPECT_EQ(Cell(3, 13).m_Block.m_nGraphicNo, 7);
-  EXPECT_EQ(hero.m_nCrushGrace, 0);
+  EXPECT_EQ(hero.m_nMoveTypeGrace, 0);
 }
 
-// The grace runs down with each step of the actor's flows: one a sub-step
-// for those that act, none for a dying character, which acts no more.
-TEST_F(StageMapTest, TheCrushGraceRunsDownWithTheActorsFlowSteps) {
-  const cEdChara def = CharacterDef(1);
+// The grace a block change gives runs down with each step of the actor's
+// flows: one a sub-step for those that act, none for a dying character,
+// which acts no more. Everyone here flies through blocks, so that nobody
+// is squeezed by the blocks placed over them.
+class GraceCountdownTest : public PlayStageTest {
+ protected:
+  void AdjustStage(cEdStage& stage) override { stage.m_vPlacedCharas[0].m_nFlying = FLYING_THROUGH_BLOCKS; }
+};
+
+TEST_F(GraceCountdownTest, TheGraceRunsDownWithTheActorsFlowSteps) {
+  cEdChara def = CharacterDef(1);
+  def.m_nFlying = FLYING_THROUGH_BLOCKS;
   cCharacter& acting = AddCharacter(def, 12, 13);
   cCharacter& idle = AddCharacter(def, 16, 13);
-  idle.m_bDying = 1;
+  cEdShot place;
+  for (int column : {3, 12, 16}) m_Scene->ChangeBlock(Pixel(column), Pixel(13), 0, place, Solid(7));
   for (cActor* actor : {static_cast<cActor*>(&Hero()), static_cast<cActor*>(&acting), static_cast<cActor*>(&idle)})
-    actor->m_nCrushGrace = 3;
+    ASSERT_EQ(actor->m_nMoveTypeGrace, 2);
+  idle.m_bDying = 1;
   m_Scene->RunSubStep(1);
-  EXPECT_EQ(Hero().m_nCrushGrace, 2);
-  EXPECT_EQ(acting.m_nCrushGrace, 2);
-  EXPECT_EQ(idle.m_nCrushGrace, 3);
+  EXPECT_EQ(Hero().m_nMoveTypeGrace, 1);
+  EXPECT_EQ(acting.m_nMoveTypeGrace, 1);
+  EXPECT_EQ(idle.m_nMoveTypeGrace, 2);
   m_Scene->RunSubStep(2);
-  m_Scene->RunSubStep(3);
-  m_Scene->RunSubStep(4);
-  EXPECT_EQ(Hero().m_nCrushGrace, 0);
-  EXPECT_EQ(acting.m_nCrushGrace, 0);
+  EXPECT_EQ(Hero().m_nMoveTypeGrace, 0);
+  EXPECT_EQ(acting.m_nMoveTypeGrace, 0);
+  EXPECT_EQ(idle.m_nMoveTypeGrace, 2);
 }
+
+// A hero whose movement type changes in a sub-step is not killed for being
+// squeezed in it: its flying box, wider than its walking one, is caught
+// between two walls as its own flow makes it fly, stopped by blocks. A hero
+// as wide that keeps walking is killed.
+struct MoveTypeCase {
+  const char* name;
+  int toType;
+  int walkingWidth;
+  bool dies;
+};
+class MoveTypeGraceTest : public PlayStageTest, public testing::WithParamInterface<MoveTypeCase> {
+ protected:
+  void AdjustStage(cEdStage& stage) override {
+    stage.m_nPlayerFlySizeW = stage.m_nPlayerFlyBox1W = 40;
+    stage.m_nPlayerSizeW = stage.m_nPlayerBox1W = GetParam().walkingWidth;
+    stage.m_vPlacedCharas[0].m_vFlow.push_back(
+        FlowBuilder(TRIGGER_ALWAYS)
+            .Command(CommandBuilder(CMD_STATUS_OPERATION2)
+                         .Param(0, STATUS_TARGET_SELF)
+                         .Param(1, STATUS2_FLYING)
+                         .Param(2, GetParam().toType)));
+  }
+};
+
+TEST_P(MoveTypeGraceTest, SpareTheHeroSqueezedAsItsMovementTypeChanges) {
+  Put(2, 13, 1);
+  Put(4, 13, 1);
+  m_Scene->RunSubStep(1);
+  EXPECT_EQ(Hero().m_nWidth, 40);
+  EXPECT_EQ(Hero().m_bHitLeft && Hero().m_bHitRight, true) << "squeezed";
+  EXPECT_EQ(Hero().m_bDying, GetParam().dies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoveTypeGraceTest,
+                         testing::Values(MoveTypeCase{"StartsFlying", FLYING_STOPPED_BY_BLOCKS, 32, false},
+                                         MoveTypeCase{"KeepsWalking", FLYING_OFF, 40, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StageMapTest, LaunchPointsOutsideTheMapChangeNothing) {
   const std::vector<cMapCell> before = m_Scene->m_vPlayMap;
@@ -167,17 +215,26 @@ TEST_F(StageMapTest, AOnceConditionKeepsItsBlockAfterTheVariableChangesBack) {
 
 class FloorEffectTest : public StageMapTest {
  protected:
-  // The hero stands on a floor cell with this effect.
+  // The hero, set up afresh on its floor cell (3, 14) with this effect,
+  // found under its feet by the floor pass as it sinks into it.
   cPlayer& StandOn(int effect, int value) {
+    m_Scene->SetStage(1, 0);
     cMapCell& floor = Cell(3, 14);
     floor.m_Block.m_nEffect = static_cast<std::int8_t>(effect);
     floor.m_Block.m_nEffectValue = value;
-    cPlayer& hero = m_Scene->m_Player;
-    hero.m_pFloorCell = &floor;
-    hero.m_nFloorEffectCount = 0;
-    hero.m_dVX = 2.0;
+    cPlayer& hero = Hero();
     hero.m_dVY = 0;
+    MoveTo(hero, Pixel(3), Pixel(13) + 1);
+    m_Scene->CollideTilesY(hero);
+    EXPECT_EQ(hero.m_pFloorCell, &floor);
+    hero.m_dVX = 2.0;
     return hero;
+  }
+  // Takes the hero off the ground: the floor pass finds nothing under it.
+  void Lift(cPlayer& hero) {
+    MoveTo(hero, Pixel(3), Pixel(8));
+    m_Scene->CollideTilesY(hero);
+    ASSERT_EQ(hero.m_pFloorCell, nullptr);
   }
 };
 
@@ -192,11 +249,59 @@ TEST_F(FloorEffectTest, SpeedAndConveyorsActForOneFrameOfSubSteps) {
     m_Scene->ApplyFloorEffect(hero);
     EXPECT_DOUBLE_EQ(hero.m_dVX, c.vx) << c.effect;
     EXPECT_EQ(hero.m_nFloorEffectCount, 3) << c.effect;
+    EXPECT_EQ(hero.m_bOnEffectFloor, 1) << c.effect;
     // Off the block, the effect goes on for the rest of the frame.
-    hero.m_pFloorCell = nullptr;
+    Lift(hero);
     for (int i = 0; i < 3; ++i) m_Scene->ApplyFloorEffect(hero);
     EXPECT_EQ(hero.m_nFloorEffectCount, 0);
+    EXPECT_EQ(hero.m_bOnEffectFloor, 1) << "the last sub-step of the effect";
     EXPECT_DOUBLE_EQ(hero.m_dVY, 1.0) << "the landing test sees the floor again";
+    m_Scene->ApplyFloorEffect(hero);
+    EXPECT_EQ(hero.m_bOnEffectFloor, 0) << c.effect;
+  }
+}
+
+// While a speed-change floor acts, the hero's move scales its added speed
+// by the floor's factor: per sub-step by SpeedStepRate(4 / u) x (factor - 1),
+// never past 0. A conveyor, or a floor left a frame ago, leaves it alone.
+TEST_F(FloorEffectTest, ASpeedChangeFloorScalesTheAddedSpeed) {
+  struct Case {
+    const char* name;
+    int effect, value;
+    bool lifted;
+    double accel;
+    int step;  // the added speed's size grows (1), shrinks (-1) or stays (0)
+    bool stops;
+  };
+  for (const Case& c : {Case{"FasterRight", 3, 150, false, 1.0, 1, false},
+                        Case{"FasterLeft", 3, 150, false, -1.0, 1, false},
+                        Case{"SlowerRight", 3, 50, false, 1.0, -1, false},
+                        Case{"SlowerRightStopsAtZero", 3, 0, false, 0.003, -1, true},
+                        Case{"SlowerLeftStopsAtZero", 3, 0, false, -0.003, -1, true},
+                        Case{"ConveyorIsNotAFactor", 4, 150, false, 1.0, 0, false},
+                        Case{"LeftTheFloor", 3, 150, true, 1.0, 0, false}}) {
+    cPlayer& hero = StandOn(c.effect, c.value);
+    if (c.lifted) {
+      m_Scene->ApplyFloorEffect(hero);
+      Lift(hero);
+      for (int i = 0; i < 4; ++i) m_Scene->ApplyFloorEffect(hero);
+    } else {
+      m_Scene->ApplyFloorEffect(hero);
+    }
+    hero.m_bDecayAccelX = 0;
+    hero.m_dAccelX = c.accel;
+    hero.m_dVX = 0;
+    hero.MoveX();
+    const double unit = g_LoadedStage.m_dSubSteps;
+    const double k = (4 / unit) / unit / 60 * (c.value * 0.01 - 1.0);
+    if (c.stops) {
+      EXPECT_EQ(hero.m_dAccelX, 0) << c.name;
+    } else if (c.step == 0) {
+      EXPECT_EQ(hero.m_dAccelX, c.accel) << c.name;
+    } else {
+      EXPECT_DOUBLE_EQ(hero.m_dAccelX, c.accel > 0 ? c.accel + k : c.accel - k) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(hero.m_dVX, hero.m_dAccelX) << c.name;
   }
 }
 
@@ -220,34 +325,51 @@ TEST_F(FloorEffectTest, AnItemBlockGivesItsItemOnLandingAndOnceASecondWhileStood
   item.m_nSound = 5;
   g_LoadedStage.m_vPaletteItems = {cEdItem(), item};
   cPaletteScope palettes(nullptr, &g_LoadedStage);
-  cPlayer& hero = StandOn(0, 0);
-  hero.m_pFloorCell->m_Block.m_nItemKind = PALETTE_STAGE;
-  hero.m_pFloorCell->m_Block.m_nItemIndex = 1;
-  hero.m_nBlockItemWait = 0;
-  hero.m_bInAir = 0;
-  hero.m_nPrevFloorCell = hero.m_nFloorCell;
-  const int second = g_LoadedStage.m_nSubSteps * 60;
+  for (int column : {3, 4}) {
+    Cell(column, 14).m_Block.m_nItemKind = PALETTE_STAGE;
+    Cell(column, 14).m_Block.m_nItemIndex = 1;
+  }
+  cPlayer& hero = Hero();
+  const int subSteps = g_LoadedStage.m_nSubSteps;
+  const int second = subSteps * 60;
   std::vector<int> given;
-  const auto call = [&](int at) {
+  int at = 0;
+  // One sub-step of play: the hero lands on its floor in the floor pass.
+  const auto step = [&] {
     const std::size_t before = m_Window.sounds.size();
-    EXPECT_EQ(m_Scene->ApplyFloorItem(hero), 0);
+    ASSERT_TRUE(m_Scene->RunSubStep(at % subSteps + 1));
     for (std::size_t i = before; i < m_Window.sounds.size(); ++i)
       if (m_Window.sounds[i] == kItemSound) given.push_back(at);
+    ++at;
   };
-  for (int at = 0; at < 3 * second; ++at) call(at);
-  EXPECT_EQ(given, (std::vector<int>{0, second, 2 * second}));
+  // A hero at rest sinks into its floor and lands on it again every few
+  // sub-steps: the item comes at the first landing after each second.
+  for (int i = 0; i < 3 * second; ++i) step();
+  ASSERT_EQ(given.size(), 3u);
+  EXPECT_LT(given[0], 10);
+  for (std::size_t i = 1; i < given.size(); ++i) {
+    EXPECT_GE(given[i] - given[i - 1], second);
+    EXPECT_LT(given[i] - given[i - 1], second + 10);
+  }
 
+  // Onto the next cell of the block: the wait ends as the hero lands there.
   given.clear();
-  call(0);
-  hero.m_nFloorCell = hero.m_nPrevFloorCell + 1;  // onto the next cell of the block
-  call(1);
-  hero.m_nPrevFloorCell = hero.m_nFloorCell;
-  call(2);
-  hero.m_bInAir = 1;  // a jump
-  call(3);
-  hero.m_bInAir = 0;
-  call(4);
-  EXPECT_EQ(given, (std::vector<int>{0, 2, 4}));
+  MoveTo(hero, Pixel(4), hero.m_dY);
+  const int floorCell = hero.m_nFloorCell;
+  for (int i = 0; i < 10 && hero.m_nFloorCell == floorCell; ++i) step();
+  ASSERT_NE(hero.m_nFloorCell, floorCell);
+  EXPECT_EQ(hero.m_nBlockItemWait, 0);
+  EXPECT_DOUBLE_EQ(hero.m_dVY, 1.0) << "the landing test sees the floor again";
+  EXPECT_TRUE(given.empty());
+  step();
+  EXPECT_EQ(given, (std::vector<int>{at - 1}));
+
+  // A fall: the wait ends in the air and the landing gives the item.
+  given.clear();
+  MoveTo(hero, Pixel(4), Pixel(8));
+  for (int i = 0; i < 200 && given.empty(); ++i) step();
+  ASSERT_EQ(given.size(), 1u);
+  EXPECT_EQ(hero.m_pFloorCell, &Cell(4, 14));
   g_LoadedStage.m_vPaletteItems.clear();
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "game/objects/shot.h"
 #include "model/definitions/command.h"
 #include "model/settings/system_data.h"
+#include "model/user/save_data.h"
 #include "model/stage/palette_lookup.h"
 #include "support/condition_builders.h"
 #include "support/definition_builders.h"
@@ -206,6 +208,29 @@ TEST_F(PlayFrameRulesTest, ATimeLeftAtTheEndsOfIntStaysWithinTheLimit) {
   FramesTo(120);
   EXPECT_EQ(Scene().m_nTimeLeft, 0);
   EXPECT_EQ(Hero().m_bDying, 1);
+}
+
+// The stage counts its play frames from 0 at its set-up; a message window
+// that refreshes every third frame shows a changed variable on the third.
+TEST_F(PlayFrameRulesTest, AMessageRefreshesOnPlayFramesThatAreMultiplesOfItsInterval) {
+  const cSaveData saved = g_SaveData;
+  g_SaveData.m_vVariables.assign(COMMON_VARIABLE_COUNT, 0);
+  g_SaveData.m_vVariables[3] = 7;
+  Frame();
+  Scene().SetStage(1, 0);
+  EXPECT_EQ(Scene().m_nFrameCount, 0);
+  cMessageWindow& window = Scene().m_MessageList.emplace_back(*Scene().m_pTextTarget);
+  window.Setup(MESSAGE_TEXT, "#3C.", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, /*no opening*/ 1, /*expand*/ 1,
+               /*refresh*/ 1, /*interval*/ 3, 0, 0, 0, 0);
+  g_SaveData.m_vVariables[3] = 1234;
+  std::vector<std::string> shown;
+  for (int frame = 1; frame <= 3; ++frame) {
+    Frame();
+    shown.push_back(window.m_strText);
+  }
+  EXPECT_EQ(Scene().m_nFrameCount, 3);
+  EXPECT_EQ(shown, (std::vector<std::string>{"7", "7", "1234"}));
+  g_SaveData = saved;
 }
 
 // The play time counts hundredths of a second of play, 60 frames to the

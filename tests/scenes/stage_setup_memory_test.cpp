@@ -59,7 +59,7 @@ TEST_P(StageSetUpMemoryTest, TheSetUpStopsWithItsBoxAndTheProgramCloses) {
   const int state = scene.m_nState;
   for (int frame = 0; frame < 3; ++frame) scene.Frame();
   EXPECT_EQ(scene.m_nState, state);
-  EXPECT_EQ(scene.m_nStageFrame, 0);
+  EXPECT_EQ(scene.m_nFrameCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySetUp, StageSetUpMemoryTest,

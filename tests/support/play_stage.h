@@ -58,6 +58,7 @@ inline cEdChara BlockCharacterDef() {
 
 class PlayStageTest : public testing::Test {
  protected:
+  explicit PlayStageTest(const GraphicsMode& mode = kGraphicsModes[3]) : m_Window(mode) {}
   void SetUp() override {
     ASSERT_TRUE(m_Window.Started());
     g_CommonPalette.m_vBlocks.assign(1, cEdBlock());

@@ -159,7 +159,7 @@ std::map<int, std::string> StageHarness::PlayDigests(int frames) {
   for (int i = 0; i < frames; ++i) {
     Frame();
     const cStageScene* stage = Stage();
-    if (stage && stage->m_nState == STAGE_PLAY) digests[stage->m_nStageFrame] = Digest();
+    if (stage && stage->m_nState == STAGE_PLAY) digests[stage->m_nFrameCount] = Digest();
   }
   return digests;
 }

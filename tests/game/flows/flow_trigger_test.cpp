@@ -45,7 +45,6 @@ class TriggerTest : public testing::Test {
     m_Actor.StepFlows(false, true);
     m_Stage.m_pCurActor = nullptr;
     m_Stage.m_pCurFlow = nullptr;
-    m_Stage.m_pCurCommand = nullptr;
     m_Actor.EndFlowStep();
   }
 

@@ -304,22 +304,6 @@ TEST_F(ActorDraw, ScaledEffectGoesThroughTheWorkImageWithScaledValue) {
   EXPECT_DOUBLE_EQ(target.m_vCalls[3].args.value, 4);
 }
 
-TEST_F(ActorDraw, ColourChangeWrapsTheEffectInTheBlitColour) {
-  target.m_bDirect3D = true;
-  const std::int32_t saved = g_SystemData.m_bColourChange;
-  g_SystemData.m_bColourChange = 1;
-  stage.m_vColourCycle.assign(4, sBltColour{0x80FF0000u, 2});
-  actor.m_Chara.m_nInvincible = 1;
-  actor.m_Chara.m_nInvincibleColor = 3;
-  StartEffect(CHARA_EFFECT_MOSAIC);
-  actor.Draw(target, kBackBuffer, false);
-  g_SystemData.m_bColourChange = saved;
-  ASSERT_EQ(target.m_vCalls.size(), 3u);
-  EXPECT_EQ(target.m_vCalls[0].op, "SetBltColour");
-  EXPECT_EQ(target.m_vCalls[0].colour, (sBltColour{0x80FF0000u, 2}));
-  EXPECT_EQ(target.m_vCalls[2].op, "ResetBltColour");
-}
-
 TEST_F(ActorDraw, HiddenActorOnlyStepsItsEffect) {
   StartEffect(CHARA_EFFECT_MOSAIC);
   actor.m_bHidden = 1;

@@ -231,7 +231,6 @@ TEST_P(CharacterRunFlowsExit, LeavesNoCurrentActorFlowOrCommandBehind) {
   EXPECT_EQ(chara.RunFlows(false), c.result);
   EXPECT_EQ(stage.m_pCurActor, nullptr);
   EXPECT_EQ(stage.m_pCurFlow, nullptr);
-  EXPECT_EQ(stage.m_pCurCommand, nullptr);
   // The deferred deletion runs on every exit too.
   EXPECT_EQ(chara.m_vFlows.size(), 1u);
   EXPECT_EQ(chara.m_bFlowDeleted, 0);

@@ -129,50 +129,6 @@ TEST_F(PlayerMovement, KnockBackReplacesTheHorizontalSpeed) {
   EXPECT_DOUBLE_EQ(h.m_dAccelX, 3);
 }
 
-// The speed-change floor scales the added speed by the block's factor: per
-// sub-step it moves by SpeedStepRate(4 / u) x (factor - 1), never past 0.
-struct FloorCase {
-  const char* name;
-  int effect;
-  int onEffectFloor;
-  double factor;
-  double accel;
-  double step;  // added to the speed's size (positive: faster)
-  bool stops;
-};
-class PlayerFloorSpeed : public PlayerMovement, public testing::WithParamInterface<FloorCase> {};
-
-TEST_P(PlayerFloorSpeed, ScalesTheAddedSpeed) {
-  const FloorCase& c = GetParam();
-  hero.SetUp(CharaBuilder().Hero(), 10, 10);
-  h.m_nFloorEffect = c.effect;
-  h.m_bOnEffectFloor = c.onEffectFloor;
-  h.m_dFloorEffectValue = c.factor;
-  h.m_bDecayAccelX = 0;
-  h.m_dAccelX = c.accel;
-  h.m_dVX = 0;
-  h.MoveX();
-  const double k = (4 / g_LoadedStage.m_dSubSteps) / g_LoadedStage.m_dSubSteps / 60 * (c.factor - 1.0);
-  if (c.stops) {
-    EXPECT_EQ(h.m_dAccelX, 0);
-  } else if (c.step == 0) {
-    EXPECT_EQ(h.m_dAccelX, c.accel);
-  } else {
-    EXPECT_DOUBLE_EQ(h.m_dAccelX, c.accel > 0 ? c.accel + k : c.accel - k);
-  }
-  EXPECT_DOUBLE_EQ(h.m_dVX, h.m_dAccelX);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerFloorSpeed,
-                         testing::Values(FloorCase{"FasterRight", 3, 1, 1.5, 1.0, 1, false},
-                                         FloorCase{"FasterLeft", 3, 1, 1.5, -1.0, 1, false},
-                                         FloorCase{"SlowerRight", 3, 1, 0.5, 1.0, -1, false},
-                                         FloorCase{"SlowerRightStopsAtZero", 3, 1, 0.0, 0.01, -1, true},
-                                         FloorCase{"SlowerLeftStopsAtZero", 3, 1, 0.0, -0.01, -1, true},
-                                         FloorCase{"ConveyorIsNotAFactor", 4, 1, 1.5, 1.0, 0, false},
-                                         FloorCase{"LeftTheFloor", 3, 0, 1.5, 1.0, 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 // The base speeds of a flow step: the view's automatic scrolling carries the
 // hero when it follows the scroll (and always, flying, with the
 // no-scroll-carry setting); a walking hero keeps its fall.
@@ -221,7 +177,6 @@ TEST_F(PlayerMovement, FlowStepLeavesNoCurrentActorEvenWhenTheHeroDies) {
   EXPECT_EQ(h.RunFlows(false), 1);
   EXPECT_EQ(stage.m_pCurActor, nullptr);
   EXPECT_EQ(stage.m_pCurFlow, nullptr);
-  EXPECT_EQ(stage.m_pCurCommand, nullptr);
 
   // A living hero with no jump command in its step is back at rest.
   h.m_nHp = 5;

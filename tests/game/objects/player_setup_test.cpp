@@ -201,8 +201,7 @@ std::string Describe(const cPlayer& p) {
     << p.m_nBlockItemWait << ' ' << p.m_vQueuedItemCommands.size() << ' ' << p.m_vBoxDisplays.size() << ' '
     << p.m_bDying << ' ' << p.m_nDyingFrames << ' ' << p.m_nNoDamage << ' ' << p.m_bInAir << ' ' << p.m_bJumping
     << ' ' << p.m_bOnCharacter << ' ' << p.m_bRidden << ' ' << p.m_nMoveTypeGrace << ' ' << p.m_pFloorCell << ' '
-    << p.m_nFloorCell << ' ' << p.m_nPrevFloorCell << ' ' << p.m_pLandedCell << ' ' << p.m_nFloorEffectCount << ' '
-    << p.m_bRemove << ' ' << p.m_bHidden << ' ' << p.m_bVanish << ' ' << p.m_Overlays.size() << ' '
+    << p.m_nFloorCell << ' ' << p.m_nPrevFloorCell << ' ' << p.m_nFloorEffectCount << ' ' << p.m_bHidden << ' ' << p.m_bVanish << ' ' << p.m_Overlays.size() << ' '
     << p.m_NoDamageFrom.size() << ' ' << p.m_vShots.size() << ' ' << p.m_bMoveDisabled << ' ' << p.m_bKnockedBack
     << ' ' << p.m_bHitBottom << ' ' << p.m_nWallSide << ' ' << p.m_bPinX << ' ' << p.m_nPinX;
   for (int v : p.m_vVars) s << ' ' << v;
@@ -244,10 +243,10 @@ TEST_F(PlayerSetup, EveryStageStartBeginsAfresh) {
   h.m_nNoDamage = 30;
   h.m_NoDamageFrom.push_back({5, 9});
   h.m_bInAir = h.m_bJumping = h.m_bOnCharacter = h.m_bRidden = h.m_bKnockedBack = 1;
-  h.m_pFloorCell = h.m_pLandedCell = &cell;
+  h.m_pFloorCell = &cell;
   h.m_nFloorCell = h.m_nPrevFloorCell = 77;
   h.m_nFloorEffectCount = 3;
-  h.m_bRemove = h.m_bVanish = h.m_bMoveDisabled = h.m_bPinX = 1;
+  h.m_bVanish = h.m_bMoveDisabled = h.m_bPinX = 1;
   h.m_nPinX = 50;
   h.m_dAccelX = 2;
 

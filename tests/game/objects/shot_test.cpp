@@ -759,7 +759,6 @@ TEST_F(ShotTest, SummonsPlaceTheirPaletteEntryAtEachPointOfTheFormation) {
   shot.m_nShotCount = 2;
   shot.m_nDirection = SHOTDIR_RIGHT;
   shot.m_nBlockMode = 2;
-  stage.m_nBlockToggle1 = 5;
   for (int protect : {0, 1}) {
     shot.m_bProtectPlayer = shot.m_bProtectCharas = static_cast<std::uint8_t>(protect);
     shot.m_nSummonIndex = 1;
@@ -772,7 +771,6 @@ TEST_F(ShotTest, SummonsPlaceTheirPaletteEntryAtEachPointOfTheFormation) {
     EXPECT_EQ(stage.m_vSummons[1].bProtectPlayer, protect);
     EXPECT_EQ(stage.m_vSummons[1].bProtectCharas, protect);
   }
-  EXPECT_EQ(stage.m_nBlockToggle2, 5);
 
   stage.m_vSummons.clear();
   shot.m_nSummonIndex = 2;  // beyond the palette

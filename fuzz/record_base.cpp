@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "fuzz/record_base.h"
+#include "sample_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   g_nDataVersion = DATA_VERSION;
   g_bConvertText = 1;
-  cFuzzRecord record;
+  cSampleRecord record;
   record.LoadBytes(std::vector<std::uint8_t>(data, data + size));
   return 0;
 }

@@ -24,10 +24,9 @@ bool ReadBitmap(const char* lpFileName, DecodedBitmap& bitmap) {
   return lpFileName && LoadBitmapFile(lpFileName, bitmap, error);
 }
 
-// reportLine is the report's format of the failed call: its code (%x),
-// then the file name (%s).
-HRESULT TextureFailed(HRESULT hr, const char* reportLine, const char* lpFileName) {
-  ReportLogF(reportLine, static_cast<unsigned>(hr), lpFileName);
+// After the report line of a texture call that failed while a picture was
+// loaded: the texture error text, and the window asked to close.
+HRESULT TextureFailed(HRESULT hr) {
   if (!g_lpD3DState->strTextureError.empty()) ErrorBoxF("%s", g_lpD3DState->strTextureError.c_str());
   RequestMainWindowCloseForError();
   return hr;
@@ -91,16 +90,25 @@ int TextureFromFile(DDSURFACEDATA* lpSD, const char* lpFileName, int bTransmit, 
                                                      static_cast<UINT>(height), 1, D3DUSAGE_DYNAMIC, format,
                                                      D3DPOOL_SYSTEMMEM, D3DX_FILTER_NONE, D3DX_DEFAULT, colourKey,
                                                      nullptr, nullptr, &texture.lpTexture);
-      if (FAILED(hr)) return TextureFailed(hr, "D3DXCreateTextureFromFileEx Err %x %s", lpFileName);
+      if (FAILED(hr)) {
+        ReportLogF("D3DXCreateTextureFromFileEx Err %x %s", static_cast<unsigned>(hr), lpFileName);
+        return TextureFailed(hr);
+      }
     }
     const HRESULT level = texture.lpTexture->GetSurfaceLevel(0, &texture.lpSurface);
-    if (FAILED(level)) return TextureFailed(level, "GetSurfaceLevel Err %x %s", lpFileName);
+    if (FAILED(level)) {
+      ReportLogF("GetSurfaceLevel Err hr = %x", static_cast<unsigned>(level));
+      return TextureFailed(level);
+    }
     texture.lpTexture->GetLevelDesc(0, &texture.descLevel);
     if (!texture.bSystemMemory && !bRecreate) {
       const HRESULT hr = lpDevice->CreateOffscreenPlainSurface(texture.descLevel.Width, texture.descLevel.Height,
                                                                texture.descLevel.Format, D3DPOOL_SYSTEMMEM,
                                                                &texture.lpSystemSurface, nullptr);
-      if (FAILED(hr)) return TextureFailed(hr, "CreateOffscreenPlainSurface Err hr = %x %s", lpFileName);
+      if (FAILED(hr)) {
+        ReportLogF("CreateOffscreenPlainSurface Err hr = %x %s", static_cast<unsigned>(hr), lpFileName);
+        return TextureFailed(hr);
+      }
     }
     lpSD->nWidth = bitmap.width;
     lpSD->nHeight = bitmap.height;

@@ -112,6 +112,44 @@ bool Fail(std::string& error, const char* reason) {
   return false;
 }
 
+constexpr const char* kTooManyPixels = "bitmap of more than 134217728 pixels";
+static_assert(kLargestBitmapPixels == 134217728);
+
+// Why a picture of these sides is refused for its size; nullptr when it is not.
+const char* SizeRefusal(std::int64_t width, std::int64_t height) {
+  if (width <= 0 || height <= 0 || width > kLargestBitmapSide || height > kLargestBitmapSide)
+    return "bitmap width or height out of range";
+  if (width * height > kLargestBitmapPixels) return kTooManyPixels;
+  return nullptr;
+}
+
+// What the head of a file declares; `bitmap` is false when it holds no
+// bitmap header.
+struct DeclaredBitmap {
+  bool bitmap = false;
+  std::uint32_t headerSize = 0;
+  std::int64_t width = 0;
+  std::int64_t height = 0;  // its size, whichever way the rows are stored
+  std::uint64_t bitsPerPixel = 0;
+  std::uint32_t compression = 0;
+};
+
+DeclaredBitmap ReadDeclaredBitmap(std::span<const std::uint8_t> head) {
+  DeclaredBitmap d;
+  if (head.size() < kFileHeaderSize + 4 || head[0] != 'B' || head[1] != 'M') return d;
+  d.headerSize = U32(head, kFileHeaderSize);
+  const bool core = d.headerSize == kCoreHeaderSize;
+  if ((!core && d.headerSize < kInfoHeaderSize) || head.size() < kFileHeaderSize + d.headerSize) return d;
+  const std::size_t h = kFileHeaderSize;
+  d.bitmap = true;
+  d.width = core ? U16(head, h + 4) : static_cast<std::int32_t>(U32(head, h + 4));
+  d.height = core ? U16(head, h + 6) : static_cast<std::int32_t>(U32(head, h + 8));
+  if (d.height < 0) d.height = -d.height;
+  d.bitsPerPixel = core ? U16(head, h + 10) : U16(head, h + 14);
+  d.compression = core ? 0 : U32(head, h + 16);
+  return d;
+}
+
 }  // namespace
 
 int DecodedBitmap::IndexAt(int x, int yFromTop) const {
@@ -186,9 +224,7 @@ bool DecodeBitmapFile(std::span<const std::uint8_t> file, DecodedBitmap& result,
   }
   const bool topDown = height < 0;
   if (topDown) height = -height;
-  if (width <= 0 || height <= 0 || width > kLargestBitmapSide || height > kLargestBitmapSide)
-    return Fail(error, "bitmap width or height out of range");
-  if (width * height > kLargestBitmapPixels) return Fail(error, "bitmap of more than 33554432 pixels");
+  if (const char* refusal = SizeRefusal(width, height)) return Fail(error, refusal);
   if (planes != 1) return Fail(error, "bitmap planes other than 1");
   if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 &&
       bitsPerPixel != 24 && bitsPerPixel != 32)
@@ -288,34 +324,30 @@ bool DecodeBitmapFile(std::span<const std::uint8_t> file, DecodedBitmap& result,
 }
 
 std::size_t BitmapFileBound(std::span<const std::uint8_t> head) {
-  if (head.size() < kFileHeaderSize + 4 || head[0] != 'B' || head[1] != 'M') return head.size();
-  const std::uint32_t headerSize = U32(head, kFileHeaderSize);
-  const bool core = headerSize == kCoreHeaderSize;
-  if ((!core && headerSize < kInfoHeaderSize) || head.size() < kFileHeaderSize + headerSize) return head.size();
-  const std::size_t h = kFileHeaderSize;
-  std::int64_t width = core ? U16(head, h + 4) : static_cast<std::int32_t>(U32(head, h + 4));
-  std::int64_t height = core ? U16(head, h + 6) : static_cast<std::int32_t>(U32(head, h + 8));
-  const std::uint64_t bitsPerPixel = core ? U16(head, h + 10) : U16(head, h + 14);
-  const std::uint32_t compression = core ? BI_RGB : U32(head, h + 16);
-  if (height < 0) height = -height;
+  const DeclaredBitmap d = ReadDeclaredBitmap(head);
   // A picture past the ceiling allows no more than its head: a larger file
   // is refused unread, a smaller one by the decoder.
-  if (width <= 0 || height <= 0 || width > kLargestBitmapSide || height > kLargestBitmapSide || bitsPerPixel > 32 ||
-      width * height > kLargestBitmapPixels) {
-    return head.size();
-  }
-  const auto w = static_cast<std::uint64_t>(width), rows = static_cast<std::uint64_t>(height);
-  const std::uint64_t pixelBytes = compression == BI_RLE8 || compression == BI_RLE4
+  if (!d.bitmap || SizeRefusal(d.width, d.height) != nullptr || d.bitsPerPixel > 32) return head.size();
+  const auto w = static_cast<std::uint64_t>(d.width), rows = static_cast<std::uint64_t>(d.height);
+  const std::uint64_t pixelBytes = d.compression == BI_RLE8 || d.compression == BI_RLE4
                                        ? 2 * w * rows + 2 * rows + 2
-                                       : (w * bitsPerPixel + 31) / 32 * 4 * rows;
+                                       : (w * d.bitsPerPixel + 31) / 32 * 4 * rows;
   const std::uint64_t profileBytes =
-      headerSize >= kV5HeaderSize ? std::min<std::uint64_t>(U32(head, h + 116), kLargestColourProfile) : 0;
+      d.headerSize >= kV5HeaderSize
+          ? std::min<std::uint64_t>(U32(head, kFileHeaderSize + 116), kLargestColourProfile)
+          : 0;
   return static_cast<std::size_t>(kFileHeadBytes + pixelBytes + profileBytes);
+}
+
+std::string BitmapTooLargeReason(std::span<const std::uint8_t> head) {
+  const DeclaredBitmap d = ReadDeclaredBitmap(head);
+  const char* refusal = d.bitmap ? SizeRefusal(d.width, d.height) : nullptr;
+  return refusal != nullptr ? refusal : "";
 }
 
 bool LoadBitmapFile(std::string_view programPath, DecodedBitmap& bitmap, std::string& error) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadProgramFile(programPath, SizeBound{0, BitmapFileBound}, bytes, error)) {
+  if (!ReadProgramFile(programPath, SizeBound{0, BitmapFileBound, false, BitmapTooLargeReason}, bytes, error)) {
     bitmap = DecodedBitmap{};
     return false;
   }

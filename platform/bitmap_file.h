@@ -39,10 +39,11 @@ struct RGBQUAD {
 };
 
 constexpr int kLargestBitmapSide = 32768;
-// The most pixels a picture may have (8192 x 4096, or a 640-pixel-wide strip
-// of 52,428 rows): 128 MiB at 32 bits, far beyond what a game of 640 x 480
-// shows; each pixel costs memory again in the surface made from it.
-constexpr std::int64_t kLargestBitmapPixels = 33554432;  // 2^25
+// The most pixels a picture may have (16384 x 8192): room for the background
+// of a stage of 400 x 90 cells (12800 x 2880) with its width to spare, while
+// a header claiming 16384 x 16384 or more costs nothing. 512 MiB at 32 bits;
+// each pixel costs memory again in the surface made from it.
+constexpr std::int64_t kLargestBitmapPixels = std::int64_t{1} << 27;
 // The most bytes of a V5 header's colour profile that a file's bound makes
 // room for; the decoder never reads the profile.
 constexpr std::uint32_t kLargestColourProfile = 4u << 20;
@@ -82,6 +83,10 @@ bool DecodeBitmapFile(std::span<const std::uint8_t> file, DecodedBitmap& bitmap,
 // kLargestColourProfile. A head that declares no bitmap, or one of more than
 // kLargestBitmapPixels, allows only itself.
 std::size_t BitmapFileBound(std::span<const std::uint8_t> head);
+// Why a file larger than BitmapFileBound allows is refused: the pixel
+// ceiling when its head declares more pixels than that, else nothing (the
+// file's size is the reason).
+std::string BitmapTooLargeReason(std::span<const std::uint8_t> head);
 
 // Reads and decodes the file at a program path (see MapPath); a file larger
 // than BitmapFileBound allows is refused before it is read.

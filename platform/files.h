@@ -74,6 +74,10 @@ struct SizeBound {
   // gives its first maxBytes bytes instead of being refused. Only for a
   // fixed bound of at most kFileHeadBytes.
   bool firstBytesOnly = false;
+  // Why a file larger than its bound is refused, when its head (its first
+  // bytes) says more than its size does; an empty answer, or none given:
+  // "larger than N bytes".
+  std::string (*tooLargeReason)(std::span<const std::uint8_t> head) = nullptr;
 };
 
 // Reads the whole file at a program path: the path as given when it exists

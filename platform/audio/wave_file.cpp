@@ -55,10 +55,10 @@ std::size_t WaveFileBound(std::span<const std::uint8_t> head) {
   return std::min(8 + static_cast<std::size_t>(formBytes) + (formBytes & 1) + kFileHeadBytes, kLargestWaveFile);
 }
 
-std::uint64_t WaveSeconds(const WaveFormat& format, std::size_t dataBytes) {
+bool WaveLongerThan(const WaveFormat& format, std::size_t dataBytes, std::uint32_t seconds) {
   const std::uint64_t frameBytes = std::uint64_t{format.bitsPerSample} / 8 * format.channels;
-  if (frameBytes == 0 || format.samplesPerSec == 0) return 0;
-  return dataBytes / frameBytes / format.samplesPerSec;
+  if (frameBytes == 0 || format.samplesPerSec == 0) return false;
+  return dataBytes / frameBytes > std::uint64_t{seconds} * format.samplesPerSec;
 }
 
 namespace {

@@ -39,9 +39,10 @@ inline constexpr std::uint32_t kLongestWaveSeconds = 300;
 // only itself.
 std::size_t WaveFileBound(std::span<const std::uint8_t> head);
 
-// The whole seconds that `dataBytes` of samples in `format` last (0 for a
-// format without a frame size or rate).
-std::uint64_t WaveSeconds(const WaveFormat& format, std::size_t dataBytes);
+// True when `dataBytes` of samples in `format` hold more frames than
+// `seconds` at its rate: a sound longer than that by a single frame is (a
+// format without a frame size or rate never is).
+bool WaveLongerThan(const WaveFormat& format, std::size_t dataBytes, std::uint32_t seconds);
 
 // On success format and data (a view into bytes) are set.
 WaveError ParseRiffWave(std::span<const std::uint8_t> bytes, WaveFormat& format,

@@ -81,7 +81,7 @@ bool DS_ReadWave(const char* path, WAVEDATA* wave) {
   platform::WaveFormat format;
   std::span<const std::uint8_t> data;
   if (platform::ParseRiffWave(bytes, format, data) != platform::WaveError::None) return false;
-  if (platform::WaveSeconds(format, data.size()) > platform::kLongestWaveSeconds) {
+  if (platform::WaveLongerThan(format, data.size(), platform::kLongestWaveSeconds)) {
     const std::string longer = "longer than " + std::to_string(platform::kLongestWaveSeconds) + " seconds";
     ReportLoadFailure(path, longer.c_str());
     return false;

@@ -350,7 +350,7 @@ TEST(Direct3DSystemMemoryPictures, DrawAsTheVideoMemoryPictureDoesWhetherAskedFo
 
 // Each Direct3D call that fails while a surface is made has its report line:
 // an empty surface's quad names no code, a picture's calls name the code
-// and (all but the quad) the file. A picture whose level or system copy
+// and (all but the quad and the level) the file. A picture whose level or system copy
 // cannot be had asks the window to close.
 TEST(Direct3DSurfaceFailures, ReportTheLineOfTheFailedCall) {
   const struct {
@@ -362,7 +362,7 @@ TEST(Direct3DSurfaceFailures, ReportTheLineOfTheFailedCall) {
   } cases[] = {
       {"an empty surface's quad", GraphicsCall::CreateVertexBuffer, false, "CreateVertexBuffer Err", 0},
       {"a picture's quad", GraphicsCall::CreateVertexBuffer, true, "CreateVertexBuffer Err 8876017c", 0},
-      {"a picture's level", GraphicsCall::GetSurfaceLevel, true, "GetSurfaceLevel Err 8876086c Picture.bmp", 1},
+      {"a picture's level", GraphicsCall::GetSurfaceLevel, true, "GetSurfaceLevel Err hr = 8876086c", 1},
       {"a picture's system copy", GraphicsCall::CreateOffscreenPlainSurface, true,
        "CreateOffscreenPlainSurface Err hr = 8876017c Picture.bmp", 1},
   };

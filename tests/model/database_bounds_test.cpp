@@ -1,7 +1,8 @@
 // A database file of 64 MB of zeroed entries (62 KB packed) whose counts
 // claim 8 bytes an entry is refused at once with its report line: no entry
 // is made for a count that the bytes left cannot hold, at the top or inside
-// an entry, and a list may not count more entries than 16-bit numbers name.
+// an entry, and a list may not count more entries than 16-bit numbers name:
+// a list of exactly that many is read.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "base/report.h"
 #include "model/database/anime.h"
 #include "model/database/database_file.h"
+#include "model/database/media.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -79,5 +81,31 @@ INSTANTIATE_TEST_SUITE_P(
         ZeroedFile{"MoreEntriesThanNumbersName", {DATA_VERSION, 65537},
                    "count 65537 larger than the 65536 entries a database list may have"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DatabaseListCeiling, AListOfAsManyEntriesAsNumbersNameIsReadAndOneMoreRefused) {
+  g_nDataVersion = DATA_VERSION;
+  const struct {
+    std::size_t entries;
+    const char* error;  // nullptr: read
+  } cases[] = {{kLargestDatabaseList, nullptr},
+               {kLargestDatabaseList + 1, "count 65537 larger than the 65536 entries a database list may have"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entries);
+    std::vector<cEdPicture> saved(c.entries);
+    saved.back().m_strName = "last";
+    const std::vector<std::uint8_t> bytes = SaveDatabaseBytes(saved);
+    saved.clear();
+    std::vector<cEdPicture> list(1);
+    std::string error;
+    EXPECT_EQ(LoadDatabaseBytes(list, bytes, &error), c.error == nullptr);
+    if (c.error != nullptr) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      EXPECT_EQ(list.size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(list.size(), c.entries);
+    EXPECT_EQ(list.back().m_strName, "last");
+  }
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/oversized_files.h"
 #include "base/report.h"
 #include "model/settings/paths.h"
 #include "model/settings/system_data.h"
@@ -17,7 +18,9 @@
 #include "model/user/ranking.h"
 #include "model/user/replay.h"
 #include "model/user/save_data.h"
+#include "platform/files.h"
 #include "support/scoped_message_boxes.h"
+#include "support/stage_fixture.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +129,101 @@ TEST_F(UserFileBounds, ASavePastTheBoundIsRefusedAndTheOldFileKept) {
   EXPECT_EQ(loaded.LoadStory(2), 1);
   EXPECT_EQ(loaded.m_stSaved, small.m_stSaved);
   EXPECT_EQ(loaded.m_vVariables.size(), small.m_vVariables.size());
+}
+
+// Each user file is written and read back at its bound, and refused one
+// byte past it with its line: a save one byte larger is not written, a file
+// one byte larger is not read. Saves and replays are tested through the
+// small bound that stands in for the data-file bound; options and rankings
+// at their own.
+TEST_F(UserFileBounds, EachFileIsWrittenAndReadAtItsBoundAndRefusedOneBytePast) {
+  ReportOversizedFiles();
+  const std::string story = std::string(g_astrFilePath[PATH_STORY_FILE]) + "03.dat";
+  std::string ranking;
+  ASSERT_EQ(MakeRankingPath(ranking, PLAY_FREESTAGE, "big."), 1);
+  cEdStage stage = MakeTestStage(), start = stage;  // a replay plays a stage with its hero
+  const struct {
+    const char* kind;
+    std::string path;
+    std::size_t bound;
+    std::function<int(std::size_t name)> save;  // with a name of that many bytes
+    std::function<int()> load;
+  } files[] = {
+      {"story save", story, SmallBound<cSaveData>::kBound,
+       [](std::size_t name) {
+         SmallBound<cSaveData> save;
+         save.m_strName.assign(name, 'a');
+         return save.SaveStory(2);
+       },
+       [] { return SmallBound<cSaveData>().LoadStory(2); }},
+      {"challenge progress", g_astrFilePath[PATH_CHALLENGE_FILE], SmallBound<cSaveData>::kBound,
+       [](std::size_t name) {
+         SmallBound<cSaveData> save;
+         save.m_strName.assign(name, 'a');
+         return save.SaveChallenge();
+       },
+       [] { return SmallBound<cSaveData>().LoadChallenge(); }},
+      {"replay", "Replay.rep", SmallBound<cReplayLog>::kBound,
+       [&](std::size_t name) {
+         cSaveData progress;
+         progress.m_strName.assign(name, 'a');
+         return SmallBound<cReplayLog>().SaveReplay("Replay.rep", stage, start, progress);
+       },
+       [&] {
+         cSaveData progress;
+         cEdStage played, playedStart;
+         return SmallBound<cReplayLog>().LoadReplay("Replay.rep", played, playedStart, progress);
+       }},
+      {"ranking", ranking, cRankingSet().LargestFile(),
+       [](std::size_t name) {
+         cRankingSet set;
+         set.m_vLists.at(0).m_vEntries.at(0).m_strName.assign(name, 'a');
+         return SaveStageRanking(set, PLAY_FREESTAGE, "big.");
+       },
+       [] {
+         cRankingSet set;
+         return LoadStageRanking(set, PLAY_FREESTAGE, "big.");
+       }},
+      {"options", g_astrFilePath[PATH_OPTION], kLargestSettingsFile,
+       [](std::size_t name) {
+         cOptionData options;
+         options.m_strName.assign(name, 'a');
+         return options.SaveFile(g_astrFilePath[PATH_OPTION]);
+       },
+       [] { return cOptionData().LoadFile(g_astrFilePath[PATH_OPTION]); }},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.kind);
+    const fs::path written = fs::absolute(platform::MapPath(file.path.c_str()));
+    // The name that makes the file as large as the bound (from a name of
+    // one byte on, each byte of it is one of the file).
+    std::size_t name = 1;
+    for (int tries = 0; tries < 3; ++tries) {
+      ASSERT_EQ(file.save(name), 1) << name << ReadTextFile("Report_Game.txt");
+      const std::size_t size = fs::file_size(written);
+      ASSERT_LE(size - name, file.bound);
+      if (size == file.bound) break;
+      name += file.bound - size;
+    }
+    ASSERT_EQ(fs::file_size(written), file.bound);
+    fs::resize_file("Report_Game.txt", 0);
+    EXPECT_EQ(file.load(), 1);
+
+    EXPECT_EQ(file.save(name + 1), 0);
+    EXPECT_EQ(fs::file_size(written), file.bound);
+    const std::string refused =
+        " : " + std::to_string(file.bound + 1) + " bytes, larger than " + std::to_string(file.bound) + " bytes";
+    EXPECT_NE(ReadTextFile("Report_Game.txt").find(file.path + refused), std::string::npos)
+        << ReadTextFile("Report_Game.txt");
+
+    fs::resize_file("Report_Game.txt", 0);
+    fs::resize_file(written, file.bound + 1);
+    EXPECT_EQ(file.load(), 0);
+    const std::string tooLarge = file.path + " : larger than " + std::to_string(file.bound) + " bytes";
+    EXPECT_NE(ReadTextFile("Report_Game.txt").find(tooLarge), std::string::npos) << ReadTextFile("Report_Game.txt");
+    fs::remove(written);
+  }
+  platform::SetOversizedFileSink(nullptr);
 }
 
 // A hero carrying 5,000 flows: a progress of more than 2 MiB, written and

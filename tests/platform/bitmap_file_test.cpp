@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -286,6 +287,44 @@ TEST(LoadBitmapFile, ReadsAProgramPathAndRefusesAMissingFile) {
   EXPECT_EQ(Picture(bitmap), (std::vector<std::string>{"RGB", "WYK"}));
   EXPECT_FALSE(platform::LoadBitmapFile("bmp\\Missing.bmp", bitmap, error));
   EXPECT_FALSE(error.empty());
+}
+
+// A picture of as many pixels as the ceiling allows (16384 x 8192, at one
+// bit a pixel: 16 MiB) is read; one row or one column more is refused with
+// the rule's line, a file of its whole size before it is read and the
+// headers alone by the decoder. The files are sparse: their pixels cost no
+// disk.
+TEST(LoadBitmapFile, APictureAtThePixelCeilingIsReadAndOnePastItRefusedWithItsRule) {
+  TempFolder folder;
+  ScopedCurrentFolder enter{folder.path()};
+  const struct {
+    int width, height;
+    bool wholeFile;     // the pixels too, else the headers alone
+    const char* error;  // nullptr: read
+  } cases[] = {
+      {16384, 8192, true, nullptr},
+      {16384, 8193, true, "bitmap of more than 134217728 pixels"},
+      {16385, 8192, false, "bitmap of more than 134217728 pixels"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    std::vector<std::uint8_t> head =
+        BitmapFileBuilder(c.width, c.height, 1).Colours(LegendTable(), 2).Rle({0, 1}).Compression(0).Build();
+    head.resize(head.size() - 2);  // the headers without the stand-in pixels
+    const std::uint64_t pixelBytes = std::uint64_t((c.width + 31) / 32 * 4) * static_cast<std::uint64_t>(c.height);
+    ASSERT_TRUE(platform::WriteFileAtomic(folder.path() / "big.bmp", head));
+    if (c.wholeFile) std::filesystem::resize_file(folder.path() / "big.bmp", head.size() + pixelBytes);
+    DecodedBitmap bitmap;
+    std::string error;
+    EXPECT_EQ(platform::LoadBitmapFile("big.bmp", bitmap, error), c.error == nullptr) << error;
+    if (c.error != nullptr) {
+      EXPECT_EQ(error, c.error);
+      continue;
+    }
+    EXPECT_EQ(bitmap.width, c.width);
+    EXPECT_EQ(bitmap.height, c.height);
+    EXPECT_EQ(bitmap.bits.size(), pixelBytes);
+  }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -120,17 +122,27 @@ TEST_F(SharedLockTest, TheFolderIsMadeForTheUserAlone) {
   EXPECT_EQ(st.st_mode & 07777, 0700u);
 }
 
-// Another user may have made the folder first, made it a link, or let others
-// write it: it could hold a lock file of theirs. It is not used, and no
-// other player is taken to run.
+// Another user may have made the folder first, made it a link, let others
+// write it, or put something else in its place: it could hold a lock file of
+// theirs. Each check alone keeps the folder from use, and no other player
+// is taken to run; a folder others may only read and enter is used.
 TEST_F(SharedLockTest, AFolderOthersCouldWriteIsNotUsed) {
   const fs::path elsewhere = m_Folder / "elsewhere";
   fs::create_directories(elsewhere);
+  const auto folderWithModes = [&](unsigned modes) {
+    return [&, modes] {
+      fs::create_directory(Own());
+      fs::permissions(Own(), fs::perms(modes));
+    };
+  };
   const struct {
     const char* name;
     std::function<void()> make;
-    std::string told;
+    std::string told;  // empty: the folder is used
   } cases[] = {
+      {"others may read and enter it", folderWithModes(0755), ""},
+      {"its group may write it", folderWithModes(0720), Utf8(u8" は他のユーザーも書き込めます")},
+      {"others may write it", folderWithModes(0702), Utf8(u8" は他のユーザーも書き込めます")},
       {"a link", [&] { fs::create_directory_symlink(elsewhere, Own()); },
        Own().string() + Utf8(u8"/ の場所にあるのはリンク（") + elsewhere.string() + Utf8(u8" へ）です")},
       {"another user's link",
@@ -145,16 +157,12 @@ TEST_F(SharedLockTest, AFolderOthersCouldWriteIsNotUsed) {
          ASSERT_EQ(::chown(Own().c_str(), 4242, 4242), 0);
        },
        Own().string() + Utf8(u8"/ の場所にあるのは他のユーザーのファイルです")},
-      {"others may write it",
-       [&] {
-         fs::create_directory(Own());
-         fs::permissions(Own(), fs::perms(0777));
-       },
-       Utf8(u8" は他のユーザーも書き込めます")},
+      {"a file", [&] { WriteTextFile(Own(), ""); }, Own().string() + Utf8(u8"/ の場所にあるのはファイルです")},
       {"another user's",
        [&] {
          fs::create_directory(Own());
-         ASSERT_EQ(::chown(Own().c_str(), 4242, 4242), 0);
+         fs::permissions(Own(), fs::perms(0700));
+         ASSERT_EQ(::chown(Own().c_str(), 4242, ::getegid()), 0);
        },
        Utf8(u8" は他のユーザーのものです")},
   };
@@ -165,11 +173,29 @@ TEST_F(SharedLockTest, AFolderOthersCouldWriteIsNotUsed) {
     c.make();
     std::string problem;
     platform::InstanceLock lock;
+    if (c.told.empty()) {
+      EXPECT_EQ(lock.Acquire(&problem), platform::LockState::Held) << platform::Cp932ToUtf8(problem);
+      lock.Release();
+      fs::remove_all(Own());
+      continue;
+    }
     EXPECT_EQ(lock.Acquire(&problem), platform::LockState::Unavailable);
     EXPECT_NE(platform::Cp932ToUtf8(problem).find(c.told), std::string::npos) << platform::Cp932ToUtf8(problem);
     EXPECT_TRUE(fs::is_empty(elsewhere));
-    fs::remove(Own());
+    fs::remove_all(Own());
   }
+}
+
+// Something other than a file where the lock file goes is not used.
+TEST_F(SharedLockTest, AFolderWhereTheLockFileGoesIsNamed) {
+  fs::create_directory(Own());
+  fs::permissions(Own(), fs::perms(0700));
+  fs::create_directory(platform::InstanceLockPath());
+  std::string problem;
+  platform::InstanceLock lock;
+  EXPECT_EQ(lock.Acquire(&problem), platform::LockState::Unavailable);
+  EXPECT_EQ(platform::Cp932ToUtf8(problem), platform::InstanceLockPath() + ": " + std::strerror(EISDIR));
+  EXPECT_TRUE(fs::is_directory(platform::InstanceLockPath()));
 }
 
 // A link planted where the lock file goes is not followed: the file it

@@ -345,6 +345,9 @@ TEST_F(ReplayRequestTest, AReplayAtALinkInsideTheGamesFolderIsRefusedAndSaid) {
 
 TEST_F(ReplayRequestTest, NothingToSaveSoundsOnceASecondWhileTheKeyIsHeld) {
   ScopedDialogScript script("save user_data/rpl4/never\n");
+  // The quiet second after the sound of an earlier hold passes first.
+  Hold(0);
+  for (int frame = 0; frame < 60; ++frame) CheckReplaySaveKeys(0);
   Hold(platform::VK_F1 + 1);  // F2: the previous play, which has no frames
   for (int frame = 0; frame < 121; ++frame) EXPECT_EQ(CheckReplaySaveKeys(0), 0);
   EXPECT_EQ(m_vSounds, (std::vector<int>{3, 3, 3}));

@@ -1,7 +1,9 @@
 // Every reader of a project's data and user files refuses a file larger
 // than its format can hold: after a look at its first bytes and its size,
 // without reading it, with a report line that names the file. The files are
-// sparse: a gigabyte costs no disk.
+// sparse: a gigabyte costs no disk. The line says the file is larger than
+// its format can hold, or, for a picture whose header declares more pixels
+// than any picture may have, that rule.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -96,6 +98,8 @@ struct Reader {
   std::function<std::vector<std::uint8_t>()> head;
   // Reads the file as the program does; true when it was taken.
   std::function<bool(const char* path)> read;
+  // The start of the reason its report line gives.
+  const char* reason = "larger than ";
 };
 
 void PrintTo(const Reader& reader, std::ostream* out) { *out << reader.kind; }
@@ -134,7 +138,8 @@ const Reader kReaders[] = {
     {"bitmap without a header", "bmp\\b.bmp", {}, LoadBitmap},
     {"wave", "sound\\a.wav", WaveHead, ReadWave},
     {"wave whose header claims four gigabytes", "sound\\b.wav", WaveHeadClaimingFourGigabytes, ReadWave},
-    {"bitmap whose header claims a gigabyte of pixels", "bmp\\c.bmp", BitmapHeadClaimingAGigabyte, LoadBitmap},
+    {"bitmap whose header claims a gigabyte of pixels", "bmp\\c.bmp", BitmapHeadClaimingAGigabyte, LoadBitmap,
+     "bitmap of more than 134217728 pixels"},
     {"bitmap whose header claims a huge colour profile", "bmp\\d.bmp", BitmapHeadClaimingAHugeProfile,
      LoadBitmap},
     {"Ogg music", "bgm\\a.ogg", {},
@@ -180,7 +185,7 @@ TEST_P(OversizedFileTest, OneAndFourGigabytesAreRefusedAtOnceWithTheirReportLine
     // at its head and size costs next to nothing.
     EXPECT_LT(static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC, 0.5);
     const std::string report = ReadTextFile("Report_Game.txt");
-    const std::string line = std::string(r.path) + " : larger than ";
+    const std::string line = std::string(r.path) + " : " + r.reason;
     EXPECT_NE(report.find(line), std::string::npos) << report;
     EXPECT_EQ(report.find(line), report.rfind(line)) << report;
   }

@@ -81,6 +81,28 @@ TEST_F(SmfFileTest, RunningStatusIsWrittenOutAndSysExKept) {
   EXPECT_EQ(Events(image), expected);
 }
 
+// Running status is the last status byte read in the track, whichever it
+// was: each change of status, a one-byte and a two-byte message and a meta
+// event among them, gives the events after it under running status their
+// status and their length.
+TEST_F(SmfFileTest, RunningStatusFollowsEachChangeOfStatusInATrack) {
+  SmfTrack t;
+  t.NoteOn(0, 3, 60, 90).Raw({0x01, 62, 91});
+  t.Program(2, 4, 7).Raw({0x03, 9});                  // a one-byte message, then one under its status
+  t.Raw({0x04, 0xB5, 7, 100}).Raw({0x05, 10, 64});    // a two-byte message of another kind
+  t.Raw({0x06, 0x95, 64, 80}).Raw({0x00, 65, 81});    // back to note-ons, on another channel
+  t.Meta(7, 0x01, {'a'}).Raw({0x08, 0x01, 1, 'b'});   // a meta event sets it too
+  t.End(1);
+  SmfBytes smf;
+  const Bytes image = smf.Parse(MakeSmf(0, 96, {t}));
+  ASSERT_FALSE(image.empty());
+  const decltype(Events(image)) expected = {
+      {0, {0x93, 60, 90}},  {1, {0x93, 62, 91}},  {2, {0xC4, 7}},          {3, {0xC4, 9}},
+      {4, {0xB5, 7, 100}},  {5, {0xB5, 10, 64}},  {6, {0x95, 64, 80}},     {0, {0x95, 65, 81}},
+      {7, {0xFF, 0x01, 0x01, 'a'}}, {8, {0xFF, 0x01, 0x01, 'b'}}, {1, {0xFF, 0x2F, 0x00}}};
+  EXPECT_EQ(Events(image), expected);
+}
+
 struct DamagedCase {
   std::string name;
   Bytes file;

@@ -4,14 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <thread>
 
+#include "base/oversized_files.h"
 #include "base/report.h"
 #include "platform/audio/wave_file.h"
+#include "platform/files.h"
 #include "support/audio_samples.h"
 #include "support/scoped_audio.h"
 #include "support/temp_folder.h"
 #include "support/utf8.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -221,30 +226,70 @@ TEST_F(SoundEffectsTest, WithoutADeviceTheGameRunsSilentAndSaysSo) {
 
 namespace {
 
-// A sound is held to five minutes whatever its file's rate: 300 seconds at
-// 100 samples a second is taken whole (its samples as the file had them),
-// one sample more is refused with the report line that says why.
-TEST_F(SoundEffectsTest, AWaveLongerThanFiveMinutesIsRefusedWithItsLine) {
+// A wave is held to five minutes whatever its file's rate, and its file to
+// the RIFF form its header declares with 64 KiB of tags after it, within 64
+// MiB: at each bound the file is taken whole (its samples as the file had
+// them), one frame or one byte past it refused with the report line that
+// says why. The largest file is sparse: its 64 MiB of silence cost no disk.
+TEST_F(SoundEffectsTest, AWaveAtEachBoundIsTakenAndOnePastItRefusedWithItsLine) {
+  ReportOversizedFiles();
+  const std::size_t kTags = platform::kFileHeadBytes;
+  // 16-bit stereo at 56 kHz: 64 MiB of it last less than five minutes.
+  const std::size_t largestFrames = (platform::kLargestWaveFile - 44) / 4;
   const struct {
-    int frames;
-    bool taken;
-  } cases[] = {{300 * 100, true}, {300 * 100 + 100, false}};
+    const char* name;
+    int rate;
+    int channels;
+    std::size_t frames;
+    std::size_t tagBytes;  // after the RIFF form
+    const char* line;      // nullptr: taken
+  } cases[] = {
+      {"five minutes", 100, 1, 300 * 100, 0, nullptr},
+      {"a frame longer", 100, 1, 300 * 100 + 1, 0, "long.wav : longer than 300 seconds"},
+      {"five minutes in stereo", 100, 2, 300 * 100, 0, nullptr},
+      {"a stereo frame longer", 100, 2, 300 * 100 + 1, 0, "long.wav : longer than 300 seconds"},
+      {"tags after the form", 100, 1, 10, kTags, nullptr},
+      {"a byte more of tags", 100, 1, 10, kTags + 1, "long.wav : larger than 65600 bytes"},
+      {"the largest file", 56000, 2, largestFrames, platform::kLargestWaveFile - 44 - 4 * largestFrames, nullptr},
+      {"a byte past the largest file", 56000, 2, largestFrames,
+       platform::kLargestWaveFile - 44 - 4 * largestFrames + 1, "long.wav : larger than 67108864 bytes"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.frames);
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(c.frames));
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i * 7);
-    const auto bytes = platform::MakeWaveFile(samples, 100, 1);
+    SCOPED_TRACE(c.name);
+    fs::resize_file(m_Folder / "Report_Game.txt", 0);
+    const std::size_t dataBytes = c.frames * 2 * static_cast<std::size_t>(c.channels);
+    std::vector<std::uint8_t> bytes;
+    if (dataBytes <= (1u << 20)) {
+      std::vector<std::int16_t> samples(dataBytes / 2);
+      for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i * 7);
+      bytes = platform::MakeWaveFile(samples, c.rate, c.channels);
+    } else {
+      // The header of so many frames of silence, which the file's length gives.
+      const std::vector<std::int16_t> none;
+      bytes = platform::MakeWaveFile(none, c.rate, c.channels);
+      const auto put32 = [&](std::size_t at, std::size_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+      };
+      put32(4, 36 + dataBytes);
+      put32(40, dataBytes);
+    }
     WriteTextFile(m_Folder / "long.wav", std::string(bytes.begin(), bytes.end()));
+    fs::resize_file(m_Folder / "long.wav", 44 + dataBytes + c.tagBytes);
     WAVEDATA wave;
-    EXPECT_EQ(DS_ReadWave("long.wav", &wave), c.taken);
+    EXPECT_EQ(DS_ReadWave("long.wav", &wave), c.line == nullptr);
     const std::string report = ReadTextFile(m_Folder / "Report_Game.txt");
-    EXPECT_EQ(report.find("long.wav : longer than 300 seconds") != std::string::npos, !c.taken) << report;
-    if (c.taken) {
-      EXPECT_EQ(wave.dwSize, bytes.size() - 44);
+    if (c.line != nullptr) {
+      EXPECT_NE(report.find(c.line), std::string::npos) << report;
+      continue;
+    }
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(wave.dwSize, dataBytes);
+    EXPECT_EQ(wave.pData.size(), wave.dwSize);
+    if (bytes.size() > 44) {
       EXPECT_TRUE(std::equal(wave.pData.begin(), wave.pData.end(), bytes.begin() + 44));
-      EXPECT_EQ(wave.pData.size(), wave.dwSize);
     }
   }
+  platform::SetOversizedFileSink(nullptr);
 }
 
 }  // namespace

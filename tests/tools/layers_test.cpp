@@ -1,5 +1,6 @@
 // The code folders are layers: each may include only the folders below it,
-// so that every library links only downward and none forms a cycle.
+// so that every library links only downward and none forms a cycle. The
+// fuzz targets are the top: no tool, test or benchmark includes them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,6 +41,22 @@ TEST(LayersTest, EachFolderIncludesOnlyTheLayersBelowIt) {
         if (used == layer || !kLayers.contains(used)) continue;
         EXPECT_TRUE(below.contains(used)) << entry.path() << " includes " << line;
       }
+    }
+  }
+  EXPECT_GT(files, 100);
+}
+
+TEST(LayersTest, NoToolTestOrBenchmarkIncludesAFuzzTarget) {
+  const std::regex include(R"(#include\s+"fuzz/)");
+  int files = 0;
+  for (const char* folder : {"tools", "tests", "bench"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(SOURCE_DIR) / folder)) {
+      const auto extension = entry.path().extension();
+      if (extension != ".h" && extension != ".cpp") continue;
+      ++files;
+      std::ifstream in(entry.path());
+      std::string line;
+      while (std::getline(in, line)) EXPECT_FALSE(std::regex_search(line, include)) << entry.path() << ": " << line;
     }
   }
   EXPECT_GT(files, 100);

@@ -15,7 +15,7 @@
 #include <system_error>
 #include <vector>
 
-#include "fuzz/record_base.h"
+#include "sample_record.h"
 #include "model/stage/stage.h"
 #include "model/user/options.h"
 #include "model/user/ranking.h"
@@ -62,7 +62,7 @@ std::vector<std::uint8_t> RankingSeed() {
 }
 
 std::vector<std::uint8_t> RecordBaseSeed() {
-  cFuzzRecord record;
+  cSampleRecord record;
   record.m_anValues[1] = 7;
   record.m_dValue = 0.5;
   record.m_strName = "seed";

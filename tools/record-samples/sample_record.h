@@ -1,6 +1,7 @@
-// The record that the record-base fuzz target loads: fields of several
+// A record that takes every path of the record base: fields of several
 // types, a field dropped in old versions, a string and a list of elements
-// with a field added later. tools/fuzz-seeds saves one as the target's seed.
+// with a field added later. The record-base fuzz target loads it and
+// fuzz-seeds saves one as that target's seed.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 #include "model/record/record.h"
 
-class cFuzzElement : public cEdRecordOf<cFuzzElement> {
+class cSampleElement : public cEdRecordOf<cSampleElement> {
  public:
   std::int16_t m_sValue = 0;
   std::string m_strText;
@@ -20,12 +21,12 @@ class cFuzzElement : public cEdRecordOf<cFuzzElement> {
   }
 };
 
-class cFuzzRecord : public cEdRecordOf<cFuzzRecord> {
+class cSampleRecord : public cEdRecordOf<cSampleRecord> {
  public:
   std::int32_t m_anValues[4] = {};
   double m_dValue = 0;
   std::string m_strName;
-  std::vector<cFuzzElement> m_vElements;
+  std::vector<cSampleElement> m_vElements;
   void DeclareFields(int nVersion) override {
     ClearTables();
     ED_ARRAY(m_anValues, 4);

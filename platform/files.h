@@ -208,8 +208,9 @@ int OpenChosenFileAt(int dir, const std::string& name, bool fresh, mode_t mode);
 // Removes the entry (a link itself, never what it names); not a folder.
 bool RemoveChosenFileAt(int dir, const std::string& name);
 
-// Test seam for failing writes (a full disk): WriteFileAtomic writes through
-// this function, ::write unless a test sets another. nullptr restores
+// Test seam for failing writes (a full disk): WriteFileAtomic, the copy of
+// a folder and WriteToOpenedFile write through this function, ::write
+// unless a test sets another. nullptr restores
 // ::write; the previous function is returned.
 using WriteFunction = ssize_t (*)(int fd, const void* data, std::size_t size);
 WriteFunction SetWriteFunctionForTests(WriteFunction function);

@@ -3,8 +3,10 @@
 //
 // Pixels are 0xAARRGGBB; files are 8-bit RGB (alpha dropped) when written,
 // and any PNG libpng reads is converted to ARGB when read. Paths are Linux
-// paths. Failures return false and leave no half-written file under the
-// name (the file is written beside it and renamed).
+// paths, chosen by whoever asks for the picture: a picture is written as a
+// chosen file (platform/files.h), through a fresh temporary file beside it
+// that is renamed over it, so a failure returns false and leaves no
+// half-written file under the name.
 #pragma once
 
 #include <cstdint>

@@ -51,4 +51,28 @@ TEST(Presenter, DumpingFailsWithoutAFrameOrAWritableFolderAndLeavesNoFile) {
   EXPECT_FALSE(ReadPng((folder.path() / "none.png").string(), image));
 }
 
+// A picture is written as every file is, through a fresh temporary file:
+// links a game ships at names beside it (where a picture was once written
+// first) lead nowhere, whether their file exists or not.
+TEST(Presenter, DumpingFollowsNoLinkBesideThePicture) {
+  TheFrameMailbox().Clear();
+  PresentFrame(PixelBuffer(2, 2, PixelFormat::XRGB8888), nullptr);
+  TempFolder folder;
+  const std::filesystem::path game = folder.path() / "game", outside = folder.path() / "outside";
+  std::filesystem::create_directories(game);
+  std::filesystem::create_directories(outside);
+  WriteTextFile(outside / "precious", "precious");
+  std::filesystem::create_symlink(outside / "precious", game / "frame.png.part");
+  std::filesystem::create_symlink(outside / "made", game / "title.png.part");
+  for (const char* name : {"frame.png", "title.png"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(DumpLatestFrame((game / name).string()));
+    PngImage image;
+    EXPECT_TRUE(ReadPng((game / name).string(), image));
+  }
+  EXPECT_EQ(ReadTextFile(outside / "precious"), "precious");
+  EXPECT_FALSE(std::filesystem::exists(outside / "made"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game), std::filesystem::directory_iterator()), 4);
+}
+
 }  // namespace

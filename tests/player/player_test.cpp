@@ -758,13 +758,14 @@ TEST_P(PlayerDataCopy, CutShortLeavesNoDataFolderAndTheNextStartMakesItWhole) {
   UseDialogScript("message yes\n");
   {
     StartedProgram player(PLAYER_PROGRAM, {}, Project());
-    bool aside = false;
+    // Under way once anything of it is on disk, under whatever name.
+    bool started = false;
     std::optional<ProgramResult> result;
-    for (int i = 0; i < 60000 && !aside && !result; ++i) {
-      aside = CopyAside();
-      if (!aside) result = player.WaitAtMost(std::chrono::milliseconds(1));
+    for (int i = 0; i < 60000 && !started && !result; ++i) {
+      started = CopyAside() || fs::exists(fs::symlink_status(Project() / "data"));
+      if (!started) result = player.WaitAtMost(std::chrono::milliseconds(1));
     }
-    ASSERT_TRUE(aside) << "no copy seen; " << (result ? result->err : "the player ran on");
+    ASSERT_TRUE(started) << "no copy seen; " << (result ? result->err : "the player ran on");
     ::kill(player.Pid(), GetParam());
     result = player.WaitAtMost(kStopBound);
     ASSERT_TRUE(result) << "the player ran on after the signal";

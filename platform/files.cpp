@@ -518,31 +518,36 @@ bool WriteAtomicallyTo(const fs::path& path, std::span<const std::uint8_t> bytes
 
 // The place of a chosen path in the game's folder: its components below
 // the folder's real path as it was set, when it names a place there (what
-// stands at that path now does not matter); else those after the point
-// where the path, walked from its start (the person's links on the way
-// there followed), is the game's folder itself. Nothing when it never is.
+// stands at that path now does not matter; a relative path is taken from
+// the game's folder when that is the current one); else those after the
+// point where the path, walked from its start (the person's links on the
+// way there followed), is the game's folder itself. Nothing when it never is.
 std::optional<std::vector<std::string>> PlaceInGameFolder(const fs::path& path) {
-  const fs::path normal = path.lexically_normal();
-  if (const std::optional<std::string> real = ConfiningFolder(); real && normal.is_absolute()) {
-    const fs::path below = normal.lexically_relative(*real);
-    if (!below.empty() && *below.begin() != ".." && below != ".")
-      return std::vector<std::string>(below.begin(), below.end());
-  }
+  const std::optional<std::string> real = ConfiningFolder();
   struct stat root;
   const int game = OpenGameFolder();
   if (game < 0) return std::nullopt;
   const bool known = ::fstat(game, &root) == 0;
   ::close(game);
-  if (!known) return std::nullopt;
+  if (!real || !known) return std::nullopt;
+  const auto isGameFolder = [&root](const fs::path& folder) {
+    struct stat st;
+    return ::stat(folder.c_str(), &st) == 0 && st.st_dev == root.st_dev && st.st_ino == root.st_ino;
+  };
+  const fs::path normal = path.lexically_normal();
+  const fs::path placed = normal.is_relative() && isGameFolder(".") ? (*real / normal).lexically_normal() : normal;
+  if (placed.is_absolute()) {
+    const fs::path below = placed.lexically_relative(*real);
+    if (!below.empty() && *below.begin() != ".." && below != ".")
+      return std::vector<std::string>(below.begin(), below.end());
+  }
   std::vector<std::string> parts;
   for (const fs::path& part : normal.relative_path()) parts.push_back(part.string());
   fs::path walked = normal.is_absolute() ? fs::path("/") : fs::path(".");
   std::size_t i = 0;
   for (; i < parts.size() && parts[i] == ".."; ++i) walked /= "..";  // only a relative path starts so
   for (; i < parts.size(); ++i) {
-    struct stat st;
-    if (::stat(walked.c_str(), &st) == 0 && st.st_dev == root.st_dev && st.st_ino == root.st_ino)
-      return std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end());
+    if (isGameFolder(walked)) return std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end());
     walked /= parts[i];
   }
   return std::nullopt;
@@ -923,10 +928,31 @@ void EndWriteConfinementForTests() {
 }
 
 bool LiesInsideGameFolder(const fs::path& path) {
-  const std::optional<std::string> root = ConfiningFolder();
-  if (!root) return true;
-  const std::optional<std::string> real = RealPath(path);
-  return real && Inside(*real, *root);
+  const int game = OpenGameFolder();
+  if (game < 0) return true;
+  struct stat root, st;
+  const bool known = ::fstat(game, &root) == 0;
+  ::close(game);
+  // Decided against the game's folder itself, whatever its path names now:
+  // the folders from this one up to the root, by their parent entries.
+  const std::string given = path.empty() ? "." : path.string();
+  int at = ::open(given.c_str(), O_PATH | O_CLOEXEC);
+  if (at >= 0 && (::fstat(at, &st) != 0 || !S_ISDIR(st.st_mode))) {
+    ::close(at);
+    at = ::open(path.has_parent_path() ? path.parent_path().c_str() : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  bool inside = false;
+  while (known && !inside && at >= 0 && ::fstat(at, &st) == 0) {
+    inside = st.st_dev == root.st_dev && st.st_ino == root.st_ino;
+    const int up = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat parent;
+    const bool top = up < 0 || (::fstat(up, &parent) == 0 && parent.st_dev == st.st_dev && parent.st_ino == st.st_ino);
+    ::close(at);
+    at = top ? -1 : up;
+    if (top && up >= 0) ::close(up);
+  }
+  if (at >= 0) ::close(at);
+  return inside;
 }
 
 bool RenameInFolder(const fs::path& path, const std::string& newName, WriteProblem* problem) {

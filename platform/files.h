@@ -138,8 +138,9 @@ bool ConfineWritesTo(const std::filesystem::path& folder);
 // own game's folder.
 void EndWriteConfinementForTests();
 
-// True when the real path of an existing file or folder ("" the current
-// one) lies inside the game's folder, or no game's folder is set.
+// True when an existing file or folder ("" the current one) lies inside
+// the game's folder, or no game's folder is set: the game's folder, as
+// ConfineWritesTo opened it, is one of the folders from it up to the root.
 bool LiesInsideGameFolder(const std::filesystem::path& path);
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,

@@ -144,22 +144,27 @@ TEST_F(WriteRaceTest, TheGamesFolderSwappedForALinkAfterTheCheckLeadsNowhere) {
 }
 
 // A chosen path is placed by its name: one below the game's folder as it
-// was set names a file there also while a link to a folder outside stands
-// at the folder's path.
+// was set (a relative one taken from the game's folder, the current one)
+// names a file there also while a link to a folder outside stands at the
+// folder's path.
 TEST_F(WriteRaceTest, AChosenPathBelowTheGamesFolderIsPlacedThereWhateverStandsAtItsPath) {
   const fs::path lookalike = Outside() / "game";
   fs::create_directories(lookalike / "user_data");
   const std::map<std::string, std::string> before = FolderSnapshot(Outside());
+  const ScopedCurrentFolder enter(Game());
   const fs::path moved = m_Folder / "game.moved";
-  fs::rename(Game(), moved);
-  fs::create_directory_symlink(lookalike, Game());
-  platform::WriteProblem problem;
-  EXPECT_TRUE(platform::WriteChosenFileAtomic(Game() / "user_data" / "mine.rpl4_566", Bytes("new"), &problem))
-      << problem.reason;
-  fs::remove(Game());
-  fs::rename(moved, Game());
-  EXPECT_EQ(FolderSnapshot(Outside()), before);
-  EXPECT_EQ(ReadTextFile(Game() / "user_data" / "mine.rpl4_566"), "new");
+  for (const fs::path& chosen : {Game() / "user_data" / "mine.rpl4_566", fs::path("../game/user_data/mine.rpl4_566")}) {
+    SCOPED_TRACE(chosen);
+    fs::rename(Game(), moved);
+    fs::create_directory_symlink(lookalike, Game());
+    platform::WriteProblem problem;
+    EXPECT_TRUE(platform::WriteChosenFileAtomic(chosen, Bytes("new"), &problem)) << problem.reason;
+    fs::remove(Game());
+    fs::rename(moved, Game());
+    EXPECT_EQ(FolderSnapshot(Outside()), before);
+    EXPECT_EQ(ReadTextFile(Game() / "user_data" / "mine.rpl4_566"), "new");
+    fs::remove(Game() / "user_data" / "mine.rpl4_566");
+  }
 }
 
 // The stale-file clean-up removes nothing from a folder that links out of

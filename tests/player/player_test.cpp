@@ -530,6 +530,46 @@ TEST_F(PlayerRun, AReplayNameThatIsALinkInTheGameIsNeitherOfferedNorWrittenThrou
   EXPECT_NE(report.find("a link, not written through"), std::string::npos) << report;
 }
 
+// Another user who may rename entries beside the game's folder swaps it
+// with a link to a folder of the player's user, again and again, from the
+// moment the player runs in it, through its start (the report, the user
+// folders, the clean-up) to its end: nothing lands in that folder, and the
+// player ends as a program does (a start refused while the folder is
+// renamed away says so and ends with status 1).
+TEST_F(PlayerRun, TheGamesFolderSwappedForALinkWhileItRunsLeadsNoWriteOut) {
+  const fs::path victim = m_Folder / "victim";
+  fs::create_directories(victim / "user_data");
+  for (const char* file : {"Report_Game.txt", "user_data/Option.dat", "user_data/Boot.dat"})
+    WriteTextFile(victim / file, "precious");
+  const fs::path swap = m_Folder / "swap";
+  fs::create_directory_symlink(victim, swap);
+  const std::map<std::string, std::string> before = FolderSnapshot(victim);
+  struct stat game;
+  ASSERT_EQ(::stat(Project().c_str(), &game), 0);
+  m_Env.Set("PLAYER_FRAMES", "120");
+  for (int run = 0; run < 3; ++run) {
+    StartedProgram player(PLAYER_PROGRAM, {}, Project());
+    // The swaps begin once the program runs in the game's folder.
+    const std::string cwd = "/proc/" + std::to_string(player.Pid()) + "/cwd";
+    struct stat at {};
+    for (int i = 0; i < 400 && !(::stat(cwd.c_str(), &at) == 0 && at.st_ino == game.st_ino); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int swaps = 0;
+    std::optional<ProgramResult> result;
+    while (!(result = player.WaitAtMost(std::chrono::milliseconds(0)))) {
+      ASSERT_EQ(::renameat2(AT_FDCWD, Project().c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE), 0)
+          << std::strerror(errno);
+      ++swaps;
+    }
+    if (swaps % 2 != 0) {
+      ASSERT_EQ(::renameat2(AT_FDCWD, Project().c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE), 0);
+    }
+    EXPECT_GT(swaps, 100);
+    EXPECT_TRUE(result->status == 0 || result->status == 1) << result->status << result->err;
+    EXPECT_EQ(FolderSnapshot(victim), before);
+  }
+}
+
 // The demo's story as a person hears it, captured headless under the virtual
 // clock: the mixed sound frame by frame, 735 stereo frames of 44100 Hz a
 // game frame at 60 frames a second.

@@ -7,6 +7,7 @@
 #include "base/checked_access.h"
 #include "game/commands/command_workers.h"
 #include "game/commands/flow_executors.h"
+#include "game/core/numeric.h"
 #include "game/flows/flow_instance.h"
 #include "game/stage/stage_play.h"
 #include "model/definitions/command.h"
@@ -27,7 +28,7 @@ int MapCell(int value, int size) { return std::clamp(value, 0, std::max(size - 1
 int ExecStageClear(const cEdCommand& command) {
   cStagePlay& stage = *g_pStageScene;
   switch (Param(command, 0)) {
-    case NEXTPART_FOLLOWING: stage.m_nNextPart = g_SaveData.m_nSeriesNo + 1; break;
+    case NEXTPART_FOLLOWING: stage.m_nNextPart = WrapAdd32(g_SaveData.m_nSeriesNo, 1); break;
     case NEXTPART_NUMBER: stage.m_nNextPart = Param(command, 1); break;
     case NEXTPART_WORLD_CLEAR: stage.m_nNextPart = 0; break;
     default: break;

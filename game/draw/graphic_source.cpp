@@ -1,8 +1,10 @@
 #include "game/draw/graphic_source.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/checked_access.h"
+#include "game/core/numeric.h"
 #include "game/objects/game_object.h"
 #include "model/database/database.h"
 
@@ -22,8 +24,8 @@ void ExcCell(sGraphicSource& out, int nIndex, int nFrame) {
   const int perRow = std::max(16 / m, 1);
   out.bCellMultiplier = m != 1;
   out.nMultiplier = m;
-  out.x = (nFrame % perRow) * 32 * m;
-  out.y = (nFrame / perRow) * 32 * m;
+  out.x = WrapMul32(nFrame % perRow, 32 * m);
+  out.y = WrapMul32(nFrame / perRow, 32 * m);
 }
 
 }  // namespace
@@ -37,16 +39,16 @@ void GetGraphicSource(const cDrawTarget& target, sGraphicSource& out, int nUse, 
     case 0:
       out.main = out.mirror = Image(IMAGE_BLOCKS);
       out.alt = out.mirrorAlt = Image(IMAGE_BLOCKS + 1);
-      out.x = (nIndex / 15) * 32;
+      out.x = WrapMul32(nIndex / 15, 32);
       out.y = (nIndex % 15) * 32;
       break;
     case 1: {
       const int sheet = IMAGE_CHARACTERS + 2 * (nIndex / 15);
       bool mirrored = false;
-      int column = nOffset;
+      std::int64_t column = nOffset;
       if (nUse == 1) {
         mirrored = facingRight;
-        column = nOffset + nFrame;
+        column += nFrame;
       } else if (nOffset >= 20) {
         mirrored = true;
         column = nOffset - 20;
@@ -57,11 +59,13 @@ void GetGraphicSource(const cDrawTarget& target, sGraphicSource& out, int nUse, 
       out.alt = Image(main + IMAGE_ALTERNATES);
       out.mirror = Image(other);
       out.mirrorAlt = Image(other + IMAGE_ALTERNATES);
-      out.x = column * 32;
+      // The column in 64 bits: any column off the sheet is outside it.
+      const std::int64_t x = column * 32;
       out.y = (nIndex % 15) * 32;
       int width = 0, height = 0;
       const bool exists = target.SurfaceSize(out.main, width, height);
-      if (!exists || out.x < 0 || out.y < 0 || out.x >= width || out.y >= height) {
+      out.x = static_cast<int>(std::clamp<std::int64_t>(x, -1, width));  // exact where it is on the sheet
+      if (!exists || x < 0 || out.y < 0 || x >= width || out.y >= height) {
         out.main = Image(IMAGE_CHARACTERS);
         out.alt = Image(IMAGE_CHARACTERS + IMAGE_ALTERNATES);
         out.mirror = Image(IMAGE_CHARACTERS + 1);
@@ -73,7 +77,7 @@ void GetGraphicSource(const cDrawTarget& target, sGraphicSource& out, int nUse, 
     case 2:
       out.main = out.mirror = Image(IMAGE_ITEMS);
       out.alt = out.mirrorAlt = Image(IMAGE_ITEMS + 1);
-      out.x = (nIndex / 15) * 64 + (nUse == 2 ? nFrame * 32 : 0);
+      out.x = WrapAdd32(WrapMul32(nIndex / 15, 64), nUse == 2 ? WrapMul32(nFrame, 32) : 0);
       out.y = (nIndex % 15) * 32;
       break;
     case 3: {
@@ -81,18 +85,18 @@ void GetGraphicSource(const cDrawTarget& target, sGraphicSource& out, int nUse, 
       const int other = image == IMAGE_STAGE_SHOTS ? IMAGE_STAGE_SHOTS + 1 : IMAGE_STAGE_SHOTS;
       out.main = out.alt = Image(image);
       out.mirror = out.mirrorAlt = Image(other);
-      out.x = (nIndex / 30) * 64;
+      out.x = WrapMul32(nIndex / 30, 64);
       out.y = (nIndex % 30) * 32;
       break;
     }
     case 4: {
-      const int base = 4 * nIndex - 4;
+      const int base = WrapSub32(WrapMul32(4, nIndex), 4);
       const bool right = nUse == 1 && facingRight;
       out.main = CharaExc(base + (right ? 2 : 0));
       out.alt = CharaExc(base + (right ? 3 : 1));
       out.mirror = CharaExc(base + (right ? 0 : 2));
       out.mirrorAlt = CharaExc(base + (right ? 1 : 3));
-      ExcCell(out, nIndex, nUse == 1 ? nOffset + nFrame : nOffset);
+      ExcCell(out, nIndex, nUse == 1 ? WrapAdd32(nOffset, nFrame) : nOffset);
       break;
     }
     default: break;
@@ -102,26 +106,26 @@ void GetGraphicSource(const cDrawTarget& target, sGraphicSource& out, int nUse, 
 void DrawGraphicIcon(cDrawTarget& target, sSurface dst, int x, int y, int nKind, int nIndex, int nFrame) {
   switch (nKind) {
     case 0:
-      target.BltStretch(dst, x, y, 16, 16, Image(IMAGE_BLOCKS + 1), (nIndex / 15) * 64, (nIndex % 15) * 32, 32, 32,
+      target.BltStretch(dst, x, y, 16, 16, Image(IMAGE_BLOCKS + 1), WrapMul32(nIndex / 15, 64), (nIndex % 15) * 32, 32, 32,
                         kColourKey);
       break;
     case 1:
       target.BltStretch(dst, x, y, 16, 16,
-                        Image(IMAGE_CHARACTERS + 2 * (nIndex / 15) + IMAGE_ALTERNATES), nFrame * 32,
+                        Image(IMAGE_CHARACTERS + 2 * (nIndex / 15) + IMAGE_ALTERNATES), WrapMul32(nFrame, 32),
                         (nIndex % 15) * 32, 32, 32, kColourKey);
       break;
     case 2:
-      target.Blt(dst, x, y, 16, 16, Image(IMAGE_ITEM_ICONS), (nIndex / 15) * 32, (nIndex % 15) * 16, kColourKey);
+      target.Blt(dst, x, y, 16, 16, Image(IMAGE_ITEM_ICONS), WrapMul32(nIndex / 15, 32), (nIndex % 15) * 16, kColourKey);
       break;
     case 3:
-      target.BltStretch(dst, x, y, 16, 16, Image(IMAGE_STAGE_SHOTS), (nIndex / 30) * 64, (nIndex % 30) * 32, 32, 32,
+      target.BltStretch(dst, x, y, 16, 16, Image(IMAGE_STAGE_SHOTS), WrapMul32(nIndex / 30, 64), (nIndex % 30) * 32, 32, 32,
                         kColourKey);
       break;
     case 4: {
       sGraphicSource src;
       ExcCell(src, nIndex, nFrame);
       const int cell = 32 * src.nMultiplier;
-      target.BltStretch(dst, x, y, 16, 16, CharaExc(4 * nIndex - 3), src.x, src.y, cell, cell, kColourKey);
+      target.BltStretch(dst, x, y, 16, 16, CharaExc(WrapSub32(WrapMul32(4, nIndex), 3)), src.x, src.y, cell, cell, kColourKey);
       break;
     }
     default: break;
@@ -136,7 +140,7 @@ int ShotSurfaceIndex(const cDrawTarget& target, int nImage, bool bAlt) {
 }
 
 void DrawMark(cDrawTarget& target, sSurface dst, const cSpriteRect& rect, int n, int nScale) {
-  const int sx = (n / 15) * 32;
+  const int sx = WrapMul32(n / 15, 32);
   const int sy = (n % 15) * 32;
   if (nScale <= 1) {
     target.Blt(dst, rect.m_nLeft, rect.m_nTop, 32, 32, Image(IMAGE_MARKS), sx, sy, kColourKey);

@@ -11,6 +11,10 @@
 // alternate; 16 frames a row, or cells of 32m with 16 / m a row for a wide
 // entry of m cells). nUse: 1 an actor's sprite (facing from the object,
 // column offset + frame), 2 an item's animation, 0 a fixed cell.
+//
+// Cell places from stored numbers wrap as 32-bit ints, except a character
+// sheet's column, computed in 64 bits so that any column off the sheet
+// takes the first cell of the first sheet.
 #pragma once
 
 #include "game/draw/draw_target.h"

@@ -120,7 +120,7 @@ bool cActor::CheckStatusCondition3(const cEdCondition& condition) {
 bool cActor::CheckDistanceCondition(const cEdCondition& condition) {
   const cActor* pHero = g_pStageScene->m_pHero;
   if (!pHero || condition.m_nDistanceMode > 6 || condition.m_nDistanceMode < 0) return false;
-  const int d = condition.m_nValue * 16;
+  const int d = WrapMul32(condition.m_nValue, 16);
   bool bNear = false;
   if (condition.m_nDistanceMode == 6) {
     const double dx = (m_dX + m_nWidth / 2) - (pHero->m_dX + pHero->m_nWidth / 2);

@@ -15,6 +15,7 @@
 //   TestKeyConditionNow (cInputState&, const cEdKeyCondition&)
 //
 // The condition of kind 4 is CheckStatusCondition (game/flows/status_rules.h).
+// The distance in pixels (the value x 16) wraps as a 32-bit int.
 // Everything here runs on the game thread.
 #pragma once
 

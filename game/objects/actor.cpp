@@ -138,9 +138,11 @@ void cActor::InitCommon(const cEdChara* pDef, double dSpawnX, double dSpawnY, st
 }
 
 void cActor::SetBodyBox(bool bBottomAligned, int w, int h) {
-  m_BodyBox.m_nOffX = m_BodyBox.m_nBaseOffX = 16 - m_SpriteRect.m_nOffX - w / 2;
-  m_BodyBox.m_nOffY = m_BodyBox.m_nBaseOffY =
-      bBottomAligned ? 32 - m_SpriteRect.m_nOffY - h : 16 - m_SpriteRect.m_nOffY - h / 2;
+  // Stored sizes: the offsets wrap as stored.
+  m_BodyBox.m_nOffX = m_BodyBox.m_nBaseOffX = WrapSub32(WrapSub32(16, m_SpriteRect.m_nOffX), w / 2);
+  m_BodyBox.m_nOffY = m_BodyBox.m_nBaseOffY = bBottomAligned
+                                                  ? WrapSub32(WrapSub32(32, m_SpriteRect.m_nOffY), h)
+                                                  : WrapSub32(WrapSub32(16, m_SpriteRect.m_nOffY), h / 2);
   m_BodyBox.m_nWidth = m_BodyBox.m_nBaseWidth = w;
   m_BodyBox.m_nHeight = m_BodyBox.m_nBaseHeight = h;
 }

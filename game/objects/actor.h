@@ -16,6 +16,10 @@
 // gravity per sub-step; speeds are pixels per sub-step; durations of
 // definitions are tenths of a second (6 b sub-steps each).
 //
+// Stored values: places, offsets and sizes wrap as 32-bit ints; durations
+// are computed in 64 bits and capped at the int range; HP, SP and the
+// countdowns are kept within their ranges (actor_damage.cpp).
+//
 // Links: m_pTarget / m_vTargetedBy and the shots' m_pShotTarget / m_vShots
 // are kept in step; UnlinkAll drops every link of the actor and runs on
 // death and in the destructor, so no other object keeps a dangling pointer.

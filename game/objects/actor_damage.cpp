@@ -1,6 +1,10 @@
 // What happens to an actor when it is hurt, healed or killed: HP and SP with
 // their gauges, no-damage times, contact and shot damage, death, and the
 // choice of the animation frame among the overlays.
+//
+// HP, SP, the score and the no-damage countdowns are counts kept in range
+// (computed in 64 bits, or stopped at their end); the animation set's
+// offsets summed into a sheet column wrap as 32-bit ints.
 #include <algorithm>
 #include <climits>
 
@@ -41,10 +45,12 @@ sPixelBox PixelBox(const sHitBox& box) {
   return {TruncToInt(box.m_dLeft), TruncToInt(box.m_dTop), TruncToInt(box.m_dRight), TruncToInt(box.m_dBottom)};
 }
 
-// Power less defence; a zero or negative power is used as it is (it heals).
-int DamageOf(int nPower, int nDefense) {
-  if (nPower <= 0) return nPower;
-  return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(nPower) - nDefense, 0, 999999));
+// The HP change of a power against a defence: the power less the defence,
+// taken off; a zero or negative power is added as it is (it heals, and
+// INT_MIN heals by INT_MAX).
+int HpChangeOf(int nPower, int nDefense) {
+  if (nPower <= 0) return CapToInt(-static_cast<std::int64_t>(nPower));
+  return -static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(nPower) - nDefense, 0, 999999));
 }
 
 }  // namespace
@@ -98,8 +104,12 @@ void cActor::StartInvincibilityFrom(int nAttackerId) {
 void cActor::TickInvincibility() {
   if (m_nNoDamage > 0) --m_nNoDamage;
   for (auto it = m_NoDamageFrom.begin(); it != m_NoDamageFrom.end();) {
-    if (--it->nLeft <= 0) it = m_NoDamageFrom.erase(it);
-    else ++it;
+    if (it->nLeft <= 1) {
+      it = m_NoDamageFrom.erase(it);
+    } else {
+      --it->nLeft;
+      ++it;
+    }
   }
 }
 
@@ -110,8 +120,7 @@ bool cActor::IsInvincibleTo(int nAttackerId) const {
 }
 
 bool cActor::TakeContactDamage(const cActor& attacker) {
-  const int damage = DamageOf(attacker.m_Chara.m_nPower, m_Chara.m_nDefense);
-  const bool dead = AddHp(-damage, false, true);
+  const bool dead = AddHp(HpChangeOf(attacker.m_Chara.m_nPower, m_Chara.m_nDefense), false, true);
   if (attacker.m_Chara.m_nEffect != 0) {
     cEffectPlay effect;
     effect.InitFromHit(attacker.m_Chara.m_nEffect, PixelBox(m_BodyBox), PixelBox(attacker.m_BodyBox),
@@ -125,8 +134,7 @@ bool cActor::TakeContactDamage(const cActor& attacker) {
 }
 
 bool cActor::TakeShotDamage(const cShot& shot) {
-  const int damage = DamageOf(shot.m_Shot.m_nPower, m_Chara.m_nDefense);
-  const bool dead = AddHp(-damage, false, true);
+  const bool dead = AddHp(HpChangeOf(shot.m_Shot.m_nPower, m_Chara.m_nDefense), false, true);
   if (shot.m_Shot.m_nHitEffect != 0) {
     cEffectPlay effect;
     effect.InitFromHit(shot.m_Shot.m_nHitEffect, PixelBox(m_ShotBox), PixelBox(shot.m_HitBox), shot.m_Shot.m_nSize);
@@ -221,9 +229,9 @@ int cActor::UpdateAnimation(bool bPaused) {
 int cActor::GetSpriteSource(bool bDirect3D, bool& bColourChange, sBltColour& colour) const {
   int offset = m_Chara.m_nGraphicSub;
   const cEdAnimeSet& set = CheckedAt(g_Database.m_vAnimeSet, m_Chara.m_nAnimeSet);
-  if (m_Chara.m_nFlying != FLYING_OFF) offset += set.m_nFlyingOffset;
-  if (m_Chara.m_bBlockChara) offset += set.m_nBlockOffset;
-  if (m_Chara.m_nInvincible != 0) offset += set.m_nInvincibleOffset;
+  if (m_Chara.m_nFlying != FLYING_OFF) offset = WrapAdd32(offset, set.m_nFlyingOffset);
+  if (m_Chara.m_bBlockChara) offset = WrapAdd32(offset, set.m_nBlockOffset);
+  if (m_Chara.m_nInvincible != 0) offset = WrapAdd32(offset, set.m_nInvincibleOffset);
   bColourChange = m_Chara.m_nInvincible != 0 && bDirect3D && g_SystemData.m_bColourChange &&
                   m_Chara.m_nInvincibleColor != 0;
   if (bColourChange) colour = CheckedAt(g_pStageScene->m_vColourCycle, m_Chara.m_nInvincibleColor);

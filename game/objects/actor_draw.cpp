@@ -1,7 +1,12 @@
 // Drawing an actor: its sprite through the routine of its running character
 // effect, its overlay mark, the death display and the HP and SP gauges.
+//
+// Screen places and sizes from stored values (the sprite rectangle, the
+// effect's zoom and lens offsets, the gauge's change) wrap as 32-bit ints;
+// a split's band is computed in 64 bits, so it stays within the sprite.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/core/numeric.h"
 #include "game/objects/actor.h"
@@ -41,8 +46,8 @@ bool cActor::RunCharaEffect(cDrawTarget* pTarget, sSurface dst, const sGraphicSo
   const int scale = m_Chara.m_nScale;
   const int m = src.nMultiplier;
   const bool scaled = (!src.bCellMultiplier && scale > 1) || (src.bCellMultiplier && m != scale);
-  const int baseW = m * r.m_nBaseDrawW;
-  const int baseH = m * r.m_nBaseDrawH;
+  const int baseW = WrapMul32(m, r.m_nBaseDrawW);
+  const int baseH = WrapMul32(m, r.m_nBaseDrawH);
 
   if (kind == CHARA_EFFECT_NONE) {
     if (!pTarget) return false;
@@ -77,8 +82,8 @@ bool cActor::RunCharaEffect(cDrawTarget* pTarget, sSurface dst, const sGraphicSo
     a.width = r.m_nDrawW;
     a.height = r.m_nDrawH;
     a.value = run.dValue * factor;
-    a.centreX = r.m_nLeft + r.m_nDrawW / 2;
-    a.centreY = r.m_nTop + r.m_nDrawH / 2;
+    a.centreX = WrapAdd32(r.m_nLeft, r.m_nDrawW / 2);
+    a.centreY = WrapAdd32(r.m_nTop, r.m_nDrawH / 2);
     // The lens reads around the sprite: it always draws from the work image,
     // cleared, so that only the sprite shows through it.
     const bool lens = kind == CHARA_EFFECT_LENS;
@@ -107,7 +112,7 @@ bool cActor::RunCharaEffect(cDrawTarget* pTarget, sSurface dst, const sGraphicSo
       case CHARA_EFFECT_SPLIT_H:
       case CHARA_EFFECT_SPLIT_V: {
         const int parts = AtLeastOne(EffectParam(run, 4));
-        a.band = (r.m_nDrawH + parts - 1) / parts;
+        a.band = static_cast<int>((static_cast<std::int64_t>(r.m_nDrawH) + parts - 1) / parts);
         a.vertical = kind == CHARA_EFFECT_SPLIT_V;
         pTarget->EffectBlt(EFFECT_BLIT_INTERLACE, a);
         break;
@@ -134,14 +139,15 @@ bool cActor::RunCharaEffect(cDrawTarget* pTarget, sSurface dst, const sGraphicSo
         pTarget->EffectBlt(EFFECT_BLIT_CIRCLE, a);
         break;
       case CHARA_EFFECT_ZOOM: {
-        const int grow = TruncToInt(a.value) - 32;
-        pTarget->BltStretch(dst, r.m_nLeft - grow / 2, r.m_nTop - grow / 2, r.m_nDrawW + grow, r.m_nDrawH + grow,
-                            a.src, a.srcX, a.srcY, r.m_nDrawW, r.m_nDrawH, kColourKey);
+        const int grow = WrapSub32(TruncToInt(a.value), 32);
+        pTarget->BltStretch(dst, WrapSub32(r.m_nLeft, grow / 2), WrapSub32(r.m_nTop, grow / 2),
+                            WrapAdd32(r.m_nDrawW, grow), WrapAdd32(r.m_nDrawH, grow), a.src, a.srcX, a.srcY,
+                            r.m_nDrawW, r.m_nDrawH, kColourKey);
         break;
       }
       case CHARA_EFFECT_LENS:
-        a.centreX += TruncToInt(EffectParam(run, 4) * static_cast<double>(scale));
-        a.centreY += TruncToInt(EffectParam(run, 5) * static_cast<double>(scale));
+        a.centreX = WrapAdd32(a.centreX, TruncToInt(EffectParam(run, 4) * static_cast<double>(scale)));
+        a.centreY = WrapAdd32(a.centreY, TruncToInt(EffectParam(run, 5) * static_cast<double>(scale)));
         pTarget->EffectBlt(EFFECT_BLIT_LENS, a);
         break;
       case CHARA_EFFECT_COLOR:
@@ -184,11 +190,11 @@ void cActor::Draw(cDrawTarget& target, sSurface dst, bool bPaused) {
   cSpriteRect& r = m_SpriteRect;
   if (m_bPinX) {
     r.m_nLeft = m_nPinX;
-    r.m_nRight = m_nPinX + r.m_nDrawW - 1;
+    r.m_nRight = WrapSub32(WrapAdd32(m_nPinX, r.m_nDrawW), 1);
   }
   if (m_bPinY) {
     r.m_nTop = m_nPinY;
-    r.m_nBottom = m_nPinY + r.m_nDrawH - 1;
+    r.m_nBottom = WrapSub32(WrapAdd32(m_nPinY, r.m_nDrawH), 1);
   }
   // Without an effect the sprite is one copy to its rectangle: one wholly
   // outside the target draws nothing, and its source is not looked up (most
@@ -233,16 +239,16 @@ void cActor::DrawGauge(cDrawTarget& target, sSurface dst, sGauge& gauge, int nKi
   const bool tall = sheetH > 208;
   const auto row = [tall](int i) { return tall ? 208 + 2 * i : 128 + 16 * i; };
   const int sx = nKind == 0 ? 0 : 64;
-  const int x = m_SpriteRect.m_nLeft + m_SpriteRect.m_nDrawW / 2 - 25;
-  const int y = m_SpriteRect.m_nTop - (nKind == 0 ? 3 : 7);
+  const int x = WrapSub32(WrapAdd32(m_SpriteRect.m_nLeft, m_SpriteRect.m_nDrawW / 2), 25);
+  const int y = WrapSub32(m_SpriteRect.m_nTop, nKind == 0 ? 3 : 7);
   const sSurface sheet = Image(IMAGE_ACCESSORY);
   target.Blt(dst, x, y, 50, 2, sheet, sx, row(0), kColourKey);
   if (gauge.nLength > 0) {
     target.Blt(dst, x, y, gauge.nLength, 2, sheet, sx, row(gauge.nLength <= 16 ? 2 : 1), kColourKey);
   }
   const int d = TruncToInt(gauge.dChange);
-  if (d > 0) target.Blt(dst, x + gauge.nLength - d, y, d, 2, sheet, sx, row(4), kColourKey);
-  if (d < 0) target.Blt(dst, x + gauge.nLength, y, -d, 2, sheet, sx, row(3), kColourKey);
+  if (d > 0) target.Blt(dst, WrapSub32(WrapAdd32(x, gauge.nLength), d), y, d, 2, sheet, sx, row(4), kColourKey);
+  if (d < 0) target.Blt(dst, WrapAdd32(x, gauge.nLength), y, WrapSub32(0, d), 2, sheet, sx, row(3), kColourKey);
   StepGauge(gauge);
 }
 

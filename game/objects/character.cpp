@@ -4,6 +4,7 @@
 
 #include "base/requests.h"
 #include "game/commands/command_workers.h"
+#include "game/core/numeric.h"
 #include "game/draw/graphic_source.h"
 #include "game/stage/stage_play.h"
 #include "model/definitions/command.h"
@@ -27,16 +28,6 @@ void SetBox(sHitBox& box, int x, int y, int w, int h) {
   box.m_nHeight = box.m_nBaseHeight = h;
 }
 
-void PlaceBoxX(sHitBox& box, double x) {
-  box.m_dLeft = std::trunc(x) + box.m_nOffX;
-  box.m_dRight = box.m_dLeft + box.m_nWidth - 1;
-}
-
-void PlaceBoxY(sHitBox& box, double y) {
-  box.m_dTop = std::trunc(y) + box.m_nOffY;
-  box.m_dBottom = box.m_dTop + box.m_nHeight - 1;
-}
-
 bool FliesByDefinition(const cEdChara& def) {
   return def.m_nFlying >= FLYING_THROUGH_BLOCKS && def.m_nFlying <= FLYING_KILLED_BY_BLOCKS;
 }
@@ -57,8 +48,8 @@ void cCharacter::Init(int nId, const cEdChara* pDef, const cItem* pDropItem, dou
     w = flying ? stage.m_nCharaFlySizeW : stage.m_nCharaSizeW;
     h = flying ? stage.m_nCharaFlySizeH : stage.m_nCharaSizeH;
     const bool bottom = flying ? stage.m_bCharaFlySizeBottom : stage.m_bCharaSizeBottom;
-    offX = (32 - w) >> 1;
-    offY = bottom ? 32 - h : (32 - h) >> 1;
+    offX = WrapSub32(32, w) >> 1;
+    offY = bottom ? WrapSub32(32, h) : WrapSub32(32, h) >> 1;
   }
   InitBase(nId, def.m_nControl, def.m_nPlayerNo, def.m_nTeam, def.m_nGraphicNo, nullptr, 0, offX, offY, w, h, 32, 32,
            def.m_nFacing, def.m_nFlying, nLinearIndex);
@@ -82,7 +73,7 @@ void cCharacter::Init(int nId, const cEdChara* pDef, const cItem* pDropItem, dou
     }
     const int sw = stage.m_nCharaBox2W;
     const int sh = stage.m_nCharaBox2H;
-    SetBox(m_ShotBox, 16 - sw / 2 - offX, 16 - sh / 2 - offY, sw, sh);
+    SetBox(m_ShotBox, WrapSub32(16 - sw / 2, offX), WrapSub32(16 - sh / 2, offY), sw, sh);
   }
   SetScale(m_Chara.m_nScale, 1);
   m_bActive = 0;

@@ -11,6 +11,9 @@
 // flying character at the map top or bottom (removed) and 7 for a walking
 // one below the stage bottom (killed).
 //
+// Box offsets and sizes from the stage file wrap as 32-bit ints; the boxes'
+// edges are placed in doubles, as the hero's are (hit_box.h).
+//
 // Decisions: docs/decisions.md, "Characters and items at run time".
 #pragma once
 

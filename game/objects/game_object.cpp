@@ -448,13 +448,15 @@ double WaveAccelSin(int a, int b, double& dPhase, double dStep, double dOffset) 
 double SpeedStepRate(double x) { return x / g_LoadedStage.m_dSubSteps / 60; }
 
 bool IsInBand(int a, int w, int lo, int hi, int margin, int before, int after, bool bWholeWhenZero) {
+  // Screen places, sizes and distances from stored values: the sums wrap as stored.
   const int h = w / 2;
-  const int centre = a + h;
-  int lower = (before > 0 ? a : centre) - before;
-  int upper = (after > 0 ? centre + h : centre) + after;
+  const int centre = WrapAdd32(a, h);
+  const int far = WrapAdd32(centre, h);
+  int lower = WrapSub32(before > 0 ? a : centre, before);
+  int upper = WrapAdd32(after > 0 ? far : centre, after);
   if (bWholeWhenZero && before == 0 && after == 0) {
     lower = a;
-    upper = centre + h;
+    upper = far;
   }
-  return lower <= hi - margin && lo + margin <= upper;
+  return lower <= WrapSub32(hi, margin) && WrapAdd32(lo, margin) <= upper;
 }

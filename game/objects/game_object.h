@@ -18,6 +18,9 @@
 // 1, 2, 3 above the scroll min, the stage top, clamped at the map top;
 // 4, 5, 6 below the scroll max, the stage bottom, clamped at the map bottom.
 //
+// Sums of screen places, sizes and distances from stored values wrap as
+// 32-bit ints (the screen rectangle's far edges, the distance band).
+//
 // Decisions: docs/decisions.md, "Game objects and the stage seam".
 #pragma once
 

@@ -1,6 +1,10 @@
 // A hit box of an object: its edges in map pixels and where it sits in the
-// object's box, at the current size scale and at scale 1.
+// object's box, at the current size scale and at scale 1. Offsets and sizes
+// come from the stage file and wrap as 32-bit ints; the edges are doubles,
+// placed from the truncated position in doubles.
 #pragma once
+
+#include <cmath>
 
 #include "game/core/numeric.h"
 
@@ -17,4 +21,15 @@ inline void ScaleBox(sHitBox& box, int s) {
   box.m_nOffY = WrapMul32(s, box.m_nBaseOffY);
   box.m_nWidth = WrapMul32(s, box.m_nBaseWidth);
   box.m_nHeight = WrapMul32(s, box.m_nBaseHeight);
+}
+
+// The box's left and right edges for an object at x (its top and bottom
+// for an object at y): the same for the hero and the other characters.
+inline void PlaceBoxX(sHitBox& box, double x) {
+  box.m_dLeft = std::trunc(x) + box.m_nOffX;
+  box.m_dRight = box.m_dLeft + box.m_nWidth - 1;
+}
+inline void PlaceBoxY(sHitBox& box, double y) {
+  box.m_dTop = std::trunc(y) + box.m_nOffY;
+  box.m_dBottom = box.m_dTop + box.m_nHeight - 1;
 }

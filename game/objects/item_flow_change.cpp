@@ -1,7 +1,9 @@
 // The flow-change item command: adds, changes or deletes flows of an actor.
+// An unknown operation's result (the operation less 2) wraps as a 32-bit int.
 #include <cstdint>
 
 #include "game/commands/command_workers.h"
+#include "game/core/numeric.h"
 #include "game/objects/actor.h"
 #include "game/stage/stage_play.h"
 #include "model/definitions/command_codes.h"
@@ -26,7 +28,7 @@ int ChangeActorFlows(cActor* pActor, const cEdCommand* pCommand, bool bApplyNow)
     case FLOW_CHANGE_ADD: break;
     case FLOW_CHANGE_CHANGE: position = pActor->RemoveFlowsById(id); break;
     case FLOW_CHANGE_DELETE: return pActor->RemoveFlowsById(id);
-    default: return op - 2;
+    default: return WrapSub32(op, 2);
   }
   pActor->BuildFlows(pCommand->m_vFlow, pActor->m_Chara.m_nFacing, true, position);
   return 0;

@@ -1,7 +1,12 @@
 // The hero's set-up, boxes, view follow and movement.
+//
+// Box offsets and sizes from the stage file wrap as 32-bit ints, as the
+// characters' do; the boxes' edges are placed in doubles (hit_box.h). The
+// view's limits wrap as the scroll axis's own clamp does.
 #include "game/objects/player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/checked_access.h"
 #include "base/input_state.h"
@@ -12,21 +17,11 @@
 
 namespace {
 
-void PlaceBoxX(sHitBox& box, int x) {
-  box.m_dLeft = x + box.m_nOffX;
-  box.m_dRight = box.m_dLeft + box.m_nWidth - 1;
-}
-
-void PlaceBoxY(sHitBox& box, int y) {
-  box.m_dTop = y + box.m_nOffY;
-  box.m_dBottom = box.m_dTop + box.m_nHeight - 1;
-}
-
 // A box of size (w, h) centred in the 32 x 32 cell, relative to the map box
 // at draw offset (offX, offY); current and base values.
 void SetCentredBox(sHitBox& box, int w, int h, int offX, int offY) {
-  box.m_nOffX = box.m_nBaseOffX = 16 - w / 2 - offX;
-  box.m_nOffY = box.m_nBaseOffY = 16 - h / 2 - offY;
+  box.m_nOffX = box.m_nBaseOffX = WrapSub32(16 - w / 2, offX);
+  box.m_nOffY = box.m_nBaseOffY = WrapSub32(16 - h / 2, offY);
   box.m_nWidth = box.m_nBaseWidth = w;
   box.m_nHeight = box.m_nBaseHeight = h;
 }
@@ -40,7 +35,7 @@ void FollowOnAxis(cScrollAxis& axis, double dPos, int nSize) {
   if (view < axis.m_nMin) {
     view = axis.m_nMin;
   } else if (view + axis.m_nView >= axis.m_nMax) {
-    view = std::max(axis.m_nMax - axis.m_nView, axis.m_nMin);
+    view = std::max(WrapSub32(axis.m_nMax, axis.m_nView), axis.m_nMin);
   }
   axis.m_dPos = view;
 }
@@ -73,8 +68,8 @@ void cPlayer::MapBox(bool bFlying, int& w, int& h, int& nOffX, int& nOffY) {
   w = bFlying ? stage.m_nPlayerFlySizeW : stage.m_nPlayerSizeW;
   h = bFlying ? stage.m_nPlayerFlySizeH : stage.m_nPlayerSizeH;
   const bool bottom = (bFlying ? stage.m_bPlayerFlySizeBottom : stage.m_bPlayerSizeBottom) != 0;
-  nOffX = (32 - w) / 2;
-  nOffY = bottom ? 32 - h : (32 - h) / 2;
+  nOffX = WrapSub32(32, w) / 2;
+  nOffY = bottom ? WrapSub32(32, h) : WrapSub32(32, h) / 2;
 }
 
 void cPlayer::Init(int nId, const cEdChara* pDef, double dSpawnX, double dSpawnY) {
@@ -188,17 +183,15 @@ void cPlayer::ScaleHitBoxes(int s) {
 }
 
 void cPlayer::UpdateHitBoxesX() {
-  const int x = TruncToInt(m_dX);
-  PlaceBoxX(m_BodyBox, x);
-  PlaceBoxX(m_ShotBox, x);
-  PlaceBoxX(m_ItemBox, x);
+  PlaceBoxX(m_BodyBox, m_dX);
+  PlaceBoxX(m_ShotBox, m_dX);
+  PlaceBoxX(m_ItemBox, m_dX);
 }
 
 void cPlayer::UpdateHitBoxesY() {
-  const int y = TruncToInt(m_dY);
-  PlaceBoxY(m_BodyBox, y);
-  PlaceBoxY(m_ShotBox, y);
-  PlaceBoxY(m_ItemBox, y);
+  PlaceBoxY(m_BodyBox, m_dY);
+  PlaceBoxY(m_ShotBox, m_dY);
+  PlaceBoxY(m_ItemBox, m_dY);
 }
 
 int cPlayer::ConstrainX() {
@@ -217,13 +210,14 @@ void cPlayer::UpdateScreenRectForScroll() {
   UpdateScreenRect();
   const cStagePlay& stage = *g_pStageScene;
   cSpriteRect& r = m_SpriteRect;
+  // As UpdateScreenRect: the near edge saturates, the far edge wraps.
   if (stage.m_ScrollX.m_bAuto) {
-    r.m_nLeft = TruncToInt(m_dX) - TruncToInt(stage.m_ScrollX.m_dPos) - r.m_nOffX;
-    r.m_nRight = r.m_nLeft + r.m_nDrawW - 1;
+    r.m_nLeft = TruncToInt(std::trunc(m_dX) - std::trunc(stage.m_ScrollX.m_dPos) - r.m_nOffX);
+    r.m_nRight = WrapSub32(WrapAdd32(r.m_nLeft, r.m_nDrawW), 1);
   }
   if (stage.m_ScrollY.m_bAuto) {
-    r.m_nTop = TruncToInt(m_dY) - TruncToInt(stage.m_ScrollY.m_dPos) - r.m_nOffY;
-    r.m_nBottom = r.m_nTop + r.m_nDrawH - 1;
+    r.m_nTop = TruncToInt(std::trunc(m_dY) - std::trunc(stage.m_ScrollY.m_dPos) - r.m_nOffY);
+    r.m_nBottom = WrapSub32(WrapAdd32(r.m_nTop, r.m_nDrawH), 1);
   }
 }
 

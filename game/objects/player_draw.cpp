@@ -1,5 +1,6 @@
 // The hero's drawing: the actor's sprite, the box displays, the sight mask
-// and the taken item's pop-up.
+// and the taken item's pop-up. Screen places from stored offsets and sizes
+// wrap as 32-bit ints; the mask's source is then kept within the mask.
 #include <algorithm>
 
 #include "base/checked_access.h"
@@ -27,8 +28,8 @@ void cPlayer::Draw(cDrawTarget& target, sSurface dst, bool bPaused) {
   for (std::size_t i = 0; i < m_vBoxDisplays.size(); ++i) {
     sBoxDisplay& box = CheckedAt(m_vBoxDisplays, static_cast<int>(i));
     if (box.nMode == BOX_DISPLAY_OFF) continue;
-    box.nX = m_SpriteRect.m_nLeft + m_SpriteRect.m_nOffX;
-    box.nY = m_SpriteRect.m_nTop + m_SpriteRect.m_nOffY;
+    box.nX = WrapAdd32(m_SpriteRect.m_nLeft, m_SpriteRect.m_nOffX);
+    box.nY = WrapAdd32(m_SpriteRect.m_nTop, m_SpriteRect.m_nOffY);
     const sHitBox* hit = nullptr;
     switch (box.nKind) {
       case BOX_DISPLAY_BODY: hit = &m_BodyBox; break;
@@ -37,8 +38,8 @@ void cPlayer::Draw(cDrawTarget& target, sSurface dst, bool bPaused) {
       default: break;
     }
     if (hit) {
-      box.nX += hit->m_nOffX;
-      box.nY += hit->m_nOffY;
+      box.nX = WrapAdd32(box.nX, hit->m_nOffX);
+      box.nY = WrapAdd32(box.nY, hit->m_nOffY);
       box.nWidth = hit->m_nWidth;
       box.nHeight = hit->m_nHeight;
     } else {
@@ -62,9 +63,11 @@ void cPlayer::DrawSightMask(cDrawTarget& target, sSurface dst) {
   int w = 0, h = 0;
   if (!target.SurfaceSize(mask, w, h)) return;
   const cSpriteRect& r = m_SpriteRect;
-  int sx = w / 2 - r.m_nDrawW / 2 - r.m_nLeft;
-  int sy = h / 2 - r.m_nDrawH / 2 - r.m_nTop;
-  if (IsSightAhead(shape)) sx += FacingSign() * (r.m_nDrawW / 2) - FacingSign() * m_nSight;
+  int sx = WrapSub32(w / 2 - r.m_nDrawW / 2, r.m_nLeft);
+  int sy = WrapSub32(h / 2 - r.m_nDrawH / 2, r.m_nTop);
+  if (IsSightAhead(shape)) {
+    sx = WrapAdd32(sx, WrapSub32(FacingSign() * (r.m_nDrawW / 2), WrapMul32(FacingSign(), m_nSight)));
+  }
   // A mask narrower (shorter) than the screen is drawn from its left (top) edge.
   sx = std::clamp(sx, 0, std::max(w - kScreenWidth, 0));
   sy = std::clamp(sy, 0, std::max(h - kScreenHeight, 0));

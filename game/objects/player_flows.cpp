@@ -1,4 +1,6 @@
-// The hero's flow step and its jump command.
+// The hero's flow step and its jump command. The jump's heights from the
+// command are computed in doubles, so any stored height gives a jump speed
+// (a negative height jumps as 0).
 #include <cmath>
 
 #include "base/requests.h"
@@ -21,7 +23,7 @@ int Param(const cEdCommand& command, std::size_t i) { return i < command.m_vPara
 int HeightForSpeed(double a, double thresholdA, int heightA, double thresholdB, int heightB) {
   if (a >= thresholdA) return heightA;
   if (a <= thresholdB) return heightB;
-  return TruncToInt((heightA - heightB) * a / thresholdA + heightB);
+  return TruncToInt((static_cast<double>(heightA) - heightB) * a / thresholdA + heightB);
 }
 
 }  // namespace
@@ -91,7 +93,7 @@ void cPlayer::Jump(cCommandInstance* pInst) {
     const double perSubStep = 10.0 * g_LoadedStage.m_dSubSteps;
     const int height = HeightForSpeed(std::fabs(m_dAccelX), Param(command, 1) / perSubStep, Param(command, 2),
                                       Param(command, 3) / perSubStep, Param(command, 4));
-    pInst->m_dMoveSpeed = JumpSpeedForHeight(height * 16);
+    pInst->m_dMoveSpeed = JumpSpeedForHeight(height * 16.0);
   }
 
   const int b = g_LoadedStage.m_nSubSteps;

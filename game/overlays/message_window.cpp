@@ -1,5 +1,7 @@
 #include "game/overlays/message_window.h"
 
+#include <cstdint>
+
 #include "base/close_request.h"
 #include "base/screen_size.h"
 #include "game/core/numeric.h"
@@ -18,6 +20,11 @@ constexpr int kTopMargin = 20;  // the keep-on-screen bound under the status lin
 
 int ViewX() { return TruncToInt(g_pStageScene->m_ScrollX.m_dPos); }
 int ViewY() { return TruncToInt(g_pStageScene->m_ScrollY.m_dPos); }
+
+// The screen place of a stage cell's window on one axis.
+int StageCellPlace(int nMargin, int nCell, int nOffset, int nView) {
+  return WrapSub32(WrapAdd32(WrapMul32(WrapAdd32(nMargin, nCell), kTileSize), nOffset), nView);
+}
 
 }  // namespace
 
@@ -123,33 +130,33 @@ bool cMessageWindow::Position(int& x, int& y) const {
   const int w = m_nWidth, h = m_nHeight;
   switch (m_nPosMode) {
     case MSGPOS_SCREEN_CENTRE:
-      x = m_nOffsetX - w / 2 + kScreenWidth / 2;
-      y = m_nOffsetY - h / 2 + kScreenHeight / 2;
+      x = WrapAdd32(WrapSub32(m_nOffsetX, w / 2), kScreenWidth / 2);
+      y = WrapAdd32(WrapSub32(m_nOffsetY, h / 2), kScreenHeight / 2);
       return true;
     case MSGPOS_SCREEN_CELL:
-      x = m_nOffsetX + m_nColumn * kTileSize;
-      y = m_nOffsetY + m_nRow * kTileSize;
+      x = WrapAdd32(m_nOffsetX, WrapMul32(m_nColumn, kTileSize));
+      y = WrapAdd32(m_nOffsetY, WrapMul32(m_nRow, kTileSize));
       return true;
     case MSGPOS_STAGE_CELL:
-      x = (g_pStageScene->m_ScrollX.m_nMargin + m_nColumn) * kTileSize + m_nOffsetX - ViewX();
-      y = (g_pStageScene->m_ScrollY.m_nMargin + m_nRow) * kTileSize + m_nOffsetY - ViewY();
+      x = StageCellPlace(g_pStageScene->m_ScrollX.m_nMargin, m_nColumn, m_nOffsetX, ViewX());
+      y = StageCellPlace(g_pStageScene->m_ScrollY.m_nMargin, m_nRow, m_nOffsetY, ViewY());
       return true;
     default: break;
   }
   const cActor* object = FindCharacterById(m_nObjectId);
   if (!object) return false;
   const cSpriteRect& sprite = object->m_SpriteRect;
-  const int objectX = TruncToInt(object->m_dX) - ViewX();
-  const int objectY = TruncToInt(object->m_dY) - ViewY();
-  x = objectX + object->m_nWidth / 2 - w / 2 + m_nOffsetX - sprite.m_nOffX;
+  const int objectX = WrapSub32(TruncToInt(object->m_dX), ViewX());
+  const int objectY = WrapSub32(TruncToInt(object->m_dY), ViewY());
+  x = WrapSub32(WrapAdd32(WrapSub32(WrapAdd32(objectX, object->m_nWidth / 2), w / 2), m_nOffsetX), sprite.m_nOffX);
   switch (m_nPosMode) {
     case MSGPOS_ABOVE_SELF:
-    case MSGPOS_ABOVE_HERO: y = objectY - h + m_nOffsetY; break;
+    case MSGPOS_ABOVE_HERO: y = WrapAdd32(WrapSub32(objectY, h), m_nOffsetY); break;
     case MSGPOS_BELOW_SELF:
-    case MSGPOS_BELOW_HERO: y = objectY + object->m_nHeight + 1 + m_nOffsetY; break;
-    default: y = objectY + object->m_nHeight / 2 - h / 2 + m_nOffsetY; break;
+    case MSGPOS_BELOW_HERO: y = WrapAdd32(WrapAdd32(WrapAdd32(objectY, object->m_nHeight), 1), m_nOffsetY); break;
+    default: y = WrapAdd32(WrapSub32(WrapAdd32(objectY, object->m_nHeight / 2), h / 2), m_nOffsetY); break;
   }
-  y -= sprite.m_nOffY;
+  y = WrapSub32(y, sprite.m_nOffY);
   return true;
 }
 
@@ -157,11 +164,11 @@ void cMessageWindow::Fix(int& x, int& y) {
   const bool bScreenAnchored = m_nPosMode == MSGPOS_SCREEN_CENTRE || m_nPosMode == MSGPOS_SCREEN_CELL;
   if (bScreenAnchored && !m_bFixed) {
     // Kept in stage pixels, so that the window moves with the stage.
-    x += ViewX();
-    y += ViewY();
+    x = WrapAdd32(x, ViewX());
+    y = WrapAdd32(y, ViewY());
     m_Captured.Hold(x, y);
-    x -= ViewX();
-    y -= ViewY();
+    x = WrapSub32(x, ViewX());
+    y = WrapSub32(y, ViewY());
   } else if (!bScreenAnchored && m_bFixed) {
     m_Captured.Hold(x, y);
   }
@@ -169,7 +176,8 @@ void cMessageWindow::Fix(int& x, int& y) {
 
 int cMessageWindow::UpdateAndDraw(cDrawTarget& target, sSurface dst, int bPaused) {
   if (m_nDisplayMode == DISPLAY_FOR_TIME) {
-    if (!bPaused || m_bCountWhilePaused) --m_nTime;
+    // The count stops at its end: a time below 0 ends the window.
+    if ((!bPaused || m_bCountWhilePaused) && m_nTime >= 0) --m_nTime;
     if (m_nTime < 0) {
       ReleaseSurface();
       return 1;
@@ -186,13 +194,14 @@ int cMessageWindow::UpdateAndDraw(cDrawTarget& target, sSurface dst, int bPaused
   }
   Fix(x, y);
   if (m_bKeepOnScreen) {
+    // Compared in 64 bits, so that the window is kept on the screen wherever it was.
     if (x < 0) x = 0;
-    if (x + m_nWidth > kScreenWidth - 2) x = kScreenWidth - m_nWidth;
+    if (static_cast<std::int64_t>(x) + m_nWidth > kScreenWidth - 2) x = WrapSub32(kScreenWidth, m_nWidth);
     if (y < kTopMargin) y = kTopMargin;
-    if (y + m_nHeight > kScreenHeight - 2) y = kScreenHeight - m_nHeight;
+    if (static_cast<std::int64_t>(y) + m_nHeight > kScreenHeight - 2) y = WrapSub32(kScreenHeight, m_nHeight);
   }
   // A pop-up rises a pixel every four frames of its 30.
-  const int rise = (30 - m_nTime) >> 2;
+  const int rise = WrapSub32(30, m_nTime) >> 2;
   switch (m_nKind) {
     case MESSAGE_TEXT:
       if (m_bHasSurface && m_pText->TakeSurfaceRestored(m_Surface)) RenderText();
@@ -201,8 +210,9 @@ int cMessageWindow::UpdateAndDraw(cDrawTarget& target, sSurface dst, int bPaused
         m_dOpening += 1;
         if (m_dOpening < kOpeningFrames) {
           const double ratio = m_dOpening * 0.1;
-          m_pText->DrawBox(MESSAGE_FONT, dst, TruncToInt(x + m_nWidth / 2 - ratio * m_nWidth / 2),
-                           TruncToInt(y + m_nHeight / 2 - ratio * m_nHeight / 2), TruncToInt(ratio * m_nWidth),
+          const double left = static_cast<double>(x) + m_nWidth / 2 - ratio * m_nWidth / 2;
+          const double top = static_cast<double>(y) + m_nHeight / 2 - ratio * m_nHeight / 2;
+          m_pText->DrawBox(MESSAGE_FONT, dst, TruncToInt(left), TruncToInt(top), TruncToInt(ratio * m_nWidth),
                            TruncToInt(ratio * m_nHeight));
           break;
         }
@@ -210,10 +220,11 @@ int cMessageWindow::UpdateAndDraw(cDrawTarget& target, sSurface dst, int bPaused
       if (m_bHasSurface) target.Blt(dst, x, y, m_nWidth, m_nHeight, m_Surface, 0, 0, kColourKey);
       break;
     case MESSAGE_GRAPHIC:
-      DrawGraphicIcon(target, dst, x, y - rise, m_nGraphicKind, m_nGraphicNo, m_nGraphicSub);
+      DrawGraphicIcon(target, dst, x, WrapSub32(y, rise), m_nGraphicKind, m_nGraphicNo, m_nGraphicSub);
       break;
     case MESSAGE_SYSTEM_ICON:
-      target.Blt(dst, x, y - rise, kIconSize, kIconSize, {SURFACES_IMAGE, IMAGE_ACCESSORY}, 0, 48, kColourKey);
+      target.Blt(dst, x, WrapSub32(y, rise), kIconSize, kIconSize, {SURFACES_IMAGE, IMAGE_ACCESSORY}, 0, 48,
+                 kColourKey);
       break;
     default: break;
   }

@@ -8,6 +8,9 @@
 // each plus the pixel offsets. A fixed window keeps the place of its first
 // drawing on the screen; modes 0 and 7 without fixed move with the stage.
 // Keep on screen holds the window inside x 0..640 and y 20..480.
+// Places from the command's and the objects' values wrap as 32-bit ints;
+// the keep-on-screen bounds compare in 64 bits, and the display time counts
+// down to -1 (the end) and no further.
 //
 // A text window measures its text with font 1 (+2 pixels each way) and
 // holds it on a message surface of that size; it opens with a growing box

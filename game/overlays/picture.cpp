@@ -25,11 +25,11 @@ void cPicture::Setup(int nPicture, double x, double y, int nWidth, int nHeight, 
 
 int cPicture::Draw(cDrawTarget& target, sSurface dst, sSurface image, int bPaused) {
   if (m_nDisplayMode == DISPLAY_FOR_TIME) {
-    if (!bPaused || m_bCountWhilePaused) --m_nTime;
+    if ((!bPaused || m_bCountWhilePaused) && m_nTime >= 0) --m_nTime;
     if (m_nTime < 0) return 1;
   }
-  int x = TruncToInt(m_dX) - TruncToInt(g_pStageScene->m_ScrollX.m_dPos);
-  int y = TruncToInt(m_dY) - TruncToInt(g_pStageScene->m_ScrollY.m_dPos);
+  int x = WrapSub32(TruncToInt(m_dX), TruncToInt(g_pStageScene->m_ScrollX.m_dPos));
+  int y = WrapSub32(TruncToInt(m_dY), TruncToInt(g_pStageScene->m_ScrollY.m_dPos));
   if (m_bScreenFixed) m_Captured.Hold(x, y);
   if (m_bStretch) {
     int w = 0, h = 0;

@@ -3,8 +3,9 @@
 //
 // A timed picture (display mode 2) counts its frames down, also while the
 // game is paused when it counts while paused, and ends when the count falls
-// below 0. A screen-fixed picture keeps the screen place of its first
-// drawing; any other follows the stage as the view scrolls.
+// below 0 (it stops there). A screen-fixed picture keeps the screen place of
+// its first drawing; any other follows the stage as the view scrolls, its
+// place in the view wrapping as a 32-bit int.
 #pragma once
 
 #include <cstdint>

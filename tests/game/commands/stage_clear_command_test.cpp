@@ -3,6 +3,7 @@
 // on the map.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "game/flows/flow_instance.h"
@@ -20,6 +21,7 @@ struct StageClearCase {
   std::vector<int> params;  // next part mode, number, set map, x, y
   int nextPart;             // -1: left as it was
   int mapX, mapY;           // -1: left as it was
+  int seriesNo = 3;         // the part being played
 };
 
 class StageClearCommand : public testing::TestWithParam<StageClearCase> {};
@@ -29,7 +31,7 @@ TEST_P(StageClearCommand, EndsThePlayAsCleared) {
   TestStage stage;
   const cSaveData savedProgress = g_SaveData;
   const cEdWorldMap savedMap = g_WorldMap;
-  g_SaveData.m_nSeriesNo = 3;
+  g_SaveData.m_nSeriesNo = c.seriesNo;
   g_SaveData.m_nMapX = g_SaveData.m_nMapY = 2;
   g_SaveData.m_nMapPoint = 5;
   g_WorldMap.m_nWidth = 10;
@@ -47,7 +49,7 @@ TEST_P(StageClearCommand, EndsThePlayAsCleared) {
   actor.m_vFlows[0].Step();
 
   EXPECT_EQ(stage.m_nEndRequest, 1);
-  EXPECT_EQ(stage.m_nNextPart, c.nextPart < 0 ? 99 : c.nextPart);
+  EXPECT_EQ(stage.m_nNextPart, c.nextPart == -1 ? 99 : c.nextPart);
   EXPECT_EQ(g_SaveData.m_nMapX, c.mapX < 0 ? 2 : c.mapX);
   EXPECT_EQ(g_SaveData.m_nMapY, c.mapY < 0 ? 2 : c.mapY);
   EXPECT_EQ(g_SaveData.m_nMapPoint, c.mapX < 0 ? 5 : 0);
@@ -63,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StageClearCase{"AnUnknownModeKeepsTheNextPart", {3, 7}, -1, -1, -1},
                     StageClearCase{"AMapPosition", {0, 0, 1, 4, 6}, 4, 4, 6},
                     StageClearCase{"AMapPositionPastTheEdgeIsTheLastCell", {0, 0, 1, 10, 30}, 4, 9, 7},
-                    StageClearCase{"ANegativeMapPositionIsTheFirstCell", {0, 0, 1, -3, -1}, 4, 0, 0}),
+                    StageClearCase{"ANegativeMapPositionIsTheFirstCell", {0, 0, 1, -3, -1}, 4, 0, 0},
+                    StageClearCase{"ThePartAfterTheLastNumberWraps", {0}, INT_MIN, -1, -1, INT_MAX}),
     [](const testing::TestParamInfo<StageClearCase>& info) { return info.param.name; });
 
 }  // namespace

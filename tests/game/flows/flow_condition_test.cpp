@@ -274,7 +274,13 @@ INSTANTIATE_TEST_SUITE_P(
                     DistanceCase{3, 1, true, 3, false}, DistanceCase{3, 1, true, 4, true},
                     DistanceCase{4, 1, true, 4, true},   // facing right looks below
                     DistanceCase{4, 0, true, 9, false}, DistanceCase{5, 0, true, 4, true},
-                    DistanceCase{6, 1, false, 5, false}, DistanceCase{6, 1, false, 6, true}));
+                    DistanceCase{6, 1, false, 5, false}, DistanceCase{6, 1, false, 6, true},
+                    // The distance in pixels wraps: 16 (2^28 + 5) is 80, 16 x 2^27 is INT_MIN
+                    // (the band's far end, centre - INT_MIN, wraps to centre - 2^31) and
+                    // 16 INT_MAX is -16.
+                    DistanceCase{0, 1, false, (1 << 28) + 5, true}, DistanceCase{0, 1, false, (1 << 28) + 4, false},
+                    DistanceCase{1, 0, false, 1 << 27, true}, DistanceCase{2, 1, false, 1 << 27, true},
+                    DistanceCase{6, 1, false, INT_MAX, false}));
 
 TEST_F(Conditions, DistanceWithoutAModeOrAHeroNeverHolds) {
   for (int nOp : {CMP_EQ, CMP_NE}) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/objects/actor.h"
 #include "game/objects/shot.h"
 #include "model/definitions/flow.h"
@@ -140,8 +142,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ContactCase{"PowerBelowDefence", 5, 8, 0, 50, {TRIGGER_DAMAGED}},
                     ContactCase{"ImpactOnly", 0, 0, 3, 50, {TRIGGER_IMPACT}},
                     ContactCase{"PowerLessDefence", 12, 2, 1, 40, {TRIGGER_DAMAGED, TRIGGER_IMPACT}},
-                    ContactCase{"NegativePowerHeals", -7, 100, 0, 57, {TRIGGER_DAMAGED}}),
+                    ContactCase{"NegativePowerHeals", -7, 100, 0, 57, {TRIGGER_DAMAGED}},
+                    ContactCase{"TheLowestPowerHealsToTheMaximum", INT_MIN, 0, 0, 100, {TRIGGER_DAMAGED}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ActorDamage, AShotOfTheLowestPowerHealsToTheMaximum) {
+  actor.m_nHp = 50;
+  cShot shot;
+  shot.m_Shot = ShotBuilder().Power(INT_MIN);
+  EXPECT_FALSE(actor.TakeShotDamage(shot));
+  EXPECT_EQ(actor.m_nHp, 100);
+}
+
+// A guard time from the stage file that wraps to INT_MIN sub-steps (2^30
+// frames of 2 sub-steps) is over at the next tick, as any time below 1.
+TEST_F(ActorDamage, ANoDamageTimeAtTheLowestIntEndsAtTheNextTick) {
+  TestStage twoSteps({20, 15, 2});
+  for (const int frames : {1 << 30, -1, 0}) {
+    g_LoadedStage.m_nCharaContactGuard = frames;
+    actor.m_nControl = 1;
+    actor.m_NoDamageFrom.clear();
+    actor.StartInvincibilityFrom(7);
+    ASSERT_EQ(actor.m_NoDamageFrom.size(), 1u);
+    actor.TickInvincibility();
+    EXPECT_FALSE(actor.IsInvincibleTo(7)) << frames;
+    EXPECT_TRUE(actor.m_NoDamageFrom.empty()) << frames;
+  }
+}
 
 TEST_F(ActorDamage, ShotDamageAppendsTheHitEffect) {
   cShot shot;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
+#include <functional>
+
 #include "game/effects/effect_play.h"
 #include "game/objects/actor.h"
 #include "game/objects/map_cell_run.h"
@@ -35,6 +39,15 @@ class ActorDraw : public testing::Test {
     entry.m_anParam[2] = 12;
     entry.m_anParam[3] = p4;
     entry.m_anParam[4] = p5;
+    g_Database.m_vCharaEffect.push_back(entry);
+    stage.RebuildDatabaseTables();
+    actor.m_CharaEffect.Start(static_cast<int>(g_Database.m_vCharaEffect.size() - 1), 0, 0);
+  }
+  // A character effect entry with the five parameters given, started on the actor.
+  void StartEffectWith(int kind, std::array<int, 5> params) {
+    cEdCharaEffect entry;
+    entry.m_nKind = kind;
+    for (std::size_t i = 0; i < params.size(); ++i) entry.m_anParam[i] = params[i];
     g_Database.m_vCharaEffect.push_back(entry);
     stage.RebuildDatabaseTables();
     actor.m_CharaEffect.Start(static_cast<int>(g_Database.m_vCharaEffect.size() - 1), 0, 0);
@@ -363,6 +376,111 @@ TEST_F(ActorDraw, TallAccessorySheetUsesItsPackedRowsAndLowValueRow) {
   actor.DrawHpGauge(target, kBackBuffer);
   EXPECT_EQ(target.m_vCalls[1].w, 15);
   EXPECT_EQ(target.m_vCalls[1].sy, 212);  // low value
+}
+
+// Stored values at their extremes: the sprite's column, its pinned place,
+// the effects' sizes and offsets and the gauge's change wrap as 32-bit
+// ints; a column off the sheet takes the first cell, and a split's band
+// stays within the sprite.
+class ActorDrawExtremes;
+struct ExtremeDrawCase {
+  const char* name;
+  std::function<void(ActorDrawExtremes&)> arrange;
+  std::function<void(const sDrawCall& first, const sDrawCall& last, const cSpriteRect& rect)> check;
+};
+
+class ActorDrawExtremes : public ActorDraw, public testing::WithParamInterface<ExtremeDrawCase> {
+ public:
+  using ActorDraw::actor;
+  using ActorDraw::StartEffectWith;
+};
+
+cEdAnimeSet& AnimeSetOf(const cActor& actor) {
+  return g_Database.m_vAnimeSet.at(static_cast<std::size_t>(actor.m_Chara.m_nAnimeSet));
+}
+
+TEST_P(ActorDrawExtremes, WrapOrStayWithinTheirRules) {
+  const cEdAnimeSet saved = AnimeSetOf(actor);
+  GetParam().arrange(*this);
+  actor.Draw(target, kBackBuffer, false);
+  ASSERT_FALSE(target.m_vCalls.empty());
+  GetParam().check(target.m_vCalls.front(), target.m_vCalls.back(), actor.m_SpriteRect);
+  AnimeSetOf(actor) = saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ActorDrawExtremes,
+    testing::Values(
+        ExtremeDrawCase{"TheAnimeSetsOffsetsWrap",
+                        [](ActorDrawExtremes& t) {
+                          AnimeSetOf(t.actor).m_nFlyingOffset = INT_MAX;
+                          t.actor.m_Chara.m_nGraphicSub = 1;
+                          t.actor.m_Chara.m_nFlying = 1;
+                        },
+                        [](const sDrawCall& first, const sDrawCall&, const cSpriteRect&) {
+                          EXPECT_EQ(first.src, Image(4));  // column INT_MIN: off the sheet
+                          EXPECT_EQ(first.sx, 0);
+                        }},
+        ExtremeDrawCase{"AColumnWhoseSourceIsPastTheIntRangeIsOffTheSheet",
+                        [](ActorDrawExtremes& t) {
+                          AnimeSetOf(t.actor).m_nFlyingOffset = 1 << 26;  // 32 x 2^26 is 2^31
+                          t.actor.m_Chara.m_nFlying = 1;
+                        },
+                        [](const sDrawCall& first, const sDrawCall&, const cSpriteRect&) {
+                          EXPECT_EQ(first.src, Image(4));
+                          EXPECT_EQ(first.sx, 0);
+                        }},
+        ExtremeDrawCase{"APinnedFarEdgeWraps",
+                        [](ActorDrawExtremes& t) {
+                          t.actor.m_bPinX = 1;
+                          t.actor.m_nPinX = INT_MAX;
+                        },
+                        [](const sDrawCall&, const sDrawCall&, const cSpriteRect& rect) {
+                          EXPECT_EQ(rect.m_nRight, INT_MIN + 30);
+                        }},
+        ExtremeDrawCase{"AZoomFromTheLowestValueWraps",
+                        [](ActorDrawExtremes& t) { t.StartEffectWith(CHARA_EFFECT_ZOOM, {1, INT_MIN, 0, 0, 0}); },
+                        [](const sDrawCall&, const sDrawCall& last, const cSpriteRect&) {
+                          EXPECT_EQ(last.op, "BltStretch");
+                          EXPECT_EQ(last.w, INT_MIN);  // 32 + (INT_MIN - 32)
+                        }},
+        ExtremeDrawCase{"AZoomOfAPinnedSpriteWraps",
+                        [](ActorDrawExtremes& t) {
+                          t.actor.m_bPinX = 1;
+                          t.actor.m_nPinX = INT_MIN;
+                          t.StartEffectWith(CHARA_EFFECT_ZOOM, {1, 64, 64, 0, 0});
+                        },
+                        [](const sDrawCall&, const sDrawCall& last, const cSpriteRect&) {
+                          EXPECT_EQ(last.x, INT_MAX - 15);  // INT_MIN - 32 / 2
+                        }},
+        ExtremeDrawCase{"ASplitOfManyPartsHasBandsOfOneLine",
+                        [](ActorDrawExtremes& t) { t.StartEffectWith(CHARA_EFFECT_SPLIT_H, {1, 0, 0, INT_MAX, 0}); },
+                        [](const sDrawCall&, const sDrawCall& last, const cSpriteRect&) {
+                          EXPECT_EQ(last.args.band, 1);
+                        }},
+        ExtremeDrawCase{"ALensCentreWraps",
+                        [](ActorDrawExtremes& t) {
+                          t.actor.m_bPinX = 1;
+                          t.actor.m_nPinX = INT_MAX - 10;
+                          t.StartEffectWith(CHARA_EFFECT_LENS, {1, 0, 0, INT_MAX, 0});
+                        },
+                        [](const sDrawCall&, const sDrawCall& last, const cSpriteRect&) {
+                          EXPECT_EQ(last.args.centreX, 4);  // INT_MAX - 10 + 16 + INT_MAX
+                        }}),
+    [](const testing::TestParamInfo<ExtremeDrawCase>& info) { return std::string(info.param.name); });
+
+// A large loss against a small maximum: the lost part's width wraps.
+TEST_F(ActorDraw, GaugeAfterTheLargestLossWraps) {
+  actor.m_Chara.m_nMaxSP = 1;
+  actor.AddSp(INT_MIN, true);  // a change of 50 INT_MIN pixels: INT_MIN
+  actor.m_bPinX = 1;
+  actor.m_nPinX = INT_MAX;
+  actor.Draw(target, kBackBuffer, false);
+  target.m_vCalls.clear();
+  actor.DrawSpGauge(target, kBackBuffer);
+  ASSERT_EQ(target.m_vCalls.size(), 2u);
+  EXPECT_EQ(target.m_vCalls[0].x, INT_MAX - 9);  // INT_MAX + 16 - 25 wraps
+  EXPECT_EQ(target.m_vCalls[1].w, INT_MIN);      // -INT_MIN wraps
 }
 
 TEST(MapCellDraw, BlockCellAndOverlay) {

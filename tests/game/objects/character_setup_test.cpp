@@ -2,6 +2,7 @@
 // view skips, first animation and flows, and placement at a cell.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "game/objects/character.h"
@@ -35,6 +36,7 @@ struct BoxCase {
   const char* name;
   int flying, hitRange, blockChara, walkWidth;
   Box map, body, shot;
+  int box1Height = 24;
 };
 class CharacterBoxes : public testing::TestWithParam<BoxCase> {};
 
@@ -43,6 +45,7 @@ TEST_P(CharacterBoxes, ComeFromTheStageSettingsByKindAndMode) {
   TestStage stage;
   SetCharacterBoxes();
   g_LoadedStage.m_nCharaSizeW = c.walkWidth;
+  g_LoadedStage.m_nCharaBox1H = c.box1Height;
   CharaBuilder def;
   def.Flying(c.flying);
   def.Get().m_nHitRange = static_cast<std::uint8_t>(c.hitRange);
@@ -77,7 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"WholeRange", 0, 3, 0, 16, {8, 8, 16, 24}, {-8, -8, 32, 32}, {3, 1, 10, 14}},
         // The offset halves by an arithmetic shift: (32 - 41) >> 1 = -5.
         BoxCase{"WiderThanTheCell", 0, 0, 0, 41, {-5, 8, 41, 24}, {15, 0, 12, 24}, {16, 1, 10, 14}},
-        BoxCase{"BlockCharacter", 0, 1, 1, 16, {0, 0, 32, 32}, {0, 0, 32, 32}, {0, 0, 32, 32}}),
+        BoxCase{"BlockCharacter", 0, 1, 1, 16, {0, 0, 32, 32}, {0, 0, 32, 32}, {0, 0, 32, 32}},
+        // Stored sizes at the ends of int: the offsets wrap. (32 - INT_MIN) >> 1
+        // is (INT_MIN + 32) >> 1; 32 - 8 - INT_MIN is INT_MIN + 24.
+        BoxCase{"TheLowestStoredWidthWraps", 0, 0, 0, INT_MIN, {-1073741808, 8, INT_MIN, 24},
+                {1073741818, 0, 12, 24}, {1073741819, 1, 10, 14}},
+        BoxCase{"TheLowestStoredBoxHeightWraps", 0, 0, 0, 16, {8, 8, 16, 24}, {2, INT_MIN + 24, 12, INT_MIN},
+                {3, 1, 10, 14}, INT_MIN}),
     [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 TEST(CharacterSetUp, SizeScaleGrowsBoxesAndPlacementKeepsTheFeetOnTheCell) {

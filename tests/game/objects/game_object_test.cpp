@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
 #include "game/core/numeric.h"
 #include "game/flows/flow_instance.h"
 #include "game/objects/game_object.h"
+#include "game/objects/hit_box.h"
 #include "game/objects/item.h"
 #include "game/objects/shot.h"
 #include "model/settings/system_data.h"
@@ -507,6 +509,33 @@ TEST(WaveSpeed, PhaseAdvancesAndWrapsOnce) {
   EXPECT_DOUBLE_EQ(phase, 80);  // 800 - 720
 }
 
+// The edges of a hit box, the hero's as the characters': the truncated
+// position plus the offset, and the size less 1, in doubles for any place.
+TEST(HitBoxPlace, EdgesFromTheTruncatedPositionInDoubles) {
+  struct Case {
+    double pos;
+    int off, size;
+    double near, far;
+  };
+  const Case cases[] = {
+      {100.7, 4, 10, 104, 113},
+      {-3.5, 0, 1, -3, -3},
+      {4294967296.5, INT_MAX, INT_MAX, 4294967296.0 + INT_MAX, 4294967296.0 + 2.0 * INT_MAX - 1},
+      {0, INT_MIN, INT_MIN, INT_MIN, 2.0 * INT_MIN - 1},
+  };
+  for (const Case& c : cases) {
+    sHitBox box;
+    box.m_nOffX = box.m_nOffY = c.off;
+    box.m_nWidth = box.m_nHeight = c.size;
+    PlaceBoxX(box, c.pos);
+    PlaceBoxY(box, c.pos);
+    EXPECT_DOUBLE_EQ(box.m_dLeft, c.near) << c.pos;
+    EXPECT_DOUBLE_EQ(box.m_dRight, c.far) << c.pos;
+    EXPECT_DOUBLE_EQ(box.m_dTop, c.near) << c.pos;
+    EXPECT_DOUBLE_EQ(box.m_dBottom, c.far) << c.pos;
+  }
+}
+
 TEST(Band, LowerAndUpperLimits) {
   // a = 100, w = 40: centre 120.
   EXPECT_TRUE(IsInBand(100, 40, 110, 200, 0, 0, 0, false));  // band [120, 120]
@@ -514,6 +543,24 @@ TEST(Band, LowerAndUpperLimits) {
   EXPECT_FALSE(IsInBand(100, 40, 110, 200, 0, 0, 0, false) && IsInBand(100, 40, 0, 125, 6, 0, 0, false));
   EXPECT_TRUE(IsInBand(100, 40, 121, 200, 0, 0, 0, true));    // whole box [100, 140]
   EXPECT_TRUE(IsInBand(100, 40, 150, 200, 0, 0, 10, false));  // upper 140 + 10
+}
+
+TEST(Band, SumsOfStoredPlacesWrap) {
+  struct Case {
+    int a, w, lo, hi, margin, before, after;
+    bool whole, in;
+  };
+  const Case cases[] = {
+      {INT_MAX, 2, INT_MIN, INT_MIN, 0, 0, 0, false, true},        // the centre wraps to INT_MIN
+      {INT_MAX - 1, 4, INT_MIN, INT_MAX, 0, 0, 0, true, true},     // the far edge wraps to INT_MIN + 2
+      {0, 0, 10, 10, 0, INT_MIN, 0, false, false},                 // 0 - INT_MIN wraps to INT_MIN
+      {0, 0, INT_MIN, 0, 0, 0, INT_MIN, false, true},              // the upper end wraps to INT_MIN
+      {0, 0, INT_MAX, INT_MIN, 1, 0, 0, false, true},              // INT_MAX + 1 and INT_MIN - 1 wrap
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsInBand(c.a, c.w, c.lo, c.hi, c.margin, c.before, c.after, c.whole), c.in)
+        << c.a << " " << c.w << " " << c.lo << " " << c.hi << " " << c.margin << " " << c.before << " " << c.after;
+  }
 }
 
 TEST(Numeric, TruncToIntIsDefinedEverywhere) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "game/commands/command_workers.h"
 #include "game/objects/item.h"
@@ -246,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FlowChangeCase{"DeleteTellsWhere", 2, 2, 1, {1, 1}},
                     FlowChangeCase{"DeleteOfNone", 2, 5, -1, {1, 2, 1}},
                     FlowChangeCase{"DeleteAll", 2, 0, 0, {}},
-                    FlowChangeCase{"UnknownOperation", 7, 1, 5, {1, 2, 1}}),
+                    FlowChangeCase{"UnknownOperation", 7, 1, 5, {1, 2, 1}},
+                    FlowChangeCase{"TheLowestUnknownOperationWraps", INT_MIN, 1, INT_MAX - 1, {1, 2, 1}}),
     [](const testing::TestParamInfo<FlowChangeCase>& info) { return std::string(info.param.name); });
 
 TEST(ItemFlowChangeQueue, WaitsWhileTheActorsFlowsStepUnlessAppliedNow) {

@@ -2,6 +2,7 @@
 // colours, and the sight mask around the hero.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,34 @@ INSTANTIATE_TEST_SUITE_P(
                     // A mask smaller than the screen is drawn from its corner.
                     SightCase{"MaskNarrowerThanTheScreen", 1, 0, 4, 320, 240, true, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A hero whose screen place saturated at an end of int (a view 10^12
+// pixels away): the box displays' places wrap, and the mask's source wraps
+// and is then kept within the mask.
+TEST_F(PlayerDraw, PlacesAtTheEndsOfIntWrap) {
+  g_LoadedStage.m_nShowPlayerSize = 1;
+  CharaBuilder def;
+  def.Hero().Get().m_nSightShape = 2;
+  def.Get().m_nSight = 4;
+  hero.SetUp(def, 10, 10);
+  target.SetSize(kSightMask, 1280 + 128, 960 + 128);
+  struct Case {
+    double view;
+    int boxX;
+  };
+  for (const Case& c : {Case{-1e12, INT_MIN + 7}, Case{1e12, INT_MIN + 8}}) {
+    stage.m_ScrollX.m_dPos = c.view;
+    target.m_vCalls.clear();
+    h.Draw(target, kBackBuffer, false);
+    ASSERT_EQ(target.m_vCalls.size(), 2u) << c.view;
+    EXPECT_EQ(target.m_vCalls[1].x, c.boxX) << c.view;  // left INT_MAX or INT_MIN, + 8
+    target.m_vCalls.clear();
+    h.DrawSightMask(target, kBackBuffer);
+    ASSERT_EQ(target.m_vCalls.size(), 1u);
+    EXPECT_GE(target.m_vCalls[0].sx, 0) << c.view;
+    EXPECT_LE(target.m_vCalls[0].sx, 1280 + 128 - 640) << c.view;
+  }
+}
 
 TEST_F(PlayerDraw, NoSightMaskImageDrawsNothing) {
   CharaBuilder def;

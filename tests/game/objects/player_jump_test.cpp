@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -213,5 +214,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, JumpHeightBySpeed,
                                          HeightCase{"AtThresholdA", 40, 6},
                                          HeightCase{"AboveThresholdA", 55, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Heights at the ends of int: the heights' difference and the height in
+// pixels are taken in doubles, so each gives the jump speed of its height.
+TEST_F(JumpRig, HeightsAtTheEndsOfIntGiveTheJumpSpeedOfTheirHeight) {
+  struct Case {
+    int heightA, heightB;
+    double addedSpeedTenths;
+    double pixels;
+  };
+  const Case cases[] = {
+      {INT_MAX, 2, 55, INT_MAX * 16.0},  // height A; x 16 past the int range
+      {INT_MAX, INT_MIN, 20, 0},         // trunc((INT_MAX - INT_MIN) x 20 / 40 + INT_MIN) = trunc(-0.5)
+      {INT_MIN, 0, 20, -17179869184.0},  // trunc(INT_MIN / 2) x 16: below 0, jumps as 0
+  };
+  for (const Case& c : cases) {
+    FlowBuilder flow(TRIGGER_ALWAYS);
+    flow.Command(
+        CommandBuilder(CMD_JUMP).Param(0, 2).Param(1, 40).Param(2, c.heightA).Param(3, 10).Param(4, c.heightB));
+    SetUpHero(flow);
+    h.m_dAccelX = c.addedSpeedTenths * 0.1 / g_LoadedStage.m_dSubSteps;
+    cCommandInstance& jump = h.m_vFlows[0].m_vCommands[0];
+    stage.m_pCurFlow = &h.m_vFlows[0];
+    h.Jump(&jump);
+    stage.m_pCurFlow = nullptr;
+    EXPECT_DOUBLE_EQ(jump.m_dMoveSpeed, h.JumpSpeedForHeight(c.pixels)) << c.heightA << " " << c.heightB;
+  }
+}
 
 }  // namespace

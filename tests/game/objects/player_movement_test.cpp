@@ -3,6 +3,7 @@
 // stage, and the flow step's base speeds and exits.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "game/objects/player.h"
@@ -65,8 +66,32 @@ INSTANTIATE_TEST_SUITE_P(
                     // the stage (beyond the limits: code 1).
                     FollowCase{"AutoScrollFlying", 1, 1, 400, 1600, 350, 500, 400, 0},
                     FollowCase{"AutoScrollWalking", 0, 1, 400, 1600, 350, 500, 350, 1},
-                    FollowCase{"AutoScrollWalkingBeforeTheStage", 0, 1, 400, 1600, 100, 500, 320, 0}),
+                    FollowCase{"AutoScrollWalkingBeforeTheStage", 0, 1, 400, 1600, 100, 500, 320, 0},
+                    // Limits at the lowest int (stored cells 2^26 - 10 are INT_MIN
+                    // pixels): the last view start INT_MIN - 640 wraps.
+                    FollowCase{"LimitsAtTheLowestIntWrap", 0, 0, INT_MIN, INT_MIN, 900, INT_MAX - 639, 900, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On an automatically scrolling axis the hero's screen rectangle is its
+// place less the view's, as on any other: the near edge saturates, the far
+// edge wraps.
+TEST_F(PlayerMovement, ScreenRectangleOnAnAutoScrollingAxis) {
+  hero.SetUp(CharaBuilder().Hero(), 10, 10);  // drawn 32 wide from 8 left of its box
+  struct Case {
+    double view, x;
+    int left, right;
+  };
+  const Case cases[] = {
+      {500, 900.5, 392, 423}, {INT_MIN, 900, INT_MAX, INT_MIN + 30}, {-1e12, 900, INT_MAX, INT_MIN + 30}};
+  for (const Case& c : cases) {
+    stage.m_ScrollX.m_bAuto = 1;
+    stage.m_ScrollX.m_dPos = c.view;
+    h.m_dX = c.x;
+    h.UpdateScreenRectForScroll();
+    EXPECT_EQ(h.m_SpriteRect.m_nLeft, c.left) << c.view;
+    EXPECT_EQ(h.m_SpriteRect.m_nRight, c.right) << c.view;
+  }
+}
 
 TEST_F(PlayerMovement, ViewFollowsVerticallyAroundTheScreenMiddle) {
   hero.SetUp(CharaBuilder().Hero(), 10, 10);  // 24 high

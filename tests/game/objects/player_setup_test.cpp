@@ -170,6 +170,25 @@ TEST_F(PlayerSetup, ScaledBoxesOfAnyStoredSizeWrap) {
   EXPECT_EQ(h.m_nHeight, kMin);
 }
 
+// Map and box widths of INT_MIN: the map box's offset (32 - INT_MIN) / 2
+// and the boxes' offsets from the cell's middle wrap.
+TEST_F(PlayerSetup, BoxOffsetsOfTheLowestStoredSizeWrap) {
+  constexpr int kMin = std::numeric_limits<int>::min();
+  cEdStage& s = g_LoadedStage;
+  s.m_nPlayerSizeW = s.m_nPlayerBox1W = s.m_nPlayerBox2W = s.m_nPlayerBox3W = kMin;
+  s.m_nPlayerSizeH = kMin;
+  s.m_bPlayerSizeBottom = 1;
+  hero.SetUp(CharaBuilder().Hero(), 4, 6);
+  EXPECT_EQ(h.m_SpriteRect.m_nOffX, -1073741808);  // (INT_MIN + 32) / 2
+  EXPECT_EQ(h.m_SpriteRect.m_nOffY, kMin + 32);
+  EXPECT_EQ(h.m_ShotBox.m_nOffX, kMin);            // 16 + 2^30 + 1073741808
+  EXPECT_EQ(h.m_ItemBox.m_nOffX, kMin);
+  EXPECT_EQ(h.m_BodyBox.m_nOffX, kMin);
+  // The edges follow in doubles, as a character's do.
+  EXPECT_DOUBLE_EQ(h.m_ShotBox.m_dLeft, std::trunc(h.m_dX) + kMin);
+  EXPECT_DOUBLE_EQ(h.m_ShotBox.m_dRight, h.m_ShotBox.m_dLeft + kMin - 1);
+}
+
 // Every member a stage start must set, as text.
 std::string Describe(const cPlayer& p) {
   std::ostringstream s;

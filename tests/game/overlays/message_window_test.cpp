@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -159,6 +160,57 @@ TEST_F(MessageWindowTest, AWindowByAGoneObjectEndsAndReleasesItsSurface) {
   window.Setup(MESSAGE_TEXT, "a", 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 77, 1, 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(window.UpdateAndDraw(draw, kBackBuffer, 0), 1);
   EXPECT_EQ(text.m_vReleased, std::vector<int>{1});
+}
+
+// Values from a command or an object at the ends of int: places wrap as
+// 32-bit ints, keep on screen holds whatever the place, and a time below 0
+// ends the window at once.
+TEST_F(MessageWindowTest, StoredExtremesWrapOrStayWithinTheRules) {
+  stage.m_ScrollX.m_dPos = stage.m_ScrollY.m_dPos = 0;
+  struct Case {
+    const char* name;
+    WindowArgs args;
+    int x, y;  // where drawn; INT_MIN, INT_MIN: ended
+  };
+  const Case cases[] = {
+      {"ATimeOfTheLowestIntEnds", {.nKind = MESSAGE_NONE, .text = nullptr, .nDisplayMode = 2, .nTime = INT_MIN},
+       INT_MIN, INT_MIN},
+      {"TheScreenCentreWraps", {.text = "abcd", .dx = INT_MAX}, INT_MIN + 302, 240 - 9},  // 34 x 18
+      {"AScreenCellWraps", {.text = "abcd", .nPosMode = 7, .nColumn = INT_MAX, .nRow = 1 << 26}, -32, INT_MIN},
+      {"AStageCellWraps", {.text = "abcd", .nPosMode = 8, .nColumn = INT_MAX, .nRow = 1 << 26}, 288,
+       INT_MIN + 320},
+      {"KeepOnScreenHoldsAtTheHighestInt",
+       {.text = "abcd", .nPosMode = 7, .dx = INT_MAX, .dy = INT_MAX, .bKeepOnScreen = 1, .bFixed = 1}, 606, 462},
+      {"APopUpWaitingForAKeyRisesByAWrappedTime",
+       {.nKind = MESSAGE_SYSTEM_ICON, .text = nullptr, .nDisplayMode = 1, .nTime = INT_MIN}, 320 - 8,
+       240 - 8 + 536870905},  // (30 - INT_MIN) >> 2 wraps to -536870905
+  };
+  for (const Case& c : cases) {
+    cMessageWindow window = Make(c.args);
+    draw.m_vCalls.clear();
+    const int ended = window.UpdateAndDraw(draw, kBackBuffer, 0);
+    if (c.x == INT_MIN && c.y == INT_MIN) {
+      EXPECT_EQ(ended, 1) << c.name;
+      continue;
+    }
+    ASSERT_EQ(draw.m_vCalls.size(), 1u) << c.name;
+    EXPECT_EQ(std::make_pair(draw.m_vCalls[0].x, draw.m_vCalls[0].y), std::make_pair(c.x, c.y)) << c.name;
+  }
+}
+
+TEST_F(MessageWindowTest, APicturesTimeAndPlaceAtTheEndsOfInt) {
+  const sSurface image{SURFACES_IMAGE, 70};
+  cPicture timed;
+  timed.Setup(1, 0, 0, 10, 10, 0, 0, 100, 2, INT_MIN, 0, 0, 0);
+  EXPECT_EQ(timed.Draw(draw, kBackBuffer, image, 0), 1);
+  // A place past the int range less a view before 0 wraps.
+  cPicture far;
+  far.Setup(1, 1e10, 0, 10, 10, 0, 0, 100, 1, 0, 0, 0, 0);
+  stage.m_ScrollX.m_dPos = -320;
+  stage.m_ScrollY.m_dPos = 0;
+  EXPECT_EQ(far.Draw(draw, kBackBuffer, image, 0), 0);
+  ASSERT_EQ(draw.m_vCalls.size(), 1u);
+  EXPECT_EQ(draw.m_vCalls[0].x, INT_MIN + 319);
 }
 
 TEST_F(MessageWindowTest, AScreenFixedPictureKeepsItsFirstPlace) {

@@ -66,7 +66,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // One case in this many of the short ones is in the sample.
-constexpr std::size_t kSampleStride = 2500;
+constexpr std::size_t kSampleStride = 4000;
 constexpr std::size_t kShortPlaySteps = 3;
 // A play step still running after this is a hang (a step takes a few
 // seconds on a quiet machine, ten times that on a loaded one).

@@ -4,6 +4,7 @@
 
 #include "base/checked_access.h"
 #include "base/strings.h"
+#include "game/core/numeric.h"
 #include "game/draw/draw_target.h"
 #include "graphics/blit.h"
 #include "graphics/font.h"
@@ -26,7 +27,8 @@ constexpr int kKindNameText = 5, kSwitchKindHintText = 24;
 int DrawRankingTable(const cRankingList& list, DDSURFACEDATA* lpSD, int x, int y, int nKind, int nPointerRow) {
   Font& font = g_Font[1];
   font.DrawBox(lpSD, x + 1, y + 1, kBoxWidth, kBoxHeight);
-  font.Printf(lpSD, x, y, "ランキング    %s", CheckedAt(g_SystemData.m_vTexts, nKind + kKindNameText).c_str());
+  const std::string& kindName = CheckedAt(g_SystemData.m_vTexts, WrapAdd32(nKind, kKindNameText));
+  font.Printf(lpSD, x, y, "ランキング    %s", kindName.c_str());
 
   const auto& rows = list.m_vEntries;
   const int valueWidth = nKind == RANKING_CLEAR_TIME ? 8 : rows.empty() ? 1 : CountDigits(rows.front().m_nValue);

@@ -3,7 +3,9 @@
 // name, value right-aligned; clear times as play times), the hint to switch
 // kinds when the play mode keeps more than one, and a pointer at a row.
 // The world map and the stage select draw rankings into their work
-// surfaces; the stage scene after a registration.
+// surfaces; the stage scene after a registration. The heading's text
+// number (kind + 5) wraps as a 32-bit int and is read through the checked
+// access.
 #pragma once
 
 #include "graphics/surface_data.h"

@@ -106,8 +106,8 @@ void GetGraphicSource(const cDrawTarget& target, sGraphicSource& out, int nUse, 
 void DrawGraphicIcon(cDrawTarget& target, sSurface dst, int x, int y, int nKind, int nIndex, int nFrame) {
   switch (nKind) {
     case 0:
-      target.BltStretch(dst, x, y, 16, 16, Image(IMAGE_BLOCKS + 1), WrapMul32(nIndex / 15, 64), (nIndex % 15) * 32, 32, 32,
-                        kColourKey);
+      target.BltStretch(dst, x, y, 16, 16, Image(IMAGE_BLOCKS + 1), WrapMul32(nIndex / 15, 64), (nIndex % 15) * 32,
+                        32, 32, kColourKey);
       break;
     case 1:
       target.BltStretch(dst, x, y, 16, 16,
@@ -115,17 +115,19 @@ void DrawGraphicIcon(cDrawTarget& target, sSurface dst, int x, int y, int nKind,
                         (nIndex % 15) * 32, 32, 32, kColourKey);
       break;
     case 2:
-      target.Blt(dst, x, y, 16, 16, Image(IMAGE_ITEM_ICONS), WrapMul32(nIndex / 15, 32), (nIndex % 15) * 16, kColourKey);
+      target.Blt(dst, x, y, 16, 16, Image(IMAGE_ITEM_ICONS), WrapMul32(nIndex / 15, 32), (nIndex % 15) * 16,
+                 kColourKey);
       break;
     case 3:
-      target.BltStretch(dst, x, y, 16, 16, Image(IMAGE_STAGE_SHOTS), WrapMul32(nIndex / 30, 64), (nIndex % 30) * 32, 32, 32,
-                        kColourKey);
+      target.BltStretch(dst, x, y, 16, 16, Image(IMAGE_STAGE_SHOTS), WrapMul32(nIndex / 30, 64), (nIndex % 30) * 32,
+                        32, 32, kColourKey);
       break;
     case 4: {
       sGraphicSource src;
       ExcCell(src, nIndex, nFrame);
       const int cell = 32 * src.nMultiplier;
-      target.BltStretch(dst, x, y, 16, 16, CharaExc(WrapSub32(WrapMul32(4, nIndex), 3)), src.x, src.y, cell, cell, kColourKey);
+      target.BltStretch(dst, x, y, 16, 16, CharaExc(WrapSub32(WrapMul32(4, nIndex), 3)), src.x, src.y, cell, cell,
+                        kColourKey);
       break;
     }
     default: break;

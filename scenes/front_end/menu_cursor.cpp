@@ -1,19 +1,21 @@
 #include "scenes/front_end/menu_cursor.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/checked_access.h"
+#include "game/core/numeric.h"
 
 cMenuCursor g_MenuCursor;
 
 namespace {
 
 // Wraps an index into [0, size); an empty range leaves 0.
-int Wrap(int index, int size) {
+int Wrap(std::int64_t index, int size) {
   if (size <= 0) return 0;
   if (index < 0) return size - 1;
   if (index >= size) return 0;
-  return index;
+  return static_cast<int>(index);
 }
 
 }  // namespace
@@ -46,50 +48,55 @@ CURSORPOS* cMenuCursor::Below() {
 void cMenuCursor::MoveGrid(int nKeys, int x0, int y0, int dx, int dy, int nColumns, int nRows) {
   if (nColumns < 0 || nRows < 0) return;
   CURSORPOS& c = *Current();
-  if (nKeys & CURSOR_LEFT) --c.nCol;
-  else if (nKeys & CURSOR_RIGHT) ++c.nCol;
-  if (nKeys & CURSOR_UP) --c.nRow;
-  else if (nKeys & CURSOR_DOWN) ++c.nRow;
-  c.nRow = Wrap(c.nRow, nRows);
-  c.nCol = Wrap(c.nCol, nColumns);
-  c.nX = x0 + dx * c.nCol;
-  c.nY = y0 + dy * c.nRow;
+  std::int64_t col = c.nCol, row = c.nRow;
+  if (nKeys & CURSOR_LEFT) --col;
+  else if (nKeys & CURSOR_RIGHT) ++col;
+  if (nKeys & CURSOR_UP) --row;
+  else if (nKeys & CURSOR_DOWN) ++row;
+  c.nRow = Wrap(row, nRows);
+  c.nCol = Wrap(col, nColumns);
+  c.nX = WrapAdd32(x0, WrapMul32(dx, c.nCol));
+  c.nY = WrapAdd32(y0, WrapMul32(dy, c.nRow));
 }
 
 void cMenuCursor::MoveList(int nKeys, int bVertical, int& nTop, int nPos0, int nPitch, int nFixed,
                            int nVisible, int nCount, int bPageKeys) {
   CURSORPOS& c = *Current();
-  int& index = bVertical ? c.nRow : c.nCol;
+  int& stored = bVertical ? c.nRow : c.nCol;
+  // The index, the top and the counts may come from a save: the moves are
+  // taken in 64 bits and the results clamped into the list.
+  std::int64_t index = stored, top = nTop;
+  const std::int64_t count = nCount, visible = nVisible;
   if (nKeys & CURSOR_UP) {
-    if (index - nTop < 1) --nTop;
+    if (index - top < 1) --top;
     --index;
   } else if (nKeys & CURSOR_DOWN) {
-    if (index - nTop >= nVisible - 1) ++nTop;
+    if (index - top >= visible - 1) ++top;
     ++index;
   }
   if (bPageKeys) {
-    const int lastPageStart = nCount - nVisible;
     if (nKeys & CURSOR_RIGHT) {
-      if (nTop == lastPageStart) {
-        index = nCount - 1;
+      if (top == count - visible) {
+        index = count - 1;
       } else {
-        nTop += nVisible - 1;
-        index += nVisible - 1;
+        top += visible - 1;
+        index += visible - 1;
       }
     } else if (nKeys & CURSOR_LEFT) {
-      if (nTop != 0) {
-        nTop -= nVisible - 1;
-        index -= nVisible - 1;
+      if (top != 0) {
+        top -= visible - 1;
+        index -= visible - 1;
       } else {
         index = 0;
       }
     }
   }
-  if (index > nCount - 1) index = nCount - 1;
+  if (index > count - 1) index = count - 1;
   if (index < 0) index = 0;
-  if (nTop < 0) nTop = 0;
-  else if (nTop > std::max(nCount - nVisible, 0)) nTop = std::max(nCount - nVisible, 0);
-  const int along = nPos0 + nPitch * (index - nTop);
+  top = std::clamp<std::int64_t>(top, 0, std::max<std::int64_t>(count - visible, 0));
+  stored = static_cast<int>(index);
+  nTop = static_cast<int>(top);
+  const int along = WrapAdd32(nPos0, WrapMul32(nPitch, WrapSub32(stored, nTop)));
   if (bVertical) {
     c.nY = along;
     c.nX = nFixed;

@@ -5,6 +5,10 @@
 //
 // The stack is held by index: Current() and Below() are computed from it
 // and stay valid across every operation that changes its size.
+//
+// A cursor's index and a list's top and count may come from a save: moves
+// are taken in 64 bits and the results clamped (or wrapped round, in a
+// grid) into the list; the screen places wrap as 32-bit ints.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "scenes/front_end/option_scene.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,11 +162,12 @@ void cOptionScene::StartEdit(std::int32_t* pnValue, int nMax) {
 
 void cOptionScene::EditValue() {
   const auto step = [this](int delta) {
-    // A value outside the range (from a damaged file) wraps as well.
-    std::int32_t value = *m_pnEditValue + delta;
+    // A value outside the range (from a damaged file) wraps as well; the
+    // step is taken in 64 bits, so that it holds at the ends of int.
+    std::int64_t value = static_cast<std::int64_t>(*m_pnEditValue) + delta;
     if (value < m_nEditMin) value = m_nEditMax;
     if (value > m_nEditMax) value = m_nEditMin;
-    *m_pnEditValue = value;
+    *m_pnEditValue = static_cast<std::int32_t>(value);
     ApplyOption();
     Redraw();
   };

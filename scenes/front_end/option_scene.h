@@ -3,7 +3,9 @@
 // and name). Palette and volume take effect while they are edited; music on
 // or off when the screen is left, which also writes user_data\Option.dat.
 // States: 0 fade in, 1 the list (step 1) and the value being edited (step
-// 2), 2 fade out to the title.
+// 2), 2 fade out to the title. A value stepped past its range (a stored
+// value outside it too) goes round to the range's other end; the step is
+// computed in 64 bits.
 //
 // The program registers it with RegisterOptionScene.
 //

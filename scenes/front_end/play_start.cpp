@@ -1,10 +1,12 @@
 #include "scenes/front_end/play_start.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/checked_access.h"
 #include "base/close_request.h"
 #include "base/paths.h"
+#include "game/core/numeric.h"
 #include "model/settings/system_data.h"
 #include "model/stage/stage.h"
 #include "model/stage/stage_loader.h"
@@ -21,7 +23,8 @@ void SetStartLives(bool bUnlimited, int nPlayMode) {
     return;
   }
   g_SaveData.m_nStartLives = CheckedAt(g_SystemData.m_vStartLives, nPlayMode);
-  g_SaveData.m_nLives = g_SaveData.m_nStartLives - 1;
+  // A count: it stops at the int range.
+  g_SaveData.m_nLives = CapToInt(static_cast<std::int64_t>(g_SaveData.m_nStartLives) - 1);
 }
 
 void SetPlayMode(int nPlayMode) {

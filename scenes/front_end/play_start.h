@@ -12,7 +12,8 @@
 extern int g_bFreeStagePlay;
 
 // The lives of g_SaveData as a play starts: unlimited, or the start lives
-// of the play mode with one already taken.
+// of the play mode with one already taken (the lives are a count: at
+// INT_MIN start lives they stay at INT_MIN).
 void SetStartLives(bool bUnlimited, int nPlayMode);
 
 // The play mode of the play that starts, and whether the project keeps

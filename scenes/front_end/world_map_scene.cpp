@@ -1,6 +1,7 @@
 #include "scenes/front_end/world_map_scene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "base/requests.h"
 #include "base/screen_size.h"
 #include "base/strings.h"
+#include "game/core/numeric.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/font.h"
@@ -157,7 +159,7 @@ void cWorldMapScene::PrepareStagePlay() {
   if (g_SystemData.m_bKeepLives != 0) {
     g_SaveData.m_nStartLives = CheckedAt(g_SystemData.m_vInfiniteLives, PLAY_STORY) != 0
                                    ? UNLIMITED_LIVES
-                                   : g_SaveData.m_nLives + 1;
+                                   : CapToInt(static_cast<std::int64_t>(g_SaveData.m_nLives) + 1);
   } else {
     g_SaveData.m_nStartLives = CheckedAt(g_SystemData.m_vStartLives, PLAY_STORY);
   }
@@ -204,7 +206,7 @@ void cWorldMapScene::DrawMapSurface(DDSURFACEDATA* lpSD) {
       if (chip == nullptr || chip->m_nGraphic < 0) continue;
       const int tile = chip->m_nGraphic;
       DDBlt(lpSD, 32 * column, 32 * row, 32, 32, &g_SurfaceTable[IMAGE_WORLD_MAP_CHIP], 32 * (tile % 5),
-            32 * (tile / 5), 1);
+            WrapMul32(32, tile / 5), 1);
     }
   }
   // Points one column and row beyond the view show their icons' edges.
@@ -215,7 +217,7 @@ void cWorldMapScene::DrawMapSurface(DDSURFACEDATA* lpSD) {
     const cEdMapEvent* event = FindEnabledEvent(&point);
     if (event == nullptr) continue;
     DDBlt(lpSD, 32 * (point.m_nX - m_nViewX), 32 * (point.m_nY - m_nViewY), 32, 32, &g_SurfaceTable[IMAGE_WORLD_EVENT],
-          IsCleared(event) ? 32 : 0, 32 * event->m_nIcon, 1);
+          IsCleared(event) ? 32 : 0, WrapMul32(32, event->m_nIcon), 1);
   }
   m_nDrawnViewX = m_nViewX;
   m_nDrawnViewY = m_nViewY;

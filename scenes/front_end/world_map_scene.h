@@ -11,6 +11,8 @@
 // The hero's cell is the current cursor of g_MenuCursor (nCol x, nRow y);
 // the screen shows the map from cursor - (9, 7), so the hero stands at
 // (288, 224). The program registers the scene with RegisterWorldMapScene.
+// The lives carried into a stage are a count that stops at the int range;
+// source rows from WorldMap.dat (tile and icon numbers) wrap as 32-bit ints.
 //
 // Decisions: docs/decisions.md, "World map, stage list and challenge progress".
 #pragma once

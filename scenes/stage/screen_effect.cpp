@@ -78,16 +78,17 @@ int Shake(cScrEffectRun& run, const cEdScrEffect& entry, int bPaused, bool bVert
   if (bPaused) return 0;
   const std::int32_t* p = entry.m_anParam;
   const double swing = TruncToInt(static_cast<double>(p[2]) * p[1] * 4) / (RunTime(entry) * 6.0);
+  const double bound = p[1];  // a double, so that -INT_MIN is exact
   if (run.anState[0] == 1) {
     run.dSpare -= swing;
-    if (run.dSpare <= -p[1]) {
-      run.dSpare = -p[1];
+    if (run.dSpare <= -bound) {
+      run.dSpare = -bound;
       run.anState[0] = 0;
     }
   } else {
     run.dSpare += swing;
-    if (run.dSpare >= p[1]) {
-      run.dSpare = p[1];
+    if (run.dSpare >= bound) {
+      run.dSpare = bound;
       run.anState[0] = 1;
     }
   }
@@ -104,7 +105,7 @@ int ScrEffectShakeY(cScrEffectRun& run, const cEdScrEffect& entry, const sScreen
 int Split(cScrEffectRun& run, const cEdScrEffect& entry, int bPaused, bool bColumns) {
   DDSURFACEDATA* copy = CopyFrame(IMAGE_EFFECT_COPY);
   const int parts = std::max(entry.m_anParam[3], 1);
-  const int band = ((bColumns ? kWidth : kHeight) + parts - 1) / parts;
+  const int band = static_cast<int>((static_cast<std::int64_t>(bColumns ? kWidth : kHeight) + parts - 1) / parts);
   DDBltInterlace(Frame(), 0, 0, kWidth, kHeight, band, TruncToInt(run.dValue), copy, 0, 0, 0, bColumns ? 1 : 0);
   return StepRange(run, entry, bPaused);
 }

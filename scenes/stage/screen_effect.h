@@ -9,7 +9,9 @@
 // a work surface (image 67, or 68 for the software effects), clear the
 // frame to the backdrop colour and draw the copy back distorted; a paused
 // frame draws without stepping. Parameters that would divide by zero or
-// give negative sizes are clamped to the nearest meaningful value.
+// give negative sizes are clamped to the nearest meaningful value; bounds
+// and bands from parameters are computed in doubles or 64 bits, so any
+// stored value gives a band within the screen and a swing of its size.
 //
 // Decisions: docs/decisions.md, "Stage play: drawing".
 #pragma once

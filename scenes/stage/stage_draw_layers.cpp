@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/report.h"
 #include "base/screen_size.h"
@@ -65,7 +66,10 @@ void DrawTiles(DDSURFACEDATA* lpSD, DDSURFACEDATA* lpImage, int ox, int oy, int 
 bool CreateEffectSurfaces(DDSURFACEDATA* lpMask, DDSURFACEDATA* lpHole, int nRadius, int nShape) {
   DDReleaseSurface(lpMask);
   DDReleaseSurface(lpHole);
-  const int m = std::max(nRadius, 0);
+  // Bounded where read, so that the mask's sides stay ints; a mask too
+  // large for the device is refused as any other.
+  constexpr int kLargestRadius = std::numeric_limits<int>::max() / 2 - kScreenWidth;
+  const int m = std::clamp(nRadius, 0, kLargestRadius);
   const IMAGEDATA& maskImage = g_ImageTable[65];
   if (!DDCreateSurface(lpMask, 2 * kScreenWidth + 2 * m, 2 * kScreenHeight + 2 * m, maskImage.bTransmit,
                        maskImage.bSystemMemory, maskImage.bTexSystemMemory, 0, 0)) {

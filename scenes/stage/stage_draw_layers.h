@@ -23,7 +23,8 @@ struct cScrollAxis;
 
 constexpr int kBackdropColour = 16;
 
-// Makes the sight mask for a sight of nRadius pixels (below 0 counts as 0):
+// Makes the sight mask for a sight of nRadius pixels (below 0 counts as 0,
+// above INT_MAX / 2 - 640 as that, where the sides still are ints):
 // a (1280 + 2r) x (960 + 2r) surface of the backdrop colour with a
 // transparent opening of 2r at its centre, round for shapes 1 and 2 (cut
 // with the hole surface), square for the others. False, after the

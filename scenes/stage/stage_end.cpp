@@ -1,9 +1,12 @@
 // The end of a play: the tally into the progress with its extra lives, the
 // ranking positions and their registration, the follow-on part of a series,
-// and which scene comes after the result.
+// and which scene comes after the result. The tally's totals are counts
+// carried over a series: each sum is computed in 64 bits and stops at the
+// int range.
 //
 // Decisions: docs/decisions.md, "Stage play: states, end of play and in-stage loops".
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "base/checked_access.h"
@@ -12,6 +15,7 @@
 #include "base/requests.h"
 #include "base/strings.h"
 #include "base/thread.h"
+#include "game/core/numeric.h"
 #include "game/objects/actor.h"
 #include "game/overlays/message_window.h"
 #include "game/overlays/picture.h"
@@ -68,12 +72,15 @@ void cStageScene::EndStage() {
   RequestSystemSound(14);
   cSaveData& progress = g_SaveData;
   const int oldTotal = progress.m_nTotalScore;
-  progress.m_nTotalScore += progress.m_nScore;
-  if (!m_bTimeStop) progress.m_nTotalTimeLeft += m_nTimeLeft;
-  progress.m_nTotalClearTime += m_nPlayTime;
+  const auto addTo = [](std::int32_t& total, int value) {
+    total = CapToInt(static_cast<std::int64_t>(total) + value);
+  };
+  addTo(progress.m_nTotalScore, progress.m_nScore);
+  if (!m_bTimeStop) addTo(progress.m_nTotalTimeLeft, m_nTimeLeft);
+  addTo(progress.m_nTotalClearTime, m_nPlayTime);
   if (m_pHero) {
-    progress.m_nTotalHP += m_pHero->m_nHp;
-    progress.m_nTotalSP += m_pHero->m_nSp;
+    addTo(progress.m_nTotalHP, m_pHero->m_nHp);
+    addTo(progress.m_nTotalSP, m_pHero->m_nSp);
   }
   GiveExtraLives(oldTotal, progress.m_nTotalScore);
 

@@ -2,7 +2,10 @@
 // a replay), the play time and the time limit, then the stage's sub-steps,
 // each in a fixed order: appearance, lifetimes, block characters, the
 // hero, the other characters, shots, screen-out removal, floor items, hits
-// and pick-ups. The first event that ends the play stops the frame.
+// and pick-ups. The first event that ends the play stops the frame. The
+// time limit's countdown is computed in 64 bits and kept within 0..999.
+#include <cstdint>
+
 #include "base/close_request.h"
 #include "base/input_state.h"
 #include "base/report.h"
@@ -39,15 +42,16 @@ void cStageScene::CountPlayTime() {
 
 int cStageScene::CountDownTime(int nDelta) {
   if (m_bTimeStop || !StepCounter(1, 60)) return 0;
-  m_nTimeLeft += nDelta;
-  if (m_nTimeLeft > 999) {
+  const std::int64_t left = static_cast<std::int64_t>(m_nTimeLeft) + nDelta;
+  if (left > 999) {
     m_nTimeLeft = 999;
     return 0;
   }
-  if (m_nTimeLeft <= 0) {
+  if (left <= 0) {
     m_nTimeLeft = 0;
     return 1;
   }
+  m_nTimeLeft = static_cast<int>(left);
   return 0;
 }
 

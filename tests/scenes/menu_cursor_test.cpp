@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,11 @@ TEST(MenuCursorGrid, MovesWrapsAndPlaces) {
   EXPECT_EQ(*cursor.Current(), (CURSORPOS{0, 0, 10, 20}));
   cursor.MoveGrid(CURSOR_UP, 10, 20, 100, 30, 1, 0);  // no rows: stays on 0
   EXPECT_EQ(cursor.Current()->nRow, 0);
+  // A stored cell at the ends of int steps on and wraps into the grid.
+  cursor.Current()->nCol = INT_MIN;
+  cursor.Current()->nRow = INT_MAX;
+  cursor.MoveGrid(CURSOR_LEFT | CURSOR_DOWN, 10, 20, 100, 30, 3, 4);
+  EXPECT_EQ(*cursor.Current(), (CURSORPOS{2, 0, 210, 20}));
 }
 
 struct ListCase {
@@ -155,7 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ListCase{"PageKeysOffIgnoreLeftAndRight", CURSOR_RIGHT, 6, 0, 10, 99, 0, 6, 0},
                     ListCase{"ShortListKeepsTheTopAtZero", CURSOR_DOWN, 3, 0, 10, 5, 0, 4, 0},
                     ListCase{"ShortListPageRight", CURSOR_RIGHT, 1, 0, 10, 5, 1, 4, 0},
-                    ListCase{"EmptyList", CURSOR_DOWN, 0, 0, 10, 0, 0, 0, 0}),
+                    ListCase{"EmptyList", CURSOR_DOWN, 0, 0, 10, 0, 0, 0, 0},
+                    // A save's slot, top or unlocked count at the ends of int: the
+                    // moves do not overflow, the results stay in the list.
+                    ListCase{"AStoredIndexAtTheLowestIntMovesToTheStart", CURSOR_UP, INT_MIN, 0, 10, 99, 0, 0, 0},
+                    ListCase{"AStoredIndexAtTheHighestIntMovesToTheEnd", CURSOR_DOWN, INT_MAX, 0, 10, 99, 0, 98, 1},
+                    ListCase{"AStoredTopAtTheLowestInt", CURSOR_UP, 0, INT_MIN, 10, 99, 0, 0, 0},
+                    ListCase{"AnUnlockedCountAtTheLowestInt", CURSOR_RIGHT, 3, 0, 10, INT_MIN, 1, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuCursorList, AHorizontalListMovesTheColumn) {

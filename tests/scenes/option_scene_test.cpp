@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -80,6 +81,8 @@ TEST_F(OptionSceneTest, EachOptionIsSteppedWithWrappingAndWrittenOnLeaving) {
       {OPTION_VOLUME, {CURSOR_DOWN, CURSOR_DOWN}, 5, 3, &cOptionData::m_nVolume},
       {OPTION_RANKING_MODE, {CURSOR_DOWN}, 0, 3, &cOptionData::m_nRankingMode},
       {OPTION_VOLUME, {CURSOR_UP}, 40, 0, &cOptionData::m_nVolume},  // a damaged value
+      {OPTION_VOLUME, {CURSOR_UP}, INT_MAX, 0, &cOptionData::m_nVolume},
+      {OPTION_VOLUME, {CURSOR_DOWN}, INT_MIN, 10, &cOptionData::m_nVolume},
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.row);

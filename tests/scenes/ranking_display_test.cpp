@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -116,9 +117,11 @@ TEST_F(RankingDrawing, ThePointerMarksTheRow) {
 TEST_F(RankingDrawing, AKindOutsideTheSetAsksToCloseAndDrawsTheFirstTable) {
   ResetCloseRequests();
   cRankingSet set;
-  EXPECT_EQ(DrawRanking(set, &g_sdBackBuffer, 0, 0, 7, 0), 0);
-  EXPECT_GE(CloseRequestCount(), 1);
-  ResetCloseRequests();
+  for (const int kind : {7, INT_MAX}) {  // the heading's text number wraps past INT_MAX
+    EXPECT_EQ(DrawRanking(set, &g_sdBackBuffer, 0, 0, kind, 0), 0) << kind;
+    EXPECT_GE(CloseRequestCount(), 1) << kind;
+    ResetCloseRequests();
+  }
 }
 
 class ResultPanel : public RankingDrawing {

@@ -265,6 +265,9 @@ TEST_F(ScreenEffects, ParametersThatWouldDivideByZeroOrGiveNegativeSizesAreClamp
       {SCR_EFFECT_ZOOM, {0, -1000, 0}},
       {SCR_EFFECT_LENS, {1, -50, 10, INT_MAX, INT_MIN}},
       {SCR_EFFECT_MOSAIC, {1, 0, -20}},           // cells of no size
+      {SCR_EFFECT_SHAKE_H, {1, INT_MIN, 3}},      // a swing of 2^31 each way
+      {SCR_EFFECT_SPLIT_H, {1, 0, 10, INT_MAX}},  // bands of one line
+      {SCR_EFFECT_SPLIT_V, {1, 0, 10, INT_MAX}},
   };
   for (const auto& c : cases) {
     cScrEffectRun run = Start(c.kind, c.params);

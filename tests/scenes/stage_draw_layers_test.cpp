@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -257,6 +258,23 @@ TEST(SightMask, OpeningsByShapeAndRadius) {
     EXPECT_EQ(picture.at(0, 0), mode.device.PaletteRgb(kBackdropColour) & 0xFFFFFF);
   }
   EXPECT_EQ(CloseRequestCount(), 0);
+  DDReleaseSurface(&mask);
+  DDReleaseSurface(&hole);
+}
+
+// A radius whose mask would be wider than an int: its sides are bounded
+// where read, and the device refuses the mask as too large.
+TEST(SightMask, ARadiusNearTheEndOfIntIsRefusedAsTooLarge) {
+  StartedGraphicsMode mode("DD32");
+  ResetCloseRequests();
+  DDSURFACEDATA mask, hole;
+  for (const int radius : {INT_MAX, INT_MAX / 2}) {
+    EXPECT_FALSE(CreateEffectSurfaces(&mask, &hole, radius, 1)) << radius;
+  }
+  EXPECT_EQ(CloseRequestCount(), 2);
+  ASSERT_EQ(mode.device.Boxes().Shown().size(), 2u);
+  EXPECT_EQ(mode.device.Boxes().Shown()[0].text, "メモリが不足しています！");
+  ResetCloseRequests();
   DDReleaseSurface(&mask);
   DDReleaseSurface(&hole);
 }

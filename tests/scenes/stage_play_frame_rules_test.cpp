@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -191,6 +192,20 @@ TEST_F(PlayFrameRulesTest, TheTimeRunningOutKillsALivingHeroWithItsSound) {
   EXPECT_EQ(Scene().m_nTimeLeft, 0);
   EXPECT_EQ(Hero().m_bDying, 1);
   EXPECT_EQ(Sounds(kHeroDeathSound), 1);
+}
+
+// A time left at the ends of int (a stage file's limit or a story save's
+// carried time): the countdown holds it within 0..999, and at the lowest
+// the time is over at the next second.
+TEST_F(PlayFrameRulesTest, ATimeLeftAtTheEndsOfIntStaysWithinTheLimit) {
+  Scene().m_nTimeLeft = INT_MAX;
+  FramesTo(60);
+  EXPECT_EQ(Scene().m_nTimeLeft, 999);
+  EXPECT_EQ(Hero().m_bDying, 0);
+  Scene().m_nTimeLeft = INT_MIN;
+  FramesTo(120);
+  EXPECT_EQ(Scene().m_nTimeLeft, 0);
+  EXPECT_EQ(Hero().m_bDying, 1);
 }
 
 // The play time counts hundredths of a second of play, 60 frames to the

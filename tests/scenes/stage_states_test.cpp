@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <thread>
 
 #include "base/close_request.h"
@@ -328,6 +329,32 @@ TEST_F(StageStates, TheTallyAddsTheTotalsAndFindsTheRankingPositions) {
   m_pScene->m_bTimeStop = 1;
   m_pScene->EndStage();
   EXPECT_EQ(g_SaveData.m_nTotalTimeLeft, timeLeft);
+}
+
+// Totals carried over a series are counts: two stages of 2,000,000,000
+// hit points (and a score as large) stop at INT_MAX, as do totals a story
+// save carried near it.
+TEST_F(StageStates, TheTotalsOfASeriesStopAtTheIntRange) {
+  ASSERT_NE(m_pScene->m_pHero, nullptr);
+  cActor& hero = *m_pScene->m_pHero;
+  hero.m_Chara.m_nMaxHP = 2000000000;
+  hero.m_Chara.m_nMaxSP = 2000000000;
+  hero.AddHp(2000000000, true, false);
+  hero.AddSp(2000000000, false);
+  ASSERT_EQ(hero.m_nHp, 2000000000);
+  ASSERT_EQ(hero.m_nSp, 2000000000);
+  g_SaveData.m_nTotalScore = g_SaveData.m_nTotalHP = g_SaveData.m_nTotalSP = 0;
+  g_SaveData.m_nTotalTimeLeft = g_SaveData.m_nTotalClearTime = INT_MAX - 1;
+  m_pScene->m_nPlayTime = 4321;
+  for (int stage = 1; stage <= 2; ++stage) {
+    g_SaveData.m_nScore = 2000000000;
+    m_pScene->EndStage();
+  }
+  EXPECT_EQ(g_SaveData.m_nTotalScore, INT_MAX);
+  EXPECT_EQ(g_SaveData.m_nTotalHP, INT_MAX);
+  EXPECT_EQ(g_SaveData.m_nTotalSP, INT_MAX);
+  EXPECT_EQ(g_SaveData.m_nTotalTimeLeft, INT_MAX);
+  EXPECT_EQ(g_SaveData.m_nTotalClearTime, INT_MAX);
 }
 
 // The result of a replay plays it again from the progress its stage

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -143,7 +144,9 @@ TEST_F(TitleSceneTest, ANewStoryStartsOnTheMapStartWithTheStoryLives) {
     int lives;
     int livesLeft;
   };
-  for (const Case& c : {Case{0, 3, 3, 2}, Case{1, 3, UNLIMITED_LIVES, UNLIMITED_LIVES}}) {
+  // Start lives of INT_MIN from System.dat: a count, it stays at its end.
+  for (const Case& c :
+       {Case{0, 3, 3, 2}, Case{1, 3, UNLIMITED_LIVES, UNLIMITED_LIVES}, Case{0, INT_MIN, INT_MIN, INT_MIN}}) {
     g_SystemData.m_vInfiniteLives[PLAY_STORY] = c.infinite;
     g_SystemData.m_vStartLives[PLAY_STORY] = c.startLives;
     g_WorldMap.m_nStartX = 4;

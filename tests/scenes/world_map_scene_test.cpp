@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -192,6 +193,7 @@ TEST_F(WorldMapSceneTest, YesStartsTheStageWithItsProgress) {
       {1, 1, 3, UNLIMITED_LIVES},
       {1, 0, 3, 4},  // the lives left and the one being played
       {0, 0, 3, 5},  // the story's start lives
+      {1, 0, INT_MAX, INT_MAX},  // a count: one more than the most stops there
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "keep " << c.keepLives << " infinite " << c.infinite);
@@ -395,6 +397,19 @@ TEST_F(WorldMapSceneTest, EachEntryShowsItsIconClearedOnTheRightOnceItsStageIsCl
             ++differing;
       EXPECT_EQ(differing, 0) << "stage " << e.stage << (isCleared ? " cleared" : " not cleared");
     }
+  }
+}
+
+// Tile and icon numbers of a damaged WorldMap.dat: their source rows wrap
+// as 32-bit ints (and lie off the images), and the map is drawn.
+TEST_F(WorldMapSceneTest, TileAndIconRowsAtTheEndsOfIntWrap) {
+  for (const int stored : {INT_MAX, INT_MIN}) {
+    g_WorldMap.m_vChips.at(kOpenChip).m_nGraphic = stored;
+    g_WorldMap.m_vPoints[3].m_vEvents[0].m_nIcon = stored;
+    Open(kManualX, kManualY - 1, SCENE_TITLE);
+    m_Harness.Frame();
+    EXPECT_EQ(State(), 1) << stored;
+    EXPECT_TRUE(m_Boxes.Shown().empty()) << stored;
   }
 }
 

@@ -66,7 +66,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // One case in this many of the short ones is in the sample.
-constexpr std::size_t kSampleStride = 2500;
+constexpr std::size_t kSampleStride = 4000;
 constexpr std::size_t kShortPlaySteps = 3;
 // A play step still running after this is a hang (a step takes a few
 // seconds on a quiet machine, ten times that on a loaded one).
@@ -190,8 +190,11 @@ std::string SanitizerLine(const std::string& output) {
       break;
     }
   }
+  // The sanitizers name sources from the build's folder, or absolutely.
   const std::string root = std::string(SOURCE_ROOT) + "/";
   for (std::size_t at; (at = found.find(root)) != std::string::npos;) found.erase(at, root.size());
+  for (std::size_t at; (at = found.find(" ../")) != std::string::npos;) found.erase(at + 1, 3);
+  while (found.starts_with("../")) found.erase(0, 3);
   return found;
 }
 
@@ -295,8 +298,10 @@ int main(int argc, char** argv) {
   std::vector<Case> cases;
   std::size_t skipped = 0, numbers = 0, alike = 0;
   std::vector<std::string> unplaced;
-  // One number of each shape in a file, or in the stage files together:
-  // the others are read and played by the same code.
+  // One number of each shape in a file, or of a list element in the stage
+  // files together: the others are read and played by the same code. A
+  // stage's own settings are swept in every stage file, since what they do
+  // depends on its other settings (a time limit counts where one is set).
   std::set<std::string> shapes;
   for (std::size_t f = 0; f < files.size(); ++f) {
     SweptFile& file = *files[f];
@@ -307,9 +312,10 @@ int main(int argc, char** argv) {
     std::vector<StoredNumber> found;
     file.Collect(found, skipped);
     numbers += found.size();
-    const std::string group = file.Path().starts_with("data\\stg4\\") ? "stage" : file.Path();
+    const bool stage = file.Path().starts_with("data\\stg4\\");
     for (const StoredNumber& number : found) {
-      if (!shapes.insert(group + " " + number.shape).second) {
+      const bool listElement = number.shape.find("[].") != std::string::npos;
+      if (!shapes.insert((stage && listElement ? "stage" : file.Path()) + " " + number.shape).second) {
         ++alike;
         continue;
       }

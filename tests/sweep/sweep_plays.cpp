@@ -87,9 +87,10 @@ std::string StageScript(const std::string& stage) {
   return text.str();
 }
 
+// Frames counted on from the step's frames before.
 void Run(StageHarness& harness, PlayProgress& progress, int frames) {
   for (int i = 0; i < frames; ++i) {
-    progress.frame = i + 1;
+    ++progress.frame;
     harness.Frame();
   }
 }
@@ -117,8 +118,7 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, PlayProgress
       if (!harness.StartStageFile(step.file)) return;
       harness.SetInput(Closes(kBannerFrames + kStageFrames));
       for (int i = 0; i < kBannerFrames && !(harness.Stage() && harness.Stage()->m_nState == STAGE_PLAY); ++i) {
-        progress.frame = i + 1;
-        harness.Frame();
+        Run(harness, progress, 1);
       }
       std::string script = StageScript(step.file);
       if (script.empty()) script = Walk(1);

@@ -175,6 +175,10 @@ class cStagePlay {
   std::list<cMessageWindow> m_MessageList;
   std::list<cPicture> m_PictureList;
   std::int32_t m_bItemMessageFollows = 0;
+  // The next id of a spawned character (the hero's first), item and shot:
+  // the ids of each kind are unique within a play of the stage.
+  std::int32_t m_nCharacterSerial = 0;
+  std::int32_t m_nItemSerial = 0;
   std::int32_t m_nShotSerial = 0;
   std::int32_t m_nFrameCount = 0;
   std::int32_t m_nBlockToggle1 = 0;

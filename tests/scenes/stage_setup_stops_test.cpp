@@ -17,11 +17,22 @@
 
 namespace {
 
+// A stage scene that counts its fade-in frames (state 0).
+class CountingStage : public cStageScene {
+ public:
+  void FadeIn() override {
+    ++m_nFadeIns;
+    cStageScene::FadeIn();
+  }
+  int m_nFadeIns = 0;
+};
+
 class StageSetUpStops : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_Harness.Started());
     g_LoadedStage = MakeTestStage();
+    g_LoadedStage.m_vBackgrounds.clear();  // no picture to load
     g_PlayStage.CopyStartState(g_LoadedStage);
     // The stage's own pictures are already loaded.
     g_SceneManager.m_nPrevScene = SCENE_STAGE;
@@ -44,24 +55,27 @@ class StageSetUpStops : public testing::Test {
   ScopedCurrentFolder m_Enter{m_Folder.path()};
   ScopedDatabase m_Database;
   FrontEndHarness m_Harness;
-  std::unique_ptr<cStageScene> m_pScene;
+  std::unique_ptr<CountingStage> m_pScene;
 };
 
 TEST_F(StageSetUpStops, ADropItemOfAnEmptyPlacedItemListStopsTheEntry) {
   g_LoadedStage.m_vPlacedItems.clear();
   g_PlayStage.CopyStartState(g_LoadedStage);
-  m_pScene = std::make_unique<cStageScene>();
+  m_pScene = std::make_unique<CountingStage>();
   m_pScene->Frame();  // Enter
   EXPECT_GE(CloseRequestCount(), 1);
   EXPECT_TRUE(ClosedForError());
+  // It stopped at the characters: the hero was placed, no character made.
+  EXPECT_NE(m_pScene->m_pHero, nullptr);
   EXPECT_TRUE(m_pScene->m_CharacterList.empty());
   EXPECT_TRUE(FramesChangeNothing(40));
+  EXPECT_EQ(m_pScene->m_nFadeIns, 0);
 }
 
 TEST_F(StageSetUpStops, AReplayThatCannotBeReadAgainStopsItsRestart) {
   g_SceneManager.m_nPlayStart = TITLE_REPLAY;
   g_LoadedStage.m_strPath = "replay\\gone.rep";
-  m_pScene = std::make_unique<cStageScene>();
+  m_pScene = std::make_unique<CountingStage>();
   m_pScene->SetStage(0, 1);
   ASSERT_NE(m_pScene->m_pHero, nullptr);
   m_pScene->m_nState = STAGE_PLAY;

@@ -6,14 +6,24 @@
 #include "base/report.h"
 
 void cScene::RunFrame() {
-  if (m_nState == SCENE_STATE_ENTER) {
-    try {
-      Enter();
-    } catch (const std::exception& error) {
-      ErrorLogAndClose("%s", error.what());
-    }
-    m_nState = 0;
+  EnterOnce();
+  RunState();
+}
+
+bool cScene::EnterOnce() {
+  if (m_nState != SCENE_STATE_ENTER) return true;
+  bool entered = true;
+  try {
+    Enter();
+  } catch (const std::exception& error) {
+    ErrorLogAndClose("%s", error.what());
+    entered = false;
   }
+  m_nState = 0;
+  return entered;
+}
+
+void cScene::RunState() {
   const State state = CheckedAt(m_vStates, m_nState);
   (this->*state)();
 }

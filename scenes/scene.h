@@ -36,9 +36,12 @@ class cScene {
   std::int32_t m_nStep = 0;
 
  protected:
-  // The scene's frame: Enter once (a thrown error is logged and the window
-  // asked to close; the scene still goes to state 0), then the current state.
+  // The scene's frame: EnterOnce, then RunState.
   void RunFrame();
+  // Enter, the first time only (a thrown error is logged and the window
+  // asked to close; the scene still goes to state 0). False when it threw.
+  bool EnterOnce();
+  void RunState();
   // Entry 0 calls FadeIn and the last entry Leave; a scene puts its own
   // states between them with SetStates.
   void SetStates(std::vector<State> ownStates);

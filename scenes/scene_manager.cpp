@@ -117,19 +117,18 @@ int cSceneManager::RestoreLostSurfaces() {
   platform::DirectDrawSurface7* primary = DirectDrawSurfaceOf(g_sdPrimary);
   if (!primary || primary->IsLost() != platform::DDERR_SURFACELOST) return 1;
   if (!DDRestore()) return 0;
-  // The stage's image sets come back from their files too; the front end's
-  // work surfaces and the message windows' surfaces come back empty and
-  // their owners write them again.
-  for (DDSurfaceVector* set : {&g_vecCharaExcSD, &g_vecEffectSD, &g_vecSwordSD, &g_vecScenePictureSD}) {
-    for (DDSURFACEDATA& surface : *set) {
-      if (!DDRestoreLostSurface(&surface)) return 0;
+  // The stage's image sets and pictures come back from their files too; the
+  // front end's work surfaces and the message windows' surfaces come back
+  // empty and their owners write them again. The first that fails stops.
+  const auto restore = [](auto& set) {
+    for (DDSURFACEDATA& surface : set) {
+      if (!DDRestoreLostSurface(&surface)) return false;
     }
-  }
-  for (std::list<DDSURFACEDATA>* set : {&g_lstPictureSD, &g_lstMessageSD}) {
-    for (DDSURFACEDATA& surface : *set) {
-      if (!DDRestoreLostSurface(&surface)) return 0;
-    }
-  }
+    return true;
+  };
+  const bool restored = restore(g_vecCharaExcSD) && restore(g_vecEffectSD) && restore(g_vecSwordSD) &&
+                        restore(g_lstPictureSD) && restore(g_vecScenePictureSD) && restore(g_lstMessageSD);
+  if (!restored) return 0;
   return RestoreFontSurfaces(g_DigitSurface, 3) ? 1 : 0;
 }
 

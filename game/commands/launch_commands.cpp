@@ -1,6 +1,8 @@
 // The launching commands: shots, swords and the block, character and item
 // summons. Each launches once per run of its command, on its first frame,
 // after the command's sound.
+//
+// Decisions: docs/decisions.md, "Shots, swords and summons at run time".
 #include "base/checked_access.h"
 #include "base/requests.h"
 #include "game/commands/flow_executors.h"
@@ -30,7 +32,7 @@ void LaunchOnce(cActor* pActor, cCommandInstance& command) {
 
 // The sword of the command's type joins the stage beside its owner.
 void LaunchSword(cActor& actor, const cEdShot& shot) {
-  const cEdSwordType& type = CheckedAt(g_Database.m_vSwordType, static_cast<std::int8_t>(shot.m_nMoveKind));
+  const cEdSwordType& type = CheckedAt(g_Database.m_vSwordType, shot.m_nMoveKind);
   // A sword type without frames has no sword to show.
   if (type.m_vFrames.empty()) return;
   const cEdSwordFrame& first = type.m_vFrames.front();

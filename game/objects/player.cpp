@@ -260,10 +260,8 @@ int cPlayer::MoveY() {
   return code;
 }
 
-bool cPlayer::IsItemUntouched(const cItem* pItem) const {
-  return std::find(m_TouchedItems.begin(), m_TouchedItems.end(), pItem) == m_TouchedItems.end();
+bool cPlayer::IsItemUntouched(int nItemId) const {
+  return std::find(m_TouchedItems.begin(), m_TouchedItems.end(), nItemId) == m_TouchedItems.end();
 }
 
-void cPlayer::ForgetTouchedItem(const cItem* pItem) {
-  m_TouchedItems.remove_if([pItem](const cItem* p) { return p == pItem; });
-}
+void cPlayer::ForgetTouchedItem(int nItemId) { m_TouchedItems.remove(nItemId); }

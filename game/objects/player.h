@@ -27,7 +27,6 @@
 
 #include "game/objects/actor.h"
 
-class cItem;
 class cInputState;
 
 enum eBoxDisplayKind { BOX_DISPLAY_MAP, BOX_DISPLAY_BODY, BOX_DISPLAY_ITEM, BOX_DISPLAY_SHOT };
@@ -72,8 +71,10 @@ class cPlayer : public cActor {
   void UpdateScreenRectForScroll();
   void StorePreviousFloor() { m_nPrevFloorCell = m_nFloorCell; }
   void StorePreviousFacing() { m_nPrevFacing = m_nFacing; }
-  bool IsItemUntouched(const cItem* pItem) const;
-  void ForgetTouchedItem(const cItem* pItem);
+  // The touched items are kept by id: a new item made where a removed one
+  // was is another item.
+  bool IsItemUntouched(int nItemId) const;
+  void ForgetTouchedItem(int nItemId);
   // The taken item's graphic (kind, index, frame) pops up over the hero and
   // rises for half a second.
   void ShowItemIcon(int nKind, int nIndex, int nFrame);
@@ -92,7 +93,7 @@ class cPlayer : public cActor {
   double m_dFloorInertia = 0;  // 4 / speed unit
   std::int32_t m_bJumpHandled = 0;  // a jump command ran in this flow step
   std::int32_t m_nPrevFacing = 0;
-  std::list<cItem*> m_TouchedItems;
+  std::list<std::int32_t> m_TouchedItems;  // item ids
   std::int32_t m_nFloorEffect = 0;  // eFloorEffect of the floor under the hero
   double m_dFloorEffectValue = 0;
   std::int32_t m_bOnEffectFloor = 0;  // a floor effect acts in this sub-step

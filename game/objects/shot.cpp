@@ -31,7 +31,7 @@ constexpr int IMAGE_SHOTS = 20;  // + facing
 double ScrollSpeed(const cScrollAxis& axis) { return axis.m_bAutoStopped ? 0.0 : axis.m_dSpeed; }
 
 const cEdSwordType& SwordType(const cEdShot& shot) {
-  return CheckedAt(g_Database.m_vSwordType, static_cast<std::int8_t>(shot.m_nMoveKind));
+  return CheckedAt(g_Database.m_vSwordType, shot.m_nMoveKind);
 }
 
 }  // namespace
@@ -345,7 +345,7 @@ void cShot::Draw(cDrawTarget& target, sSurface dst, bool bPaused) {
   }
   const cEdSwordFrame* frame = SwordFrame();
   if (!frame) return;
-  const int type = static_cast<std::int8_t>(m_Shot.m_nMoveKind);
+  const int type = m_Shot.m_nMoveKind;
   const int x = TruncToInt(m_dX - std::trunc(stage.m_ScrollX.m_dPos));
   const int y = TruncToInt(m_dY - std::trunc(stage.m_ScrollY.m_dPos));
   if (size == 1) {

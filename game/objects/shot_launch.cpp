@@ -115,11 +115,11 @@ void Spawn(sLaunch& l) {
       const int team = shot.m_nSummonTeam == 0   ? l.pChara->m_nTeam
                        : shot.m_nSummonTeam == 1 ? l.shooter.m_nTeam
                                                  : shot.m_nTeam;
-      stage.AddCharacter(launch.nX, launch.nY, facing, team, shot, *l.pChara, stage.m_nShotSerial);
+      stage.AddCharacter(launch.nX, launch.nY, facing, team, shot, *l.pChara, stage.m_nCharacterSerial);
       break;
     }
     case CMD_SUMMON_ITEM:
-      stage.AddItem(launch.nX, launch.nY, l.shooter.m_nFacing, shot, l.nItemKind, l.nItemIndex, stage.m_nShotSerial);
+      stage.AddItem(launch.nX, launch.nY, l.shooter.m_nFacing, shot, l.nItemKind, l.nItemIndex, stage.m_nItemSerial);
       break;
     default: break;
   }

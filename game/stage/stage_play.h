@@ -174,6 +174,10 @@ class cStagePlay {
   std::list<cMessageWindow> m_MessageList;
   std::list<cPicture> m_PictureList;
   std::int32_t m_bItemMessageFollows = 0;
+  // The next id of a spawned character (the hero's first), item and shot:
+  // the ids of each kind are unique within a play of the stage.
+  std::int32_t m_nCharacterSerial = 0;
+  std::int32_t m_nItemSerial = 0;
   std::int32_t m_nShotSerial = 0;
   std::int32_t m_nFrameCount = 0;  // play frames since the stage's set-up
   std::int32_t m_nSubStep = 0;  // 1 to the sub-steps per frame

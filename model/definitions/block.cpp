@@ -99,7 +99,7 @@ void cEdBlock::Validate() {
 
 void cEdBlock::ValidateItemRef() {
   const std::vector<cEdItem>* items = FindPaletteList<cEdItem>(m_nItemKind);
-  if (items != nullptr && IndexOutOfRange(m_nItemIndex, items->size())) {
+  if (items != nullptr && IndexOutOfRange(m_nItemIndex, PaletteListLength(*items))) {
     m_nItemKind = 0;
     m_nItemIndex = 0;
   }

@@ -29,6 +29,9 @@ class cEdBlock : public cEdRecordOf<cEdBlock> {
 
   void DeclareFields(int nVersion) override;
   bool Load(cDataReader& f) override;
+  // Load reads the cell and two lists after the record in every version.
+  static constexpr int kValueBytesAlwaysStored = 4;
+  static constexpr int kListsAlwaysStored = 2;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
   const char* CodeName(std::string_view member, int element) const override;

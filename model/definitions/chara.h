@@ -32,6 +32,10 @@ class cEdChara : public cEdRecordOf<cEdChara> {
 
   void DeclareFields(int nVersion) override;
   bool Load(cDataReader& f) override;
+  // Load reads the cell, the carried item and three lists after the record
+  // in every version.
+  static constexpr int kValueBytesAlwaysStored = 8;
+  static constexpr int kListsAlwaysStored = 3;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
   // The colour pattern of m_nInvincibleColor.

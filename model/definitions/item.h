@@ -38,6 +38,9 @@ class cEdItem : public cEdRecordOf<cEdItem> {
 
   void DeclareFields(int nVersion) override;
   bool Load(cDataReader& f) override;
+  // Load reads the cell and three lists after the record in every version.
+  static constexpr int kValueBytesAlwaysStored = 4;
+  static constexpr int kListsAlwaysStored = 3;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
 

@@ -247,16 +247,16 @@ bool LoadElements(std::vector<T>& list, std::uint32_t count, T prototype, ReadEl
 }
 
 // The fewest bytes an element of T takes in a file: its field and string
-// counts (a file may store fewer fields than the class has, down to none)
-// and the count word of each list that T's Load reads after them whatever
-// the version (T::kListsAlwaysStored, when T declares it).
+// counts (a file may store fewer fields than the class has, down to none),
+// the values that T's Load reads after them whatever the version
+// (T::kValueBytesAlwaysStored) and the count word of each list it reads
+// whatever the version (T::kListsAlwaysStored), when T declares them.
 template <class T>
 constexpr std::size_t SmallestStoredBytes() {
-  if constexpr (requires { T::kListsAlwaysStored; }) {
-    return 8 + 4 * std::size_t{T::kListsAlwaysStored};
-  } else {
-    return 8;
-  }
+  std::size_t bytes = 8;
+  if constexpr (requires { T::kValueBytesAlwaysStored; }) bytes += std::size_t{T::kValueBytesAlwaysStored};
+  if constexpr (requires { T::kListsAlwaysStored; }) bytes += 4 * std::size_t{T::kListsAlwaysStored};
+  return bytes;
 }
 
 // Reads a list by the list convention: a u32 count, then each element's
@@ -274,20 +274,6 @@ bool LoadRecordList(cDataReader& f, std::vector<T>& list, MakePrototype makeProt
     return true;
   }
   return LoadElements(list, count, makePrototype(), [&f](T& element) { return element.Load(f); });
-}
-
-// The same for a list whose entries are checked against the list's own
-// size while they are read (an entry may inherit from a later one): the
-// whole list exists, each entry with its defaults, before the first is read.
-template <class T>
-bool LoadSizedRecordList(cDataReader& f, std::vector<T>& list) {
-  std::uint32_t count = 0;
-  if (!f.ReadCount(count, SmallestStoredBytes<T>())) return false;
-  list.assign(count, T());
-  for (T& element : list) {
-    if (!element.Load(f)) return false;
-  }
-  return true;
 }
 
 // The same with new elements as the class's defaults.

@@ -10,7 +10,7 @@ namespace {
 template <class T>
 std::optional<std::size_t> SizeOf(const std::vector<T>* list) {
   if (list == nullptr) return std::nullopt;
-  return list->size();
+  return PaletteListLength(*list);
 }
 
 }  // namespace

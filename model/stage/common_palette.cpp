@@ -64,9 +64,9 @@ void cEdCommonPalette::Validate() {
   ValidateEntryRefs(m_vBlocks, m_vCharas, m_vItems);
 }
 
-bool LoadBlockList(std::vector<cEdBlock>& list, cDataReader& f) { return LoadSizedRecordList(f, list); }
-bool LoadCharaList(std::vector<cEdChara>& list, cDataReader& f) { return LoadSizedRecordList(f, list); }
-bool LoadItemList(std::vector<cEdItem>& list, cDataReader& f) { return LoadSizedRecordList(f, list); }
+bool LoadBlockList(std::vector<cEdBlock>& list, cDataReader& f) { return LoadPaletteList(list, f); }
+bool LoadCharaList(std::vector<cEdChara>& list, cDataReader& f) { return LoadPaletteList(list, f); }
+bool LoadItemList(std::vector<cEdItem>& list, cDataReader& f) { return LoadPaletteList(list, f); }
 
 void ValidateEntryRefs(std::vector<cEdBlock>& blocks, std::vector<cEdChara>& charas,
                          std::vector<cEdItem>& items) {

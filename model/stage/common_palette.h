@@ -13,16 +13,23 @@
 // after they took what they inherit.
 //
 // The palette list readers are shared with the stage file: a u32 count, then
-// the list holds that many default entries, and each is read in order, so
-// that an entry inheriting from a later one sees that entry's defaults.
+// the entries in order. The list has that length while it is read, its
+// entries not read yet being default entries (palette_lookup.h), so that an
+// entry inheriting from a later one sees that entry's defaults; entries are
+// made as they are read, so a damaged count costs no more than the entries
+// the file really holds.
+//
+// Decisions: docs/decisions.md, "Records and data files".
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "model/definitions/block.h"
 #include "model/definitions/chara.h"
 #include "model/definitions/item.h"
 #include "model/record/record.h"
+#include "model/stage/palette_lookup.h"
 
 class cEdCommonPalette : public cEdRecordOf<cEdCommonPalette> {
  public:
@@ -40,6 +47,18 @@ class cEdCommonPalette : public cEdRecordOf<cEdCommonPalette> {
 };
 
 extern cEdCommonPalette g_CommonPalette;
+
+template <class T>
+bool LoadPaletteList(std::vector<T>& list, cDataReader& f) {
+  std::uint32_t count = 0;
+  if (!f.ReadCount(count, SmallestStoredBytes<T>())) return false;
+  list.clear();
+  const cPaletteListReading<T> reading(list, count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (!list.emplace_back().Load(f)) return false;
+  }
+  return true;
+}
 
 bool LoadBlockList(std::vector<cEdBlock>& list, cDataReader& f);
 bool LoadCharaList(std::vector<cEdChara>& list, cDataReader& f);

@@ -22,7 +22,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "base/checked_access.h"
 #include "model/definitions/definition_context.h"
 #include "model/stage/palette_lookup.h"
 
@@ -52,11 +51,11 @@ void ApplyPaletteInheritance(T& entry, const tInheritGroupTable<T, N>& groups) {
   if (entry.m_nInheritIndex == 0 || entry.m_nInheritKind == 0) return;
   const std::vector<T>* list = InheritParentList(entry);
   if (list == nullptr) return;
-  if (IndexOutOfRange(entry.m_nInheritIndex, list->size())) {
+  if (IndexOutOfRange(entry.m_nInheritIndex, PaletteListLength(*list))) {
     ClearInheritRef(entry);
     return;
   }
-  const T& parent = CheckedAt(*list, entry.m_nInheritIndex);
+  const T& parent = PaletteListEntry(*list, static_cast<std::size_t>(entry.m_nInheritIndex));
   const std::size_t count = std::min(entry.m_vInheritFlag.size(), N);
   for (std::size_t i = 0; i < count; ++i) {
     if (entry.m_vInheritFlag[i] != 0) groups[i](entry, parent);
@@ -67,7 +66,7 @@ void ApplyPaletteInheritance(T& entry, const tInheritGroupTable<T, N>& groups) {
 template <class T>
 void ValidateInheritRef(T& entry) {
   const std::vector<T>* list = InheritParentList(entry);
-  if (list != nullptr && IndexOutOfRange(entry.m_nInheritIndex, list->size())) ClearInheritRef(entry);
+  if (list != nullptr && IndexOutOfRange(entry.m_nInheritIndex, PaletteListLength(*list))) ClearInheritRef(entry);
 }
 
 // The upgrade for a group inserted at index at by a later data version: the

@@ -64,9 +64,9 @@ std::int64_t cPaletteScope::SwordDurationTotal(std::size_t swordType) const {
 std::optional<std::size_t> cPaletteScope::PaletteListSize(ePaletteSource source, ePaletteList list) const {
   const int nSource = source == ePaletteSource::Common ? PALETTE_COMMON : PALETTE_STAGE;
   switch (list) {
-    case ePaletteList::Block: return Blocks(nSource)->size();
-    case ePaletteList::Chara: return Charas(nSource)->size();
-    case ePaletteList::Item: return Items(nSource)->size();
+    case ePaletteList::Block: return PaletteListLength(*Blocks(nSource));
+    case ePaletteList::Chara: return PaletteListLength(*Charas(nSource));
+    case ePaletteList::Item: return PaletteListLength(*Items(nSource));
   }
   return std::nullopt;
 }

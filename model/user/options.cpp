@@ -21,11 +21,6 @@ namespace {
 // A value of a range of count values, starting at 0, brought into the range.
 int Clamped(std::int32_t value, int count) { return std::clamp(value, 0, count - 1); }
 
-// One step of the options screen: wraps at both ends of the range.
-void Step(std::int32_t& value, int delta, int count) {
-  value = ((Clamped(value, count) + delta) % count + count) % count;
-}
-
 }  // namespace
 
 cOptionData::cOptionData() {
@@ -53,14 +48,6 @@ std::int32_t cOptionData::SoundVolume() const {
 const char* cOptionData::RankingModeLabel() const {
   return g_astrRankingMode[static_cast<std::size_t>(RankingMode())];
 }
-
-void cOptionData::StepPalette(int delta) { Step(m_nPalette, delta, kPaletteNumberCount); }
-void cOptionData::StepMusic(int delta) {
-  m_bBgm = MusicOn() ? 1 : 0;
-  Step(m_bBgm, delta, 2);
-}
-void cOptionData::StepVolume(int delta) { Step(m_nVolume, delta, kVolumeStepCount); }
-void cOptionData::StepRankingMode(int delta) { Step(m_nRankingMode, delta, kRankingModeCount); }
 
 cBootData::cBootData() {
   Clear();

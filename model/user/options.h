@@ -61,13 +61,6 @@ class cOptionData : public cEdRecordOf<cOptionData> {
   std::int32_t SoundVolume() const;
   const char* RankingModeLabel() const;
 
-  // The options screen's stepping keys: one step up or down, wrapping at the
-  // ends of the range.
-  void StepPalette(int delta);
-  void StepMusic(int delta);
-  void StepVolume(int delta);
-  void StepRankingMode(int delta);
-
   std::int32_t m_nPalette = 0;
   std::int32_t m_bBgm = 0;
   std::int32_t m_nVolume = 0;

@@ -226,6 +226,8 @@ void cSaveData::Validate() {
   // A negative cell is off the map as well.
   if (m_nMapX < 0 || m_nMapX >= g_WorldMap.m_nWidth) m_nMapX = g_WorldMap.m_nStartX;
   if (m_nMapY < 0 || m_nMapY >= g_WorldMap.m_nHeight) m_nMapY = g_WorldMap.m_nStartY;
+  // The ranking displays index the tables by the kind.
+  if (m_nRankingKind < 0 || m_nRankingKind >= kRankingKinds) m_nRankingKind = 0;
   const int stages = g_SystemData.m_nChallengeStages;
   m_vChallenge.resize(static_cast<std::size_t>(std::max(stages, 0)));
   m_nOpenStages = std::min(m_nOpenStages, stages);
@@ -454,8 +456,6 @@ void cSaveData::StepRankingKind(int nPlayMode, int nStep) {
   for (int kind = 0; kind < kRankingKinds; ++kind) any = any || enabled(kind);
   if (!any) return;
 
-  // A kind outside 0..4 (a damaged save) starts from kind 0.
-  if (m_nRankingKind < 0 || m_nRankingKind >= kRankingKinds) m_nRankingKind = 0;
   const auto step = [&](int by) {
     do {
       m_nRankingKind = (m_nRankingKind + by + kRankingKinds) % kRankingKinds;

@@ -277,22 +277,22 @@ int cStageScene::PickUpItems(cPlayer& player) {
       continue;
     }
     if (!Overlap(player.m_ItemBox, item)) {
-      if (pickup == PICKUP_ALWAYS) player.ForgetTouchedItem(&item);
+      if (pickup == PICKUP_ALWAYS) player.ForgetTouchedItem(item.m_nId);
       ++it;
       continue;
     }
     player.FireTrigger(TRIGGER_HIT_ITEM);
     if (pickup == PICKUP_ALWAYS) {
-      if (!player.IsItemUntouched(&item)) {
+      if (!player.IsItemUntouched(item.m_nId)) {
         ++it;
         continue;
       }
-      player.m_TouchedItems.push_back(&item);
+      player.m_TouchedItems.push_back(item.m_nId);
     }
     const int result = ApplyItemEffect(&item, &player);
     if (pickup == PICKUP_ONCE) {
       // The hero's touched list never keeps an item that is gone.
-      player.ForgetTouchedItem(&item);
+      player.ForgetTouchedItem(item.m_nId);
       it = m_ItemList.erase(it);
     } else {
       ++it;

@@ -255,7 +255,7 @@ bool cStageScene::RunSubStep(int k) {
   if (!heroDying) {
     for (auto it = m_ItemList.begin(); it != m_ItemList.end();) {
       if (it->m_nLifeTime != kUnlimitedLifeTime && --it->m_nLifeTime < 0) {
-        m_Player.ForgetTouchedItem(&*it);
+        m_Player.ForgetTouchedItem(it->m_nId);
         it = m_ItemList.erase(it);
       } else {
         ++it;
@@ -333,7 +333,7 @@ bool cStageScene::RunSubStep(int k) {
     if (m_abScreenOutOn[2]) {
       for (auto it = m_ItemList.begin(); it != m_ItemList.end();) {
         if (it->IsOutOfBounds(g_LoadedStage.m_aScreenOut[SCREENOUT_ITEM])) {
-          m_Player.ForgetTouchedItem(&*it);
+          m_Player.ForgetTouchedItem(it->m_nId);
           it = m_ItemList.erase(it);
         } else {
           ++it;

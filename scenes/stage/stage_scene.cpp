@@ -67,10 +67,10 @@ cStageScene::~cStageScene() {
 }
 
 void cStageScene::Frame() {
-  // A set-up that failed asked the program to close; until it does, the
-  // stage has no map to play on.
-  if (m_bSetUpFailed) return;
-  RunFrame();
+  // A set-up that stopped half-way asked the program to close; until it
+  // does, no frame of play runs in the half-built scene.
+  if (!m_bSetUpFailed && !EnterOnce()) m_bSetUpFailed = true;
+  if (!m_bSetUpFailed) RunState();
 }
 
 void cStageScene::PlayBgm(int nEntry, int bOption) {

@@ -14,6 +14,9 @@
 // stage_spawn.cpp; block changes stage_blocks.cpp; appearance and floor
 // blocks stage_appearance.cpp. The program registers the scene with
 // RegisterStageScene.
+//
+// Decisions: docs/decisions.md, "Stage play: set-up, spawning and the play
+// frame".
 #pragma once
 
 #include <array>
@@ -195,9 +198,13 @@ class cStageScene : public cScene, public cStagePlay {
   int TakeLife(cSaveData& progress);
   // bRestore: the loaded stage returns to the stage as loaded (retries and
   // replay restarts); bFirst: the first start of this entry (music).
-  // When the play map does not fit in memory it says so in a box, asks the
-  // program to close and stops; the scene then plays no more frames.
+  // When the play map does not fit in memory it says so in a box; a set-up
+  // that stops half-way (that, a replay that cannot be read again, a bad
+  // index into an empty list) asks the program to close, and the scene then
+  // plays no more frames.
   void SetStage(int bRestore, int bFirst);
+  void SetUpPlay(int bRestore, int bFirst);
+  void StopSetUp();
   // The parts of SetStage: the objects of the play before go; the play map
   // and the scroll axes; the hero, the placed objects and the team lists;
   // the before-start triggers.
@@ -346,8 +353,6 @@ class cStageScene : public cScene, public cStagePlay {
   std::int32_t m_nBanner2Count = 0;
   std::uint32_t m_nRandomSeed = 0;
   std::int32_t m_bHoldButtons = 0;
-  std::int32_t m_nCharacterSerial = 0;
-  std::int32_t m_nItemSerial = 0;
   // Counts the times ClearObjects emptied the object lists (the drawing
   // notices a start over).
   std::uint32_t m_nObjectsCleared = 0;
@@ -366,7 +371,7 @@ class cStageScene : public cScene, public cStagePlay {
 
  // Set again by every stage start: the report line of a box past the map.
   std::int32_t m_bOutsideCellReported = 0;
-  bool m_bSetUpFailed = false;  // the play map did not fit: nothing plays
+  bool m_bSetUpFailed = false;  // a set-up stopped half-way: nothing plays
 
  private:
   cMapCell m_OutsideCell;  // what cells past the map read as

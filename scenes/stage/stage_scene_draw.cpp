@@ -3,6 +3,8 @@
 // also moves the game on (death displays, lifetimes of effects and
 // messages), so it runs in headless play too; the transitions after the
 // hero's death display are made here.
+//
+// Decisions: docs/decisions.md, "Stage play: drawing".
 #include <algorithm>
 #include <array>
 #include <list>
@@ -113,7 +115,9 @@ void cStageScene::DrawObjects(bool bPaused) {
 
 void cStageScene::DrawHeroAndItems(int nLayer, bool bPaused) {
   const auto onLayer = [nLayer](int layer) { return nLayer < 0 || layer == nLayer; };
-  if (m_pHero && onLayer(m_pHero->m_Chara.m_nLayer)) DrawPlayer(bPaused);
+  // A hero of a layer past the last is drawn with the last: drawing it is
+  // what ends its death display.
+  if (m_pHero && onLayer(std::min<int>(m_pHero->m_Chara.m_nLayer, kPriorityLayers - 1))) DrawPlayer(bPaused);
   for (cItem& item : m_ItemList) {
     if (!onLayer(item.m_Item.m_nLayer) || !item.m_bAppeared || item.m_bCarried) continue;
     item.UpdateScreenRect();

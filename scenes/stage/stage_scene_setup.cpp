@@ -4,6 +4,7 @@
 // Decisions: docs/decisions.md, "Stage play: set-up, spawning and the play frame"
 // and "Stage play: tile collision, block characters, hits and deaths".
 #include <algorithm>
+#include <exception>
 #include <new>
 
 #include "base/close_request.h"
@@ -91,7 +92,7 @@ void cStageScene::Enter() {
   if (g_SceneManager.m_nPrevScene != SCENE_STAGE) {
     const auto& numbers = StageImageNumbers();
     if (!DDLoadSurfaces(g_SurfaceTable, numbers.data(), static_cast<int>(numbers.size()))) {
-      RequestMainWindowCloseForError();
+      StopSetUp();
       return;
     }
     BuildShotGrid();
@@ -104,7 +105,7 @@ void cStageScene::Enter() {
     std::vector<int> numbers(kBackgroundSlots);
     for (int i = 0; i < kBackgroundSlots; ++i) numbers[static_cast<std::size_t>(i)] = kFirstBackgroundImage + i;
     if (!DDLoadSurfaces(g_SurfaceTable, numbers.data(), kBackgroundSlots)) {
-      RequestMainWindowCloseForError();
+      StopSetUp();
       return;
     }
   }
@@ -141,7 +142,23 @@ int cStageScene::TakeLife(cSaveData& progress) {
   return 0;
 }
 
+void cStageScene::StopSetUp() {
+  m_bSetUpFailed = true;
+  RequestMainWindowCloseForError();
+}
+
 void cStageScene::SetStage(int bRestore, int bFirst) {
+  try {
+    SetUpPlay(bRestore, bFirst);
+  } catch (const std::exception& error) {
+    // A damaged stage's bad index into an empty list (a drop item of a
+    // stage without placed items) stops the set-up half-way.
+    ErrorLogF("%s", error.what());
+    StopSetUp();
+  }
+}
+
+void cStageScene::SetUpPlay(int bRestore, int bFirst) {
   ErrorLog("In SetStage");
   m_nFrameCount = 0;
   ClearObjects();
@@ -154,7 +171,7 @@ void cStageScene::SetStage(int bRestore, int bFirst) {
     if (IsReplay() &&
         !ReloadReplay()) {
       // The stage and the progress would be those of the play before.
-      RequestMainWindowCloseForError();
+      StopSetUp();
       return;
     }
     g_LoadedStage.CopyStartState(g_PlayStage);
@@ -191,9 +208,8 @@ void cStageScene::SetStage(int bRestore, int bFirst) {
     BuildPlayMap();
   } catch (const std::bad_alloc&) {
     m_vPlayMap = {};  // what was made of it goes
-    m_bSetUpFailed = true;
     ErrorBox("メモリ不足により、ステージの初期設定に失敗しました！");
-    RequestMainWindowCloseForError();
+    StopSetUp();
     return;
   }
 

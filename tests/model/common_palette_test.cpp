@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "model/stage/stage.h"
 #include "platform/files.h"
 #include "support/byte_builder.h"
@@ -41,6 +43,30 @@ std::vector<std::uint8_t> PaletteFile(const std::vector<cEdBlock>& blocks,
   b.U32(static_cast<std::uint32_t>(items.size()));
   for (const cEdItem& item : items) b.Bytes(RecordBytes(item));
   return b.Get();
+}
+
+// The smallest entry of each list (no fields, no strings, a cell, a
+// character's carried item, empty lists): a list of such entries that fills
+// its bytes exactly loads whole, and one entry fewer bytes than its count
+// needs is refused before anything is read.
+template <class T>
+void ExpectSmallestEntriesLoad(bool (*load)(std::vector<T>&, cDataReader&), std::size_t smallest) {
+  constexpr std::uint32_t kCount = 50;
+  for (const std::size_t bytes : {smallest, smallest - 1}) {
+    std::vector<std::uint8_t> file(4 + kCount * bytes, 0);
+    std::memcpy(file.data(), &kCount, 4);
+    cDataReader f(file);
+    std::vector<T> list;
+    const bool whole = bytes == smallest;
+    EXPECT_EQ(load(list, f), whole) << bytes;
+    EXPECT_EQ(list.size(), whole ? kCount : 0u) << bytes;
+  }
+}
+
+TEST_F(CommonPaletteTest, EntriesOfTheSmallestSizeFillAList) {
+  ExpectSmallestEntriesLoad<cEdBlock>(LoadBlockList, 20);
+  ExpectSmallestEntriesLoad<cEdChara>(LoadCharaList, 28);
+  ExpectSmallestEntriesLoad<cEdItem>(LoadItemList, 24);
 }
 
 TEST_F(CommonPaletteTest, NewPaletteHoldsOneDefaultEntryPerList) {

@@ -1,5 +1,5 @@
 // The player's options and launcher choice: file layouts, values out of
-// range, stepping, and files written and kept safely.
+// range, and files written and kept safely.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -94,35 +94,6 @@ TEST_F(OptionsTest, ValuesOutOfRangeAreKeptButUsedWithinTheirTables) {
   EXPECT_EQ(g_anSoundVolume[10], 0);
   EXPECT_STREQ(g_astrRankingMode[0], "手動登録（登録名入力）");
   EXPECT_STREQ(g_astrRankingMode[3], "自動登録（登録名固定）");
-}
-
-TEST_F(OptionsTest, SteppingWrapsAtTheEndsOfEachRange) {
-  struct cCase {
-    void (cOptionData::*step)(int);
-    std::int32_t cOptionData::*value;
-    std::int32_t from;
-    int delta;
-    std::int32_t to;
-  };
-  const cCase cases[] = {
-      {&cOptionData::StepPalette, &cOptionData::m_nPalette, 0, -1, 23},
-      {&cOptionData::StepPalette, &cOptionData::m_nPalette, 23, 1, 0},
-      {&cOptionData::StepPalette, &cOptionData::m_nPalette, 5, 1, 6},
-      {&cOptionData::StepVolume, &cOptionData::m_nVolume, 10, 1, 0},
-      {&cOptionData::StepVolume, &cOptionData::m_nVolume, 0, -1, 10},
-      {&cOptionData::StepVolume, &cOptionData::m_nVolume, 11, 1, 0},  // a damaged value steps from 10
-      {&cOptionData::StepRankingMode, &cOptionData::m_nRankingMode, 3, 1, 0},
-      {&cOptionData::StepRankingMode, &cOptionData::m_nRankingMode, 0, -1, 3},
-      {&cOptionData::StepMusic, &cOptionData::m_bBgm, 0, 1, 1},
-      {&cOptionData::StepMusic, &cOptionData::m_bBgm, 1, 1, 0},
-      {&cOptionData::StepMusic, &cOptionData::m_bBgm, 5, -1, 0},
-  };
-  for (const cCase& c : cases) {
-    cOptionData options;
-    options.*c.value = c.from;
-    (options.*c.step)(c.delta);
-    EXPECT_EQ(options.*c.value, c.to) << c.from << " + " << c.delta;
-  }
 }
 
 ssize_t FailingWrite(int, const void*, std::size_t) {

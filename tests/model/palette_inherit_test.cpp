@@ -11,6 +11,7 @@
 #include "model/definitions/block.h"
 #include "model/definitions/chara.h"
 #include "model/definitions/item.h"
+#include "model/stage/common_palette.h"
 #include "support/byte_builder.h"
 #include "support/palette_fixture.h"
 #include "support/record_snapshot.h"
@@ -291,9 +292,8 @@ TYPED_TEST(PaletteInheritTest, LoadDropsAMissingParentAndKeepsTheFlags) {
   }
 }
 
-// A list is read into elements that already hold the list reader's
-// defaults: a parent later in the same list is still such a default, an
-// earlier one is complete.
+// While a list is read, a parent later in the same list is a default
+// entry, an earlier one is complete.
 TYPED_TEST(PaletteInheritTest, ParentsInTheListBeingReadAreTakenAsTheyStand) {
   using Traits = typename TestFixture::Traits;
   std::vector<TypeParam>& list = Traits::Common(this->m_Palettes);
@@ -313,7 +313,7 @@ TYPED_TEST(PaletteInheritTest, ParentsInTheListBeingReadAreTakenAsTheyStand) {
   w.WriteU32(4);
   for (TypeParam* entry : {&list[0], &first, &second, &later}) entry->Save(w);
   cDataReader r(w.Bytes());
-  ASSERT_TRUE(LoadSizedRecordList(r, list));
+  ASSERT_TRUE(LoadPaletteList(list, r));
   EXPECT_EQ(list[1].m_nGraphicNo, 0) << "the later entry's default, not its 55";
   EXPECT_EQ(list[1].m_strName, "first");
   EXPECT_EQ(list[2].m_strName, "first") << "the earlier entry as loaded";

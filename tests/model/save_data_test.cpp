@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,11 +106,12 @@ TEST_F(SaveDataTest, SaveLoadSaveGivesTheSameBytesAndValues) {
 
 // A file of data version 300, written byte by byte: no carried-group flags,
 // and lists shorter than the program indexes.
-std::vector<std::uint8_t> Version300File(std::int32_t lives, std::int32_t challengeRecords) {
+std::vector<std::uint8_t> Version300File(std::int32_t lives, std::int32_t challengeRecords,
+                                         std::int32_t rankingKind = 3) {
   ByteBuilder b;
   b.U32(300);
   b.Ints({1, 3, 4, 0, 1, 5, 2, 0, lives, 10, 20, 30, 40, 50, 60, 70, 0, 9, 1, 6, 1, 8, 9, 3, 4, 1,
-          1, 3});
+          1, rankingKind});
   b.Strings({"data\\stg4\\a.", "xyz"});
   b.U16(2020).U16(1).U16(3).U16(15).U16(10).U16(20).U16(30).U16(400);
   b.U32(0);  // no player slots
@@ -190,9 +192,24 @@ TEST_F(SaveDataTest, EachVersionStoresItsFieldsAndOlderOnesGetTheirUpgrades) {
       const SaveField& field = kSaveFields[i];
       SCOPED_TRACE(i);
       const std::int32_t upgraded = field.member == &cSaveData::m_bStageBgmLoop ? 1 : 0;
-      EXPECT_EQ(save.*field.member,
-                version >= field.from ? static_cast<std::int32_t>(i + 1) : upgraded);
+      // The last field's value is no ranking kind: it loads as kind 0.
+      const std::int32_t stored = field.member == &cSaveData::m_nRankingKind ? 0 : static_cast<std::int32_t>(i + 1);
+      EXPECT_EQ(save.*field.member, version >= field.from ? stored : upgraded);
     }
+  }
+}
+
+// The ranking kind of a damaged file is brought to kind 0 as the progress
+// is read: the map, the stage list and the in-stage ranking index the
+// tables by it.
+TEST_F(SaveDataTest, ARankingKindOutsideTheFiveKindsLoadsAsKindZero) {
+  struct Case {
+    std::int32_t stored, loaded;
+  };
+  for (const Case c : {Case{0, 0}, Case{4, 4}, Case{5, 0}, Case{7, 0}, Case{-1, 0}, Case{INT32_MIN, 0}}) {
+    cSaveData save;
+    ASSERT_TRUE(save.LoadBytes(Version300File(4, 2, c.stored)));
+    EXPECT_EQ(save.m_nRankingKind, c.loaded) << c.stored;
   }
 }
 

@@ -90,6 +90,10 @@ struct Options {
   std::vector<std::int32_t> rankingFlags = {0, 1, 0, 1, 1};
   // Raw records of the placed characters (each after its 0 word).
   std::vector<std::vector<std::uint8_t>> placedCharas;
+  // When not empty, the bytes of the whole palette character list (count
+  // and records) or of the placed character list (count, words and records).
+  std::vector<std::uint8_t> paletteCharaList;
+  std::vector<std::uint8_t> placedCharaList;
   bool endMarker = true;  // for versions from 173 on
   std::uint32_t marker = 123456789;
 };
@@ -125,10 +129,20 @@ inline std::vector<std::uint8_t> StageFile(std::uint32_t version, const Options&
       b.Ints({1, rule, rule + 1, rule + 2, rule + 3}).U32(0);
     }
   }
-  b.U32(0).U32(0).U32(0);  // palette lists stored empty
-  b.U32(0);                // placed blocks
-  b.U32(static_cast<std::uint32_t>(options.placedCharas.size()));
-  for (const auto& chara : options.placedCharas) b.U32(0).Bytes(chara);
+  b.U32(0);  // palette blocks stored empty
+  if (options.paletteCharaList.empty()) {
+    b.U32(0);
+  } else {
+    b.Bytes(options.paletteCharaList);
+  }
+  b.U32(0);  // palette items stored empty
+  b.U32(0);  // placed blocks
+  if (options.placedCharaList.empty()) {
+    b.U32(static_cast<std::uint32_t>(options.placedCharas.size()));
+    for (const auto& chara : options.placedCharas) b.U32(0).Bytes(chara);
+  } else {
+    b.Bytes(options.placedCharaList);
+  }
   b.U32(0);  // placed items
   b.U32(1).U32(10).I32(1).I32(0).I32(16).I32(0).F64(0.5).F64(0.5).I32(0).I32(0).F64(0).F64(0);
   b.Strings({"bg.bmp"});

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "model/stage/common_palette.h"
@@ -14,7 +18,21 @@
 #include "support/field_table_size.h"
 #include "support/stage_fixture.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
+
+// The bytes the program's heap blocks hold now.
+std::int64_t HeapBytesInUse() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<std::int64_t>(heap.uordblks + heap.hblkhd);
+#endif
+}
 
 using stage_bytes::FieldRows;
 using stage_bytes::FileValue;
@@ -268,6 +286,37 @@ TEST_F(StageTest, PaletteEntriesInheritFromThePaletteBeingRead) {
   EXPECT_EQ(placedChild.m_nGraphicNo, 40);  // spikes, now palette entry 3
   EXPECT_EQ(placedChild.m_nCollision, 2);
   EXPECT_EQ(loaded.m_vPaletteBlocks[1].m_nGraphicNo, 0);  // the default of an unread entry
+}
+
+// A character list whose count is as large as its bytes allow at the
+// smallest character (28 bytes) but whose first record is damaged costs the
+// palette's reader no more than the placed list's reader, which reserves the
+// count: the palette's entries are made as they are read. Measured by what
+// each leaves allocated in the stage it stopped reading into.
+TEST_F(StageTest, APaletteListCostsNoMoreThanAPlacedListOfTheSameBytes) {
+  constexpr std::uint32_t kCount = 2000;
+  std::vector<std::uint8_t> list(4 + kCount * 28, 0xFF);
+  std::memcpy(list.data(), &kCount, 4);
+  const auto heldAfterLoading = [](const std::vector<std::uint8_t>& bytes) {
+    cDataReader f(bytes);
+    std::uint32_t version = 0;
+    EXPECT_TRUE(f.ReadU32(version));
+    const std::uint32_t previous = g_nFileVersion;
+    g_nFileVersion = version;
+    auto stage = std::make_unique<cEdStage>();
+    const std::int64_t before = HeapBytesInUse();
+    EXPECT_FALSE(stage->Load(f));
+    const std::int64_t held = HeapBytesInUse() - before;
+    g_nFileVersion = previous;
+    return held;
+  };
+  stage_bytes::Options palette, placed;
+  palette.paletteCharaList = list;
+  placed.placedCharaList = list;
+  const std::int64_t paletteCost = heldAfterLoading(stage_bytes::StageFile(DATA_VERSION, palette));
+  const std::int64_t placedCost = heldAfterLoading(stage_bytes::StageFile(DATA_VERSION, placed));
+  EXPECT_GE(placedCost, std::int64_t{kCount} * static_cast<std::int64_t>(sizeof(cEdChara)));
+  EXPECT_LE(paletteCost, placedCost);
 }
 
 TEST_F(StageTest, PlacedEntriesInheritFromTheCommonPalette) {

@@ -80,7 +80,12 @@ TEST_F(OptionSceneTest, EachOptionIsSteppedWithWrappingAndWrittenOnLeaving) {
       {OPTION_VOLUME, {CURSOR_UP}, 10, 0, &cOptionData::m_nVolume},
       {OPTION_VOLUME, {CURSOR_DOWN, CURSOR_DOWN}, 5, 3, &cOptionData::m_nVolume},
       {OPTION_RANKING_MODE, {CURSOR_DOWN}, 0, 3, &cOptionData::m_nRankingMode},
-      {OPTION_VOLUME, {CURSOR_UP}, 40, 0, &cOptionData::m_nVolume},  // a damaged value
+      // Damaged values: one step that leaves the range wraps to its other end.
+      {OPTION_VOLUME, {CURSOR_UP}, 40, 0, &cOptionData::m_nVolume},
+      {OPTION_VOLUME, {CURSOR_DOWN}, 40, 0, &cOptionData::m_nVolume},
+      {OPTION_PALETTE, {CURSOR_UP}, -5, 23, &cOptionData::m_nPalette},
+      {OPTION_RANKING_MODE, {CURSOR_DOWN}, 9, 0, &cOptionData::m_nRankingMode},
+      {OPTION_MUSIC, {CURSOR_DOWN}, 5, 0, &cOptionData::m_bBgm},
       {OPTION_VOLUME, {CURSOR_UP}, INT_MAX, 0, &cOptionData::m_nVolume},
       {OPTION_VOLUME, {CURSOR_DOWN}, INT_MIN, 10, &cOptionData::m_nVolume},
   };

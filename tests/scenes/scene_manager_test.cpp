@@ -195,27 +195,30 @@ class DrawingSetUp {
   bool m_bReady = false;
 };
 
+// One of the sets of surfaces that scenes keep.
+struct SurfaceSet {
+  const char* name;
+  std::variant<DDSurfaceVector*, std::list<DDSURFACEDATA>*> surfaces;
+  DDSURFACEDATA& Add() const {
+    return std::visit([](auto* set) -> DDSURFACEDATA& { return set->emplace_back(); }, surfaces);
+  }
+  DDSURFACEDATA& First() const {
+    return std::visit([](auto* set) -> DDSURFACEDATA& { return set->front(); }, surfaces);
+  }
+  void Release() const {
+    std::visit([](auto* set) {
+      for (DDSURFACEDATA& surface : *set) DDReleaseSurface(&surface);
+      set->clear();
+    }, surfaces);
+  }
+};
+
 // DirectDraw: the frame after the display took the surfaces away restores
 // them (the picture reloaded from its file, the digits drawn again) before
 // the scene draws, and shows what the frame before showed. A video-memory
 // surface in each of the sets that scenes keep comes back too.
 TEST_F(SceneManagerTest, LostSurfacesAreRestoredBeforeTheSceneDraws) {
-  struct Set {
-    const char* name;
-    std::variant<DDSurfaceVector*, std::list<DDSURFACEDATA>*> surfaces;
-    DDSURFACEDATA& Add() const {
-      return std::visit([](auto* set) -> DDSURFACEDATA& { return set->emplace_back(); }, surfaces);
-    }
-    DDSURFACEDATA& First() const {
-      return std::visit([](auto* set) -> DDSURFACEDATA& { return set->front(); }, surfaces);
-    }
-    void Release() const {
-      std::visit([](auto* set) {
-        for (DDSURFACEDATA& surface : *set) DDReleaseSurface(&surface);
-        set->clear();
-      }, surfaces);
-    }
-  };
+  using Set = SurfaceSet;
   const Set sets[] = {{"character images", &g_vecCharaExcSD}, {"effect images", &g_vecEffectSD},
                       {"sword images", &g_vecSwordSD},        {"stage pictures", &g_lstPictureSD},
                       {"front-end work surfaces", &g_vecScenePictureSD}};
@@ -239,6 +242,40 @@ TEST_F(SceneManagerTest, LostSurfacesAreRestoredBeforeTheSceneDraws) {
       EXPECT_EQ(set.First().lpDDraw->lpDDS->IsLost(), platform::DD_OK) << mode.name << ", " << set.name;
       set.Release();
     }
+  }
+}
+
+// DirectDraw: the sets come back in their order (character, effect and
+// sword images, stage pictures, front-end work surfaces, message windows)
+// and the first surface whose picture cannot be read again stops the
+// restoring: the sets before it are back, those after it still lost.
+TEST_F(SceneManagerTest, LostSurfacesComeBackSetBySetUntilOneFails) {
+  const SurfaceSet sets[] = {{"character images", &g_vecCharaExcSD},
+                             {"effect images", &g_vecEffectSD},
+                             {"sword images", &g_vecSwordSD},
+                             {"stage pictures", &g_lstPictureSD},
+                             {"front-end work surfaces", &g_vecScenePictureSD},
+                             {"message windows", &g_lstMessageSD}};
+  DrawingSetUp drawing(kGraphicsModes[3]);
+  ASSERT_TRUE(drawing.Ready());
+  ASSERT_EQ(g_SceneManager.Frame(), 1);
+  for (std::size_t failing = 0; failing < std::size(sets); ++failing) {
+    SCOPED_TRACE(sets[failing].name);
+    std::filesystem::copy_file("Row.bmp", "Gone.bmp", std::filesystem::copy_options::overwrite_existing);
+    for (std::size_t i = 0; i < std::size(sets); ++i) {
+      const char* file = i == failing ? "Gone.bmp" : g_ImageTable[1].szFileName;
+      ASSERT_EQ(DDCreateSurfaceFromFile(&sets[i].Add(), file, 1, g_nBpp, 0, 0, 0, 0, 0, 0, 0), 0);
+    }
+    std::filesystem::remove("Gone.bmp");
+    g_lpDD->SimulateLoss();
+    EXPECT_EQ(g_SceneManager.Frame(), 0);
+    for (std::size_t i = 0; i < std::size(sets); ++i) {
+      const bool lost = sets[i].First().lpDDraw->lpDDS->IsLost() == platform::DDERR_SURFACELOST;
+      EXPECT_EQ(lost, i > failing) << sets[i].name;
+    }
+    for (const SurfaceSet& set : sets) set.Release();
+    // The next frame restores what is left.
+    ASSERT_EQ(g_SceneManager.Frame(), 1);
   }
 }
 

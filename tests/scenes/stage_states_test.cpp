@@ -490,6 +490,30 @@ TEST_F(StageStates, TheEndOfTheHerosDeathDisplayDecidesWhatFollows) {
   g_SystemData = savedSystem;
 }
 
+// With priority layers, a hero whose definition names a layer past the last
+// is drawn in the last one's turn, so its death display ends and the play
+// goes on to what follows it.
+TEST_F(StageStates, AHeroOfALayerPastTheLastEndsItsDeathDisplay) {
+  g_LoadedStage.m_bPriorityLayers = 1;
+  g_SceneManager.m_nPlayStart = TITLE_NEWGAME;
+  g_SceneManager.m_nPlayMode = PLAY_STORY;
+  g_SaveData.m_nLives = 0;
+  for (int layer : {3, 7, 8, 255}) {
+    g_LoadedStage.m_vPlacedCharas.at(static_cast<std::size_t>(g_LoadedStage.FindHero())).m_nLayer =
+        static_cast<std::uint8_t>(layer);
+    m_pScene->SetStage(0, 0);
+    m_pScene->m_nState = STAGE_PLAY;
+    m_pScene->m_pHero->m_bDying = 1;
+    int frames = 0;
+    while (m_pScene->m_nState == STAGE_PLAY && frames < 100) {
+      m_pScene->Draw(1, 0, 1, 1);
+      ++frames;
+    }
+    EXPECT_EQ(m_pScene->m_nState, STAGE_GAMEOVER) << layer;
+    EXPECT_EQ(frames, g_LoadedStage.m_nFps + 1) << layer;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -212,16 +212,16 @@ class HeroStagePlay {
     for (auto it = m_Stage.m_ItemList.begin(); it != m_Stage.m_ItemList.end();) {
       cItem& item = *it;
       if (!item.OverlapsRect(box.m_dLeft, box.m_dTop, box.m_dRight, box.m_dBottom)) {
-        if (item.m_Item.m_nPickup == PICKUP_ALWAYS) h.ForgetTouchedItem(&item);
+        if (item.m_Item.m_nPickup == PICKUP_ALWAYS) h.ForgetTouchedItem(item.m_nId);
         ++it;
         continue;
       }
       if (item.m_Item.m_nPickup == PICKUP_ALWAYS) {
-        if (!h.IsItemUntouched(&item)) {
+        if (!h.IsItemUntouched(item.m_nId)) {
           ++it;
           continue;
         }
-        h.m_TouchedItems.push_back(&item);
+        h.m_TouchedItems.push_back(item.m_nId);
       }
       m_Stage.ApplyItemEffect(&item, &h);
       it = item.m_Item.m_nPickup == PICKUP_ONCE ? m_Stage.m_ItemList.erase(it) : std::next(it);

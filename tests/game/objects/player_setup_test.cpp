@@ -234,7 +234,7 @@ TEST_F(PlayerSetup, EveryStageStartBeginsAfresh) {
   h.m_dFloorEffectValue = 1.5;
   h.m_nBlockItemWait = 40;
   h.m_vQueuedItemCommands.push_back(CommandBuilder(CMD_WAIT));
-  h.m_TouchedItems.push_back(nullptr);
+  h.m_TouchedItems.push_back(7);
   h.m_vBoxDisplays[0].nCounter = 17;
   h.m_vFlows[0].m_bRunning = 1;
   h.m_vFlows[0].m_nCurCommand = 1;

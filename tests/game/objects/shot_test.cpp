@@ -2,13 +2,18 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/close_request.h"
 #include "base/random.h"
+#include "game/commands/flow_executors.h"
+#include "game/flows/flow_instance.h"
 #include "game/objects/shot.h"
 #include "game/objects/shot_launch.h"
 #include "model/database/database.h"
+#include "model/definitions/command.h"
 #include "model/settings/system_data.h"
 #include "model/stage/common_palette.h"
 #include "support/definition_builders.h"
@@ -749,6 +754,42 @@ TEST_F(ShotTest, ASwordIsDrawnFromItsTypesPictureForTheWayItFaces) {
       }
     }
   }
+}
+
+// A sword type is an unsigned byte: types 128 to 255 of a long list are
+// their own entries, launched, placed and drawn from their own frames and
+// pictures, with no bad index reported.
+TEST_F(ShotTest, SwordTypesUpTo255AreTheirOwnEntries) {
+  g_Database.m_vSwordType.resize(256);
+  for (std::size_t t = 0; t < g_Database.m_vSwordType.size(); ++t) {
+    cEdSwordFrame& frame = g_Database.m_vSwordType[t].m_vFrames.at(0);
+    frame.m_nWidth = static_cast<std::int32_t>(t % 64 + 1);
+    frame.m_nHeight = 4;
+    frame.m_nSrcX = static_cast<std::int32_t>(t);
+  }
+  stage.m_pHero = &shooter;
+  shooter.m_nFacing = 1;
+  cEdCommand command;
+  command.m_nKind = CMD_SWORD;
+  command.m_pShot = std::make_shared<cEdShot>(shot);
+  ResetCloseRequests();
+  for (int type : {127, 128, 255}) {
+    SCOPED_TRACE(type);
+    command.m_pShot->m_nMoveKind = static_cast<std::uint8_t>(type);
+    cCommandInstance instance;
+    instance.m_pCommand = &command;
+    FlowCmdSword(&shooter, instance);
+    cShot& sword = stage.m_ShotList.back();
+    EXPECT_EQ(sword.m_nWidth, type % 64 + 1);
+    ASSERT_EQ(sword.UpdateSword(), 0);
+    EXPECT_EQ(sword.m_dX, 512);  // in front of the shooter
+    RecordingDrawTarget draw;
+    sword.Draw(draw, kBackBuffer, false);
+    ASSERT_EQ(draw.m_vCalls.size(), 1u);
+    EXPECT_EQ(draw.m_vCalls[0].src, (sSurface{SURFACES_SWORD, 4 * type + 1}));
+    EXPECT_EQ(draw.m_vCalls[0].sx, type);
+  }
+  EXPECT_EQ(CloseRequestCount(), 0);
 }
 
 TEST_F(ShotTest, SummonsPlaceTheirPaletteEntryAtEachPointOfTheFormation) {

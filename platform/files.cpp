@@ -516,6 +516,12 @@ bool WriteAtomicallyTo(const fs::path& path, std::span<const std::uint8_t> bytes
   return written;
 }
 
+// Whether the entry `name` of the folder open at `dir` is a link.
+bool IsLinkAt(int dir, const std::string& name) {
+  struct stat st;
+  return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
 // The place of a chosen path in the game's folder: its components below
 // the folder's real path as it was set, when it names a place there (what
 // stands at that path now does not matter; a relative path is taken from
@@ -553,24 +559,24 @@ std::optional<std::vector<std::string>> PlaceInGameFolder(const fs::path& path) 
   return std::nullopt;
 }
 
-// Writes a chosen file at its place in the game's folder, walked from the
-// folder's descriptor: a link on the way or at the name is refused, not
-// followed, whatever it names.
-bool WriteChosenInGameFolder(const std::vector<std::string>& place, std::span<const std::uint8_t> bytes,
-                             WriteProblem* problem) {
-  std::string realFolder = ConfiningFolder().value_or("");
+// The folder of a chosen place in the game's folder (its components but
+// the last; all of them when `whole`), walked from the folder's descriptor:
+// a link on the way is refused, not followed, whatever it names. Missing
+// folders are made when `make`. Negative, with the problem, on failure.
+int OpenFolderOfPlace(const std::vector<std::string>& place, bool whole, bool make, std::string& realFolder,
+                      WriteProblem* problem) {
+  realFolder = ConfiningFolder().value_or("");
   AtRacePoint(RacePoint::FolderChecked, realFolder, {});
   int dir = OpenGameFolder();
-  if (dir < 0) return FailWithErrno(problem);
-  const auto isLink = [](int in, const std::string& entry) {
-    struct stat st;
-    return ::fstatat(in, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
-  };
-  for (std::size_t i = 0; dir >= 0 && i + 1 < place.size(); ++i) {
+  if (dir < 0) FailWithErrno(problem);
+  const std::size_t folders = whole ? place.size() : place.size() - 1;
+  for (std::size_t i = 0; dir >= 0 && i < folders; ++i) {
     const std::string& part = place[i];
     int next = -1;
-    if (isLink(dir, part)) {
+    if (IsLinkAt(dir, part)) {
       Fail(problem, 0, "a link on the way, not followed (" + realFolder + "/" + part + ")");
+    } else if (make && ::mkdirat(dir, part.c_str(), 0777) != 0 && errno != EEXIST) {
+      FailWithErrno(problem);
     } else {
       next = ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (next < 0) FailWithErrno(problem);
@@ -579,16 +585,26 @@ bool WriteChosenInGameFolder(const std::vector<std::string>& place, std::span<co
     dir = next;
     realFolder += "/" + part;
   }
+  return dir;
+}
+
+// The last component of a chosen place, when it can name a file that is no
+// link; else false, with the problem.
+bool MayNameFileAt(int dir, const std::string& name, const std::string& realFolder, WriteProblem* problem) {
+  if (name.empty() || name == "." || name == "..") return Fail(problem, EISDIR, std::strerror(EISDIR));
+  if (IsLinkAt(dir, name)) return Fail(problem, 0, "a link, not written through (" + realFolder + "/" + name + ")");
+  return true;
+}
+
+// Writes a chosen file at its place in the game's folder: no link on the
+// way or at the name is followed.
+bool WriteChosenInGameFolder(const std::vector<std::string>& place, std::span<const std::uint8_t> bytes,
+                             WriteProblem* problem) {
+  std::string realFolder;
+  const int dir = OpenFolderOfPlace(place, false, false, realFolder, problem);
   if (dir < 0) return false;
-  const std::string& name = place.back();
-  bool written = false;
-  if (name.empty() || name == "." || name == "..") {
-    Fail(problem, EISDIR, std::strerror(EISDIR));
-  } else if (isLink(dir, name)) {
-    Fail(problem, 0, "a link, not written through (" + realFolder + "/" + name + ")");
-  } else {
-    written = WriteAtomicallyIn(dir, name, realFolder, bytes, problem);
-  }
+  const bool written = MayNameFileAt(dir, place.back(), realFolder, problem) &&
+                       WriteAtomicallyIn(dir, place.back(), realFolder, bytes, problem);
   ::close(dir);
   return written;
 }
@@ -1036,10 +1052,31 @@ bool CopyFolder(const fs::path& from, const fs::path& to, const FolderCopyBounds
 }
 
 int OpenChosenFile(const fs::path& path, ChosenFileMode mode, WriteProblem* problem) {
+  const int how = mode == ChosenFileMode::Appended ? O_APPEND : O_TRUNC;
+  // Inside the game's folder as the game's own files: through no link, and
+  // never waiting on a pipe put at the name.
+  if (const std::optional<std::vector<std::string>> place = PlaceInGameFolder(path)) {
+    std::string realFolder;
+    const int dir = OpenFolderOfPlace(*place, false, false, realFolder, problem);
+    if (dir < 0) return -1;
+    int fd = -1;
+    if (MayNameFileAt(dir, place->back(), realFolder, problem)) {
+      fd = ::openat(dir, place->back().c_str(), O_WRONLY | O_CREAT | how | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+      struct stat st;
+      if (fd < 0) {
+        FailWithErrno(problem);
+      } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
+        ::close(fd);
+        fd = -1;
+        Fail(problem, 0, "not a regular file of one name");
+      }
+    }
+    ::close(dir);
+    return fd;
+  }
   std::string name, realFolder;
   const int dir = OpenFolderOfTarget(path, false, true, name, realFolder, problem);
   if (dir < 0) return -1;
-  const int how = mode == ChosenFileMode::Appended ? O_APPEND : O_TRUNC;
   const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | how | O_CLOEXEC, 0666);
   if (fd < 0) FailWithErrno(problem);
   ::close(dir);
@@ -1047,6 +1084,13 @@ int OpenChosenFile(const fs::path& path, ChosenFileMode mode, WriteProblem* prob
 }
 
 bool MakeChosenFolders(const fs::path& folder, WriteProblem* problem) {
+  if (const std::optional<std::vector<std::string>> place = PlaceInGameFolder(folder)) {
+    std::string realFolder;
+    const int dir = OpenFolderOfPlace(*place, true, true, realFolder, problem);
+    if (dir < 0) return false;
+    ::close(dir);
+    return true;
+  }
   std::error_code error;
   if (fs::create_directories(folder, error) || fs::is_directory(folder, error)) return true;
   return Fail(problem, error.value(), error.message());

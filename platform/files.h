@@ -188,8 +188,10 @@ bool CopyFolder(const std::filesystem::path& from, const std::filesystem::path& 
                 WriteProblem* problem = nullptr);
 
 // Files and folders at a path that the developer or the person chose (a
-// developer variable's file, a chooser's answer): theirs, written as a
-// chosen file is (WriteChosenFileAtomic), not kept inside the game's folder.
+// developer variable's file, a chooser's answer), placed as a chosen file is
+// (WriteChosenFileAtomic): at a place inside the game's folder they are
+// reached from the folder through no link, as the game's own files are;
+// elsewhere they are the chooser's, links followed.
 enum class ChosenFileMode { Emptied, Appended };
 // Opens the file for writing, made when missing, emptied or appended to.
 // Negative, with the problem, when it cannot be opened.

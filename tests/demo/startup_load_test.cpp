@@ -15,6 +15,7 @@
 
 #include <sys/wait.h>
 
+#include "base/close_request.h"
 #include "base/format.h"
 #include "game/data/project_data.h"
 #include "model/database/database.h"
@@ -295,6 +296,7 @@ TEST(DemoStartUpFailures, AMissingDataFolderIsMadeFromTheDefaultFolder) {
   DemoCopy copy;
   ScopedCurrentFolder folder(copy.path());
   fs::rename(copy.path() / "data", copy.path() / "default");
+  ResetCloseRequests();  // a close asked for earlier in this process would stop the copy
   ScopedMessageBoxes boxes;
   boxes.QueueAnswer(platform::IDYES);
   std::string error;

@@ -727,13 +727,29 @@ TEST_F(ConfinedWriteTest, AChosenFileInsideTheGamesFolderIsWrittenThroughNoLink)
        "a link on the way"},
       {"a folder linked inside", "user_data/same/a.rpl4_566", {{"user_data/same", "rpl4"}}, "a link on the way"},
   };
+  // Written whole (a chosen save) or opened and written (a developer's file).
+  const struct {
+    const char* name;
+    std::function<bool(const fs::path&, platform::WriteProblem*)> write;
+  } writers[] = {
+      {"whole", [](const fs::path& path, platform::WriteProblem* problem) {
+         return platform::WriteChosenFileAtomic(path, Bytes("new"), problem);
+       }},
+      {"opened", [](const fs::path& path, platform::WriteProblem* problem) {
+         const int fd = platform::OpenChosenFile(path, platform::ChosenFileMode::Emptied, problem);
+         const bool written = fd >= 0 && platform::WriteToOpenedFile(fd, Bytes("new"));
+         if (fd >= 0) ::close(fd);
+         return written;
+       }},
+  };
+  for (const auto& writer : writers)
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(writer.name) + ": " + c.name);
     for (const auto& [link, target] : c.links) fs::create_symlink(target, Game() / link);
     const std::map<std::string, std::string> outside = FolderSnapshot(Outside());
     const std::map<std::string, std::string> game = FolderSnapshot(Game());
     platform::WriteProblem problem;
-    const bool written = platform::WriteChosenFileAtomic(c.chosen, Bytes("new"), &problem);
+    const bool written = writer.write(c.chosen, &problem);
     EXPECT_EQ(FolderSnapshot(Outside()), outside);
     if (c.refused) {
       EXPECT_FALSE(written);

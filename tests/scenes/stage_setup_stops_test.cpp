@@ -48,7 +48,7 @@ class StageSetUpStops : public testing::Test {
     const int state = m_pScene->m_nState;
     const int playFrames = m_pScene->m_nPlayFrames;
     for (int i = 0; i < frames; ++i) m_pScene->Frame();
-    return m_pScene->m_nState == state && m_pScene->m_nPlayFrames == playFrames && m_pScene->m_nStageFrame == 0;
+    return m_pScene->m_nState == state && m_pScene->m_nPlayFrames == playFrames && m_pScene->m_nFrameCount == 0;
   }
 
   TempFolder m_Folder;

@@ -180,17 +180,21 @@ TEST_F(WriteRaceTest, TheCleanUpStaysInsideTheGamesFolder) {
   EXPECT_FALSE(fs::exists(Game() / "user_data" / stale));
 }
 
+// The two ways of leading a name in the game's folder to a file outside:
+// a link, and a second name of the file itself (a hard link).
+struct LinkOut {
+  const char* name;
+  void (*plant)(const fs::path& target, const fs::path& at);
+};
+constexpr LinkOut kLinksOut[] = {
+    {"a link", [](const fs::path& target, const fs::path& at) { fs::create_symlink(target, at); }},
+    {"a hard link", [](const fs::path& target, const fs::path& at) { fs::create_hard_link(target, at); }},
+};
+
 // The temporary file's name can be foreseen: whatever is put there first,
 // a link out or a hard link to a file outside, is never written into.
 TEST_F(WriteRaceTest, ATemporaryFileNameTakenFirstIsNotWrittenThrough) {
-  const struct {
-    const char* name;
-    void (*plant)(const fs::path& target, const fs::path& at);
-  } cases[] = {
-      {"a link", [](const fs::path& target, const fs::path& at) { fs::create_symlink(target, at); }},
-      {"a hard link", [](const fs::path& target, const fs::path& at) { fs::create_hard_link(target, at); }},
-  };
-  for (const auto& c : cases) {
+  for (const LinkOut& c : kLinksOut) {
     SCOPED_TRACE(c.name);
     AtNext(platform::RacePoint::TemporaryFileNamed, [&](const fs::path& folder, const std::string& name) {
       c.plant(Outside() / "a.txt", folder / name);
@@ -210,14 +214,7 @@ TEST_F(WriteRaceTest, ATemporaryFileNameTakenFirstIsNotWrittenThrough) {
 // of a file outside, by the time it is opened for appending: the open does
 // not follow the link, and the file opened is looked at for other names.
 TEST_F(WriteRaceTest, AReportSwappedForALinkIsNotAppendedThrough) {
-  const struct {
-    const char* name;
-    void (*plant)(const fs::path& target, const fs::path& at);
-  } cases[] = {
-      {"a link", [](const fs::path& target, const fs::path& at) { fs::create_symlink(target, at); }},
-      {"a hard link", [](const fs::path& target, const fs::path& at) { fs::create_hard_link(target, at); }},
-  };
-  for (const auto& c : cases) {
+  for (const LinkOut& c : kLinksOut) {
     SCOPED_TRACE(c.name);
     WriteTextFile(Game() / "Report_Game.txt", "");
     AtNext(platform::RacePoint::AppendChecked, [&](const fs::path& folder, const std::string& name) {

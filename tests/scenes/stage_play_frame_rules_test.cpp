@@ -219,7 +219,7 @@ TEST_F(PlayFrameRulesTest, AMessageRefreshesOnPlayFramesThatAreMultiplesOfItsInt
   Frame();
   Scene().SetStage(1, 0);
   EXPECT_EQ(Scene().m_nFrameCount, 0);
-  cMessageWindow& window = Scene().m_MessageList.emplace_back(*Scene().m_pTextTarget);
+  cMessageWindow& window = Scene().m_MessageList.emplace_back(Scene().TextTarget());
   window.Setup(MESSAGE_TEXT, "#3C.", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, /*no opening*/ 1, /*expand*/ 1,
                /*refresh*/ 1, /*interval*/ 3, 0, 0, 0, 0);
   g_SaveData.m_vVariables[3] = 1234;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/numeric.h"
+
 namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
@@ -43,12 +45,12 @@ std::vector<BandBlt> WaveBands(int x, int y, int w, int h, int nCycles, double d
   double angle = 0.0;
   for (int offset = 0; offset < size; offset += nBand) {
     angle += 360.0 / size * nBand;
-    const int shift = static_cast<int>(std::trunc(dAmplitude * std::sin((nPhase + angle) * nCycles * kRadiansPerDegree)));
+    const int shift = TruncToInt(dAmplitude * std::sin((nPhase + angle) * nCycles * kRadiansPerDegree));
     const int band = std::min(nBand, size - offset);
     if (bColumns) {
-      bands.push_back({x + offset, y + shift, band, h, sx + offset, sy});
+      bands.push_back({x + offset, WrapAdd32(y, shift), band, h, sx + offset, sy});
     } else {
-      bands.push_back({x + shift, y + offset, w, band, sx, sy + offset});
+      bands.push_back({WrapAdd32(x, shift), y + offset, w, band, sx, sy + offset});
     }
   }
   return bands;
@@ -62,12 +64,12 @@ std::vector<BandBlt> InterlaceBands(int x, int y, int w, int h, int nBand, int n
   auto band = [&](int k, int shift) {
     const int offset = k * nBand;
     if (bColumns) {
-      bands.push_back({x + offset, y + shift, nBand, h, sx + offset, sy});
+      bands.push_back({x + offset, WrapAdd32(y, shift), nBand, h, sx + offset, sy});
     } else {
-      bands.push_back({x + shift, y + offset, w, nBand, sx, sy + offset});
+      bands.push_back({WrapAdd32(x, shift), y + offset, w, nBand, sx, sy + offset});
     }
   };
-  for (int k = 1; k < count; k += 2) band(k, -nShift);
+  for (int k = 1; k < count; k += 2) band(k, WrapSub32(0, nShift));
   for (int k = 0; k < count; k += 2) band(k, nShift);
   return bands;
 }
@@ -81,7 +83,7 @@ CardFlipFrame CardFlip(int x, int y, int w, int h, int nFrame, int nAxis) {
   // A triangle wave between 0 and half - 1.
   const int c = (nFrame / half) % 2 == 0 ? nFrame % half : half - nFrame % half - 1;
   frame.bVisible = true;
-  frame.bBack = ((half + nFrame) / size) % 2 != 0;
+  frame.bBack = (WrapAdd32(half, nFrame) / size) % 2 != 0;
   frame.rect = nAxis == 0 ? FillRect{x + c, y, w - 2 * c, h} : FillRect{x, y + c, w, h - 2 * c};
   return frame;
 }
@@ -89,8 +91,10 @@ CardFlipFrame CardFlip(int x, int y, int w, int h, int nFrame, int nAxis) {
 std::vector<BandBlt> Quarters(int x, int y, int w, int h, int sx, int sy, int nDistance) {
   const int hw = w >> 1;
   const int hh = h >> 1;
-  return {{x - nDistance, y - nDistance, hw, hh, sx, sy},
-          {x + hw + nDistance, y - nDistance, hw, hh, sx + hw, sy},
-          {x - nDistance, y + hh + nDistance, hw, hh, sx, sy + hh},
-          {x + hw + nDistance, y + hh + nDistance, hw, hh, sx + hw, sy + hh}};
+  const int left = WrapSub32(x, nDistance), right = WrapAdd32(x + hw, nDistance);
+  const int top = WrapSub32(y, nDistance), bottom = WrapAdd32(y + hh, nDistance);
+  return {{left, top, hw, hh, sx, sy},
+          {right, top, hw, hh, sx + hw, sy},
+          {left, bottom, hw, hh, sx, sy + hh},
+          {right, bottom, hw, hh, sx + hw, sy + hh}};
 }

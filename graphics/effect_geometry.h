@@ -5,7 +5,9 @@
 // hand them to the blit primitives. Sizes that leave nothing to draw (a band
 // of 0 or less, a card narrower than 2, a wave over an empty area) give no
 // blits instead of dividing by zero. Nothing is clipped here: clipping is the
-// primitives'.
+// primitives'. A distance, shift or frame number that an effect's stored
+// parameter gives moves a place with 32-bit wrap-around, as stored values do
+// elsewhere; a wave's amplitude is truncated into the int range.
 #pragma once
 
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -127,3 +128,19 @@ TEST(Quarters, MoveApartDiagonallyAndReassembleAtDistanceZero) {
 }
 
 }  // namespace
+
+// An effect's stored parameter at the ends of int moves the blits with
+// 32-bit wrap-around: each place is defined, whatever the file held.
+TEST(EffectGeometry, StoredParametersAtTheEndsOfIntWrap) {
+  EXPECT_EQ(Quarters(100, 50, 40, 20, 0, 0, INT_MAX)[0].x, 100 - INT_MAX);
+  EXPECT_EQ(Quarters(-100, -50, 40, 20, 0, 0, INT_MAX)[0].x, static_cast<int>(-100LL - INT_MAX + (1LL << 32)));
+  EXPECT_EQ(Quarters(100, 50, 40, 20, 0, 0, INT_MAX)[3].y, static_cast<int>(50LL + 10 + INT_MAX - (1LL << 32)));
+  EXPECT_TRUE(CardFlip(0, 0, 100, 100, INT_MAX, 0).bVisible);
+  EXPECT_EQ(InterlaceBands(10, 0, 100, 8, 2, INT_MIN, 0, 0, false)[0].x, 10 + INT_MIN);
+  EXPECT_EQ(InterlaceBands(10, 0, 100, 8, 2, INT_MIN, 0, 0, false).back().x, 10 + INT_MIN);
+  for (const double amplitude : {1e300, -1e300, std::nan("")}) {
+    for (const BandBlt& band : WaveBands(0, 0, 64, 64, 1, amplitude, 45, 16, 0, 0, false)) {
+      EXPECT_TRUE(band.x == 0 || band.x == INT_MAX || band.x == INT_MIN) << band.x;
+    }
+  }
+}

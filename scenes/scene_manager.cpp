@@ -74,7 +74,16 @@ int cSceneManager::Frame() {
   } catch (const std::exception& error) {
     ErrorLogAndClose("%s", error.what());
   }
-  if (cScene* scene = Scene(m_nScene)) scene->Frame();
+  if (cScene* scene = Scene(m_nScene)) {
+    // An empty list that a damaged file left has no element for a checked
+    // access to give: the line is written and the window closes, as a bad
+    // index does, instead of the exception ending the program.
+    try {
+      scene->Frame();
+    } catch (const std::exception& error) {
+      ErrorLogAndClose("%s", error.what());
+    }
+  }
   const int fps = CountFps();
   const std::uint32_t ms = GetElapsedTime();
   if (g_SystemIni.nShowFps != 0) {

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/checked_access.h"
 #include "base/close_request.h"
 #include "graphics/blit.h"
 #include "graphics/dd_draw_target.h"
@@ -105,6 +106,27 @@ TEST_F(SceneManagerTest, ScenesChangeInTheProtocolsOrder) {
       "play title", "fade out title"};
   EXPECT_EQ(g_Log, expected);
   EXPECT_EQ(g_SceneManager.m_nScene, SCENE_STAGE);
+}
+
+// A scene whose frame reads an element of an empty list (a damaged file's).
+class EmptyListScene : public cScene {
+ public:
+  EmptyListScene() { SetStates({static_cast<State>(&EmptyListScene::Play)}); }
+  void Frame() override { RunFrame(); }
+  void FadeIn() override { m_nState = 1; }
+  void Play() { m_nRead = CheckedAt(m_vEmpty, 3); }
+
+ private:
+  std::vector<int> m_vEmpty;
+  int m_nRead = 0;
+};
+
+TEST_F(SceneManagerTest, AnEmptyListReadDuringAFrameClosesTheWindowInsteadOfEndingTheProgram) {
+  cSceneManager::SetSceneFactory(SCENE_TITLE, [] { return std::make_unique<EmptyListScene>(); });
+  ResetCloseRequests();
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(g_SceneManager.Frame(), 1);
+  EXPECT_GE(CloseRequestCount(), 1);
+  ResetCloseRequests();
 }
 
 TEST_F(SceneManagerTest, TheRunningKindIsNeverMadeAgainAndUnknownKindsRunNothing) {

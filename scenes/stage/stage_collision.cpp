@@ -7,9 +7,13 @@
 // 1 solid, 2 solid for stage characters and deadly for the hero.
 //
 // Boxes reaching past the map's margin read the cells there as empty (one
-// report line per stage) instead of closing the game.
+// report line per stage) instead of closing the game. An edge's samples, its
+// middle and their distances come from sizes a file stores: the middle and
+// the distances are taken in 64 bits, the samples step with 32-bit
+// wrap-around, as stored places do elsewhere.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "base/report.h"
@@ -34,9 +38,9 @@ int SizeScale(const cActor& actor) { return std::max<int>(static_cast<std::int8_
 struct sBestCell {
   cMapCell* pCell = nullptr;
   int nKind = INT_MIN;
-  int nDistance = INT_MAX;
+  std::int64_t nDistance = INT64_MAX;
 
-  void Offer(cMapCell& cell, int nKind, int nDistance = 0) {
+  void Offer(cMapCell& cell, int nKind, std::int64_t nDistance = 0) {
     if (nKind > this->nKind || (nKind == this->nKind && nDistance < this->nDistance)) {
       pCell = &cell;
       this->nKind = nKind;
@@ -77,13 +81,13 @@ cMapCell& cStageScene::FindEdgeCell(cActor& actor, int x1, int y1, int x2, int y
   const int n = SizeScale(actor) + 1;
   sBestCell best;
   if (x1 == x2) {
-    for (int i = 0, y = y1; i < n; ++i, y += actor.m_nBaseHeight - 1) {
+    for (int i = 0, y = y1; i < n; ++i, y = WrapAdd32(y, WrapSub32(actor.m_nBaseHeight, 1))) {
       cMapCell& cell = CellAtPixel(x1, y);
       best.Offer(cell, CollisionAt(cell, actor));
     }
   } else if (y1 == y2) {
-    const int middle = (x1 + x2) >> 1;
-    for (int i = 0, x = x1; i < n; ++i, x += actor.m_nBaseWidth - 1) {
+    const std::int64_t middle = (std::int64_t{x1} + x2) >> 1;
+    for (int i = 0, x = x1; i < n; ++i, x = WrapAdd32(x, WrapSub32(actor.m_nBaseWidth, 1))) {
       cMapCell& cell = CellAtPixel(x, y1);
       best.Offer(cell, CollisionAt(cell, actor), std::abs(x - middle));
     }
@@ -97,9 +101,9 @@ cMapCell& cStageScene::FindFloorCellCentred(cActor& actor) {
   const int step = actor.m_nWidth / (count - 1);
   const int left = TruncToInt(actor.m_dX), right = TruncToInt(actor.m_dRight);
   const int y = TruncToInt(actor.m_dBottom);
-  const int middle = (left + right) >> 1;
+  const std::int64_t middle = (std::int64_t{left} + right) >> 1;
   sBestCell best;
-  for (int i = 0, x = left; i < count; ++i, x += step) {
+  for (int i = 0, x = left; i < count; ++i, x = WrapAdd32(x, step)) {
     const int sx = i == count - 1 ? right : x;
     cMapCell& cell = CellAtPixel(sx, y);
     best.Offer(cell, CollisionAt(cell, actor), std::abs(sx - middle));

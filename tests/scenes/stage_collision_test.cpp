@@ -6,6 +6,7 @@
 // plays.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <tuple>
 
 #include "game/objects/map_cell_run.h"
@@ -42,6 +43,23 @@ TEST_F(StageCollisionTest, EdgeSamplesTakeTheLargestKindThenTheOneNearestTheMidd
     const int bottom = static_cast<int>(chara.m_dBottom);
     cMapCell& cell = Scene().FindEdgeCell(chara, 496, bottom, static_cast<int>(chara.m_dRight), bottom);
     EXPECT_EQ(&cell, &Cell(c.expectedColumn, 7)) << c.scale << ": " << c.kind5 << c.kind6 << c.kind7;
+  }
+}
+
+// An edge at the ends of int (a replay's or stage's stored size puts a box
+// there): its samples, middle and distances stay defined, and cells past
+// the map's margin are passable.
+TEST_F(StageCollisionTest, EdgesAtTheEndsOfIntReadPassableCells) {
+  cCharacter& chara = Walker();
+  const struct {
+    int x1, y1, x2, y2;
+  } edges[] = {
+      {INT_MAX - 40, 0, INT_MAX, 0}, {INT_MIN, 0, INT_MIN + 40, 0}, {INT_MIN, 0, INT_MAX, 0},
+      {0, INT_MAX - 40, 0, INT_MAX}, {0, INT_MIN, 0, INT_MIN + 40},
+  };
+  for (const auto& e : edges) {
+    cMapCell& cell = Scene().FindEdgeCell(chara, e.x1, e.y1, e.x2, e.y2);
+    EXPECT_EQ(Scene().CollisionAt(cell, chara), 0) << e.x1 << "," << e.y1 << " " << e.x2 << "," << e.y2;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "base/report.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
+#include "graphics/device_recovery.h"
 #include "graphics/image_table.h"
 #include "model/stage/stage.h"
 #include "model/user/ranking.h"
@@ -492,14 +493,24 @@ TEST_F(WorldMapSceneTest, TheHeroShowsThePicturesOfTheWayItFaces) {
 TEST_F(WorldMapSceneOnDirect3D, TheMapIsDrawnAgainWhenADeviceRecoveryMadeItsSurfaceEmpty) {
   Open(12, 12);
   m_Harness.Frame();
-  const std::vector<std::uint32_t> before = Screen();
   DDSURFACEDATA& map = g_SurfaceTable[IMAGE_WORLD_MAP];
-  ASSERT_NE(map.lpDT, nullptr);
-  DDFillRectPal(&map, 0, 0, 640, 480, 16);
-  map.lpDT->bRecreated = 1;
+  // The map's own surface, not the screen: the hero's steps alternate by a
+  // counter that runs on from scene to scene.
+  const auto mapPixels = [&map] {
+    return map.lpDT && map.lpDT->lpSurface ? platform::ToXrgb(map.lpDT->lpSurface->Pixels(), nullptr)
+                                           : std::vector<std::uint32_t>{};
+  };
+  const std::vector<std::uint32_t> before = mapPixels();
+  ASSERT_FALSE(before.empty());
+
+  lpDevice->SimulateLoss();
+  lpDevice->AllowReset();
+  ASSERT_EQ(DDRestoreSurface(), 1);
+  ASSERT_EQ(map.lpDT->bRecreated, 1);
+  EXPECT_NE(mapPixels(), before);  // made again, empty
   m_Harness.Frame();
   EXPECT_EQ(map.lpDT->bRecreated, 0);
-  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(mapPixels(), before);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // by the player's own readers and played headless under the sanitizers of
 // the build.
 //
-//   extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--list] [--progress]
+//   extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--done FILE] [--list] [--progress]
 //
 // The demo project is written into a temporary folder; the story save, the
 // story's and the challenge's ranking files, Challenge.dat, a replay and
@@ -26,6 +26,10 @@
 // files whose plays are short (no file that every stage plays); --shard I/N the I-th of N shares (scripts/sweep runs the
 // shares side by side); --case N one case, with the process's whole output.
 // --file TEXT keeps the cases of the files whose program path holds TEXT.
+// --done FILE lets a sweep go on where an earlier one stopped: the cases
+// whose numbers FILE lists (one a line) are not run again, and each case
+// that ends without a stop is added to it (a stopped case runs again, after
+// its mend).
 // --list prints the cases and the numbers that have no place in their file.
 // Exit 0 when no case stopped, 1 when one did, 2 on a usage or set-up error.
 #include <fcntl.h>
@@ -86,6 +90,7 @@ struct Options {
   std::size_t shard = 0, shards = 1;
   long only = -1;
   std::string file;  // only the cases of files whose path holds this
+  std::string done;  // the cases already run clean, one number a line
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -104,6 +109,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.shards = shards;
     } else if (arg == "--file" && i + 1 < argc) {
       options.file = argv[++i];
+    } else if (arg == "--done" && i + 1 < argc) {
+      options.done = argv[++i];
     } else if (arg == "--case" && i + 1 < argc) {
       options.only = std::atol(argv[++i]);
     } else {
@@ -274,7 +281,8 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--list] [--progress]\n");
+                 "usage: extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--done FILE] [--list] "
+                 "[--progress]\n");
     return 2;
   }
   TempFolder folder;
@@ -342,8 +350,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  std::set<std::size_t> doneBefore;
+  if (!options.done.empty()) {
+    std::ifstream in(options.done);
+    for (std::size_t index; in >> index;) doneBefore.insert(index);
+  }
   std::vector<std::size_t> chosen;
-  std::size_t shortCases = 0;
+  std::size_t shortCases = 0, runBefore = 0;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     bool in = false;
     if (files[cases[i].file]->Path().find(options.file) == std::string::npos) {
@@ -355,7 +368,11 @@ int main(int argc, char** argv) {
     } else {
       in = i % options.shards == options.shard;
     }
-    if (in) chosen.push_back(i);
+    if (in && doneBefore.contains(i)) {
+      ++runBefore;
+    } else if (in) {
+      chosen.push_back(i);
+    }
   }
   const std::map<fs::path, std::vector<std::uint8_t>> userFiles = UserFiles(project);
   const auto begin = std::chrono::steady_clock::now();
@@ -372,6 +389,10 @@ int main(int argc, char** argv) {
     RestoreUserFiles(project, userFiles);
     ++done;
     if (outcome.kind == Outcome::Refused) ++refused;
+    if (outcome.kind != Outcome::Stopped && outcome.kind != Outcome::Hung && !options.done.empty()) {
+      // One short line in append mode: shares side by side add whole lines.
+      std::ofstream(options.done, std::ios::app) << index << '\n';
+    }
     if (outcome.kind == Outcome::Stopped || outcome.kind == Outcome::Hung) {
       ++stops;
       std::printf("STOP case %zu: %s %s = %s, %s, frame %d: %s\n", index, file.Path().c_str(), one.field.c_str(),
@@ -387,7 +408,7 @@ int main(int argc, char** argv) {
     }
   }
   if (options.progress) std::fputc('\n', stderr);
-  std::fprintf(stderr, "extreme_value_sweep: %zu cases run, %zu stops, %zu refused by their reader\n", done, stops,
-               refused);
+  std::fprintf(stderr, "extreme_value_sweep: %zu cases run, %zu stops, %zu refused by their reader, %zu run before\n",
+               done, stops, refused, runBefore);
   return stops == 0 ? 0 : 1;
 }

@@ -42,6 +42,10 @@ inline std::int32_t WrapSub32(std::int32_t a, std::int32_t b) {
 inline std::int32_t WrapMul32(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
+// The low 32 bits of a sum or difference of int32 values taken in 64 bits.
+inline std::int32_t Wrap32(std::int64_t value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
 inline std::int16_t Wrap16(std::int32_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
 }

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 
+#include "game/core/numeric.h"
 #include "game/effects/anime_sequencer.h"
 
 class cEdScreenOutRule;
@@ -104,8 +105,9 @@ class cGameObject {
   void DecayAccel(double& dSpeed, bool bDecay) const;
   int FacingSign() const { return m_nFacing ? 1 : -1; }
 
-  int CenterX() const { return m_SpriteRect.m_nLeft + m_SpriteRect.m_nDrawW / 2; }
-  int CenterY() const { return m_SpriteRect.m_nTop + m_SpriteRect.m_nDrawH / 2; }
+  // Wrapped as the screen rectangle is.
+  int CenterX() const { return WrapAdd32(m_SpriteRect.m_nLeft, m_SpriteRect.m_nDrawW / 2); }
+  int CenterY() const { return WrapAdd32(m_SpriteRect.m_nTop, m_SpriteRect.m_nDrawH / 2); }
 
   // Movement toward a point (the command instance holds offset, speed and
   // receives velocity and direction).

@@ -44,7 +44,11 @@ struct sLaunch {
   const cEdBlock* pBlock = nullptr;
   const cEdChara* pChara = nullptr;
   int nItemKind = 0, nItemIndex = 0;
-  int L = 0, T = 0, R = 0, B = 0, W = 0, H = 0;
+  // The shooter's box in stage pixels, in 64 bits: a damaged size or place
+  // puts its edges near the ends of int, and the sums of the launch's
+  // points stay defined; a point keeps the low 32 bits (Wrap32), as every
+  // place wraps.
+  std::int64_t L = 0, T = 0, R = 0, B = 0, W = 0, H = 0;
 };
 
 int Trunc(double v) { return TruncToInt(v); }
@@ -74,10 +78,10 @@ void SetShooterBox(sLaunch& l) {
   const int viewX = Trunc(stage.m_ScrollX.m_dPos);
   const int viewY = Trunc(stage.m_ScrollY.m_dPos);
   const cSpriteRect& r = l.shooter.m_SpriteRect;
-  l.L = r.m_nLeft + viewX;
-  l.R = r.m_nRight + viewX;
-  l.T = r.m_nTop + viewY;
-  l.B = r.m_nBottom + viewY;
+  l.L = std::int64_t{r.m_nLeft} + viewX;
+  l.R = std::int64_t{r.m_nRight} + viewX;
+  l.T = std::int64_t{r.m_nTop} + viewY;
+  l.B = std::int64_t{r.m_nBottom} + viewY;
   l.W = r.m_nDrawW;
   l.H = r.m_nDrawH;
 }
@@ -85,8 +89,8 @@ void SetShooterBox(sLaunch& l) {
 // The target's sprite centre in stage pixels.
 void TargetCentre(const cActor& target, int& x, int& y) {
   const cStagePlay& stage = *g_pStageScene;
-  x = target.CenterX() + Trunc(stage.m_ScrollX.m_dPos);
-  y = target.CenterY() + Trunc(stage.m_ScrollY.m_dPos);
+  x = WrapAdd32(target.CenterX(), Trunc(stage.m_ScrollX.m_dPos));
+  y = WrapAdd32(target.CenterY(), Trunc(stage.m_ScrollY.m_dPos));
 }
 
 void Spawn(sLaunch& l) {
@@ -132,14 +136,14 @@ void SpawnRow(sLaunch& l, int n) {
   launch.nY = launch.nBaseY;
   for (int i = 0; i < n; ++i) {
     Spawn(l);
-    launch.nX += launch.nRowStepX;
-    launch.nY += launch.nRowStepY;
+    launch.nX = WrapAdd32(launch.nX, launch.nRowStepX);
+    launch.nY = WrapAdd32(launch.nY, launch.nRowStepY);
   }
 }
 
 void AddOffsets(cShotLaunch& launch) {
-  launch.nBaseX += launch.nOffsetX;
-  launch.nBaseY += launch.nOffsetY;
+  launch.nBaseX = WrapAdd32(launch.nBaseX, launch.nOffsetX);
+  launch.nBaseY = WrapAdd32(launch.nBaseY, launch.nOffsetY);
 }
 
 // The axis-aligned row of the first straight formation: across the
@@ -149,23 +153,23 @@ bool AxisOriginA(sLaunch& l) {
   const int n = l.shot.m_nShotCount;
   const int spacing = l.shot.m_anPatternParam[0] * 16;
   const int w = launch.nWidth, h = launch.nHeight;
-  const int cx = l.L + l.W / 2, cy = l.T + l.H / 2;
+  const std::int64_t cx = l.L + l.W / 2, cy = l.T + l.H / 2;
   const int k = l.shot.m_anPatternParam[0] * 8;
   const int m = n - 1;
   const int slot = launch.nDirSlot;
   switch (slot) {
     case SLOT_LEFT:
     case SLOT_RIGHT:
-      launch.nBaseX = slot == SLOT_LEFT ? l.L + 1 - w : l.R + 1;
-      launch.nBaseY = cy - m * k - n * (h / 2);
+      launch.nBaseX = Wrap32(slot == SLOT_LEFT ? l.L + 1 - w : l.R + 1);
+      launch.nBaseY = Wrap32(cy - m * k - n * (h / 2));
       launch.nRowStepX = 0;
       launch.nRowStepY = spacing + h;
       SetVelocity(launch, slot == SLOT_LEFT ? -1 : 1, 0, false);
       break;
     case SLOT_UP:
     case SLOT_DOWN:
-      launch.nBaseX = cx - m * k - n * (w / 2);
-      launch.nBaseY = slot == SLOT_UP ? l.T - h : l.B + 1;
+      launch.nBaseX = Wrap32(cx - m * k - n * (w / 2));
+      launch.nBaseY = Wrap32(slot == SLOT_UP ? l.T - h : l.B + 1);
       launch.nRowStepX = spacing + w;
       launch.nRowStepY = 0;
       SetVelocity(launch, 0, slot == SLOT_UP ? -1 : 1, false);
@@ -205,11 +209,11 @@ bool AxisOriginB(sLaunch& l) {
   const int w = launch.nWidth, h = launch.nHeight;
   const int slot = launch.nDirSlot;
   if (slot < SLOT_LEFT || slot > SLOT_DOWN_RIGHT || slot == 4 || slot == 5) return false;
-  launch.nBaseY = l.B - h + 1;
+  launch.nBaseY = Wrap32(l.B - h + 1);
   launch.nRowStepX = 0;
   launch.nRowStepY = -(spacing + h);
   const bool left = slot == SLOT_UP || slot == SLOT_DOWN ? l.shooter.m_nFacing != 1 : IsLeftSlot(slot);
-  launch.nBaseX = left ? l.L + 1 - w : l.R + 1;
+  launch.nBaseX = Wrap32(left ? l.L + 1 - w : l.R + 1);
   SetVelocity(launch, SignX(slot), SignY(slot), IsDiagonal(slot));
   AddOffsets(launch);
   return true;
@@ -227,14 +231,14 @@ void RotatedOrigin(sLaunch& l, double a) {
 }
 
 int AimFromShooterCentre(sLaunch& l) {
-  return AimAngleAt(l.L + l.W / 2 + l.launch.nOffsetX, l.T + l.H / 2 + l.launch.nOffsetY, l.shooter, l.shot,
-                    l.launch);
+  return AimAngleAt(Wrap32(l.L + l.W / 2 + l.launch.nOffsetX), Wrap32(l.T + l.H / 2 + l.launch.nOffsetY), l.shooter,
+                    l.shot, l.launch);
 }
 
 int AimFromBaseCentre(sLaunch& l, int dx = 0, int dy = 0) {
   const cShotLaunch& launch = l.launch;
-  return AimAngleAt(launch.nBaseX + launch.nWidth / 2 + dx, launch.nBaseY + launch.nHeight / 2 + dy, l.shooter,
-                    l.shot, l.launch);
+  return AimAngleAt(Wrap32(std::int64_t{launch.nBaseX} + launch.nWidth / 2 + dx),
+                    Wrap32(std::int64_t{launch.nBaseY} + launch.nHeight / 2 + dy), l.shooter, l.shot, l.launch);
 }
 
 void PatternStraight(sLaunch& l, bool bRowA) {
@@ -287,13 +291,13 @@ void SpreadOrigin(sLaunch& l) {
   switch (slot) {
     case SLOT_LEFT:
     case SLOT_RIGHT:
-      launch.nBaseX = slot == SLOT_LEFT ? l.L - w + 1 : l.R + 1;
-      launch.nBaseY = l.T + l.H / 2 - h / 2;
+      launch.nBaseX = Wrap32(slot == SLOT_LEFT ? l.L - w + 1 : l.R + 1);
+      launch.nBaseY = Wrap32(l.T + l.H / 2 - h / 2);
       break;
     case SLOT_UP:
     case SLOT_DOWN:
-      launch.nBaseX = l.L + l.W / 2 - w / 2;
-      launch.nBaseY = slot == SLOT_UP ? l.T - h : l.B + 1;
+      launch.nBaseX = Wrap32(l.L + l.W / 2 - w / 2);
+      launch.nBaseY = Wrap32(slot == SLOT_UP ? l.T - h : l.B + 1);
       break;
     case SLOT_UP_LEFT:
     case SLOT_DOWN_LEFT:
@@ -338,8 +342,8 @@ void PatternLightning(sLaunch& l) {
   cShotLaunch& launch = l.launch;
   const cEdShot& shot = l.shot;
   const cStagePlay& stage = *g_pStageScene;
-  const int X0 = Trunc(stage.m_ScrollX.m_dPos), Y0 = Trunc(stage.m_ScrollY.m_dPos);
-  const int cx = target->CenterX(), cy = target->CenterY();
+  const std::int64_t X0 = Trunc(stage.m_ScrollX.m_dPos), Y0 = Trunc(stage.m_ScrollY.m_dPos);
+  const std::int64_t cx = target->CenterX(), cy = target->CenterY();
   const int w = launch.nWidth, h = launch.nHeight;
   const int spacing = g_SystemData.m_bLightningNoSpacing ? 0 : shot.m_anPatternParam[0] * 16;
   const int columns = std::min<int>(shot.m_anPatternParam[1], kMaxLightningColumns);
@@ -348,52 +352,52 @@ void PatternLightning(sLaunch& l) {
   switch (slot) {
     case SLOT_LEFT:
     case SLOT_RIGHT:
-      launch.nBaseX = slot == SLOT_LEFT ? X0 + kScreenW - w : X0;
-      launch.nBaseY = Y0 + cy - h / 2;
+      launch.nBaseX = Wrap32(slot == SLOT_LEFT ? X0 + kScreenW - w : X0);
+      launch.nBaseY = Wrap32(Y0 + cy - h / 2);
       launch.nRowStepX = SignX(slot) * (w + spacing);
       launch.nRowStepY = 0;
       break;
     case SLOT_UP:
     case SLOT_DOWN:
-      launch.nBaseX = X0 + cx - w / 2;
-      launch.nBaseY = slot == SLOT_UP ? Y0 + kScreenH - h : Y0;
+      launch.nBaseX = Wrap32(X0 + cx - w / 2);
+      launch.nBaseY = Wrap32(slot == SLOT_UP ? Y0 + kScreenH - h : Y0);
       launch.nRowStepX = 0;
       launch.nRowStepY = SignY(slot) * (h + spacing);
       break;
     case SLOT_UP_LEFT:
       if (kScreenW - cx < kScreenH - cy) {
-        launch.nBaseX = X0 + kScreenW - w;
-        launch.nBaseY = Y0 + cy + (kScreenW - cx) - h;
+        launch.nBaseX = Wrap32(X0 + kScreenW - w);
+        launch.nBaseY = Wrap32(Y0 + cy + (kScreenW - cx) - h);
       } else {
-        launch.nBaseX = X0 + cx + (kScreenH - cy) - w;
-        launch.nBaseY = Y0 + kScreenH - h;
+        launch.nBaseX = Wrap32(X0 + cx + (kScreenH - cy) - w);
+        launch.nBaseY = Wrap32(Y0 + kScreenH - h);
       }
       break;
     case SLOT_DOWN_LEFT:
       if (kScreenW - cx < cy) {
-        launch.nBaseX = X0 + kScreenW - w;
-        launch.nBaseY = Y0 + cy - (kScreenW - cx);
+        launch.nBaseX = Wrap32(X0 + kScreenW - w);
+        launch.nBaseY = Wrap32(Y0 + cy - (kScreenW - cx));
       } else {
-        launch.nBaseX = X0 + cx + cy - w;
-        launch.nBaseY = Y0;
+        launch.nBaseX = Wrap32(X0 + cx + cy - w);
+        launch.nBaseY = Wrap32(Y0);
       }
       break;
     case SLOT_UP_RIGHT:
       if (cx < kScreenH - cy) {
-        launch.nBaseX = X0;
-        launch.nBaseY = Y0 + cy + cx - h;
+        launch.nBaseX = Wrap32(X0);
+        launch.nBaseY = Wrap32(Y0 + cy + cx - h);
       } else {
-        launch.nBaseX = X0 + cx - (kScreenH - cy);
-        launch.nBaseY = Y0 + kScreenH - h;
+        launch.nBaseX = Wrap32(X0 + cx - (kScreenH - cy));
+        launch.nBaseY = Wrap32(Y0 + kScreenH - h);
       }
       break;
     case SLOT_DOWN_RIGHT:
       if (cx < cy) {
-        launch.nBaseX = X0;
-        launch.nBaseY = Y0 + cy - cx;
+        launch.nBaseX = Wrap32(X0);
+        launch.nBaseY = Wrap32(Y0 + cy - cx);
       } else {
-        launch.nBaseX = X0 + cx - cy;
-        launch.nBaseY = Y0;
+        launch.nBaseX = Wrap32(X0 + cx - cy);
+        launch.nBaseY = Wrap32(Y0);
       }
       break;
     default: break;
@@ -408,11 +412,11 @@ void PatternLightning(sLaunch& l) {
     if (slot == SLOT_LEFT || slot == SLOT_RIGHT) {
       launch.nColStepX = 0;
       launch.nColStepY = c;
-      launch.nBaseY -= q;
+      launch.nBaseY = WrapSub32(launch.nBaseY, q);
     } else if (slot == SLOT_UP || slot == SLOT_DOWN) {
       launch.nColStepX = c;
       launch.nColStepY = 0;
-      launch.nBaseX -= q;
+      launch.nBaseX = WrapSub32(launch.nBaseX, q);
     } else {
       // Across the motion: (1, -1) for slots 8 and 11, (1, 1) for 9 and 10.
       const int across = slot == SLOT_UP_LEFT || slot == SLOT_DOWN_RIGHT ? -1 : 1;
@@ -430,11 +434,11 @@ void PatternLightning(sLaunch& l) {
     launch.nY = rowY;
     for (int column = 0; column < columns; ++column) {
       Spawn(l);
-      launch.nX += launch.nColStepX;
-      launch.nY += launch.nColStepY;
+      launch.nX = WrapAdd32(launch.nX, launch.nColStepX);
+      launch.nY = WrapAdd32(launch.nY, launch.nColStepY);
     }
-    rowX += launch.nRowStepX;
-    rowY += launch.nRowStepY;
+    rowX = WrapAdd32(rowX, launch.nRowStepX);
+    rowY = WrapAdd32(rowY, launch.nRowStepY);
   }
 }
 
@@ -445,8 +449,8 @@ void SpawnRound(sLaunch& l, int cx, int cy, int radius) {
   const int base = SlotBaseAngle(launch.nDirSlot) + launch.nAngle;
   for (int k = 0; k < n; ++k) {
     const double theta = base + 360.0 * k / n;
-    launch.nX = cx + Trunc(radius * std::cos(Rad(theta)) + 0.5);
-    launch.nY = cy + Trunc(radius * std::sin(Rad(theta)) + 0.5);
+    launch.nX = WrapAdd32(cx, Trunc(radius * std::cos(Rad(theta)) + 0.5));
+    launch.nY = WrapAdd32(cy, Trunc(radius * std::sin(Rad(theta)) + 0.5));
     VelocityForAngle(launch, theta);
     Spawn(l);
   }
@@ -454,8 +458,8 @@ void SpawnRound(sLaunch& l, int cx, int cy, int radius) {
 
 void PatternExplosion(sLaunch& l) {
   cShotLaunch& launch = l.launch;
-  launch.nBaseX = l.L + l.W / 2 - launch.nWidth / 2 + launch.nOffsetX;
-  launch.nBaseY = l.T + l.H / 2 - launch.nHeight / 2 + launch.nOffsetY;
+  launch.nBaseX = Wrap32(l.L + l.W / 2 - launch.nWidth / 2 + launch.nOffsetX);
+  launch.nBaseY = Wrap32(l.T + l.H / 2 - launch.nHeight / 2 + launch.nOffsetY);
   SpawnRound(l, launch.nBaseX, launch.nBaseY, 0);
 }
 
@@ -465,8 +469,8 @@ void PatternSurround(sLaunch& l) {
   cShotLaunch& launch = l.launch;
   int tx = 0, ty = 0;
   TargetCentre(*target, tx, ty);
-  launch.nBaseX = tx - launch.nWidth / 2 + launch.nOffsetX;
-  launch.nBaseY = ty - launch.nHeight / 2 + launch.nOffsetY;
+  launch.nBaseX = Wrap32(std::int64_t{tx} - launch.nWidth / 2 + launch.nOffsetX);
+  launch.nBaseY = Wrap32(std::int64_t{ty} - launch.nHeight / 2 + launch.nOffsetY);
   SpawnRound(l, launch.nBaseX, launch.nBaseY, l.shot.m_anPatternParam[0] * 16);
 }
 
@@ -555,7 +559,7 @@ int AimAngleAt(int x, int y, const cActor& shooter, const cEdShot& shot, cShotLa
   TargetCentre(*target, tx, ty);
   const bool scrolling = stage.m_ScrollX.m_bAuto || stage.m_ScrollY.m_bAuto;
   if (!scrolling || shot.m_bScrollSync || !target->m_bScrollSync) {
-    return Trunc(std::atan2(ty - y, tx - x) * kDegreesPerRadian + 180 + 0.5);
+    return Trunc(std::atan2(static_cast<double>(ty) - y, static_cast<double>(tx) - x) * kDegreesPerRadian + 180 + 0.5);
   }
   // Aimed against the drifting view: the velocity that meets the target.
   const double divisor = g_LoadedStage.m_dSubSteps;

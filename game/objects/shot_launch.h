@@ -7,7 +7,13 @@
 // angle (0 left, 180 right, 90 up, 270 down, 45, 315, 135, 225) the shot's
 // angle turns. A velocity for angle a at speed s is (-s cos a, -s sin a).
 //
-// Decisions: docs/decisions.md, "Shots, swords and summons at run time".
+// Places: the shooter's box and the points around it wrap as 32-bit places
+// do (the box is taken in 64 bits, each point keeps its low 32 bits), so
+// that a damaged size or place launches where the wrap puts it.
+//
+// Decisions: docs/decisions.md, "Shots, swords and summons at run time", and
+// "Mended: arithmetic on stored values" under "Game objects and the stage
+// seam".
 #pragma once
 
 #include "game/objects/shot.h"

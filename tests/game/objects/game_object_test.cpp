@@ -262,6 +262,20 @@ TEST_F(GameObjectTest, ScreenRectTruncatesAfterSubtractingTheTruncatedView) {
   EXPECT_EQ(object.CenterX(), 116);
 }
 
+// A place beyond the int range (a damaged speed's) is held at INT_MAX on the
+// screen; the far edge and the centre wrap from there.
+TEST_F(GameObjectTest, ScreenRectOfAPlaceBeyondIntWraps) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  object.m_dX = 1e12;
+  object.m_dY = -1e12;
+  object.UpdateScreenRect();
+  EXPECT_EQ(object.m_SpriteRect.m_nLeft, kMax);
+  EXPECT_EQ(object.m_SpriteRect.m_nRight, kMin + 30);
+  EXPECT_EQ(object.CenterX(), kMin + 15);
+  EXPECT_EQ(object.m_SpriteRect.m_nTop, kMin);
+  EXPECT_EQ(object.CenterY(), kMin + 16);
+}
+
 TEST_F(GameObjectTest, OutOfBoundsIsFalseWhileOnScreenEvenAtTheMapEdge) {
   cEdScreenOutRule rule;
   rule.SetAll(1, 1, 1, 1, 0, 0, 0, 0);

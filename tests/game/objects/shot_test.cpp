@@ -19,6 +19,7 @@
 #include "support/definition_builders.h"
 #include "support/recording_draw_target.h"
 #include "support/test_actor.h"
+#include "support/test_hero.h"
 #include "support/test_stage.h"
 
 namespace {
@@ -95,6 +96,36 @@ TEST_F(ShotTest, DiagonalRowsTruncateEachProductWithTheInverseRoot) {
   // trunc'd 16 / sqrt 2; the row steps 22 each way.
   EXPECT_EQ(Positions(), (std::vector<std::pair<int, int>>{{492, 459}, {514, 481}}));
   EXPECT_EQ(FlightAngles(), (std::vector<int>{135, 135}));
+}
+
+// A hero whose stored walking size puts its sprite's edges near the ends of
+// int (a bottom-aligned box stands 32 - height above its cell) fires every
+// formation in every direction, itself its target: the launch points wrap
+// as places do, and each formation launches all its shots (the stage's
+// edges then hold them).
+TEST_F(ShotTest, AHeroOfAnyStoredSizeFiresEveryFormation) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  TestHero hero(stage);
+  shot.m_nShotCount = 2;
+  shot.m_anPatternParam[0] = 1;
+  shot.m_anPatternParam[1] = 2;
+  shot.m_anPatternParam[2] = 1;
+  for (const int size : {kMin, kMin + 1, -1, 1 << 26, kMax}) {
+    g_LoadedStage.m_nPlayerSizeW = g_LoadedStage.m_nPlayerSizeH = size;
+    cPlayer& h = hero.SetUp(CharaBuilder().Hero(), 4, 6);
+    for (int pattern = PATTERN_STRAIGHT_A; pattern <= PATTERN_SURROUND; ++pattern) {
+      for (int direction = SHOTDIR_LEFT; direction <= SHOTDIR_DOWN_RIGHT; ++direction) {
+        SCOPED_TRACE(std::to_string(size) + " pattern " + std::to_string(pattern) + " direction " +
+                     std::to_string(direction));
+        stage.m_ShotList.clear();
+        for (auto& team : stage.m_vTeamShot) team.clear();
+        shot.m_nPattern = pattern;
+        shot.m_nDirection = direction;
+        FireShots(h, shot);
+        EXPECT_EQ(stage.m_ShotList.size(), pattern == PATTERN_LIGHTNING ? 4u : 2u);
+      }
+    }
+  }
 }
 
 TEST_F(ShotTest, SecondRowFormationStandsOnTheFootLineInFront) {

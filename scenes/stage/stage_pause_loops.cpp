@@ -3,6 +3,8 @@
 // display after a registration. Each runs on its thread object (thPause,
 // thRanking), which runs the procedure on the game thread while the game
 // waits in Join; so only one of them ever uses the stage and the graphics.
+// A timed wait's countdown stops at its end: a negative time (INT_MIN from
+// a command's parameter too) is over at once.
 //
 // Decisions: docs/decisions.md, "Stage play: states, end of play and in-stage loops".
 #include <optional>
@@ -65,7 +67,11 @@ bool StepWait(cStageScene& scene, const cInputState& input) {
     scene.m_bHoldButtons = 1;
     return true;
   }
-  return --wait.nFrames < 0;
+  // A countdown at its end (or below it, from a negative time) is over; it
+  // never counts on below its end, which a time of INT_MIN could not.
+  if (wait.nFrames <= 0) return true;
+  --wait.nFrames;
+  return false;
 }
 
 }  // namespace

@@ -1,18 +1,20 @@
 // The stage scene's states on a stage set up in code: the pause menu and its
 // rows, the result and how it is left, the continue menu, the game over,
 // the end of a play (tally, extra lives, ranking positions), the scene
-// that follows it, the death display's end, the fade out and a close
-// during a wait.
+// that follows it, the death display's end, the fade out, a close during a
+// wait and the game wait's time.
 #include "scenes/stage/stage_scene.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <thread>
 
 #include "base/close_request.h"
 #include "base/requests.h"
 #include "base/thread.h"
+#include "game/commands/command_workers.h"
 #include "graphics/blit.h"
 #include "graphics/image_table.h"
 #include "graphics/surface.h"
@@ -27,6 +29,7 @@
 #include "platform/thread_messages.h"
 #include "scenes/front_end/menu_cursor.h"
 #include "scenes/front_end/play_start.h"
+#include "support/definition_builders.h"
 #include "support/front_end_harness.h"
 #include "support/scoped_database.h"
 #include "support/scoped_virtual_clock.h"
@@ -565,6 +568,25 @@ TEST_F(StageStates, ACloseEndsAKeyWaitAndClosesTheProgram) {
     while (platform::PeekMessage(&left, platform::PM_REMOVE)) {
     }
   }
+}
+
+// The game wait command holds the game for its time in tenths of a second,
+// showing the stage each frame; a time of 0 or less is over at once, even
+// at the ends of int that a stored parameter can hold.
+TEST_F(StageStates, TheGameWaitShowsTheStageForItsTimeAndANegativeTimeNotAtAll) {
+  struct Case {
+    int tenths, frames;
+  };
+  const Case cases[] = {{1, 6}, {3, 18}, {0, 0}, {-1, 0}, {INT_MIN + 1, 0}, {INT_MIN, 0}};
+  std::atomic<int> presented{0};
+  cSceneManager::SetPresentedHook([&presented] { ++presented; });
+  for (const Case& c : cases) {
+    presented = 0;
+    ExecGameWait(nullptr, CommandBuilder(CMD_GAME_WAIT).Param(0, c.tenths));
+    EXPECT_EQ(presented, c.frames) << c.tenths;
+    EXPECT_TRUE(m_pScene->m_MessageList.empty()) << c.tenths;
+  }
+  cSceneManager::SetPresentedHook(nullptr);
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 #include "game/commands/effect_position.h"
 
 #include "base/screen_size.h"
+#include "game/core/numeric.h"
 #include "game/objects/actor.h"
 #include "game/stage/stage_play.h"
 
 namespace {
 
+// The offset and the object's centre are int places, so their sum wraps.
 sMapPoint CentreOn(const cGameObject& object, double vx, double vy, int hw, int hh, int dx, int dy) {
-  const cSpriteRect& r = object.m_SpriteRect;
-  return {dx + (r.m_nLeft + r.m_nDrawW / 2) + vx - hw, dy + (r.m_nTop + r.m_nDrawH / 2) + vy - hh};
+  return {WrapAdd32(dx, object.CenterX()) + vx - hw, WrapAdd32(dy, object.CenterY()) + vy - hh};
 }
 
 }  // namespace

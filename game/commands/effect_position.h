@@ -16,5 +16,6 @@ struct sMapPoint {
 // The top-left map pixel of an object of w x h placed by mode, moved by
 // (dx, dy): centred on the screen, the actor or the hero, or at the corner of
 // a screen cell or a stage cell (column, row). An unknown mode, or the hero's
-// centre without a hero, places it at the map's origin plus (dx, dy).
+// centre without a hero, places it at the map's origin plus (dx, dy). An
+// offset added to an object's centre wraps as int places do.
 sMapPoint GetEffectPosition(int w, int h, const cActor& actor, int nMode, int nColumn, int nRow, int dx, int dy);

@@ -3,6 +3,7 @@
 // music, and database entries out of range go through the checked access.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -142,6 +143,17 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(e.dX, 432 - 24 + 5);
                            EXPECT_EQ(e.dY, 464 - 24 - 2);
                            EXPECT_TRUE(w.stage.m_vCalls.empty());
+                         }},
+        PresentationCase{"EffectCentredOnTheActorWithOffsetsAtTheEndsOfIntWraps",
+                         [] {
+                           return Command(CMD_PLAY_EFFECT, {2, EFFECTPOS_ACTOR_CENTRE, 0, 0, INT_MAX, INT_MIN, 150, 0});
+                         },
+                         Nothing,
+                         [](World& w) {
+                           ASSERT_EQ(w.stage.m_EffectList.size(), 1u);
+                           const cEffectPlay& e = w.stage.m_EffectList.front();
+                           EXPECT_EQ(e.dX, static_cast<double>(INT_MIN + 431) - 24);
+                           EXPECT_EQ(e.dY, static_cast<double>(INT_MIN + 464) - 24);
                          }},
         PresentationCase{"EffectWithWaitPausesForItsLength",
                          [] { return Command(CMD_PLAY_EFFECT, {2, EFFECTPOS_STAGE_CELL, 1, 2, 0, 0, 100, 1}); },

@@ -10,7 +10,8 @@
 // report line per stage) instead of closing the game. An edge's samples, its
 // middle and their distances come from sizes a file stores: the middle and
 // the distances are taken in 64 bits, the samples step with 32-bit
-// wrap-around, as stored places do elsewhere.
+// wrap-around, as stored places do elsewhere. The hero's box edges on the
+// screen, which a view that scrolls by itself holds, wrap as well.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -252,11 +253,11 @@ void cStageScene::KeepPlayerInViewX(cPlayer& player) {
   if (!m_ScrollX.m_bAuto && !player.m_bFlying) return;
   player.UpdateScreenRectForScroll();
   const cSpriteRect& rect = player.m_SpriteRect;
-  if (rect.m_nLeft + rect.m_nOffX < 0) {
+  if (WrapAdd32(rect.m_nLeft, rect.m_nOffX) < 0) {
     player.m_bHitLeft = 1;
     player.m_dX = m_ScrollX.m_dPos;
     player.ConstrainX();
-  } else if (rect.m_nRight - rect.m_nOffX + 1 >= kScreenWidth) {
+  } else if (WrapAdd32(WrapSub32(rect.m_nRight, rect.m_nOffX), 1) >= kScreenWidth) {
     player.m_bHitRight = 1;
     player.m_dX = m_ScrollX.m_dPos + kScreenWidth - player.m_nWidth - 1;
     player.ConstrainX();
@@ -267,11 +268,11 @@ int cStageScene::KeepPlayerInViewY(cPlayer& player) {
   if (!m_ScrollY.m_bAuto && !player.m_bFlying) return 0;
   player.UpdateScreenRectForScroll();
   const cSpriteRect& rect = player.m_SpriteRect;
-  if (rect.m_nTop + rect.m_nOffY < 0) {
+  if (WrapAdd32(rect.m_nTop, rect.m_nOffY) < 0) {
     player.m_bHitTop = 1;
     player.m_dY = m_ScrollY.m_dPos;
     player.ConstrainY();
-  } else if (rect.m_nBottom - rect.m_nOffY + 1 >= kScreenHeight) {
+  } else if (WrapAdd32(WrapSub32(rect.m_nBottom, rect.m_nOffY), 1) >= kScreenHeight) {
     player.m_bHitBottom = 1;
     player.m_dY = m_ScrollY.m_dPos + kScreenHeight - player.m_nHeight - 1;
     player.ConstrainY();

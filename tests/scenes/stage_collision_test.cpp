@@ -1,15 +1,16 @@
 // Tile collision of the stage scene: which cell an edge or the hero's feet
 // stand on, pushes out of solid cells by the edge arithmetic, deadly cells
-// for the hero against characters, the fall delay, keeping the hero in a
-// view that scrolls by itself, the blocked test of summons and warps, and
-// a hero that falls onto the floor and walks into a wall while the stage
-// plays.
+// for the hero against characters, the fall delay, keeping the hero (of any
+// stored size) in a view that scrolls by itself, the blocked test of summons
+// and warps, and a hero that falls onto the floor and walks into a wall
+// while the stage plays.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <tuple>
 
 #include "game/objects/map_cell_run.h"
+#include "support/definition_builders.h"
 #include "support/play_stage.h"
 
 namespace {
@@ -207,6 +208,32 @@ TEST_F(StageCollisionTest, AViewThatScrollsByItselfHoldsTheHeroAndAWalkerPushedO
   hero.m_dY = top - 5;
   EXPECT_EQ(Scene().KeepPlayerInViewY(hero), 0);
   EXPECT_DOUBLE_EQ(hero.m_dY, top - 5) << "a view that follows the hero holds nothing";
+}
+
+// A hero of a stored size at the ends of int has box offsets near them too:
+// the edges the view compares wrap, as the screen rectangle's far edges do.
+TEST_F(StageCollisionTest, AViewThatScrollsByItselfComparesTheEdgesOfAHeroOfAnyStoredSize) {
+  Scene().m_ScrollX.m_bAuto = Scene().m_ScrollY.m_bAuto = 1;
+  const double left = Scene().m_ScrollX.m_dPos, top = Scene().m_ScrollY.m_dPos;
+  const cEdChara def = CharaBuilder().Hero();
+  struct Case {
+    int size;
+    int hitLeft, hitRight, hitTop, hitBottom;
+  };
+  for (const Case& c : {Case{INT_MIN, 1, 0, 1, 0}, Case{INT_MIN + 1, 0, 0, 0, 0}, Case{-1, 0, 0, 0, 0},
+                        Case{1 << 26, 1, 0, 1, 0}, Case{INT_MAX, 1, 0, 1, 0}}) {
+    g_LoadedStage.m_nPlayerSizeW = g_LoadedStage.m_nPlayerSizeH = c.size;
+    cPlayer hero;
+    hero.Init(1, &def, left + 100, top + 100);
+    MoveTo(hero, left + 100, top + 100);
+    Scene().KeepPlayerInViewX(hero);
+    const int result = Scene().KeepPlayerInViewY(hero);
+    EXPECT_EQ(hero.m_bHitLeft, c.hitLeft) << c.size;
+    EXPECT_EQ(hero.m_bHitRight, c.hitRight) << c.size;
+    EXPECT_EQ(hero.m_bHitTop, c.hitTop) << c.size;
+    EXPECT_EQ(hero.m_bHitBottom, c.hitBottom) << c.size;
+    EXPECT_EQ(result, c.hitBottom ? 2 : 0) << c.size;
+  }
 }
 
 TEST_F(StageCollisionTest, SummonsAndWarpsAreBlockedBySolidCellsAndBlockCharacters) {

@@ -12,14 +12,15 @@ DirectSound::~DirectSound() { ReleaseAudioOutput(); }
 
 std::unique_ptr<DirectSoundBuffer> DirectSound::CreateSoundBuffer(const WaveFormat& format,
                                                                   std::span<const std::uint8_t> data) {
-  auto pcm = std::make_shared<MixerPcm>(
-      ConvertPcm(data, static_cast<int>(format.samplesPerSec), format.bitsPerSample, format.channels));
+  // Checked whatever the data's size: a play divides a position by the rate.
+  if (!PcmFormatTaken(format.samplesPerSec, format.bitsPerSample, format.channels)) return nullptr;
+  const int rate = static_cast<int>(format.samplesPerSec);
+  auto pcm = std::make_shared<MixerPcm>(ConvertPcm(data, rate, format.bitsPerSample, format.channels));
   if (pcm->empty() && !data.empty()) return nullptr;
   const int bytesPerFrame = format.bitsPerSample / 8 * format.channels;
-  if (bytesPerFrame == 0) return nullptr;
   const int voice = TheMixer().CreateVoice(std::move(pcm));
   return std::unique_ptr<DirectSoundBuffer>(
-      new DirectSoundBuffer(voice, bytesPerFrame, static_cast<int>(format.samplesPerSec)));
+      new DirectSoundBuffer(voice, bytesPerFrame, rate));
 }
 
 std::unique_ptr<DirectSoundBuffer> DirectSound::DuplicateSoundBuffer(const DirectSoundBuffer& source) {

@@ -48,8 +48,8 @@ class DirectSound {
   DirectSound(const DirectSound&) = delete;
   DirectSound& operator=(const DirectSound&) = delete;
 
-  // A buffer holding a copy of the wave; null when the format is not
-  // 8- or 16-bit PCM in one or two channels.
+  // A buffer holding a copy of the wave; null when the mixer does not take
+  // its format (PcmFormatTaken), whatever the wave's size.
   std::unique_ptr<DirectSoundBuffer> CreateSoundBuffer(const WaveFormat& format,
                                                        std::span<const std::uint8_t> data);
   // A buffer on the same wave memory, stopped, at the source's volume.

@@ -15,9 +15,20 @@
 
 namespace platform {
 
+namespace {
+
+std::atomic<MidiCallbackListener> g_CallbackListener{nullptr};
+
+void TellCallbackListener(MidiCallbackMoment moment, const MidiCallback& message) {
+  if (const MidiCallbackListener listener = g_CallbackListener.load()) listener(moment, message);
+}
+
+}  // namespace
+
 // ---- callback queue ----
 
 void MidiCallbackQueue::Post(const MidiCallback& message) {
+  TellCallbackListener(MidiCallbackMoment::Posted, message);
   {
     std::lock_guard lock(m_Mutex);
     m_Messages.push_back(message);
@@ -26,11 +37,14 @@ void MidiCallbackQueue::Post(const MidiCallback& message) {
 }
 
 bool MidiCallbackQueue::Get(MidiCallback& message) {
-  std::unique_lock lock(m_Mutex);
-  m_Posted.wait(lock, [&] { return m_bQuit || !m_Messages.empty(); });
-  if (m_Messages.empty()) return false;
-  message = m_Messages.front();
-  m_Messages.pop_front();
+  {
+    std::unique_lock lock(m_Mutex);
+    m_Posted.wait(lock, [&] { return m_bQuit || !m_Messages.empty(); });
+    if (m_Messages.empty()) return false;
+    message = m_Messages.front();
+    m_Messages.pop_front();
+  }
+  TellCallbackListener(MidiCallbackMoment::Taken, message);
   return true;
 }
 
@@ -164,22 +178,29 @@ struct MidiStream : MixerSource {
     tempo = 500000;
   }
 
-  // The next record of the queue, finishing buffers that are played out;
+  bool FrontPlayedOut() const { return offset + sizeof(MIDIEVENT) > queue.front()->dwBytesRecorded; }
+
+  // The front buffer leaves the queue, done.
+  void FinishFront() {
+    MIDIHDR* h = queue.front();
+    queue.pop_front();
+    offset = 0;
+    h->dwFlags.store((h->dwFlags.load() & ~MHDR_INQUEUE) | MHDR_DONE, std::memory_order_release);
+  }
+
+  // The next record of the queue, finishing buffers that hold no more;
   // null when the queue is empty.
   const MIDIEVENT* NextRecord() {
     while (!queue.empty()) {
-      MIDIHDR* h = queue.front();
-      if (offset + sizeof(MIDIEVENT) <= h->dwBytesRecorded)
-        return reinterpret_cast<const MIDIEVENT*>(h->lpData + offset);
-      queue.pop_front();
-      offset = 0;
-      h->dwFlags.store((h->dwFlags.load() & ~MHDR_INQUEUE) | MHDR_DONE, std::memory_order_release);
+      if (!FrontPlayedOut()) return reinterpret_cast<const MIDIEVENT*>(queue.front()->lpData + offset);
+      FinishFront();
     }
     return nullptr;
   }
 
   void Apply(const MIDIEVENT& e) {
     MIDIHDR* h = queue.front();
+    const std::uint32_t recordOffset = offset;
     const std::uint32_t type = (e.dwEvent >> 24) & 0xBF;  // without the callback flag
     std::uint32_t size = sizeof(MIDIEVENT);
     if (e.dwEvent & MEVT_F_LONG) {
@@ -203,12 +224,14 @@ struct MidiStream : MixerSource {
       if (listener && status >= 0x80 && status < 0xF0) listener(mixClock + mixDone, e.dwEvent & 0xFFFFFF);
       synth.SendShortMessage(e.dwEvent & 0xFFFFFF);
     }
-    if (e.dwEvent & MEVT_F_CALLBACK) {
-      h->dwOffset = offset;
-      if (callback) callback->Post({MM_MOM_POSITIONCB, h, offset, e.dwEvent});
-    }
+    // Read and written before the buffer is done: a done buffer may be refilled.
+    const std::uint32_t event = e.dwEvent;
+    if (event & MEVT_F_CALLBACK) h->dwOffset = recordOffset;
     offset = std::min(offset + size, h->dwBytesRecorded);
     scheduled = false;
+    // The player refills a buffer at the callback of its last record.
+    if (FrontPlayedOut()) FinishFront();
+    if ((event & MEVT_F_CALLBACK) && callback) callback->Post({MM_MOM_POSITIONCB, h, recordOffset, event});
   }
 
   void Mix(float* out, int frames) override {
@@ -377,5 +400,7 @@ void RestoreSoundFontSearch() {
 }
 
 void SetMidiEventListenerForTests(MidiEventListener listener) { g_Listener.store(listener); }
+
+void SetMidiCallbackListenerForTests(MidiCallbackListener listener) { g_CallbackListener.store(listener); }
 
 }  // namespace platform

@@ -9,7 +9,8 @@
 // A record with MEVT_F_CALLBACK posts MM_MOM_POSITIONCB, with a copy of the
 // record's event word, to the stream's callback queue as it plays. A queued
 // buffer carries MHDR_INQUEUE (an atomic flag) until its last record has
-// played. Pausing and stopping silence the sounding notes; stopping also
+// played; it leaves the queue before that record's callback is posted, so
+// the callback may refill it. Pausing and stopping silence the sounding notes; stopping also
 // drops the queued buffers and the callbacks not yet delivered, and rewinds.
 //
 // The soundfont: $PLAYER_SOUNDFONT, then the General MIDI soundfonts that
@@ -120,5 +121,11 @@ void SetSoundFontSearchForTests(const std::vector<std::string>& paths);
 void RestoreSoundFontSearch();
 using MidiEventListener = void (*)(std::uint64_t sample, std::uint32_t shortMessage);
 void SetMidiEventListenerForTests(MidiEventListener listener);
+// And a listener told of every callback twice: as a stream posts it (on the
+// rendering thread, the mixer's lock held) and as the player's thread takes
+// it from its queue (before the player acts on it).
+enum class MidiCallbackMoment { Posted, Taken };
+using MidiCallbackListener = void (*)(MidiCallbackMoment moment, const MidiCallback& message);
+void SetMidiCallbackListenerForTests(MidiCallbackListener listener);
 
 }  // namespace platform

@@ -136,9 +136,12 @@ void Mixer::Render(std::int16_t* out, int frames) {
   m_nSampleClock += static_cast<std::uint64_t>(frames);
 }
 
+bool PcmFormatTaken(std::int64_t rate, int bits, int channels) {
+  return (bits == 8 || bits == 16) && (channels == 1 || channels == 2) && PcmRateTaken(rate);
+}
+
 MixerPcm ConvertPcm(std::span<const std::uint8_t> data, int rate, int bits, int channels) {
-  // The rates a sound buffer accepts.
-  if ((bits != 8 && bits != 16) || (channels != 1 && channels != 2) || rate < 100 || rate > 200000) return {};
+  if (!PcmFormatTaken(rate, bits, channels)) return {};
   const std::size_t bytesPerFrame = static_cast<std::size_t>(bits / 8 * channels);
   const std::size_t frames = data.size() / bytesPerFrame;
   MixerPcm converted;

@@ -92,9 +92,19 @@ class Mixer {
 // stream share.
 Mixer& TheMixer();
 
-// Converts PCM of 100 to 200000 samples per second, 8-bit unsigned or
-// 16-bit signed, mono or stereo, to the mixer's format. Empty when the
-// format is not one of those.
+// The rates of the samples the mixer takes, from a wave or an Ogg piece:
+// below them a declared rate makes each frame hundreds of mixer frames
+// (at 1 Hz, 44100), above them real sound does not go.
+constexpr int kLowestPcmRate = 100;
+constexpr int kHighestPcmRate = 200000;
+constexpr bool PcmRateTaken(std::int64_t rate) { return rate >= kLowestPcmRate && rate <= kHighestPcmRate; }
+
+// True for the formats ConvertPcm takes: 8-bit unsigned or 16-bit signed,
+// mono or stereo, at a rate PcmRateTaken takes.
+bool PcmFormatTaken(std::int64_t rate, int bits, int channels);
+
+// Converts PCM of a format PcmFormatTaken takes to the mixer's format.
+// Empty for any other format.
 MixerPcm ConvertPcm(std::span<const std::uint8_t> data, int rate, int bits, int channels);
 
 }  // namespace platform

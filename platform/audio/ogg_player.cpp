@@ -58,12 +58,19 @@ struct OggStream {
   ~OggStream() {
     if (open) ov_clear(&vf);
   }
-  bool Open() {
+  // A rate the mixer does not take is named in refusal: the decoder takes
+  // any, and at 1 Hz each decoded frame became 44100 under the mixer's lock.
+  bool Open(std::string& refusal) {
     const ov_callbacks callbacks = {MemoryFile::Read, MemoryFile::Seek, nullptr, MemoryFile::Tell};
     if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) return false;
     open = true;
     const vorbis_info* info = ov_info(&vf, -1);
-    if (!info || info->channels < 1 || info->rate < 1) return false;
+    if (!info || info->channels < 1) return false;
+    if (!PcmRateTaken(info->rate)) {
+      refusal = "a rate of " + std::to_string(info->rate) + " Hz, outside " + std::to_string(kLowestPcmRate) +
+                " to " + std::to_string(kHighestPcmRate) + " Hz";
+      return false;
+    }
     rate = static_cast<int>(info->rate);
     channels = info->channels;
     return ov_seekable(&vf) != 0;
@@ -77,9 +84,10 @@ class OggPlayer : public IVox, public MixerSource {
   int Load(const char* path) override {
     Unload();
     auto stream = std::make_unique<OggStream>();
-    std::string reason;
+    std::string reason, refusal;
     if (!path || !ReadProgramFile(path, SizeBound{kLargestOggFile}, stream->file.bytes, reason) ||
-        !stream->Open()) {
+        !stream->Open(refusal)) {
+      if (!refusal.empty()) TellVoxRefusal(path, refusal);
       return 0;
     }
     auto lock = TheMixer().Lock();

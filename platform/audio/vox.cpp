@@ -13,6 +13,7 @@ namespace {
 
 VoxModule g_VoxModule;
 std::atomic<CreateVoxFunction> g_Factory{CreateOggPlayer};
+std::atomic<VoxRefusalSink> g_RefusalSink{nullptr};
 
 }  // namespace
 
@@ -26,6 +27,12 @@ CreateVoxFunction GetProcAddress(HMODULE module, const char* name) {
 }
 
 int FreeLibrary(HMODULE module) { return module == &g_VoxModule ? 1 : 0; }
+
+void SetVoxRefusalSink(VoxRefusalSink sink) { g_RefusalSink.store(sink); }
+
+void TellVoxRefusal(std::string_view windowsPath, std::string_view reason) {
+  if (const VoxRefusalSink sink = g_RefusalSink.load()) sink(windowsPath, reason);
+}
 
 void SetVoxFactoryForTests(CreateVoxFunction factory) { g_Factory.store(factory); }
 void RestoreVoxFactory() { g_Factory.store(CreateOggPlayer); }

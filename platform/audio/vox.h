@@ -7,6 +7,8 @@
 // the mixer's music. A test may put its own factory in place.
 #pragma once
 
+#include <string_view>
+
 namespace platform {
 
 class IVox {
@@ -37,6 +39,13 @@ using HMODULE = VoxModule*;
 HMODULE LoadLibraryA(const char* name);
 CreateVoxFunction GetProcAddress(HMODULE module, const char* name);
 int FreeLibrary(HMODULE module);
+
+// Told of each piece a player refuses for what its file declares (an Ogg
+// piece at a rate the mixer does not take), with the program path and why;
+// nullptr (the default) tells nobody. The music manager reports them.
+using VoxRefusalSink = void (*)(std::string_view windowsPath, std::string_view reason);
+void SetVoxRefusalSink(VoxRefusalSink sink);
+void TellVoxRefusal(std::string_view windowsPath, std::string_view reason);
 
 // The factory GetProcAddress hands out from now on; nullptr makes the
 // export missing. RestoreVoxFactory puts back the Ogg player.

@@ -264,6 +264,9 @@ void cMidiPlayer::MidiCallbackThread() {
     std::lock_guard lock(m_Mutex);
     if (!m_hStream) continue;
     if ((message.event & 0xFFFFFF) == 0x002FFF) {
+      // A piece stopped or paused as its end was taken stays so: it would
+      // otherwise start again beside the music that replaced it.
+      if (m_nState != 1) continue;
       StopLocked(0);
       if (m_bLoop) PlayLocked(1);
     } else if (m_nReadPos < ImageEnd()) {

@@ -3,8 +3,8 @@
 // The image is converted a piece at a time into MIDIEVENT records in two
 // buffers of 24000 bytes kept queued on the stream. Every queued buffer ends
 // with a callback record; the player's own callback thread refills a buffer
-// when its callback arrives, and at the end record stops the piece and,
-// when looping, plays it again from the first event.
+// when its callback arrives, and at the end record of a piece that still
+// plays stops it and, when looping, plays it again from the first event.
 //
 // Play and Stop (the music manager's thread) and the callback thread take
 // the player's lock, so the read position, the buffer turn and the state

@@ -1,8 +1,21 @@
 #include "shell/sound/vox.h"
 
+#include <string>
+
 #include "base/report.h"
 
+namespace {
+
+// "<path> : <why>", the line of a piece the library refuses for what its
+// file declares; the manager's own line follows it.
+void ReportRefusedPiece(std::string_view path, std::string_view reason) {
+  ReportLoadFailure(std::string(path).c_str(), std::string(reason).c_str());
+}
+
+}  // namespace
+
 int cVox::Init() {
+  platform::SetVoxRefusalSink(ReportRefusedPiece);
   if (!m_hModule) m_hModule = platform::LoadLibraryA("Vox.dll");
   m_pCreateVox = m_hModule ? platform::GetProcAddress(m_hModule, "CreateVox") : nullptr;
   if (!m_pCreateVox) {

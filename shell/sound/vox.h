@@ -16,7 +16,8 @@ class cVox {
   cVox& operator=(const cVox&) = delete;
 
   // Finds CreateVox; 0, with the error box "oggの初期化に失敗！", when the
-  // library or its export is missing.
+  // library or its export is missing. The pieces the library refuses for
+  // what their files declare are named in the report from now on.
   int Init();
   // n players in place of the earlier ones; 0 (and the lack of memory
   // reported) when a player cannot be made.

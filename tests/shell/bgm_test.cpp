@@ -206,6 +206,38 @@ TEST_F(BgmTest, AnOggFileThatDoesNotLoadIsReported) {
   }
 }
 
+// An Ogg piece plays at the rates a wave plays at, 100 to 200000 a second,
+// whatever its header claims; past them the report says why it does not
+// load (at 1 Hz every decoded frame became 44100 under the mixer's lock).
+TEST_F(BgmTest, AnOggPieceAtEachRateBoundPlaysAndOnePastItIsRefusedWithItsLine) {
+  RestoreVoxFactory();
+  std::vector<float> tone;
+  for (int i = 0; i < 11025; ++i) {
+    tone.push_back(0.5f * std::sin(i * 2 * 3.14159265f * 330 / 22050));
+    tone.push_back(tone.back());
+  }
+  ASSERT_EQ(Start(), 1);
+  ASSERT_EQ(m_Bgm.SetSlot(3, "bgm\\Rate.ogg"), 1);
+  const struct {
+    std::uint32_t rate;
+    bool taken;
+  } cases[] = {{1, false},      {99, false},      {100, true},
+               {200000, true},  {200001, false},  {0xFFFFFFFF, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    const auto piece = EncodeOggVorbis(tone, 22050, 2, c.rate);
+    WriteTextFile(m_Folder / "bgm/Rate.ogg", std::string(piece.begin(), piece.end()));
+    std::filesystem::resize_file(m_Folder / "Report_Game.txt", 0);
+    EXPECT_EQ(m_Bgm.Play(0, 3, 1, 0, 1), c.taken ? 1 : 0);
+    EXPECT_EQ(m_Bgm.ChannelKind(0), c.taken ? 1 : 0);
+    EXPECT_EQ(PeakOf(RenderFrames(kMixerRate), 0, kMixerRate) > 4000, c.taken);
+    const std::string refused = "bgm\\Rate.ogg : a rate of " + std::to_string(c.rate) +
+                                " Hz, outside 100 to 200000 Hz\n" + Utf8(u8"Ogg bgm\\Rate.ogg Load 読み込めません\n");
+    EXPECT_EQ(ReadTextFile(m_Folder / "Report_Game.txt"), c.taken ? "" : refused);
+    m_Bgm.Stop();
+  }
+}
+
 TEST_F(BgmTest, AnEmptyOggNameLeavesThePlayingPieceAlone) {
   ASSERT_EQ(Start(), 1);
   cVox vox;

@@ -45,6 +45,21 @@ std::vector<std::pair<std::uint64_t, std::uint32_t>> Heard() {
   return g_Heard;
 }
 
+int NoteOns() {
+  int count = 0;
+  for (const auto& heard : Heard()) count += (heard.second & 0xF0) == 0x90 && (heard.second >> 16) != 0;
+  return count;
+}
+
+bool IsEnd(const MidiCallback& message) { return (message.event & 0xFFFFFF) == 0x002FFF; }
+
+// Waits up to five seconds for pred.
+template <class Pred>
+bool WaitFor(Pred pred) {
+  for (int i = 0; i < 5000 && !pred(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return pred();
+}
+
 class MidiPlayerTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -55,6 +70,7 @@ class MidiPlayerTest : public testing::Test {
   }
   void TearDown() override {
     SetMidiEventListenerForTests(nullptr);
+    SetMidiCallbackListenerForTests(nullptr);
     RestoreSoundFontSearch();
   }
   void Write(const char* name, const std::vector<std::uint8_t>& bytes) {
@@ -191,6 +207,125 @@ TEST_F(MidiPlayerTest, WithoutLoopingThePieceStopsAndRewindsAndPauseSilencesItsN
   player.Play(0);  // from the start
   RenderFrames(1024);
   EXPECT_EQ(Heard().size(), 2u);
+}
+
+// Each callback as the stream posts it: whether its buffer still counted as
+// queued, and the buffer.
+std::mutex g_PostedMutex;
+struct Posted {
+  MIDIHDR* header;
+  bool queued, end;
+};
+std::vector<Posted> g_Posted;
+void NotePosted(MidiCallbackMoment moment, const MidiCallback& message) {
+  if (moment != MidiCallbackMoment::Posted) return;
+  std::lock_guard lock(g_PostedMutex);
+  g_Posted.push_back({message.header, (message.header->dwFlags.load() & MHDR_INQUEUE) != 0, IsEnd(message)});
+}
+std::vector<Posted> PostedSoFar() {
+  std::lock_guard lock(g_PostedMutex);
+  return g_Posted;
+}
+
+// A buffer's last record carries its callback, at which the player refills
+// the buffer: the buffer has left the queue by then, so every refill is made
+// and each buffer follows the one before without a gap. A piece of five
+// buffers: 9000 records a tick apart (5 samples), then the end.
+TEST_F(MidiPlayerTest, ABufferLeavesTheQueueBeforeItsLastCallbackAndIsRefilledThere) {
+  g_Posted.clear();
+  SetMidiCallbackListenerForTests(NotePosted);
+  SmfTrack t;
+  t.Tempo(0, 50000);
+  for (int i = 0; i < 8999; ++i) t.Delta(1).Raw({0xB0, 1, static_cast<std::uint8_t>(i % 128)});
+  t.End(1);
+  Write("buffers.mid", MakeSmf(0, 441, {t}));
+  cMidiPlayer player("buffers.mid");
+  ASSERT_TRUE(player.IsReady());
+  player.Play(0);
+  int refills = 0;
+  std::size_t seen = 0;
+  for (int done = 0; done < 2 * kMixerRate && player.State() == 1; done += 256) {
+    RenderFrames(256);
+    const auto posted = PostedSoFar();
+    for (; seen < posted.size(); ++seen) {
+      // The first three buffers' callbacks refill them with the last three;
+      // the fourth's finds the piece all queued.
+      if (seen >= 3) continue;
+      MIDIHDR* header = posted[seen].header;
+      EXPECT_TRUE(WaitFor([&] { return (header->dwFlags.load() & MHDR_INQUEUE) != 0; })) << "buffer " << seen;
+      ++refills;
+    }
+  }
+  EXPECT_TRUE(WaitFor([&] { return player.State() == 0; }));  // stopped at the end
+  const auto posted = PostedSoFar();
+  ASSERT_EQ(posted.size(), 5u);
+  EXPECT_TRUE(posted.back().end);
+  int stillQueued = 0;
+  for (const Posted& p : posted) stillQueued += p.queued;
+  EXPECT_EQ(stillQueued, 0);
+  EXPECT_EQ(refills, 3);
+  const auto heard = Heard();
+  ASSERT_EQ(heard.size(), 8999u);
+  int late = 0;
+  for (std::size_t i = 0; i < heard.size(); ++i) late += heard[i].first - heard[0].first != 5 * i;
+  EXPECT_EQ(late, 0);
+}
+
+// A looping piece stopped just as its end callback is taken stays stopped,
+// in either order. Taken, then stopped: the end arrives at a stopped piece
+// and does not start it again. Stopped, then taken: the stop drops the end
+// callback (the player's thread is held at the callback before it).
+std::atomic<cMidiPlayer*> g_pStopAtEnd{nullptr};
+std::atomic<int> g_nEndsTaken{0};
+std::atomic<bool> g_bHoldFirst{false}, g_bHeld{false}, g_bGo{false};
+void StopOrHold(MidiCallbackMoment moment, const MidiCallback& message) {
+  if (moment != MidiCallbackMoment::Taken) return;
+  if (IsEnd(message)) {
+    ++g_nEndsTaken;
+    if (cMidiPlayer* player = g_pStopAtEnd.exchange(nullptr)) player->Stop(0);
+  } else if (g_bHoldFirst.exchange(false)) {
+    g_bHeld = true;
+    WaitFor([] { return g_bGo.load(); });
+  }
+}
+
+TEST_F(MidiPlayerTest, ALoopingPieceStoppedAsItsEndIsTakenStaysStopped) {
+  SmfTrack t;
+  t.NoteOn(0, 0, 60, 100);
+  for (int i = 0; i < 1999; ++i) t.Delta(0).Raw({0xB0, 1, 0});  // fills the first buffer
+  t.NoteOff(48, 0, 60).End(0);                                   // the second: 0.25 s later
+  Write("stop.mid", MakeSmf(0, 96, {t}));
+  SetMidiCallbackListenerForTests(StopOrHold);
+  for (const bool takenFirst : {true, false}) {
+    SCOPED_TRACE(takenFirst ? "taken, then stopped" : "stopped, then taken");
+    {
+      std::lock_guard lock(g_HeardMutex);
+      g_Heard.clear();
+    }
+    g_nEndsTaken = 0;
+    g_bHeld = false;
+    g_bGo = false;
+    cMidiPlayer player("stop.mid");
+    ASSERT_TRUE(player.IsReady());
+    g_pStopAtEnd = takenFirst ? &player : nullptr;
+    g_bHoldFirst = !takenFirst;
+    player.Play(1);
+    RenderFrames(kMixerRate / 2);  // both callbacks are posted
+    if (takenFirst) {
+      EXPECT_TRUE(WaitFor([] { return g_pStopAtEnd.load() == nullptr; }));
+    } else {
+      EXPECT_TRUE(WaitFor([] { return g_bHeld.load(); }));
+      player.Stop(0);
+      g_bGo = true;
+    }
+    for (int i = 0; i < 20; ++i) {
+      RenderFrames(kMixerRate / 20);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(player.State(), 0);
+    EXPECT_EQ(NoteOns(), 1);  // never started again
+    EXPECT_EQ(g_nEndsTaken, takenFirst ? 1 : 0);
+  }
 }
 
 TEST_F(MidiPlayerTest, PlayersComeAndGoWhileTheMixerRendersAndCallbacksArrive) {

@@ -169,6 +169,42 @@ TEST_F(SoundEffectsTest, AWaveWhoseRiffSizeRunsPastTheFilePlaysUnlessItsDataIsCu
   EXPECT_EQ(ReadTextFile(m_Folder / "Report_Game.txt"), Utf8(u8"cut.wav読み込み失敗！\n"));
 }
 
+// A wave plays at the rates the mixer converts, 100 to 200000 a second, and
+// at no other whatever its size: an empty one of rate 0 made a sound whose
+// first play divided by its rate. Each is loaded as start-up loads the sound
+// table and played as the game asks for a sound.
+TEST_F(SoundEffectsTest, AWaveAtEachRateBoundPlaysAndOnePastItIsRefusedEvenEmpty) {
+  ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
+  const struct {
+    std::uint32_t rate;
+    int frames;
+    bool taken;
+  } cases[] = {
+      {0, 0, false},          {0, 100, false},          {99, 0, false},         {99, 100, false},
+      {100, 0, true},         {100, 100, true},         {200000, 0, true},      {200000, 4000, true},
+      {200001, 0, false},     {200001, 4000, false},    {0xFFFFFFFF, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.frames) + " frames");
+    fs::resize_file(m_Folder / "Report_Game.txt", 0);
+    auto bytes = platform::MakeWaveFile(std::vector<std::int16_t>(static_cast<std::size_t>(c.frames), 8000), 22050, 1);
+    for (int i = 0; i < 4; ++i) bytes[24 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c.rate >> (8 * i));
+    WriteTextFile(m_Folder / "rate.wav", std::string(bytes.begin(), bytes.end()));
+    g_vSoundDef = {{"rate.wav", 1, 0, 1}};
+    g_vSound.resize(1);
+    EXPECT_EQ(DS_LoadSounds(&g_vSound, &g_vSoundDef, 0), 1);
+    EXPECT_EQ(!g_vSound[0].lpBuffers.empty(), c.taken);
+    DS_Play(&g_vSound[0], 0);
+    const int peak = PeakOf(RenderFrames(64), 0, 64);
+    if (c.taken && c.frames > 0)
+      EXPECT_NEAR(peak, 8000, 8000 * 0.02);
+    else
+      EXPECT_EQ(peak, 0);
+    EXPECT_EQ(ReadTextFile(m_Folder / "Report_Game.txt"), c.taken ? "" : Utf8(u8"rate.wav生成失敗！\n"));
+    g_vSound.clear();  // the sound stops with its buffers
+  }
+}
+
 TEST_F(SoundEffectsTest, CursorSoundPlaysOncePerAskedAxis) {
   ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
   g_vSoundDef = {{"beep.wav", 4, 0, 1}};

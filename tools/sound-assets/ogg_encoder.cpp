@@ -13,7 +13,8 @@ void Append(std::vector<std::uint8_t>& out, const ogg_page& page) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<float>& samples, int rate, int channels) {
+std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<float>& samples, int rate, int channels,
+                                          std::uint32_t declaredRate) {
   std::vector<std::uint8_t> out;
   vorbis_info info;
   vorbis_info_init(&info);
@@ -32,6 +33,13 @@ std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<float>& samples, int
 
   ogg_packet header, commentHeader, codeHeader;
   vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+  // The identification header holds the rate at bytes 12 to 15; the page's
+  // checksum is computed after.
+  std::vector<unsigned char> identification(header.packet, header.packet + header.bytes);
+  if (declaredRate != 0 && identification.size() >= 16) {
+    for (int i = 0; i < 4; ++i) identification[12 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(declaredRate >> (8 * i));
+    header.packet = identification.data();
+  }
   ogg_stream_packetin(&stream, &header);
   ogg_stream_packetin(&stream, &commentHeader);
   ogg_stream_packetin(&stream, &codeHeader);

@@ -7,5 +7,7 @@
 
 // Encodes interleaved float samples (-1..1) of channels channels at rate
 // samples per second, at a fixed quality. Empty when the encoder refuses
-// the format.
-std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<float>& samples, int rate, int channels);
+// the format. A declared rate other than 0 is written into the stream's
+// header in place of rate (a file that claims a rate it was not made at).
+std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<float>& samples, int rate, int channels,
+                                          std::uint32_t declaredRate = 0);

@@ -271,33 +271,39 @@ TEST_F(MidiPlayerTest, ABufferLeavesTheQueueBeforeItsLastCallbackAndIsRefilledTh
   EXPECT_EQ(late, 0);
 }
 
-// A looping piece stopped just as its end callback is taken stays stopped,
-// in either order. Taken, then stopped: the end arrives at a stopped piece
-// and does not start it again. Stopped, then taken: the stop drops the end
-// callback (the player's thread is held at the callback before it).
+// A looping piece stopped (or paused) just as its end callback is taken
+// stays so, in either order. Taken, then stopped: the end arrives at a piece
+// that no longer plays and does not start it again. Stopped, then taken: the
+// stop drops the end callback (the player's thread is held at the callback
+// before it).
 std::atomic<cMidiPlayer*> g_pStopAtEnd{nullptr};
-std::atomic<int> g_nEndsTaken{0};
+std::atomic<int> g_nStopFlag{0}, g_nEndsTaken{0};
 std::atomic<bool> g_bHoldFirst{false}, g_bHeld{false}, g_bGo{false};
 void StopOrHold(MidiCallbackMoment moment, const MidiCallback& message) {
   if (moment != MidiCallbackMoment::Taken) return;
   if (IsEnd(message)) {
     ++g_nEndsTaken;
-    if (cMidiPlayer* player = g_pStopAtEnd.exchange(nullptr)) player->Stop(0);
+    if (cMidiPlayer* player = g_pStopAtEnd.exchange(nullptr)) player->Stop(g_nStopFlag);
   } else if (g_bHoldFirst.exchange(false)) {
     g_bHeld = true;
     WaitFor([] { return g_bGo.load(); });
   }
 }
 
-TEST_F(MidiPlayerTest, ALoopingPieceStoppedAsItsEndIsTakenStaysStopped) {
+TEST_F(MidiPlayerTest, ALoopingPieceStoppedOrPausedAsItsEndIsTakenStaysSo) {
   SmfTrack t;
   t.NoteOn(0, 0, 60, 100);
   for (int i = 0; i < 1999; ++i) t.Delta(0).Raw({0xB0, 1, 0});  // fills the first buffer
   t.NoteOff(48, 0, 60).End(0);                                   // the second: 0.25 s later
   Write("stop.mid", MakeSmf(0, 96, {t}));
   SetMidiCallbackListenerForTests(StopOrHold);
-  for (const bool takenFirst : {true, false}) {
-    SCOPED_TRACE(takenFirst ? "taken, then stopped" : "stopped, then taken");
+  const struct {
+    const char* name;
+    bool takenFirst;
+    int flag;  // of the Stop
+  } cases[] = {{"taken, then stopped", true, 0}, {"taken, then paused", true, 1}, {"stopped, then taken", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     {
       std::lock_guard lock(g_HeardMutex);
       g_Heard.clear();
@@ -307,11 +313,12 @@ TEST_F(MidiPlayerTest, ALoopingPieceStoppedAsItsEndIsTakenStaysStopped) {
     g_bGo = false;
     cMidiPlayer player("stop.mid");
     ASSERT_TRUE(player.IsReady());
-    g_pStopAtEnd = takenFirst ? &player : nullptr;
-    g_bHoldFirst = !takenFirst;
+    g_nStopFlag = c.flag;
+    g_pStopAtEnd = c.takenFirst ? &player : nullptr;
+    g_bHoldFirst = !c.takenFirst;
     player.Play(1);
     RenderFrames(kMixerRate / 2);  // both callbacks are posted
-    if (takenFirst) {
+    if (c.takenFirst) {
       EXPECT_TRUE(WaitFor([] { return g_pStopAtEnd.load() == nullptr; }));
     } else {
       EXPECT_TRUE(WaitFor([] { return g_bHeld.load(); }));
@@ -322,9 +329,9 @@ TEST_F(MidiPlayerTest, ALoopingPieceStoppedAsItsEndIsTakenStaysStopped) {
       RenderFrames(kMixerRate / 20);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(player.State(), 0);
+    EXPECT_EQ(player.State(), c.flag == 0 ? 0 : 2);
     EXPECT_EQ(NoteOns(), 1);  // never started again
-    EXPECT_EQ(g_nEndsTaken, takenFirst ? 1 : 0);
+    EXPECT_EQ(g_nEndsTaken, c.takenFirst ? 1 : 0);
   }
 }
 

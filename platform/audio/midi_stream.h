@@ -10,8 +10,9 @@
 // record's event word, to the stream's callback queue as it plays. A queued
 // buffer carries MHDR_INQUEUE (an atomic flag) until its last record has
 // played; it leaves the queue before that record's callback is posted, so
-// the callback may refill it. Pausing and stopping silence the sounding notes; stopping also
-// drops the queued buffers and the callbacks not yet delivered, and rewinds.
+// the callback may refill it. Pausing and stopping silence the sounding
+// notes; stopping also drops the queued buffers and the callbacks not yet
+// delivered, and rewinds.
 //
 // The soundfont: $PLAYER_SOUNDFONT, then the General MIDI soundfonts that
 // Debian installs. With none, midiStreamOpen fails with MIDIERR_NODEVICE.

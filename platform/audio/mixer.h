@@ -94,7 +94,7 @@ Mixer& TheMixer();
 
 // The rates of the samples the mixer takes, from a wave or an Ogg piece:
 // below them a declared rate makes each frame hundreds of mixer frames
-// (at 1 Hz, 44100), above them real sound does not go.
+// (at 1 Hz, 44100); no real sound lies above them.
 constexpr int kLowestPcmRate = 100;
 constexpr int kHighestPcmRate = 200000;
 constexpr bool PcmRateTaken(std::int64_t rate) { return rate >= kLowestPcmRate && rate <= kHighestPcmRate; }

@@ -59,7 +59,8 @@ struct OggStream {
     if (open) ov_clear(&vf);
   }
   // A rate the mixer does not take is named in refusal: the decoder takes
-  // any, and at 1 Hz each decoded frame became 44100 under the mixer's lock.
+  // any, and at 1 Hz each decoded frame would become 44100 under the
+  // mixer's lock.
   bool Open(std::string& refusal) {
     const ov_callbacks callbacks = {MemoryFile::Read, MemoryFile::Seek, nullptr, MemoryFile::Tell};
     if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) return false;

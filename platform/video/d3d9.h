@@ -217,7 +217,6 @@ class Direct3DSurface9 : public RefCounted {
   // is locked.
   const OpaqueRows* OpaqueTexels() const { return m_bLocked ? nullptr : &m_OpaqueRows; }
   const D3DSURFACE_DESC& Desc() const { return m_Desc; }
-  bool IsLocked() const { return m_bLocked; }
   bool IsRenderTarget() const { return m_Desc.Usage & D3DUSAGE_RENDERTARGET; }
 
  private:
@@ -254,7 +253,6 @@ class Direct3DVertexBuffer9 : public RefCounted {
   HRESULT Lock(UINT offset, UINT size, void** data, std::uint32_t flags);
   HRESULT Unlock();
   const std::vector<std::uint8_t>& Bytes() const { return m_Bytes; }
-  std::uint32_t Fvf() const { return m_nFvf; }
 
  private:
   friend class Direct3DDevice9;

@@ -195,9 +195,7 @@ class DirectDrawSurface7 : public RefCounted {
   // For the other parts of the stand-in (blits, text, presentation).
   PixelBuffer& Pixels() { return m_Pixels; }
   const PixelBuffer& Pixels() const { return m_Pixels; }
-  bool IsLocked() const { return m_bLocked; }
   bool InSystemMemory() const { return m_bSystemMemory; }
-  bool IsPrimary() const { return m_bPrimary; }
   const DDCOLORKEY* SourceColorKey() const { return m_bHasKey ? &m_Key : nullptr; }
   DirectDrawPalette* Palette() const { return m_pPalette; }
   DirectDrawClipper* Clipper() const { return m_pClipper; }

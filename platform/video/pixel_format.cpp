@@ -42,18 +42,6 @@ ChannelMasks MasksOf(PixelFormat format) {
   return {};
 }
 
-const char* PixelFormatName(PixelFormat format) {
-  switch (format) {
-    case PixelFormat::Index8: return "Index8";
-    case PixelFormat::RGB565: return "RGB565";
-    case PixelFormat::XRGB1555: return "XRGB1555";
-    case PixelFormat::ARGB1555: return "ARGB1555";
-    case PixelFormat::XRGB8888: return "XRGB8888";
-    case PixelFormat::ARGB8888: return "ARGB8888";
-  }
-  return "?";
-}
-
 std::uint32_t ToArgb(PixelFormat format, std::uint32_t raw, const PALETTEENTRY* palette256) {
   switch (format) {
     case PixelFormat::Index8: {

@@ -28,7 +28,6 @@ struct PALETTEENTRY {
 int BytesPerPixel(PixelFormat format);
 int BitsPerPixel(PixelFormat format);
 ChannelMasks MasksOf(PixelFormat format);  // all zero for Index8
-const char* PixelFormatName(PixelFormat format);
 
 // A stored pixel value as ARGB; an Index8 pixel reads its palette entry
 // (opaque black without a palette).

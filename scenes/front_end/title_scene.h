@@ -36,7 +36,6 @@ class cTitleScene : public cFrontEndScene {
   // The title picture, the menu and the colour cycle.
   void DrawBackground();
 
-  int MenuX() const { return m_nMenuX; }
 
   int m_nItemCount = 1;
   std::array<int, cSystemData::kTitleItems> m_anItem{};  // eTitleItem of each row

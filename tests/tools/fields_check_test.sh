@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# scripts/check-test-only-fields on the program, which must pass; and on a
+# small tree planted with each kind of name it lists (a global read only by
+# tests, a function only tests call, a field only tests write, a field set
+# and never read or read only to set it, a copy that is no read, a static
+# nothing uses, a virtual method nobody calls), each of which must be
+# named, beside names used as play uses them (in a template too), which
+# must not be.
+# usage: fields_check_test.sh BUILD
+set -u
+source_root=$(cd "$(dirname "$0")/../.." && pwd)
+check=$source_root/scripts/check-test-only-fields
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+failures=0
+
+if ! python3 "$check" "$source_root" "$1" >"$work/out.txt" 2>&1; then
+  echo "FAILED: the program has names that play does not use:"; grep -v "to mend" "$work/out.txt"
+  failures=$((failures + 1))
+fi
+
+tree=$work/tree
+mkdir -p "$tree/app" "$tree/tests"
+cat >"$tree/app/plant.h" <<'EOF'
+struct cPlant {
+  int m_nReadOnlyTests = 0;
+  int nTestWritten = 0;
+  int nCopied = 0;
+  bool bGuard = false;
+  int nUsed = 0;
+  int nTemplateRead = 0;
+  virtual ~cPlant() = default;
+  virtual void Hook() {}
+  int Live() const { return nUsed; }
+};
+extern int g_nReadOnlyByTests;
+int OnlyTestsCall();
+EOF
+cat >"$tree/app/plant.cpp" <<'EOF'
+#include "app/plant.h"
+int g_nReadOnlyByTests = 0;
+namespace {
+int s_nNeither;
+template <class T> int ReadIt(const T& t) { return t.nTemplateRead; }
+}  // namespace
+int OnlyTestsCall() { return 1; }
+void Play(cPlant& p, const cPlant& other) {
+  g_nReadOnlyByTests = 3;
+  p.m_nReadOnlyTests = 1;
+  if (p.nTestWritten) p.nUsed = p.Live() + 1;
+  p.nCopied = other.nCopied;
+  if (!p.bGuard) p.bGuard = true;
+  p.nTemplateRead = 2;
+  p.nUsed += ReadIt(p);
+}
+int main() {
+  cPlant p, q;
+  Play(p, q);
+  return p.Live();
+}
+EOF
+cat >"$tree/tests/plant_test.cpp" <<'EOF'
+#include "app/plant.h"
+int Check(cPlant& p) { p.nTestWritten = 2; return g_nReadOnlyByTests + OnlyTestsCall() + p.m_nReadOnlyTests; }
+EOF
+mkdir -p "$work/build"
+printf '[{"directory": "%s", "file": "%s", "command": "c++ -I%s -std=c++20 -o CMakeFiles/app.dir/app/plant.cpp.o -c %s"}]\n' \
+  "$work/build" "$tree/app/plant.cpp" "$tree" "$tree/app/plant.cpp" >"$work/build/compile_commands.json"
+python3 "$check" "$tree" "$work/build" >"$work/out.txt" 2>&1
+
+printf '%-32s %s\n' "planted" "named as"
+for expected in "variable g_nReadOnlyByTests: set and read only by tests" \
+                "function OnlyTestsCall: called only by tests" \
+                "field cPlant::nTestWritten: read by the program and written only by tests" \
+                "field cPlant::m_nReadOnlyTests: set and read only by tests" \
+                "field cPlant::bGuard: set and never read" \
+                "field cPlant::nCopied: neither set nor read" \
+                "variable s_nNeither: neither set nor read" \
+                "method cPlant::Hook: never called"; do
+  if grep -qF "$expected" "$work/out.txt"; then
+    printf '%-32s %s\n' "${expected%%: *}" "${expected#*: }"
+  else
+    echo "FAILED: not named: $expected"; failures=$((failures + 1))
+  fi
+done
+for used in "cPlant::nUsed:" "cPlant::Live:" "cPlant::nTemplateRead:" " Play:" " ReadIt:"; do
+  if grep -qF "$used" "$work/out.txt"; then
+    echo "FAILED: named though play uses it: $used"; grep -F "$used" "$work/out.txt"; failures=$((failures + 1))
+  fi
+done
+
+[ $failures -eq 0 ] && echo "fields_check_test: all passed"
+exit $((failures > 0))

@@ -13,17 +13,23 @@ int g_nFpsLast = 0;
 
 bool g_bLimiterStarted = false;
 std::uint32_t g_nNextTick = 0;
+// The step that set the next tick: a tick still to come lies at most this
+// far ahead of the clock.
+std::uint32_t g_nTickStepMs = 0;
 // The part of a millisecond, in 1/fps ms, that the ticks so far fell short
 // of 1000 / fps each.
 unsigned g_nTickRemainder = 0;
 
 int g_nStepCounter = 0;
 
-// Milliseconds from now to the next allowed tick; zero or less once passed.
-// Taken as a signed difference so that a tick beyond the wrap of the clock
-// is still in the future.
-std::int32_t MsUntilNextTick(std::uint32_t now) {
-  return static_cast<std::int32_t>(g_nNextTick - now);
+// Milliseconds from now to the next allowed tick, 0 once it is due. The
+// difference wraps, so a tick beyond the clock's wrap is still ahead; one
+// further ahead than the step that set it has passed, however long ago (a
+// signed difference would read 2^31 ms or more without a frame, as while the
+// window is out of focus, as weeks still to wait).
+std::uint32_t MsUntilNextTick(std::uint32_t now) {
+  const std::uint32_t ahead = g_nNextTick - now;
+  return ahead <= g_nTickStepMs ? ahead : 0;
 }
 
 // The whole milliseconds of the next step: 1000 / fps, one more whenever the
@@ -72,6 +78,7 @@ bool WaitFrame(unsigned fps) {
   if (fps == 0) return true;
   if (MsUntilNextTick(now) > 0) return false;
   const std::uint32_t step = NextStepMs(fps);
+  g_nTickStepMs = step;
   // A caller that comes late by less than a step keeps the rhythm of the
   // ticks, so that late wake-ups do not slow the rate; one a whole step late
   // or more (a long frame) counts from now: that time is not made up.
@@ -83,8 +90,8 @@ void WaitForNextFrame(unsigned fps) {
   while (!WaitFrame(fps)) {
     // Sleep to a millisecond before the tick, then a millisecond at a time:
     // a sleep may end late, never early.
-    const std::int32_t left = MsUntilNextTick(platform::timeGetTime());
-    platform::Sleep(left > 2 ? static_cast<std::uint32_t>(left - 1) : 1);
+    const std::uint32_t left = MsUntilNextTick(platform::timeGetTime());
+    platform::Sleep(left > 2 ? left - 1 : 1);
   }
 }
 
@@ -112,6 +119,7 @@ void ResetTimers() {
   g_nFpsLast = 0;
   g_bLimiterStarted = false;
   g_nNextTick = 0;
+  g_nTickStepMs = 0;
   g_nTickRemainder = 0;
   g_nStepCounter = 0;
 }

@@ -1,9 +1,11 @@
 // Frame timing over the platform's millisecond clock.
 //
 // All times are unsigned 32-bit milliseconds and every difference is taken
-// with wrap-around, so the clock passing 2^32 costs at most one frame. The
-// state is process-wide and belongs to the thread that runs the frame loop
-// (the game thread, or a pause loop while the game thread waits for it).
+// with wrap-around, so the clock passing 2^32 costs at most one frame, and
+// so does any time without frames (the limiter waits only for a tick at most
+// one step ahead). The state is process-wide and belongs to the thread that
+// runs the frame loop (the game thread, or a pause loop while the game thread
+// waits for it).
 //
 // Decisions: docs/decisions.md, "Clock and frame timers".
 #pragma once

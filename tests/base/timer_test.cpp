@@ -69,6 +69,43 @@ TEST_F(TimerTest, TheClockWrappingPastTwoToThe32CostsNoFrame) {
   EXPECT_EQ(previous, 0xFFFFFFF0u + 50u);  // wrapped: 0x22
 }
 
+// A long time without frames (the game runs none while the window is out
+// of focus) leaves the next tick far behind the clock: the next frame starts
+// at once, however long the gap, and the rhythm goes on from it. A tick is
+// waited for only while it lies at most its step (16 ms here) ahead: a gap of
+// 0 leaves it exactly that far ahead, one of 2^32 - 1 ms one further.
+TEST_F(TimerTest, AFrameAfterAnyGapStartsWhenItsTickIsDue) {
+  constexpr std::uint32_t kFirst = 1000;
+  constexpr std::uint32_t kTwoTo31 = 0x80000000u;
+  struct Case {
+    std::uint32_t gapMs;
+    std::uint32_t startsAfterMs;  // from the frame before the gap
+  };
+  const Case cases[] = {{0, 16},
+                        {5, 16},
+                        {15, 16},
+                        {16, 16},
+                        {40, 40},
+                        {kTwoTo31 - 16, kTwoTo31 - 16},
+                        {kTwoTo31 + 16, kTwoTo31 + 16},
+                        {kTwoTo31 + 17, kTwoTo31 + 17},
+                        {kTwoTo31 + 100, kTwoTo31 + 100},
+                        {3 * (kTwoTo31 / 2), 3 * (kTwoTo31 / 2)},
+                        {0xFFFFFFFFu, 0xFFFFFFFFu}};
+  for (const Case& c : cases) {
+    ResetTimers();
+    m_Clock.Set(kFirst);
+    WaitForNextFrame(60);
+    ASSERT_EQ(StartTimer(), kFirst);
+    m_Clock.Advance(c.gapMs);
+    WaitForNextFrame(60);
+    const std::uint32_t start = StartTimer();
+    EXPECT_EQ(start - kFirst, c.startsAfterMs) << c.gapMs;
+    WaitForNextFrame(60);
+    EXPECT_EQ(StartTimer() - start, 17u) << c.gapMs << ": the frame after it";
+  }
+}
+
 TEST_F(TimerTest, CountFpsGivesTheFramesOfThePreviousSecond) {
   for (int frame = 0; frame < 100; ++frame) {  // the first second: 100 calls 10 ms apart
     EXPECT_EQ(CountFps(), 0);

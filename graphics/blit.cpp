@@ -30,8 +30,23 @@ std::uint32_t TransparentClearColour(const DDSURFACEDATA* lpDst) {
   return g_nBpp == 16 ? state.wTexKey16 : state.dwTexKey;
 }
 
+// The offsets [first, end) of a run of count pixels from origin that lie
+// inside [0, size), in 64 bits: a rectangle from data may lie anywhere in int
+// and be far larger than the surface.
+struct Span {
+  std::int64_t first, end;
+};
+
+Span Meeting(std::int64_t origin, std::int64_t count, std::int64_t size) {
+  return {std::max<std::int64_t>(0, -origin), std::min(count, size - origin)};
+}
+
+Span Both(Span a, Span b) { return {std::max(a.first, b.first), std::min(a.end, b.end)}; }
+
 // The Direct3D copy on locked surfaces, used when a texture lives in system
-// memory (the device cannot draw from or into it).
+// memory (the device cannot draw from or into it). It walks only the rows and
+// columns that meet the destination, so its cost is bounded by the
+// destination's size whatever the rectangle's.
 void SoftwareCopy(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int sw,
                   int sh, int dwFlags) {
   if (w <= 0 || h <= 0 || (g_nBpp != 16 && g_nBpp != 32)) return;
@@ -42,34 +57,35 @@ void SoftwareCopy(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDAT
   const std::uint32_t key = g_nBpp == 16 ? g_lpD3DState->wTexKey16 : g_lpD3DState->dwTexKey;
   const bool keyed = dwFlags == 1;
   const bool toScreen16 = g_nBpp == 16 && DDIsFullScreenBackBuffer(lpDst);
-  auto put = [&](int dx, int dy, int cx, int cy) {
-    const std::uint32_t pixel = source.GetPixel(cx, cy);
+  // Every position given lies inside its surface, so it fits in int.
+  auto put = [&](std::int64_t dx, std::int64_t dy, std::int64_t cx, std::int64_t cy) {
+    const std::uint32_t pixel = source.GetPixel(static_cast<int>(cx), static_cast<int>(cy));
     if (keyed && pixel == key) return;
-    destination.SetPixel(dx, dy, toScreen16 ? SurfaceToScreen16(pixel, g_cfSurface, g_cfScreen) : pixel);
+    destination.SetPixel(static_cast<int>(dx), static_cast<int>(dy),
+                         toScreen16 ? SurfaceToScreen16(pixel, g_cfSurface, g_cfScreen) : pixel);
   };
-  const auto inDestination = [&](int px, int py) { return px >= 0 && py >= 0 && px < lpDst->nWidth && py < lpDst->nHeight; };
-  const auto inSource = [&](int px, int py) { return px >= 0 && py >= 0 && px < lpSrc->nWidth && py < lpSrc->nHeight; };
   if (sw == w && sh == h) {
-    for (int r = 0; r < h; ++r)
-      for (int k = 0; k < w; ++k)
-        if (inDestination(x + k, y + r) && inSource(sx + k, sy + r)) put(x + k, y + r, sx + k, sy + r);
+    const Span rows = Both(Meeting(y, h, lpDst->nHeight), Meeting(sy, h, lpSrc->nHeight));
+    const Span columns = Both(Meeting(x, w, lpDst->nWidth), Meeting(sx, w, lpSrc->nWidth));
+    for (std::int64_t r = rows.first; r < rows.end; ++r)
+      for (std::int64_t k = columns.first; k < columns.end; ++k) put(x + k, y + r, sx + k, sy + r);
     return;
   }
   const float fx = static_cast<float>(sw) / static_cast<float>(w);
   const float fy = static_cast<float>(sh) / static_cast<float>(h);
-  for (int r = 0; r < h; ++r) {
-    const int sr = static_cast<int>(static_cast<float>(r) * fy);
-    if (y + r < 0 || y + r >= lpDst->nHeight || sy + sr < 0 || sy + sr >= lpSrc->nHeight) continue;
-    for (int k = 0; k < w; ++k) {
-      if (x + k < 0 || x + k >= lpDst->nWidth) continue;
-      int c = static_cast<int>(static_cast<float>(k) * fx);
+  const Span rows = Meeting(y, h, lpDst->nHeight), columns = Meeting(x, w, lpDst->nWidth);
+  for (std::int64_t r = rows.first; r < rows.end; ++r) {
+    const std::int64_t sr = static_cast<std::int64_t>(static_cast<float>(r) * fy);
+    if (sy + sr < 0 || sy + sr >= lpSrc->nHeight) continue;
+    for (std::int64_t k = columns.first; k < columns.end; ++k) {
+      std::int64_t c = static_cast<std::int64_t>(static_cast<float>(k) * fx);
       if (sw >= 0) {
         if (c < 0 || c >= sw) continue;
       } else {
         if (c <= sw || c > 0) continue;
         c -= 1;
       }
-      if (!inSource(sx + c, sy + sr)) continue;
+      if (sx + c < 0 || sx + c >= lpSrc->nWidth) continue;
       put(x + k, y + r, sx + c, sy + sr);
     }
   }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <deque>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "graphics/surface_effects.h"
 #include "graphics/surface_lock.h"
 #include "support/graphics_device.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -85,15 +87,20 @@ const Picture kSource = {
     "CkBA",
 };
 
+const Picture kBlank = {"........", "........", "........", "........"};
+
 using DrawCall = std::function<void(DDSURFACEDATA* dst, DDSURFACEDATA* src)>;
 
 struct BlitCase {
   const char* name;
   DrawCall draw;
   Picture expected;
-  // The Direct3D copy of a system-memory texture where it differs from the
-  // quad (its own clipping and sampling); empty: the same.
+  // The Direct3D copy where a texture on either side is in system memory,
+  // where it differs from the quad (its own clipping and sampling); empty:
+  // the same.
   Picture expectedSoftware = {};
+  // DirectDraw's where it differs from Direct3D's quad; empty: the same.
+  Picture expectedDirectDraw = {};
 };
 
 const BlitCase kCases[] = {
@@ -118,6 +125,12 @@ const BlitCase kCases[] = {
     {"ShrunkToHalfTheWidthSamplesPixelCentres", [](auto d, auto s) { DDBltStretch(d, 0, 0, 2, 3, s, 0, 0, 4, 3, 0); },
      {"BC......", "Dk......", "kA......", "........"},
      {"Ak......", "kD......", "CB......", "........"}},
+    // Half the asked source lies past its right edge: the quad and the
+    // software copy draw the half inside at the asked scale, DirectDraw
+    // stretches it over the whole destination rectangle.
+    {"StretchedFromTheSourcesRightHalfAndPastIt", [](auto d, auto s) { DDBltStretch(d, 0, 0, 8, 3, s, 2, 0, 4, 3, 0); },
+     {"kkCC....", "DDkk....", "BBAA....", "........"}, {},
+     {"kkkkCCCC", "DDDDkkkk", "BBBBAAAA", "........"}},
     {"StretchedAcrossTheRightEdge", [](auto d, auto s) { DDBltStretch(d, 4, 0, 8, 3, s, 0, 0, 4, 3, 0); },
      {"....AABB", "....kkDD", "....CCkk", "........"}},
     {"MirroredCell", [](auto d, auto s) { DDBltStretch(d, 1, 0, 4, 3, s, 4, 0, -4, 3, 0); },
@@ -139,6 +152,35 @@ const BlitCase kCases[] = {
      {"DDDDDDDD", "DDDDDDDD", "DDDDDDDD", "DDDDDDDD"}},
     {"CircleOfRadiusTwo", [](auto d, auto s) { DDBltCircle(d, 4, 2, 9, 9, 2, 1, s, 2, 1, 0); },
      {"........", "...Bk...", "...DD...", "...kB..."}},
+    // Rectangles from data reach the ends of int and far past the surfaces;
+    // every draw below finishes at once whatever its size.
+    {"DestinationAtTheEndOfInt", [](auto d, auto s) { DDBlt(d, INT_MAX - 8, 0, 16, 3, s, 0, 0, 0); }, kBlank},
+    {"SourceAtTheEndOfInt", [](auto d, auto s) { DDBlt(d, 0, 0, 8, 3, s, INT_MAX - 4, 0, 0); }, kBlank},
+    {"SourceRowAtTheEndOfInt", [](auto d, auto s) { DDBlt(d, 0, -8, 4, 16, s, 0, INT_MAX - 4, 0); }, kBlank},
+    {"StretchedToTheEndOfInt",
+     [](auto d, auto s) { DDBltStretch(d, INT_MAX - 8, INT_MAX - 2, 16, 4, s, 0, 0, 4, 3, 0); }, kBlank},
+    {"StretchedFromTheEndOfInt", [](auto d, auto s) { DDBltStretch(d, 0, 0, 8, 3, s, INT_MAX - 4, 0, 16, 3, 0); },
+     kBlank},
+    {"StretchedFromTheLastRowOfInt", [](auto d, auto s) { DDBltStretch(d, 0, 0, 8, 4, s, 0, INT_MAX - 1, 4, 3, 0); },
+     kBlank},
+    {"MirroredFromTheStartOfInt", [](auto d, auto s) { DDBltStretch(d, 0, 0, 8, 3, s, INT_MIN + 2, 0, -16, 3, 0); },
+     kBlank},
+    {"IntMaxSquareFromTheStartOfInt",
+     [](auto d, auto s) { DDBlt(d, INT_MIN + 2, INT_MIN + 2, INT_MAX, INT_MAX, s, 0, 0, 0); }, kBlank},
+    // The quad raises the negative source start to 0 and so moves the
+    // rectangle's end out of the destination; the software copy keeps each
+    // destination column on its source column: only the last one meets both.
+    {"LastColumnOfAnIntMaxWideRectangle",
+     [](auto d, auto s) { DDBlt(d, -(INT_MAX - 1), 0, INT_MAX, 3, s, -(INT_MAX - 1), 0, 0); }, kBlank,
+     {"A.......", "k.......", "C.......", "........"}},
+    {"HugeRectangleClippedOnEverySide", [](auto d, auto s) { DDBlt(d, -1, -1, 20000, 20000, s, 0, 0, 0); },
+     {"DDk.....", "kBA.....", "........", "........"}},
+    // The quad clips the source to nothing (each source pixel covers five
+    // million columns and 21 rows); the software copy samples it.
+    {"StretchedTwentyMillionWide", [](auto d, auto s) { DDBltStretch(d, 0, 0, 20000000, 64, s, 0, 0, 4, 3, 0); },
+     kBlank, {"AAAAAAAA", "AAAAAAAA", "AAAAAAAA", "AAAAAAAA"}},
+    {"StretchedIntMaxSquare", [](auto d, auto s) { DDBltStretch(d, 0, 0, INT_MAX, INT_MAX, s, 0, 0, 4, 3, 0); },
+     kBlank, {"AAAAAAAA", "AAAAAAAA", "AAAAAAAA", "AAAAAAAA"}},
 };
 
 // Blitting needs the transparent colour to be palette colour 0's value.
@@ -146,29 +188,41 @@ void UsePaletteZeroAsTransparent() {
   if (!g_lpD3DState) g_dwTransmit = PalNumToRGB(0);
 }
 
-class BlitPictures : public testing::TestWithParam<std::tuple<GraphicsMode, BlitCase, bool>> {};
+// Where the surfaces live: in Direct3D mode a texture in system memory on
+// either side makes a blit the software copy.
+enum class Memory { Video, SystemMemorySource, SystemMemoryDestination };
+
+class BlitPictures : public testing::TestWithParam<std::tuple<GraphicsMode, BlitCase, Memory>> {};
 
 TEST_P(BlitPictures, DrawTheExpectedPicture) {
-  const auto& [mode, blit, systemMemory] = GetParam();
+  const auto& [mode, blit, memory] = GetParam();
   ScopedGraphicsDevice device(mode);
   ASSERT_TRUE(device.Started());
   UsePaletteZeroAsTransparent();
   Surfaces surfaces;
-  DDSURFACEDATA* destination = surfaces.Make({"........", "........", "........", "........"}, false);
-  DDSURFACEDATA* source = surfaces.Make(kSource, systemMemory);
+  DDSURFACEDATA* destination =
+      surfaces.Make({"........", "........", "........", "........"}, memory == Memory::SystemMemoryDestination);
+  DDSURFACEDATA* source = surfaces.Make(kSource, memory == Memory::SystemMemorySource);
+  const double begin = ThreadCpuSeconds();
   blit.draw(destination, source);
-  const Picture& expected =
-      systemMemory && mode.bDirect3D && !blit.expectedSoftware.empty() ? blit.expectedSoftware : blit.expected;
+  EXPECT_LT(ThreadCpuSeconds() - begin, 0.1) << "a draw costs what it draws, whatever the rectangle's size";
+  const bool software = memory != Memory::Video && mode.bDirect3D;
+  const Picture& expected = software && !blit.expectedSoftware.empty()             ? blit.expectedSoftware
+                            : !mode.bDirect3D && !blit.expectedDirectDraw.empty() ? blit.expectedDirectDraw
+                                                                                  : blit.expected;
   EXPECT_EQ(Show(Draw(destination, surfaces)), Show(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryMode, BlitPictures,
     testing::Combine(testing::ValuesIn(kGraphicsModes), testing::ValuesIn(kCases),
-                     testing::Values(false, true)),
+                     testing::Values(Memory::Video, Memory::SystemMemorySource, Memory::SystemMemoryDestination)),
     [](const auto& info) {
+      const Memory memory = std::get<2>(info.param);
       return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name +
-             (std::get<2>(info.param) ? "_SystemMemorySource" : "");
+             (memory == Memory::SystemMemorySource        ? "_SystemMemorySource"
+              : memory == Memory::SystemMemoryDestination ? "_SystemMemoryDestination"
+                                                          : "");
     });
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "graphics/surface.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -21,11 +24,12 @@ namespace {
 
 bool IsEmptyImage(const char* fileName) { return std::strcmp(fileName, "E") == 0; }
 
+// A side above 2^30 has no power of two in int: it stays as asked, and the
+// card's size check and the creation refuse it as any side too large.
 int NextPowerOfTwo(int side) {
-  if (side <= 0 || (side & (side - 1)) == 0) return side;
-  int highest = 1;
-  while (highest <= side / 2) highest <<= 1;
-  return highest * 2;
+  if (side <= 0) return side;
+  const std::uint32_t padded = std::bit_ceil(static_cast<std::uint32_t>(side));
+  return padded > INT_MAX ? side : static_cast<int>(padded);
 }
 
 void ReportTextureCreationFailed(HRESULT hr, const char* what) {

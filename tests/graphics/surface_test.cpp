@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
+#include "base/report.h"
 #include "graphics/surface_lock.h"
 #include "support/graphics_device.h"
+#include "support/temp_folder.h"
+#include "support/utf8.h"
 
 namespace {
 
@@ -60,24 +66,65 @@ TEST(SurfaceRecords, StartEmptyAndNamesAreCutToFit) {
   EXPECT_EQ(image.nHeight, 4);
 }
 
+// The card's rules as its caps give them. A side above 2^30 has no power of
+// two in int: it stays as asked, for the size check to refuse.
 TEST(TextureSize, PaddingFollowsTheCardsRules) {
-  ScopedGraphicsDevice device({"D3D32", 1, 32, 0, false});
-  ASSERT_TRUE(device.Started());
+  constexpr int kTwoTo30 = 1 << 30;
   const struct {
-    int pow2, square, width, height, expectedWidth, expectedHeight;
-  } cases[] = {{1, 0, 640, 480, 1024, 512}, {1, 0, 256, 960, 256, 1024}, {1, 1, 640, 480, 1024, 1024},
-               {1, 0, 0, 0, 0, 0},          {0, 0, 640, 480, 640, 480},    {1, 0, 1, 3, 1, 4}};
+    bool pow2, square;
+    int width, height, expectedWidth, expectedHeight;
+  } cases[] = {{true, false, 640, 480, 1024, 512},
+               {true, false, 256, 960, 256, 1024},
+               {true, true, 640, 480, 1024, 1024},
+               {true, false, 0, 0, 0, 0},
+               {false, false, 640, 480, 640, 480},
+               {true, false, 1, 3, 1, 4},
+               {true, false, kTwoTo30 - 1, kTwoTo30, kTwoTo30, kTwoTo30},
+               {true, false, kTwoTo30 + 1, 5, kTwoTo30 + 1, 8},
+               {true, false, 3, INT_MAX, 4, INT_MAX},
+               {true, true, kTwoTo30 + 1, 5, kTwoTo30 + 1, kTwoTo30 + 1}};
   for (const auto& c : cases) {
-    g_lpD3DState->bPow2 = c.pow2;
-    g_lpD3DState->bSquareOnly = c.square;
+    DisplayConfig config;
+    config.texturePow2 = c.pow2;
+    config.textureSquareOnly = c.square;
+    ScopedGraphicsDevice device({"D3D32", 1, 32, 0, false}, config);
+    ASSERT_TRUE(device.Started());
     int width = c.width, height = c.height;
     DDAdjustTextureSize(&width, &height);
     EXPECT_EQ(width, c.expectedWidth) << c.width << "x" << c.height;
     EXPECT_EQ(height, c.expectedHeight) << c.width << "x" << c.height;
   }
-  g_lpD3DState->Caps.MaxTextureWidth = 512;
+  DisplayConfig config;
+  config.maxTextureWidth = 512;
+  ScopedGraphicsDevice device({"D3D32", 1, 32, 0, false}, config);
+  ASSERT_TRUE(device.Started());
   EXPECT_EQ(DDCheckTextureSize(512, 512, 0), 1);
   EXPECT_EQ(DDCheckTextureSize(1024, 16, 0), 0);
+}
+
+// An empty surface with a side of 2^30 or 2^30 + 1 on a card that pads to
+// powers of two is refused with the card's size report, as any side above
+// the card's maximum, and leaves nothing behind.
+TEST(TextureSize, ASideBeyondEveryCardIsRefused) {
+  for (const int side : {1 << 30, (1 << 30) + 1}) {
+    SCOPED_TRACE(side);
+    TempFolder folder;
+    ScopedCurrentFolder current(folder.path());
+    ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+    DisplayConfig config;
+    config.texturePow2 = true;
+    ScopedGraphicsDevice device({"D3D32", 1, 32, 0, false}, config);
+    ASSERT_TRUE(device.Started());
+    const std::size_t textures = g_listTexture.size();
+    const std::string before = ReadTextFile("Report_Game.txt");
+    DDSURFACEDATA surface;
+    EXPECT_FALSE(DDCreateSurface(&surface, side, 3, 1, 0, 0, 0, 0));
+    EXPECT_EQ(ReadTextFile("Report_Game.txt").substr(before.size()),
+              Utf8(u8"このビデオカードでは横幅4096を超える画像はサポートされていません！\n"
+                   u8"上記の理由でテクスチャの描画が失敗する可能性があります。(空)\n"));
+    EXPECT_EQ(g_listTexture.size(), textures);
+    DDReleaseSurface(&surface);
+  }
 }
 
 // The empty rows of the image table, loaded in every mode.

@@ -174,15 +174,22 @@ TEST_F(StageCollisionTest, AViewThatScrollsByItselfHoldsTheHeroAndAWalkerPushedO
     double y;
     int result;
     double expectedY;
+    int hitTop, hitBottom;
   };
-  for (const Case& c : {Case{0, top + 470, 2, top + 480 - 32 - 1}, Case{1, top + 470, 0, top + 480 - 32 - 1},
-                        Case{0, top - 5, 0, top}, Case{0, top + 200, 0, top + 200}}) {
+  // The view holds the hero from 0 to 447 (its 32 rows end on row 479);
+  // each edge at its last place inside and one past it.
+  for (const Case& c : {Case{0, top + 470, 2, top + 480 - 32 - 1, 0, 1}, Case{1, top + 470, 0, top + 480 - 32 - 1, 0, 1},
+                        Case{0, top - 5, 0, top, 1, 0}, Case{0, top + 200, 0, top + 200, 0, 0},
+                        Case{0, top, 0, top, 0, 0}, Case{0, top - 1, 0, top, 1, 0},
+                        Case{0, top + 447, 0, top + 447, 0, 0}, Case{0, top + 448, 2, top + 447, 0, 1}}) {
     hero.m_bFlying = c.flying;
     hero.m_dY = c.y;
     hero.m_dBottom = c.y + 31;
     hero.ClearBlockContacts();
     EXPECT_EQ(Scene().KeepPlayerInViewY(hero), c.result) << c.flying << " " << c.y - top;
     EXPECT_DOUBLE_EQ(hero.m_dY, c.expectedY) << c.flying << " " << c.y - top;
+    EXPECT_EQ(hero.m_bHitTop, c.hitTop) << c.flying << " " << c.y - top;
+    EXPECT_EQ(hero.m_bHitBottom, c.hitBottom) << c.flying << " " << c.y - top;
   }
   hero.m_bFlying = 0;
   hero.m_dY = top + 200;
@@ -192,15 +199,18 @@ TEST_F(StageCollisionTest, AViewThatScrollsByItselfHoldsTheHeroAndAWalkerPushedO
   cScrollAxis& across = Scene().m_ScrollX;
   across.m_bAuto = 1;
   const double left = across.m_dPos;
-  for (const auto& [x, expectedX, contactLeft] :
-       {std::tuple{left - 3, left, 1}, std::tuple{left + 620, left + 640 - 32 - 1, 0}, std::tuple{left + 100, left + 100, 0}}) {
+  // From 0 to 607 likewise, each edge at its last place inside and one past.
+  for (const auto& [x, expectedX, contactLeft, contactRight] :
+       {std::tuple{left - 3, left, 1, 0}, std::tuple{left + 620, left + 640 - 32 - 1, 0, 1},
+        std::tuple{left + 100, left + 100, 0, 0}, std::tuple{left, left, 0, 0}, std::tuple{left - 1, left, 1, 0},
+        std::tuple{left + 607, left + 607, 0, 0}, std::tuple{left + 608, left + 607, 0, 1}}) {
     hero.m_dX = x;
     hero.m_dRight = x + 31;
     hero.ClearBlockContacts();
     Scene().KeepPlayerInViewX(hero);
     EXPECT_DOUBLE_EQ(hero.m_dX, expectedX) << x - left;
     EXPECT_EQ(hero.m_bHitLeft, contactLeft) << x - left;
-    EXPECT_EQ(hero.m_bHitRight, x - left == 620 ? 1 : 0) << x - left;
+    EXPECT_EQ(hero.m_bHitRight, contactRight) << x - left;
   }
   across.m_bAuto = 0;
 

@@ -138,9 +138,17 @@ TEST(EffectGeometry, StoredParametersAtTheEndsOfIntWrap) {
   EXPECT_TRUE(CardFlip(0, 0, 100, 100, INT_MAX, 0).bVisible);
   EXPECT_EQ(InterlaceBands(10, 0, 100, 8, 2, INT_MIN, 0, 0, false)[0].x, 10 + INT_MIN);
   EXPECT_EQ(InterlaceBands(10, 0, 100, 8, 2, INT_MIN, 0, 0, false).back().x, 10 + INT_MIN);
-  for (const double amplitude : {1e300, -1e300, std::nan("")}) {
-    for (const BandBlt& band : WaveBands(0, 0, 64, 64, 1, amplitude, 45, 16, 0, 0, false)) {
-      EXPECT_TRUE(band.x == 0 || band.x == INT_MAX || band.x == INT_MIN) << band.x;
-    }
+  // Bands at 135, 225, 315 and 405 degrees: the sine's sign alternates
+  // +, -, -, +, and a shift beyond int stops at the end on its side.
+  const struct {
+    double amplitude;
+    int x[4];
+  } waves[] = {{1e300, {INT_MAX, INT_MIN, INT_MIN, INT_MAX}},
+               {-1e300, {INT_MIN, INT_MAX, INT_MAX, INT_MIN}},
+               {std::nan(""), {0, 0, 0, 0}}};
+  for (const auto& wave : waves) {
+    const std::vector<BandBlt> bands = WaveBands(0, 0, 64, 64, 1, wave.amplitude, 45, 16, 0, 0, false);
+    ASSERT_EQ(bands.size(), 4u);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(bands[k].x, wave.x[k]) << wave.amplitude << " band " << k;
   }
 }

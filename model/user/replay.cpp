@@ -172,10 +172,9 @@ int cReplayLog::LoadReplay(const char* path, cEdStage& stage, cEdStage& start,
   // version takes no setting from the stage played before it.
   const std::uint32_t previousVersion = g_nFileVersion;
   g_nFileVersion = version;
-  cEdStage newStage = stage;
-  newStage.Reset();
-  cReplayLog newLog = *this;
-  cSaveData newProgress = progress;
+  cEdStage newStage;
+  cReplayLog newLog;
+  cSaveData newProgress;
   // Files before version 173 end with the log. The carried definitions of
   // the progress inherit from the palette of the stage just read, the stage
   // that the replay plays.
@@ -183,10 +182,21 @@ int cReplayLog::LoadReplay(const char* path, cEdStage& stage, cEdStage& start,
     const cPaletteScope palette(nullptr, &newStage);
     return newProgress.Load(f);
   };
-  const bool read = newStage.Load(f) && newLog.Load(f) && (version < 173 || readProgress());
+  const bool read = ReadWithinMemory(f, [&] {
+    newStage = stage;
+    newStage.Reset();
+    newLog = *this;
+    newProgress = progress;
+    return newStage.Load(f) && newLog.Load(f) && (version < 173 || readProgress());
+  });
   if (!read) {
     g_nFileVersion = previousVersion;
-    ReportErrorF("リプレイファイル %s が破損しています！\n%s", name, f.Error().c_str());
+    // A file that did not fit in memory is not damaged.
+    if (f.Error().starts_with(kNotEnoughMemory)) {
+      ReportErrorF("リプレイファイル %s の読み込みに失敗しました！\n%s", name, f.Error().c_str());
+    } else {
+      ReportErrorF("リプレイファイル %s が破損しています！\n%s", name, f.Error().c_str());
+    }
     return 0;
   }
   if (!newStage.HasHero()) {

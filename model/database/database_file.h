@@ -50,7 +50,6 @@ bool LoadDatabaseBytes(std::vector<T>& list, const std::vector<std::uint8_t>& by
                        std::string* error = nullptr) {
   cDataReader f(bytes);
   std::uint32_t version = 0;
-  std::vector<T> copy;
   // Like every other loader, a failed load leaves the file version as it was.
   const std::uint32_t previousVersion = g_nFileVersion;
   if (f.ReadU32(version)) {
@@ -58,17 +57,16 @@ bool LoadDatabaseBytes(std::vector<T>& list, const std::vector<std::uint8_t>& by
     bool loaded = false;
     try {
       loaded = ReadWithinMemory(f, [&] {
-        copy = list;
-        return ReadDatabaseList(f, copy);
+        std::vector<T> copy = list;
+        if (!ReadDatabaseList(f, copy)) return false;
+        list = std::move(copy);
+        return true;
       });
     } catch (...) {
       g_nFileVersion = previousVersion;
       throw;
     }
-    if (loaded) {
-      list = std::move(copy);
-      return true;
-    }
+    if (loaded) return true;
   }
   g_nFileVersion = previousVersion;
   if (error != nullptr) *error = f.Error();

@@ -377,12 +377,13 @@ bool cEdRecord::LoadBytes(const std::vector<std::uint8_t>& bytes, std::string* e
   }
   const std::uint32_t previousVersion = g_nFileVersion;
   g_nFileVersion = version;
-  std::unique_ptr<cEdRecord> copy;
   bool loaded = false;
   try {
     loaded = ReadWithinMemory(f, [&] {
-      copy = Clone();
-      return copy->Load(f);
+      const std::unique_ptr<cEdRecord> copy = Clone();
+      if (!copy->Load(f)) return false;
+      TakeFrom(std::move(*copy));
+      return true;
     });
   } catch (...) {
     g_nFileVersion = previousVersion;
@@ -391,10 +392,8 @@ bool cEdRecord::LoadBytes(const std::vector<std::uint8_t>& bytes, std::string* e
   if (!loaded) {
     g_nFileVersion = previousVersion;
     if (error != nullptr) *error = f.Error();
-    return false;
   }
-  TakeFrom(std::move(*copy));
-  return true;
+  return loaded;
 }
 
 const std::vector<std::uint8_t>* ReadDataFile(const char* path, std::size_t largestFile) {

@@ -230,7 +230,8 @@ constexpr char kNotEnoughMemory[] = "not enough memory to read it";
 
 // Runs read, which reads from f. A refused allocation fails f as damage
 // does (kNotEnoughMemory), so that the file's load fails and is reported
-// with its path.
+// with its path. What read reads into lives in its own scope and commits
+// only on success, so that it is freed before the failure is recorded.
 template <class Read>
 bool ReadWithinMemory(cDataReader& f, Read read) {
   try {

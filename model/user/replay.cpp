@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include "base/format.h"
 #include "base/paths.h"
@@ -172,22 +173,26 @@ int cReplayLog::LoadReplay(const char* path, cEdStage& stage, cEdStage& start,
   // version takes no setting from the stage played before it.
   const std::uint32_t previousVersion = g_nFileVersion;
   g_nFileVersion = version;
-  cEdStage newStage;
-  cReplayLog newLog;
-  cSaveData newProgress;
-  // Files before version 173 end with the log. The carried definitions of
-  // the progress inherit from the palette of the stage just read, the stage
-  // that the replay plays.
-  const auto readProgress = [&] {
-    const cPaletteScope palette(nullptr, &newStage);
-    return newProgress.Load(f);
-  };
+  std::optional<cEdStage> readStage;
+  std::optional<cReplayLog> readLog;
+  std::optional<cSaveData> readProgress;
   const bool read = ReadWithinMemory(f, [&] {
-    newStage = stage;
+    cEdStage newStage = stage;
     newStage.Reset();
-    newLog = *this;
-    newProgress = progress;
-    return newStage.Load(f) && newLog.Load(f) && (version < 173 || readProgress());
+    cReplayLog newLog = *this;
+    cSaveData newProgress = progress;
+    // Files before version 173 end with the log. The carried definitions of
+    // the progress inherit from the palette of the stage just read, the
+    // stage that the replay plays.
+    const auto loadProgress = [&] {
+      const cPaletteScope palette(nullptr, &newStage);
+      return newProgress.Load(f);
+    };
+    if (!newStage.Load(f) || !newLog.Load(f) || (version >= 173 && !loadProgress())) return false;
+    readStage.emplace(std::move(newStage));
+    readLog.emplace(std::move(newLog));
+    readProgress.emplace(std::move(newProgress));
+    return true;
   });
   if (!read) {
     g_nFileVersion = previousVersion;
@@ -199,19 +204,19 @@ int cReplayLog::LoadReplay(const char* path, cEdStage& stage, cEdStage& start,
     }
     return 0;
   }
-  if (!newStage.HasHero()) {
+  if (!readStage->HasHero()) {
     g_nFileVersion = previousVersion;
     ReportErrorF("リプレイファイル %s\n主人公が配置されていないのでプレイできません！", name);
     return 0;
   }
   cEdStage newStart = start;
-  newStart.CopyStartState(newStage);
+  newStart.CopyStartState(*readStage);
   newStart.ClearObjectLists();
 
-  stage = std::move(newStage);
+  stage = std::move(*readStage);
   start = std::move(newStart);
-  *this = std::move(newLog);
-  progress = std::move(newProgress);
+  *this = std::move(*readLog);
+  progress = std::move(*readProgress);
   return 1;
 }
 

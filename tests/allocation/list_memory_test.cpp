@@ -167,7 +167,9 @@ TEST_F(ListMemoryTest, ACountTakesMemoryOnlyForTheElementsRead) {
     const cOutcome outcome = c.load(c.bytes);
     const bool loads = *c.error == '\0';
     EXPECT_EQ(outcome.loaded, loads) << c.name << ": " << outcome.error;
-    if (!loads) EXPECT_NE(outcome.error.find(c.error), std::string::npos) << c.name << ": " << outcome.error;
+    if (!loads) {
+      EXPECT_NE(outcome.error.find(c.error), std::string::npos) << c.name << ": " << outcome.error;
+    }
     EXPECT_EQ(outcome.elements, c.elements) << c.name;
     EXPECT_LE(outcome.peak, c.peak) << c.name;
   }

@@ -230,6 +230,32 @@ TEST_F(StageTest, SaveWritesTheLayoutInTheCurrentVersion) {
   EXPECT_NE(found, bytes.end()) << "count 3, a 0 word, then the first placed block";
 }
 
+// A placed character takes its 0 word and at least a character's smallest
+// record (28 bytes): a count that the bytes after it can hold at that size
+// passes to the elements, one more is refused at the count.
+TEST_F(StageTest, APlacedListCountIsCheckedAtItsElementsSmallestSize) {
+  cEdStage stage = MakeTestStage();
+  std::vector<std::uint8_t> bytes = stage.SaveBytes();
+  std::vector<std::uint8_t> charaRecord = stage.m_vPlacedCharas[0].SaveBytes();
+  charaRecord.erase(charaRecord.begin(), charaRecord.begin() + 4);
+  std::vector<std::uint8_t> placed = {2, 0, 0, 0, 0, 0, 0, 0};
+  placed.insert(placed.end(), charaRecord.begin(), charaRecord.end());
+  const auto found = std::search(bytes.begin(), bytes.end(), placed.begin(), placed.end());
+  ASSERT_NE(found, bytes.end());
+  const std::size_t at = static_cast<std::size_t>(found - bytes.begin());
+  const std::size_t most = (bytes.size() - at - 4) / (4 + SmallestStoredBytes<cEdChara>());
+  for (const std::size_t count : {most, most + 1}) {
+    const auto word = static_cast<std::uint32_t>(count);
+    std::memcpy(bytes.data() + at, &word, 4);
+    cEdStage loaded;
+    std::string error;
+    EXPECT_FALSE(loaded.LoadBytes(bytes, &error)) << count;
+    const std::string refused =
+        "count " + std::to_string(count) + " larger than the rest of the file (at byte " + std::to_string(at + 4) + ")";
+    EXPECT_EQ(error == refused, count > most) << error;
+  }
+}
+
 TEST_F(StageTest, SaveLoadSaveGivesTheSameBytes) {
   cEdStage stage = MakeTestStage();
   const std::vector<std::uint8_t> first = stage.SaveBytes();

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <limits>
-#include <optional>
+#include <new>
 
 #include "base/format.h"
 #include "base/paths.h"
@@ -151,12 +151,12 @@ int cReplayLog::SaveReplay(const char* path, cEdStage& stage, cEdStage& start,
   return 1;
 }
 
-int cReplayLog::LoadReplay(const char* path, cEdStage& stage, cEdStage& start,
-                           cSaveData& progress) {
-  const char* name = path != nullptr ? path : "";
+namespace {
+
+int ReadReplay(cReplayLog& log, const char* name, cEdStage& stage, cEdStage& start, cSaveData& progress) {
   std::vector<std::uint8_t> bytes;
   std::string reason;
-  if (*name == '\0' || !platform::ReadProgramFile(name, platform::SizeBound{LargestFile()}, bytes, reason)) {
+  if (*name == '\0' || !platform::ReadProgramFile(name, platform::SizeBound{log.LargestFile()}, bytes, reason)) {
     ReportErrorF("リプレイファイル %s の読み込みに失敗しました！", name);
     return 0;
   }
@@ -173,51 +173,52 @@ int cReplayLog::LoadReplay(const char* path, cEdStage& stage, cEdStage& start,
   // version takes no setting from the stage played before it.
   const std::uint32_t previousVersion = g_nFileVersion;
   g_nFileVersion = version;
-  std::optional<cEdStage> readStage;
-  std::optional<cReplayLog> readLog;
-  std::optional<cSaveData> readProgress;
-  const bool read = ReadWithinMemory(f, [&] {
-    cEdStage newStage = stage;
-    newStage.Reset();
-    cReplayLog newLog = *this;
-    cSaveData newProgress = progress;
-    // Files before version 173 end with the log. The carried definitions of
-    // the progress inherit from the palette of the stage just read, the
-    // stage that the replay plays.
-    const auto loadProgress = [&] {
-      const cPaletteScope palette(nullptr, &newStage);
-      return newProgress.Load(f);
-    };
-    if (!newStage.Load(f) || !newLog.Load(f) || (version >= 173 && !loadProgress())) return false;
-    readStage.emplace(std::move(newStage));
-    readLog.emplace(std::move(newLog));
-    readProgress.emplace(std::move(newProgress));
-    return true;
-  });
+  cEdStage newStage = stage;
+  newStage.Reset();
+  cReplayLog newLog = log;
+  cSaveData newProgress = progress;
+  // Files before version 173 end with the log. The carried definitions of
+  // the progress inherit from the palette of the stage just read, the stage
+  // that the replay plays.
+  const auto readProgress = [&] {
+    const cPaletteScope palette(nullptr, &newStage);
+    return newProgress.Load(f);
+  };
+  const bool read = newStage.Load(f) && newLog.Load(f) && (version < 173 || readProgress());
   if (!read) {
     g_nFileVersion = previousVersion;
-    // A file that did not fit in memory is not damaged.
-    if (f.Error().starts_with(kNotEnoughMemory)) {
-      ReportErrorF("リプレイファイル %s の読み込みに失敗しました！\n%s", name, f.Error().c_str());
-    } else {
-      ReportErrorF("リプレイファイル %s が破損しています！\n%s", name, f.Error().c_str());
-    }
+    ReportErrorF("リプレイファイル %s が破損しています！\n%s", name, f.Error().c_str());
     return 0;
   }
-  if (!readStage->HasHero()) {
+  if (!newStage.HasHero()) {
     g_nFileVersion = previousVersion;
     ReportErrorF("リプレイファイル %s\n主人公が配置されていないのでプレイできません！", name);
     return 0;
   }
   cEdStage newStart = start;
-  newStart.CopyStartState(*readStage);
+  newStart.CopyStartState(newStage);
   newStart.ClearObjectLists();
 
-  stage = std::move(*readStage);
+  stage = std::move(newStage);
   start = std::move(newStart);
-  *this = std::move(*readLog);
-  progress = std::move(*readProgress);
+  log = std::move(newLog);
+  progress = std::move(newProgress);
   return 1;
+}
+
+}  // namespace
+
+int cReplayLog::LoadReplay(const char* path, cEdStage& stage, cEdStage& start, cSaveData& progress) {
+  const char* name = path != nullptr ? path : "";
+  const std::uint32_t previousVersion = g_nFileVersion;
+  try {
+    return ReadReplay(*this, name, stage, start, progress);
+  } catch (const std::bad_alloc&) {
+    // What was read is freed by now; a file that did not fit is not damaged.
+    g_nFileVersion = previousVersion;
+    ReportErrorF("リプレイファイル %s の読み込みに失敗しました！\n%s", name, kNotEnoughMemory);
+    return 0;
+  }
 }
 
 std::string ReplayExtension() {

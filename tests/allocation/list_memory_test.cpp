@@ -19,7 +19,11 @@
 #include "model/definitions/condition.h"
 #include "model/record/record.h"
 #include "model/stage/common_palette.h"
+#include "model/user/replay.h"
+#include "model/user/save_data.h"
 #include "platform/files.h"
+#include "support/scoped_message_boxes.h"
+#include "support/stage_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -217,6 +221,7 @@ class RefusedAllocationTest : public ListMemoryTest {
 
   TempFolder m_Folder;
   ScopedCurrentFolder m_Current{m_Folder.path()};
+  ScopedMessageBoxes m_Boxes;
 };
 
 // The common palette, read at start-up: a character with a flow of 300
@@ -271,6 +276,31 @@ TEST_F(RefusedAllocationTest, AFileWhoseBytesDoNotFitFailsWithItsPath) {
   reader.join();
   EXPECT_EQ(result, 0);
   EXPECT_NE(Report().find("big.dat : not enough memory to read it"), std::string::npos) << Report();
+}
+
+// A replay that does not fit says that it could not be read, not that it is
+// damaged, and changes nothing.
+TEST_F(RefusedAllocationTest, AReplayThatDoesNotFitSaysItCouldNotBeRead) {
+  std::filesystem::create_directories(m_Folder / "user_data" / "rpl4");
+  cEdStage played = MakeTestStage();
+  cReplayLog log;
+  cSaveData progress;
+  constexpr char kPath[] = "user_data\\rpl4\\play.rpl4_566";
+  ASSERT_EQ(log.SaveReplay(kPath, played, played, progress), 1);
+
+  cReplayLog loaded;
+  cEdStage stage, start;
+  cSaveData loadedProgress;
+  const auto [within, past] =
+      LoadWithinAndPastItsMemory([&] { return loaded.LoadReplay(kPath, stage, start, loadedProgress); });
+  EXPECT_EQ(within, 1);
+  EXPECT_EQ(past, 0);
+  const auto shown = m_Boxes.Shown();
+  ASSERT_FALSE(shown.empty());
+  const std::string& text = shown.back().text;
+  EXPECT_NE(text.find("の読み込みに失敗しました！"), std::string::npos) << text;
+  EXPECT_NE(text.find("not enough memory to read it"), std::string::npos) << text;
+  EXPECT_EQ(stage.m_vPlacedCharas.size(), played.m_vPlacedCharas.size());
 }
 
 }  // namespace

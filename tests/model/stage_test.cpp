@@ -315,13 +315,12 @@ TEST_F(StageTest, PaletteEntriesInheritFromThePaletteBeingRead) {
 }
 
 // A character list whose count is as large as its bytes allow at the
-// smallest character (28 bytes) but whose first record is damaged costs the
-// palette's reader no more than the placed list's reader, which reserves the
-// count: the palette's entries are made as they are read. Measured by what
-// each leaves allocated in the stage it stopped reading into.
-TEST_F(StageTest, APaletteListCostsNoMoreThanAPlacedListOfTheSameBytes) {
+// smallest placed character (32 bytes) but whose first record is damaged
+// leaves no room for its count in the stage it stopped reading into, in the
+// palette as in the placed list: their entries are made as they are read.
+TEST_F(StageTest, ACharacterListHoldsNoRoomForACountItCouldNotRead) {
   constexpr std::uint32_t kCount = 2000;
-  std::vector<std::uint8_t> list(4 + kCount * 28, 0xFF);
+  std::vector<std::uint8_t> list(4 + kCount * 32, 0xFF);
   std::memcpy(list.data(), &kCount, 4);
   const auto heldAfterLoading = [](const std::vector<std::uint8_t>& bytes) {
     cDataReader f(bytes);
@@ -332,6 +331,7 @@ TEST_F(StageTest, APaletteListCostsNoMoreThanAPlacedListOfTheSameBytes) {
     auto stage = std::make_unique<cEdStage>();
     const std::int64_t before = HeapBytesInUse();
     EXPECT_FALSE(stage->Load(f));
+    EXPECT_NE(f.Error().find("field count 4294967295"), std::string::npos) << f.Error();
     const std::int64_t held = HeapBytesInUse() - before;
     g_nFileVersion = previous;
     return held;
@@ -339,10 +339,10 @@ TEST_F(StageTest, APaletteListCostsNoMoreThanAPlacedListOfTheSameBytes) {
   stage_bytes::Options palette, placed;
   palette.paletteCharaList = list;
   placed.placedCharaList = list;
-  const std::int64_t paletteCost = heldAfterLoading(stage_bytes::StageFile(DATA_VERSION, palette));
-  const std::int64_t placedCost = heldAfterLoading(stage_bytes::StageFile(DATA_VERSION, placed));
-  EXPECT_GE(placedCost, std::int64_t{kCount} * static_cast<std::int64_t>(sizeof(cEdChara)));
-  EXPECT_LE(paletteCost, placedCost);
+  // The damaged entry, with the room for one more.
+  const auto fewEntries = std::int64_t{4} * static_cast<std::int64_t>(sizeof(cEdChara));
+  EXPECT_LE(heldAfterLoading(stage_bytes::StageFile(DATA_VERSION, palette)), fewEntries);
+  EXPECT_LE(heldAfterLoading(stage_bytes::StageFile(DATA_VERSION, placed)), fewEntries);
 }
 
 TEST_F(StageTest, PlacedEntriesInheritFromTheCommonPalette) {

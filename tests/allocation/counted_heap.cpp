@@ -16,9 +16,8 @@ std::atomic<std::size_t> g_nPeak{0};
 std::atomic<std::size_t> g_nLimit{std::numeric_limits<std::size_t>::max()};
 
 void* Allocate(std::size_t size, std::size_t alignment) {
-  const std::size_t inUse = g_nInUse.load(std::memory_order_relaxed);
   const std::size_t limit = g_nLimit.load(std::memory_order_relaxed);
-  if (size > limit || inUse > limit - size) return nullptr;
+  if (size > limit) return nullptr;
   if (size == 0) size = 1;
   void* p = nullptr;
   if (alignment <= alignof(std::max_align_t)) {
@@ -27,7 +26,14 @@ void* Allocate(std::size_t size, std::size_t alignment) {
     p = nullptr;
   }
   if (p == nullptr) return nullptr;
-  const std::size_t now = g_nInUse.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
+  // The budget counts what the allocator gave, as the use does.
+  const std::size_t bytes = malloc_usable_size(p);
+  const std::size_t inUse = g_nInUse.load(std::memory_order_relaxed);
+  if (bytes > limit || inUse > limit - bytes) {
+    std::free(p);
+    return nullptr;
+  }
+  const std::size_t now = g_nInUse.fetch_add(bytes, std::memory_order_relaxed) + bytes;
   std::size_t peak = g_nPeak.load(std::memory_order_relaxed);
   while (now > peak && !g_nPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
   }

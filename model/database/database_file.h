@@ -29,10 +29,10 @@ bool ReadDatabaseList(cDataReader& f, std::vector<T>& list) {
     return f.Fail("count " + std::to_string(count) + " larger than the " + std::to_string(kLargestDatabaseList) +
                   " entries a database list may have");
   }
-  // Elements the list already had are loaded over; new ones start as defaults.
+  // Elements the list already had are loaded over; new ones start as
+  // defaults. The list grows as they are read, as every list does.
   const std::size_t kept = list.size() < count ? list.size() : count;
   list.resize(kept);
-  list.reserve(count);
   for (T& element : list) {
     if (!element.Load(f)) return false;
   }
@@ -50,22 +50,23 @@ bool LoadDatabaseBytes(std::vector<T>& list, const std::vector<std::uint8_t>& by
                        std::string* error = nullptr) {
   cDataReader f(bytes);
   std::uint32_t version = 0;
-  std::vector<T> copy = list;
   // Like every other loader, a failed load leaves the file version as it was.
   const std::uint32_t previousVersion = g_nFileVersion;
   if (f.ReadU32(version)) {
     g_nFileVersion = version;
     bool loaded = false;
     try {
-      loaded = ReadDatabaseList(f, copy);
+      loaded = ReadWithinMemory(f, [&] {
+        std::vector<T> copy = list;
+        if (!ReadDatabaseList(f, copy)) return false;
+        list = std::move(copy);
+        return true;
+      });
     } catch (...) {
       g_nFileVersion = previousVersion;
       throw;
     }
-    if (loaded) {
-      list = std::move(copy);
-      return true;
-    }
+    if (loaded) return true;
   }
   g_nFileVersion = previousVersion;
   if (error != nullptr) *error = f.Error();

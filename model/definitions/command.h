@@ -90,6 +90,10 @@ class cEdCommand : public cEdRecordOf<cEdCommand> {
   void Reset();
   void DeclareFields(int nVersion) override;
   bool Load(cDataReader& f) override;
+  // Load reads the move's and the shot's flags, the flow list and the
+  // parameter list after the record in every version.
+  static constexpr int kValueBytesAlwaysStored = 8;
+  static constexpr int kListsAlwaysStored = 2;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
   // The codes of the parameters: a status operation's operation and

@@ -111,6 +111,8 @@ class cEdKeyCondition : public cEdRecordOf<cEdKeyCondition> {
   void Reset();
   void DeclareFields(int nVersion) override;
   bool Load(cDataReader& f) override;
+  // Load reads the key states' list after the record in every version.
+  static constexpr int kListsAlwaysStored = 1;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
 

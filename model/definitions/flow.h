@@ -47,6 +47,8 @@ class cEdFlow : public cEdRecordOf<cEdFlow> {
 
   void DeclareFields(int nVersion) override;
   bool Load(cDataReader& f) override;
+  // Load reads three lists after the record in every version.
+  static constexpr int kListsAlwaysStored = 3;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
   void Validate();

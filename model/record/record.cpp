@@ -199,7 +199,9 @@ class cDeclaredTables {
     cTables* const outer = t_pDeclaring;
     t_pDeclaring = &scratch;
     try {
-      record.DeclareFields(static_cast<int>(nVersion));
+      // A version past what an int holds is newer than every gate (each
+      // compares the version with a constant), as the newest versions are.
+      record.DeclareFields(static_cast<int>(std::min<std::uint32_t>(nVersion, INT32_MAX)));
     } catch (...) {
       t_pDeclaring = outer;
       --t_nTablesInUse;
@@ -375,10 +377,14 @@ bool cEdRecord::LoadBytes(const std::vector<std::uint8_t>& bytes, std::string* e
   }
   const std::uint32_t previousVersion = g_nFileVersion;
   g_nFileVersion = version;
-  std::unique_ptr<cEdRecord> copy = Clone();
   bool loaded = false;
   try {
-    loaded = copy->Load(f);
+    loaded = ReadWithinMemory(f, [&] {
+      const std::unique_ptr<cEdRecord> copy = Clone();
+      if (!copy->Load(f)) return false;
+      TakeFrom(std::move(*copy));
+      return true;
+    });
   } catch (...) {
     g_nFileVersion = previousVersion;
     throw;
@@ -386,16 +392,19 @@ bool cEdRecord::LoadBytes(const std::vector<std::uint8_t>& bytes, std::string* e
   if (!loaded) {
     g_nFileVersion = previousVersion;
     if (error != nullptr) *error = f.Error();
-    return false;
   }
-  TakeFrom(std::move(*copy));
-  return true;
+  return loaded;
 }
 
 const std::vector<std::uint8_t>* ReadDataFile(const char* path, std::size_t largestFile) {
   thread_local std::vector<std::uint8_t> t_Bytes;
   std::string reason;
-  return platform::ReadProgramFile(path, platform::SizeBound{largestFile}, t_Bytes, reason) ? &t_Bytes : nullptr;
+  try {
+    return platform::ReadProgramFile(path, platform::SizeBound{largestFile}, t_Bytes, reason) ? &t_Bytes : nullptr;
+  } catch (const std::bad_alloc&) {
+    ReportLoadFailure(path, kNotEnoughMemory);
+    return nullptr;
+  }
 }
 
 int cEdRecord::LoadFile(const char* path) {

@@ -37,6 +37,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -224,16 +225,34 @@ const std::vector<std::uint8_t>* ReadDataFile(const char* path, std::size_t larg
 // stays and no file is written that the player would refuse to read.
 int CheckWrittenSize(const char* path, std::size_t bytes, std::size_t largestFile);
 
+// The reason of a load that an allocation refused.
+constexpr char kNotEnoughMemory[] = "not enough memory to read it";
+
+// Runs read, which reads from f. A refused allocation fails f as damage
+// does (kNotEnoughMemory), so that the file's load fails and is reported
+// with its path. What read reads into lives in its own scope and commits
+// only on success, so that it is freed before the failure is recorded.
+template <class Read>
+bool ReadWithinMemory(cDataReader& f, Read read) {
+  try {
+    return read();
+  } catch (const std::bad_alloc&) {
+    return f.Fail(kNotEnoughMemory);
+  }
+}
+
 // Reads count elements into list, each starting as prototype (the last is
-// the prototype itself) and read by readElement. Elements are constructed as they are read, so that a damaged
-// count makes the reader build no more than the elements the file really
-// holds; the list is reserved once for the count, which the caller bounded
-// by the bytes left (ReadCount), so the reservation stays within a fixed
-// multiple of the file.
+// the prototype itself) and read by readElement. The list grows as its
+// elements are read and is never reserved by its count: the count, checked
+// against the bytes left, claims the same bytes as every list nested in its
+// first element, so reserving by it would take that memory once per level.
+// Grown, the list holds at most twice the elements read, and each of them
+// took bytes of the file of its own.
 template <class T, class ReadElement>
 bool LoadElements(std::vector<T>& list, std::uint32_t count, T prototype, ReadElement readElement) {
+  // Growing moves the elements read so far instead of copying them.
+  static_assert(std::is_nothrow_move_constructible_v<T>);
   list.clear();
-  list.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) {
     // The last element is the prototype itself, one copy less to allocate.
     if (i + 1 < count) {
@@ -264,7 +283,8 @@ constexpr std::size_t SmallestStoredBytes() {
 // returns (declared for the current version and set to the class's
 // defaults); an empty list makes none. The count is checked against the
 // bytes left at the element's smallest stored size, and elements are made
-// as they are read, so memory follows what the file holds, not its count.
+// as they are read (LoadElements), so memory follows what the file holds,
+// not its count.
 template <class T, class MakePrototype>
 bool LoadRecordList(cDataReader& f, std::vector<T>& list, MakePrototype makePrototype) {
   std::uint32_t count = 0;

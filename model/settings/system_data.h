@@ -78,6 +78,8 @@ class cEdFlagSet : public cEdRecordOf<cEdFlagSet> {
   }
   void DeclareFields(int nVersion) override;
   bool Load(cDataReader& f) override;
+  // Load reads the kinds' list after the record in every version.
+  static constexpr int kListsAlwaysStored = 1;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
 

@@ -13,12 +13,11 @@ namespace {
 
 // A placed element is preceded by a word that is written 0 and ignored.
 constexpr std::size_t kPlacedWordBytes = 4;
-constexpr std::size_t kMinRecordBytes = 8;
 
 template <class T>
 bool LoadPlacedList(cDataReader& f, std::vector<T>& list) {
   std::uint32_t count = 0;
-  if (!f.ReadCount(count, kPlacedWordBytes + kMinRecordBytes)) return false;
+  if (!f.ReadCount(count, kPlacedWordBytes + SmallestStoredBytes<T>())) return false;
   return LoadElements(list, count, T(), [&f](T& element) {
     return f.Read(nullptr, kPlacedWordBytes) && element.Load(f);
   });

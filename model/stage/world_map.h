@@ -83,6 +83,8 @@ class cEdMapPoint : public cEdRecordOf<cEdMapPoint> {
 
   void DeclareFields(int nVersion) override;
   bool Load(cDataReader& f) override;
+  // Load reads the event list after the record in every version.
+  static constexpr int kListsAlwaysStored = 1;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <limits>
+#include <new>
 
 #include "base/format.h"
 #include "base/paths.h"
@@ -150,12 +151,12 @@ int cReplayLog::SaveReplay(const char* path, cEdStage& stage, cEdStage& start,
   return 1;
 }
 
-int cReplayLog::LoadReplay(const char* path, cEdStage& stage, cEdStage& start,
-                           cSaveData& progress) {
-  const char* name = path != nullptr ? path : "";
+namespace {
+
+int ReadReplay(cReplayLog& log, const char* name, cEdStage& stage, cEdStage& start, cSaveData& progress) {
   std::vector<std::uint8_t> bytes;
   std::string reason;
-  if (*name == '\0' || !platform::ReadProgramFile(name, platform::SizeBound{LargestFile()}, bytes, reason)) {
+  if (*name == '\0' || !platform::ReadProgramFile(name, platform::SizeBound{log.LargestFile()}, bytes, reason)) {
     ReportErrorF("リプレイファイル %s の読み込みに失敗しました！", name);
     return 0;
   }
@@ -174,7 +175,7 @@ int cReplayLog::LoadReplay(const char* path, cEdStage& stage, cEdStage& start,
   g_nFileVersion = version;
   cEdStage newStage = stage;
   newStage.Reset();
-  cReplayLog newLog = *this;
+  cReplayLog newLog = log;
   cSaveData newProgress = progress;
   // Files before version 173 end with the log. The carried definitions of
   // the progress inherit from the palette of the stage just read, the stage
@@ -200,9 +201,24 @@ int cReplayLog::LoadReplay(const char* path, cEdStage& stage, cEdStage& start,
 
   stage = std::move(newStage);
   start = std::move(newStart);
-  *this = std::move(newLog);
+  log = std::move(newLog);
   progress = std::move(newProgress);
   return 1;
+}
+
+}  // namespace
+
+int cReplayLog::LoadReplay(const char* path, cEdStage& stage, cEdStage& start, cSaveData& progress) {
+  const char* name = path != nullptr ? path : "";
+  const std::uint32_t previousVersion = g_nFileVersion;
+  try {
+    return ReadReplay(*this, name, stage, start, progress);
+  } catch (const std::bad_alloc&) {
+    // What was read is freed by now; a file that did not fit is not damaged.
+    g_nFileVersion = previousVersion;
+    ReportErrorF("リプレイファイル %s の読み込みに失敗しました！\n%s", name, kNotEnoughMemory);
+    return 0;
+  }
 }
 
 std::string ReplayExtension() {

@@ -83,6 +83,8 @@ class cSavedPlayer : public cEdRecordOf<cSavedPlayer> {
 
   void DeclareFields(int nVersion) override;
   bool Load(cDataReader& f) override;
+  // Load reads the character record after its own in every version.
+  static constexpr std::size_t kValueBytesAlwaysStored = SmallestStoredBytes<cEdChara>();
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& v) override;
 };

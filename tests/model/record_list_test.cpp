@@ -7,7 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "model/database/anime.h"
+#include "model/database/chara_image.h"
+#include "model/database/chara_scr_effect.h"
+#include "model/database/effect.h"
+#include "model/database/media.h"
+#include "model/database/sword.h"
+#include "model/definitions/block.h"
+#include "model/definitions/chara.h"
+#include "model/definitions/command.h"
+#include "model/definitions/item.h"
 #include "model/record/record.h"
+#include "model/settings/system_data.h"
+#include "model/stage/stage_records.h"
+#include "model/stage/world_map.h"
+#include "model/user/save_data.h"
 
 namespace {
 
@@ -18,7 +32,9 @@ class cCounted : public cEdRecordOf<cCounted> {
  public:
   cCounted() { ++g_nElementsMade; }
   cCounted(const cCounted& other) : cEdRecordOf(other) { ++g_nElementsMade; }
+  cCounted(cCounted&&) noexcept = default;
   cCounted& operator=(const cCounted&) = default;
+  cCounted& operator=(cCounted&&) noexcept = default;
 };
 
 // An element that always stores a list of its own after its record.
@@ -29,7 +45,9 @@ class cCountedWithList : public cEdRecordOf<cCountedWithList> {
   cCountedWithList(const cCountedWithList& other) : cEdRecordOf(other), m_vInner(other.m_vInner) {
     ++g_nElementsMade;
   }
+  cCountedWithList(cCountedWithList&&) noexcept = default;
   cCountedWithList& operator=(const cCountedWithList&) = default;
+  cCountedWithList& operator=(cCountedWithList&&) noexcept = default;
   bool Load(cDataReader& f) override { return cEdRecord::Load(f) && LoadRecordList(f, m_vInner); }
   std::vector<cCounted> m_vInner;
 };
@@ -92,6 +110,48 @@ TEST_F(RecordListTest, ACountPastTheSmallestStoredSizeIsRefusedBeforeAnElementIs
   // 1000 elements of 12 bytes each are read whole.
   ASSERT_TRUE(owner.LoadBytes(OwnerFile(1000, std::vector<std::uint32_t>(3000, 0)), &error)) << error;
   EXPECT_EQ(owner.m_vList.size(), 1000u);
+}
+
+// The smallest stored size that each element class of a list declares is
+// the size of its smallest element: that many zero bytes (every count 0, no
+// move or shot) are one whole element, and a byte less is not. A class
+// declaring less lets a count claim more elements than the file holds; one
+// declaring more refuses files that hold them.
+template <class T>
+void ExpectSmallestElementIsDeclared(const char* name) {
+  std::vector<std::uint8_t> bytes(SmallestStoredBytes<T>(), 0);
+  {
+    cDataReader f(bytes);
+    T element;
+    EXPECT_TRUE(element.Load(f)) << name << ": " << f.Error();
+    EXPECT_TRUE(f.AtEnd()) << name << ": " << f.Remaining() << " bytes left";
+  }
+  bytes.pop_back();
+  cDataReader f(bytes);
+  T element;
+  EXPECT_FALSE(element.Load(f)) << name << " read whole from " << bytes.size() << " bytes";
+}
+
+template <class... T>
+struct ElementClasses {
+  static void ExpectEach(std::initializer_list<const char*> names) {
+    const char* const* name = names.begin();
+    (ExpectSmallestElementIsDeclared<T>(*name++), ...);
+  }
+};
+
+TEST_F(RecordListTest, EveryListElementDeclaresItsSmallestStoredSize) {
+  g_nFileVersion = DATA_VERSION;
+  ElementClasses<cEdCondition, cEdKeyCondition, cEdFlow, cEdCommand, cEdBlock, cEdChara, cEdItem>::ExpectEach(
+      {"condition", "key condition", "flow", "command", "block", "character", "item"});
+  ElementClasses<cEdAnimeFrame, cEdAnime, cEdAnimeSet, cEdBmpCharaExc, cEdEffectFrame, cEdEffect, cEdCharaEffect,
+                 cEdScrEffect, cEdPicture, cEdSound, cEdBgm, cEdSwordFrame, cEdSwordType>::
+      ExpectEach({"animation frame", "animation", "animation set", "character image", "effect frame", "effect",
+                  "character effect", "screen effect", "picture", "sound", "music", "sword frame", "sword type"});
+  ElementClasses<cEdBackground, cEdStageString, cEdMapChip, cEdMapEvent, cEdMapPoint, cEdStatusItem, cEdMenuItem,
+                 cEdFlagSet, cEdIniKey, cSavedPlayer, cStageBest, cSaveIntPair>::
+      ExpectEach({"background", "stage string", "map chip", "map event", "map point", "status item", "menu item",
+                  "flag set", "ini key", "saved player", "stage best", "saved pair"});
 }
 
 }  // namespace

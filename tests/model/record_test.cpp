@@ -235,10 +235,12 @@ Bytes VersionedBytes(std::uint32_t version, std::int32_t first) {
 TEST_F(RecordTest, EveryRecordOfAClassReadsIntoItsOwnMembersForTheFilesVersion) {
   // The tables of a class are declared once per version and then serve every
   // record of it: records of both versions in turn, and list elements.
+  // Versions past what an int holds are newer than every gate, as the newest.
   const struct {
     std::uint32_t version;
     std::int32_t first;
-  } cases[] = {{DATA_VERSION, 10}, {100, 20}, {DATA_VERSION, 30}, {100, 40}};
+  } cases[] = {{DATA_VERSION, 10}, {100, 20},         {DATA_VERSION, 30}, {100, 40},
+               {0x7FFFFFFF, 50},   {0x80000000, 60}, {0xFFFFFFFF, 70},   {100, 80}};
   for (const auto& c : cases) {
     cVersioned r;
     std::string error;

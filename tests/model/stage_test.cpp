@@ -230,6 +230,32 @@ TEST_F(StageTest, SaveWritesTheLayoutInTheCurrentVersion) {
   EXPECT_NE(found, bytes.end()) << "count 3, a 0 word, then the first placed block";
 }
 
+// A placed character takes its 0 word and at least a character's smallest
+// record (28 bytes): a count that the bytes after it can hold at that size
+// passes to the elements, one more is refused at the count.
+TEST_F(StageTest, APlacedListCountIsCheckedAtItsElementsSmallestSize) {
+  cEdStage stage = MakeTestStage();
+  std::vector<std::uint8_t> bytes = stage.SaveBytes();
+  std::vector<std::uint8_t> charaRecord = stage.m_vPlacedCharas[0].SaveBytes();
+  charaRecord.erase(charaRecord.begin(), charaRecord.begin() + 4);
+  std::vector<std::uint8_t> placed = {2, 0, 0, 0, 0, 0, 0, 0};
+  placed.insert(placed.end(), charaRecord.begin(), charaRecord.end());
+  const auto found = std::search(bytes.begin(), bytes.end(), placed.begin(), placed.end());
+  ASSERT_NE(found, bytes.end());
+  const std::size_t at = static_cast<std::size_t>(found - bytes.begin());
+  const std::size_t most = (bytes.size() - at - 4) / (4 + SmallestStoredBytes<cEdChara>());
+  for (const std::size_t count : {most, most + 1}) {
+    const auto word = static_cast<std::uint32_t>(count);
+    std::memcpy(bytes.data() + at, &word, 4);
+    cEdStage loaded;
+    std::string error;
+    EXPECT_FALSE(loaded.LoadBytes(bytes, &error)) << count;
+    const std::string refused =
+        "count " + std::to_string(count) + " larger than the rest of the file (at byte " + std::to_string(at + 4) + ")";
+    EXPECT_EQ(error == refused, count > most) << error;
+  }
+}
+
 TEST_F(StageTest, SaveLoadSaveGivesTheSameBytes) {
   cEdStage stage = MakeTestStage();
   const std::vector<std::uint8_t> first = stage.SaveBytes();
@@ -289,13 +315,12 @@ TEST_F(StageTest, PaletteEntriesInheritFromThePaletteBeingRead) {
 }
 
 // A character list whose count is as large as its bytes allow at the
-// smallest character (28 bytes) but whose first record is damaged costs the
-// palette's reader no more than the placed list's reader, which reserves the
-// count: the palette's entries are made as they are read. Measured by what
-// each leaves allocated in the stage it stopped reading into.
-TEST_F(StageTest, APaletteListCostsNoMoreThanAPlacedListOfTheSameBytes) {
+// smallest placed character (32 bytes) but whose first record is damaged
+// leaves no room for its count in the stage it stopped reading into, in the
+// palette as in the placed list: their entries are made as they are read.
+TEST_F(StageTest, ACharacterListHoldsNoRoomForACountItCouldNotRead) {
   constexpr std::uint32_t kCount = 2000;
-  std::vector<std::uint8_t> list(4 + kCount * 28, 0xFF);
+  std::vector<std::uint8_t> list(4 + kCount * 32, 0xFF);
   std::memcpy(list.data(), &kCount, 4);
   const auto heldAfterLoading = [](const std::vector<std::uint8_t>& bytes) {
     cDataReader f(bytes);
@@ -306,6 +331,7 @@ TEST_F(StageTest, APaletteListCostsNoMoreThanAPlacedListOfTheSameBytes) {
     auto stage = std::make_unique<cEdStage>();
     const std::int64_t before = HeapBytesInUse();
     EXPECT_FALSE(stage->Load(f));
+    EXPECT_NE(f.Error().find("field count 4294967295"), std::string::npos) << f.Error();
     const std::int64_t held = HeapBytesInUse() - before;
     g_nFileVersion = previous;
     return held;
@@ -313,10 +339,10 @@ TEST_F(StageTest, APaletteListCostsNoMoreThanAPlacedListOfTheSameBytes) {
   stage_bytes::Options palette, placed;
   palette.paletteCharaList = list;
   placed.placedCharaList = list;
-  const std::int64_t paletteCost = heldAfterLoading(stage_bytes::StageFile(DATA_VERSION, palette));
-  const std::int64_t placedCost = heldAfterLoading(stage_bytes::StageFile(DATA_VERSION, placed));
-  EXPECT_GE(placedCost, std::int64_t{kCount} * static_cast<std::int64_t>(sizeof(cEdChara)));
-  EXPECT_LE(paletteCost, placedCost);
+  // The damaged entry, with the room for one more.
+  const auto fewEntries = std::int64_t{4} * static_cast<std::int64_t>(sizeof(cEdChara));
+  EXPECT_LE(heldAfterLoading(stage_bytes::StageFile(DATA_VERSION, palette)), fewEntries);
+  EXPECT_LE(heldAfterLoading(stage_bytes::StageFile(DATA_VERSION, placed)), fewEntries);
 }
 
 TEST_F(StageTest, PlacedEntriesInheritFromTheCommonPalette) {

@@ -63,4 +63,26 @@ TEST_F(MessageBoxLayoutTest, EveryCharacterIsSixteenPixelsWhateverItsWidth) {
   }
 }
 
+// A text of 2^27 characters is as wide as 2^31 pixels: the box's place
+// wraps as 32-bit ints, as the menus' screen places do, instead of
+// overflowing.
+TEST_F(MessageBoxLayoutTest, TheLeftEdgeOfAVeryLongTextWraps) {
+  struct cCase {
+    int chars, cursor;
+    int left;
+  };
+  const cCase cases[] = {
+      {(1 << 27) - 1, 0, 320 - ((1 << 30) - 8)},      // the widest box that is an int
+      {(1 << 27) - 1, 1, 320 + (1 << 30)},            // one more with the cursor: wraps
+      {1 << 27, 0, 320 + (1 << 30)},
+      {(1 << 27) + 1, 0, 320 + (1 << 30) - 8},
+  };
+  for (const cCase& c : cases) {
+    g_SystemData.m_vTexts[0].assign(static_cast<std::size_t>(c.chars), 'a');
+    EXPECT_EQ(MessageBoxChars(0, 1, c.cursor), c.chars + c.cursor) << c.chars;
+    EXPECT_EQ(CenterMessageBoxX(320, 0, 1, c.cursor), c.left) << c.chars << " cursor " << c.cursor;
+  }
+  g_SystemData.m_vTexts[0].clear();
+}
+
 }  // namespace

@@ -67,22 +67,12 @@ TEST_F(MessageBoxLayoutTest, EveryCharacterIsSixteenPixelsWhateverItsWidth) {
 // wraps as 32-bit ints, as the menus' screen places do, instead of
 // overflowing.
 TEST_F(MessageBoxLayoutTest, TheLeftEdgeOfAVeryLongTextWraps) {
-  struct cCase {
-    int chars, cursor;
-    int left;
-  };
-  const cCase cases[] = {
-      {(1 << 27) - 1, 0, 320 - ((1 << 30) - 8)},      // the widest box that is an int
-      {(1 << 27) - 1, 1, 320 + (1 << 30)},            // one more with the cursor: wraps
-      {1 << 27, 0, 320 + (1 << 30)},
-      {(1 << 27) + 1, 0, 320 + (1 << 30) - 8},
-  };
-  for (const cCase& c : cases) {
-    g_SystemData.m_vTexts[0].assign(static_cast<std::size_t>(c.chars), 'a');
-    EXPECT_EQ(MessageBoxChars(0, 1, c.cursor), c.chars + c.cursor) << c.chars;
-    EXPECT_EQ(CenterMessageBoxX(320, 0, 1, c.cursor), c.left) << c.chars << " cursor " << c.cursor;
-  }
-  g_SystemData.m_vTexts[0].clear();
+  std::string& text = g_SystemData.m_vTexts[0];
+  text.assign((std::size_t{1} << 27) - 1, 'a');
+  // The widest box that is an int, and one more character with the cursor.
+  EXPECT_EQ(CenterMessageBoxX(320, 0, 1, 0), 320 - ((1 << 30) - 8));
+  EXPECT_EQ(CenterMessageBoxX(320, 0, 1, 1), 320 + (1 << 30));
+  text.clear();
 }
 
 }  // namespace

@@ -169,8 +169,11 @@ void Place(GtkWindow* window, int x, int y) {
   gtk_window_move(window, x, y);
 }
 
-// An edit keeps what its limiter accepts: an insertion is refused when its
-// result has no CP932 form or the limiter would not keep it.
+// An edit keeps what its limiter accepts: an insertion is refused with a
+// bell when its result has no CP932 form or the limiter puts another text
+// back; when the limiter keeps the start of it (an input method committed
+// more than fits), the edit shows what was kept, the caret after the
+// insertion or at the end.
 struct EditItem {
   int id;
   DialogRequest* request;
@@ -180,17 +183,31 @@ void OnInsertText(GtkEditable* editable, const gchar* text, gint length, gint* p
   const auto* item = static_cast<const EditItem*>(data);
   gchar* before = gtk_editable_get_chars(editable, 0, *position);
   gchar* after = gtk_editable_get_chars(editable, *position, -1);
-  const std::string candidate = std::string(before) + std::string(text, length < 0 ? std::strlen(text) : length) + after;
+  const std::string inserted(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
+  const std::string previous = std::string(before) + after;
+  const std::string candidate = std::string(before) + inserted + after;
   g_free(before);
   g_free(after);
   bool exact = false;
   const std::string cp932 = Utf8ToCp932(candidate, &exact);
   std::string kept = cp932;
   if (exact && item->request->onEditChange) item->request->onEditChange(item->id, kept);
-  if (!exact || kept != cp932) {
+  if (exact && kept == cp932) return;
+  g_signal_stop_emission_by_name(editable, "insert-text");
+  if (!exact || kept == Utf8ToCp932(previous) || !cp932.starts_with(kept)) {
     gtk_widget_error_bell(GTK_WIDGET(editable));
-    g_signal_stop_emission_by_name(editable, "insert-text");
+    return;
   }
+  const std::string shown = Cp932ToUtf8(kept);
+  const auto shownChars = static_cast<gint>(g_utf8_strlen(shown.c_str(), -1));
+  const auto insertedChars = static_cast<gint>(g_utf8_strlen(inserted.c_str(), static_cast<gssize>(inserted.size())));
+  const gint caret = std::min(*position + insertedChars, shownChars);
+  g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(OnInsertText), data);
+  gtk_editable_delete_text(editable, 0, -1);
+  gint at = 0;
+  gtk_editable_insert_text(editable, shown.c_str(), -1, &at);
+  g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(OnInsertText), data);
+  *position = caret;
 }
 
 void OnButtonClicked(GtkButton* button, gpointer dialog) {

@@ -74,18 +74,22 @@ void RotatePaletteGroups() {
 }  // namespace
 
 int PingPong(int* pValue, int* pFalling, int nStep, int nLow, int nHigh) {
-  const int before = *pValue;
+  // In 64 bits, and a step that would leave the range at either end turns
+  // the value there, so a stored step of any size or sign keeps it in range.
   if (*pFalling == 0) {
-    *pValue += nStep;
-    if (*pValue >= nHigh) {
-      *pValue = before;
+    const std::int64_t next = std::int64_t{*pValue} + nStep;
+    if (next >= nHigh || next < nLow) {
       *pFalling = 1;
+    } else {
+      *pValue = static_cast<int>(next);
     }
     return 0;
   }
-  *pValue -= nStep;
-  if (*pValue > nLow) return 0;
-  *pValue = before;
+  const std::int64_t next = std::int64_t{*pValue} - nStep;
+  if (next > nLow && next < nHigh) {
+    *pValue = static_cast<int>(next);
+    return 0;
+  }
   *pFalling = 0;
   return 1;
 }

@@ -11,7 +11,10 @@
 
 // value += step while rising, -= step while falling; the value turns one
 // step short of high and of low (it never takes them). Returns 1 when a
-// falling phase has just ended.
+// falling phase has just ended. The value is kept in range: the step is
+// taken in 64 bits, and one that would carry the value past either end
+// turns it there, so a negative step (a damaged System.dat) swings the
+// other way round instead of running without bound.
 int PingPong(int* pValue, int* pFalling, int nStep, int nLow, int nHigh);
 
 constexpr int COLOUR_CYCLE_COUNT = 10;

@@ -6,6 +6,7 @@
 
 #include "base/checked_access.h"
 #include "base/strings.h"
+#include "base/wrap_arithmetic.h"
 #include "game/draw/draw_target.h"
 #include "graphics/blit.h"
 #include "graphics/font.h"
@@ -49,12 +50,12 @@ void DrawResultPanel(DDSURFACEDATA* lpSD, int x, int y, const std::vector<int>& 
   if (lines == 0) return;
 
   Font& font = g_Font[1];
-  font.DrawBox(lpSD, x, y, (valueWidth + labelWidth + 3) * 16, lines * 16);
+  font.DrawBox(lpSD, x, y, WrapMul32(valueWidth + labelWidth + 3, 16), lines * 16);
   int lineY = y;
   for (int k = 0; k < cRankingSet::kKinds; ++k) {
     if (!shown[k]) continue;
     font.Printf(lpSD, x + 16, lineY, "%s", CheckedAt(g_SystemData.m_vTexts, kKindNameText + k).c_str());
-    const int valueX = x + 16 * labelWidth + 32;
+    const int valueX = WrapAdd32(x, WrapAdd32(WrapMul32(16, labelWidth), 32));
     if (k == RANKING_CLEAR_TIME) {
       std::string time;
       FormatPlayTime(time, values[k]);

@@ -2,7 +2,8 @@
 // kinds the stage and the play mode rank (running total, time left, clear
 // time, HP left, SP left), one line each with the kind's name and value in
 // a framed box of the text font, and a pointer at each kind whose total
-// entered its ranking table.
+// entered its ranking table. The widths measured from the kinds' names wrap
+// as 32-bit ints, as the menus' screen places do.
 #pragma once
 
 #include <vector>

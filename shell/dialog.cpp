@@ -49,13 +49,15 @@ int cEditControl::Measure(const std::string& text) const {
   return m_Desc.bDoubleByte ? CountChars(text.c_str()) : static_cast<int>(text.size());
 }
 
+int cEditControl::LineLimit() const { return m_Desc.nLimitB > 0 ? m_Desc.nLimitB : 1024; }
+
 std::string cEditControl::Cut(const std::string& text) const {
-  const int limit = m_Desc.nLimitB > 0 ? m_Desc.nLimitB : 1024;
-  std::string cut = CutToBytes(text, BufferBytes() - 1);
-  while (Measure(cut) > limit) {
-    const std::size_t last = cut.size() >= 2 && IsDoubleByteChar(cut.c_str() + cut.size() - 2) ? 2 : 1;
-    cut.erase(cut.size() - last);
-  }
+  // One byte at a time, measured again from the start each time: a byte
+  // that only looks like a lead byte from the end (the trail byte of the
+  // character before) is never taken for one, and the cut ends after the
+  // last whole character that fits.
+  std::string cut = text;
+  while (Measure(cut) > LineLimit()) cut.pop_back();
   return cut;
 }
 
@@ -81,13 +83,11 @@ void cEditControl::UpdateData() {
 }
 
 void cEditControl::OnChange(std::string& text) {
-  // The text as it would be read back, then within the line's length.
-  const std::string cut = Cut(text);
-  if (m_bAttaching) {
-    text = cut;
-  } else if (cut != text) {
-    text = m_strAccepted;
-  }
+  // The text as it is read back through the buffer: what an input method
+  // committed past it is dropped. A line still too long is cut while
+  // attaching, else the last accepted text stays.
+  text = CutToBytes(text, BufferBytes() - 1);
+  if (Measure(text) > LineLimit()) text = m_bAttaching ? Cut(text) : m_strAccepted;
   m_strAccepted = text;
 }
 

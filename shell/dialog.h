@@ -11,9 +11,12 @@
 // types: limit A is the size in bytes of the buffer the text is read back
 // through, the terminating zero included (with the double-byte flag the
 // buffer is 2A - 1), limit B the characters of the line (counted with
-// CountChars under the double-byte flag, else in bytes). A change that
-// makes the text longer puts back the last text accepted; the text a
-// binding starts with is cut to the limits instead.
+// CountChars under the double-byte flag, else in bytes). A change is read
+// back through that buffer, so what an input method commits past it is
+// dropped and the characters that fit stay; a line that still measures
+// more than B puts back the last text accepted, while the text a binding
+// starts with is cut to B instead (by whole characters, found from the
+// start of the text).
 //
 // The dialog is placed at its stored screen position, moved into the work
 // area; a position of -1000 leaves it where the system puts it.
@@ -62,7 +65,8 @@ class cEditControl : public cControl {
  private:
   int BufferBytes() const;
   int Measure(const std::string& text) const;
-  // text cut, by whole characters, to the limits.
+  int LineLimit() const;
+  // text cut, by whole characters, to the line limit B.
   std::string Cut(const std::string& text) const;
 
   EDITDESC m_Desc{};

@@ -4,14 +4,17 @@
 // pixels and frame counts. TruncToInt truncates toward zero like a C cast
 // where that is defined, and otherwise gives a fixed answer: NaN is 0, a
 // value beyond the int range (infinities included) is the nearest int limit.
-// The Wrap helpers compute 32-, 16- and 8-bit integer arithmetic that wraps
-// around as the stored widths do, without signed overflow. ClampInPlace
-// keeps a stored value of any width within a range of the game rules.
+// The Wrap helpers (base/wrap_arithmetic.h) compute 32-, 16- and 8-bit
+// integer arithmetic that wraps around as the stored widths do, without
+// signed overflow. ClampInPlace keeps a stored value of any width within a
+// range of the game rules.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "base/wrap_arithmetic.h"
 
 // The angle and diagonal constants of the movement rules.
 constexpr double kPi = 3.14159265358979323846;
@@ -31,26 +34,6 @@ inline int CapToInt(std::int64_t value) {
   if (value < Limits::min()) return Limits::min();
   if (value > Limits::max()) return Limits::max();
   return static_cast<int>(value);
-}
-
-inline std::int32_t WrapAdd32(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-inline std::int32_t WrapSub32(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-inline std::int32_t WrapMul32(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-// The low 32 bits of a sum or difference of int32 values taken in 64 bits.
-inline std::int32_t Wrap32(std::int64_t value) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
-}
-inline std::int16_t Wrap16(std::int32_t value) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
-}
-inline std::int8_t Wrap8(std::int32_t value) {
-  return static_cast<std::int8_t>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value)));
 }
 
 // Below lo becomes lo, then above hi becomes hi (so hi wins when lo > hi);

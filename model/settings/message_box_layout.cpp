@@ -4,6 +4,7 @@
 
 #include "base/checked_access.h"
 #include "base/strings.h"
+#include "base/wrap_arithmetic.h"
 #include "model/settings/system_data.h"
 
 int MessageBoxChars(int nFirst, int nCount, int bCursor) {
@@ -15,5 +16,5 @@ int MessageBoxChars(int nFirst, int nCount, int bCursor) {
 }
 
 int CenterMessageBoxX(int x, int nFirst, int nCount, int bCursor) {
-  return x - MessageBoxChars(nFirst, nCount, bCursor) * 16 / 2;
+  return WrapSub32(x, WrapMul32(MessageBoxChars(nFirst, nCount, bCursor), 16) / 2);
 }

@@ -27,7 +27,7 @@ void PadTo(std::vector<T>& list, std::size_t n, const T& value = T()) {
   if (list.size() < n) list.resize(n, value);
 }
 
-// Sums that can only grow stay within int32.
+// Sums and counts stay within int32.
 std::int32_t AddClamped(std::int32_t a, std::int64_t b) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(
       a + b, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
@@ -228,6 +228,9 @@ void cSaveData::Validate() {
   if (m_nMapY < 0 || m_nMapY >= g_WorldMap.m_nHeight) m_nMapY = g_WorldMap.m_nStartY;
   // The ranking displays index the tables by the kind.
   if (m_nRankingKind < 0 || m_nRankingKind >= kRankingKinds) m_nRankingKind = 0;
+  // A slot that is none of the story slots is no slot chosen: the story
+  // menu asks for one, and auto-saving waits for it.
+  if (m_nSaveSlot < -1 || m_nSaveSlot >= STORY_SLOT_COUNT) m_nSaveSlot = -1;
   const int stages = g_SystemData.m_nChallengeStages;
   m_vChallenge.resize(static_cast<std::size_t>(std::max(stages, 0)));
   m_nOpenStages = std::min(m_nOpenStages, stages);
@@ -243,7 +246,7 @@ std::string BuildStoryFilePath(int nSlot) {
 
 int cSaveData::SaveStory(int nSlot) {
   if (nSlot < 0 || nSlot >= STORY_SLOT_COUNT) {
-    ReportErrorF("セーブスロット %d はありません！", nSlot + 1);
+    ReportErrorF("セーブスロット %lld はありません！", nSlot + 1LL);
     return 0;
   }
   const std::string path = BuildStoryFilePath(nSlot);
@@ -260,7 +263,7 @@ int cSaveData::SaveStory(int nSlot) {
 
 int cSaveData::LoadStory(int nSlot) {
   if (nSlot < 0 || nSlot >= STORY_SLOT_COUNT) {
-    ReportErrorF("セーブスロット %d はありません！", nSlot + 1);
+    ReportErrorF("セーブスロット %lld はありません！", nSlot + 1LL);
     return 0;
   }
   const std::string path = BuildStoryFilePath(nSlot);
@@ -440,7 +443,7 @@ void cSaveData::ClearCarriedStatus() {
 // ---- world map and ranking -------------------------------------------------
 
 void cSaveData::StartNextRound() {
-  ++m_nRound;
+  m_nRound = AddClamped(m_nRound, 1);
   std::fill(m_vSwitches.begin(), m_vSwitches.end(), 0);
   m_nMapX = g_WorldMap.m_nStartX;
   m_nMapY = g_WorldMap.m_nStartY;

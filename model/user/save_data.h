@@ -20,6 +20,10 @@
 // writes; a save that fails is reported, returns 0 and marks nothing as
 // saved.
 //
+// Stored values are kept in range: the sum of the bests and the round are
+// counts computed in 64 bits that stop at the int range, and a stored save
+// slot outside the 99 slots is read as none (-1).
+//
 // Decisions: docs/decisions.md, "Settings, options and user files".
 #pragma once
 
@@ -171,8 +175,9 @@ class cSaveData : public cEdRecordOf<cSaveData> {
   // 0, one player slot, 1000 switches with switch 0 on, 256 variables of 0,
   // one open challenge stage, no save slot, the name "aaa".
   void Reset();
-  // Puts the world-map cursor back on the map and fits the challenge records
-  // to the project's number of challenge stages.
+  // Puts the world-map cursor back on the map, the ranking kind and the save
+  // slot within theirs, and fits the challenge records to the project's
+  // number of challenge stages.
   void Validate();
 
   // Writes story slot nSlot (0..98) and stamps it; 0 (reported, slot and

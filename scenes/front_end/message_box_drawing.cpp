@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/checked_access.h"
+#include "base/wrap_arithmetic.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/font.h"
@@ -18,7 +19,7 @@ void DrawMessageBox(int x, int y, int nFirst, int nCount, int bCursor) {
     text += '\n';
   }
   const int w = MessageBoxChars(nFirst, nCount, bCursor);
-  g_Font[1].PrintfBox(&g_sdBackBuffer, x, y, w * 16, nCount * 16, "%s", text.c_str());
+  g_Font[1].PrintfBox(&g_sdBackBuffer, x, y, WrapMul32(w, 16), nCount * 16, "%s", text.c_str());
 }
 
 void DrawStamp(const cSaveSlot& slot, DDSURFACEDATA* lpSD, int x, int y) {

@@ -10,6 +10,7 @@
 #include "base/requests.h"
 #include "base/screen_size.h"
 #include "base/strings.h"
+#include "base/wrap_arithmetic.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/font.h"
@@ -63,7 +64,7 @@ void cOptionScene::CreateWorkSurface() {
 void cOptionScene::DrawOptions(DDSURFACEDATA* lpSD) {
   g_Font[2].DrawBox(lpSD, 1, 1, kScreenWidth - 2, kScreenHeight - 2);  // a pixel inside the screen
   const char* heading = CheckedAt(g_SystemData.m_vTitleItems, TITLE_OPTION).m_strText.c_str();
-  g_Font[2].Printf(lpSD, kScreenWidth / 2 - 16 * CountChars(heading), 32, "%s", heading);
+  g_Font[2].Printf(lpSD, WrapSub32(kScreenWidth / 2, WrapMul32(16, CountChars(heading))), 32, "%s", heading);
   for (int i = 0; i < m_nItemCount; ++i) {
     const int item = m_anItem[static_cast<std::size_t>(i)];
     const int y = kFirstRowY + kRowHeight * i;

@@ -5,7 +5,8 @@
 // States: 0 fade in, 1 the list (step 1) and the value being edited (step
 // 2), 2 fade out to the title. A value stepped past its range (a stored
 // value outside it too) goes round to the range's other end; the step is
-// computed in 64 bits.
+// computed in 64 bits. The heading's place wraps as a 32-bit int, as the
+// menus' screen places do.
 //
 // The program registers it with RegisterOptionScene.
 //

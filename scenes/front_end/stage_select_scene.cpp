@@ -8,6 +8,7 @@
 #include "base/requests.h"
 #include "base/screen_size.h"
 #include "base/strings.h"
+#include "base/wrap_arithmetic.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/font.h"
@@ -79,12 +80,12 @@ void cStageSelectScene::CreateListSurface() {
 void cStageSelectScene::DrawList(DDSURFACEDATA* lpSD) {
   g_Font[2].DrawBox(lpSD, 1, 1, kScreenWidth - 2, kScreenHeight - 2);  // a pixel inside the screen
   const char* heading = CheckedAt(g_SystemData.m_vTitleItems, TITLE_CHALLENGE).m_strText.c_str();
-  g_Font[2].Printf(lpSD, kScreenWidth / 2 - 16 * CountChars(heading), kHeadingY, "%s", heading);
+  g_Font[2].Printf(lpSD, WrapSub32(kScreenWidth / 2, WrapMul32(16, CountChars(heading))), kHeadingY, "%s", heading);
 
   const int total = g_SaveData.m_nBestTotal;
   if (g_SystemData.m_bSelectShowTotal != 0 && total > 0) {
     const char* label = CheckedAt(g_SystemData.m_vTexts, MESSAGE_TOTAL_SCORE).c_str();
-    const int x = kScreenWidth / 2 - 16 * (CountChars(label) + CountDigits(total)) / 2;
+    const int x = WrapSub32(kScreenWidth / 2, WrapMul32(16, CountChars(label) + CountDigits(total)) / 2);
     g_Font[1].Printf(lpSD, x, kTotalY, "%s%d", label, total);
   }
   const bool showBest = g_SystemData.m_bSelectShowBest != 0;
@@ -105,8 +106,8 @@ void cStageSelectScene::DrawList(DDSURFACEDATA* lpSD) {
     if (n < 0 || n >= static_cast<int>(g_SaveData.m_vChallenge.size())) continue;
     const cSaveIntPair& record = g_SaveData.m_vChallenge[static_cast<std::size_t>(n)];
     if (record.m_bCleared != 0)
-      DDBlt(lpSD, 32 * (captionChars + 4), y, 32, 32, &g_SurfaceTable[IMAGE_ACCESSORY], 96, 0, 1);
-    if (showBest) g_Font[2].Printf(lpSD, 32 * captionChars + 192, y, "%d", record.m_nBest);
+      DDBlt(lpSD, WrapMul32(32, captionChars + 4), y, 32, 32, &g_SurfaceTable[IMAGE_ACCESSORY], 96, 0, 1);
+    if (showBest) g_Font[2].Printf(lpSD, WrapAdd32(WrapMul32(32, captionChars), 192), y, "%d", record.m_nBest);
   }
 
   if (CheckedAt(g_SystemData.m_vRanking, PLAY_CHALLENGE).m_bEnabled != 0 && g_SaveData.m_bShowRanking != 0)

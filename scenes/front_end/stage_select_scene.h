@@ -6,8 +6,9 @@
 // States: 0 fade in, 1 the list, 2 fade out to the stage or the title.
 //
 // The list, its headings and the ranking are drawn into the work surface
-// after every change. The program registers the scene with
-// RegisterStageSelectScene.
+// after every change; the places measured from the settings' texts wrap as
+// 32-bit ints, as the menus' screen places do. The program registers the
+// scene with RegisterStageSelectScene.
 //
 // Decisions: docs/decisions.md, "World map, stage list and challenge progress".
 #pragma once

@@ -8,6 +8,7 @@
 #include "base/requests.h"
 #include "base/screen_size.h"
 #include "base/strings.h"
+#include "base/wrap_arithmetic.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/font.h"
@@ -66,7 +67,7 @@ void cStoryMenuScene::DrawMenu() {
   int chars = 0;
   for (int i = 0; i < m_nItemCount; ++i)
     chars = std::max(chars, CountChars(CheckedAt(g_SystemData.m_vStoryMenuItems, m_anItem[i]).m_strText.c_str()));
-  DDBltFrame(&g_sdBackBuffer, kMenuX, kMenuY, (chars + 1) * 16, m_nItemCount * 16, &g_SurfaceTable[IMAGE_WINDOW], 1,
+  DDBltFrame(&g_sdBackBuffer, kMenuX, kMenuY, WrapMul32(chars + 1, 16), m_nItemCount * 16, &g_SurfaceTable[IMAGE_WINDOW], 1,
              240);
   for (int i = 0; i < m_nItemCount; ++i)
     g_Font[1].Printf(&g_sdBackBuffer, kMenuX + 16, kMenuY + 16 * i, "%s",
@@ -77,8 +78,8 @@ void cStoryMenuScene::DrawTotalScore() {
   const int total = g_SaveData.m_nBestTotal;
   if (g_SystemData.m_bStoryMenuShowTotal == 0 || total <= 0) return;
   const char* label = CheckedAt(g_SystemData.m_vTexts, MESSAGE_TOTAL_SCORE).c_str();
-  const int width = 16 * (CountChars(label) + Digits(total));
-  const int x = kScreenWidth / 2 - width / 2;
+  const int width = WrapMul32(16, CountChars(label) + Digits(total));
+  const int x = WrapSub32(kScreenWidth / 2, width / 2);
   g_Font[1].DrawBox(&g_sdBackBuffer, x, kTotalScoreY, width, 16);
   g_Font[1].Printf(&g_sdBackBuffer, x, kTotalScoreY, "%s%d", label, total);
 }

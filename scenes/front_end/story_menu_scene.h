@@ -2,7 +2,9 @@
 // the progress into one of the story slots, switch auto-saving on or off,
 // go back to the map, or go back to the title. States: 0 fade in, 1 the
 // menu, 2 save to a slot, 3 the auto-save switch, 4 back to the map, 5 back
-// to the title, 6 fade out. A decided entry n leads to state n + 2.
+// to the title, 6 fade out. A decided entry n leads to state n + 2. The
+// widths and places measured from the menu's and the settings' texts wrap
+// as 32-bit ints, as the menus' screen places do.
 //
 // The program registers it with RegisterStoryMenuScene.
 //

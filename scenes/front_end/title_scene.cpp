@@ -8,6 +8,7 @@
 #include "base/requests.h"
 #include "base/screen_size.h"
 #include "base/strings.h"
+#include "base/wrap_arithmetic.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/font.h"
@@ -56,7 +57,7 @@ void cTitleScene::CreateMenuSurface() {
     int chars = 0;
     for (int i = 0; i < m_nItemCount; ++i)
       chars = std::max(chars, CountChars(CheckedAt(g_SystemData.m_vTitleItems, m_anItem[i]).m_strText.c_str()));
-    m_nMenuWidth = chars * 32 + 34;
+    m_nMenuWidth = WrapAdd32(WrapMul32(chars, 32), 34);
   }
   m_nMenuHeight = m_nItemCount * 32 + 2;
   if (AddWorkSurface(m_nMenuWidth, m_nMenuHeight, 1)) DrawMenuSurface();

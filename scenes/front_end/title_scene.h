@@ -2,7 +2,8 @@
 // what kind of play starts (a new story, a story continued from a save
 // slot, the challenge, a stage file, a replay), opens the options, or ends
 // the program. States: 0 fade in, 1 the menu, 2 the save-slot list, 3 fade
-// out to the chosen scene.
+// out to the chosen scene. The menu's width from the longest item text
+// wraps as a 32-bit int, as the menus' screen places do.
 //
 // The scene needs only the loaded project: its pictures (bmp\Title.bmp,
 // bmp\GameMode.bmp, bmp\Accessory.bmp, bmp\Window.bmp), the settings, the

@@ -12,7 +12,8 @@
 // the screen shows the map from cursor - (9, 7), so the hero stands at
 // (288, 224). The program registers the scene with RegisterWorldMapScene.
 // The lives carried into a stage are a count that stops at the int range;
-// source rows from WorldMap.dat (tile and icon numbers) wrap as 32-bit ints.
+// source rows from WorldMap.dat (tile and icon numbers) and the panel's
+// widths measured from its texts wrap as 32-bit ints.
 //
 // Decisions: docs/decisions.md, "World map, stage list and challenge progress".
 #pragma once

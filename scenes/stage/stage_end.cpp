@@ -1,8 +1,8 @@
 // The end of a play: the tally into the progress with its extra lives, the
 // ranking positions and their registration, the follow-on part of a series,
 // and which scene comes after the result. The tally's totals are counts
-// carried over a series: each sum is computed in 64 bits and stops at the
-// int range.
+// carried over a series, and the challenge's sum of bests one over its
+// stages: each sum is computed in 64 bits and stops at the int range.
 //
 // Decisions: docs/decisions.md, "Stage play: states, end of play and in-stage loops".
 #include <algorithm>
@@ -220,8 +220,14 @@ int cStageScene::FinishStoryStage(int nSavedSeriesNo) {
   // The event that started the stage, taken before its clear switch turns.
   const cEdMapEvent* event = FindMapEvent(g_WorldMap.PointAt(progress.m_nMapEntry), progress);
   const int eventKind = event ? event->m_nKind : 0;
-  if (progress.m_nStageNo >= 0 && progress.m_nStageNo < static_cast<int>(progress.m_vSwitches.size())) {
-    progress.m_vSwitches[static_cast<std::size_t>(progress.m_nStageNo)] = 1;
+  // A stage number without its switch is a bad index: reported, and the
+  // program closes; no other switch is set in its place, since a save
+  // before the close would keep it.
+  const int stage = progress.m_nStageNo;
+  if (stage >= 0 && stage < static_cast<int>(progress.m_vSwitches.size())) {
+    progress.m_vSwitches[static_cast<std::size_t>(stage)] = 1;
+  } else {
+    ReportBadIndex("V", stage, progress.m_vSwitches.size(), sizeof(std::int32_t));
   }
   progress.RecordStageBest(progress.m_strStagePath, progress.m_nTotalScore);
   switch (eventKind) {
@@ -246,7 +252,7 @@ void cStageScene::RecordChallengeClear() {
   cSaveIntPair& record = progress.m_vChallenge[static_cast<std::size_t>(stage - 1)];
   record.m_bCleared = 1;
   if (progress.m_nTotalScore > record.m_nBest) {
-    progress.m_nBestTotal += progress.m_nTotalScore - record.m_nBest;
+    progress.m_nBestTotal = CapToInt(std::int64_t{progress.m_nBestTotal} + progress.m_nTotalScore - record.m_nBest);
     record.m_nBest = progress.m_nTotalScore;
   }
   if (progress.m_nOpenStages <= stage) {

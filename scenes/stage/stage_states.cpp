@@ -148,7 +148,8 @@ void cStageScene::PauseMenu() {
     m_nStep = 1;
   }
   const cInputState& input = MenuInput();
-  const int x = CenterMessageBoxX(kScreenWidth / 2, TEXT_PAUSE_MENU, rows, 1);
+  // The menu keeps its place whether the retry row is shown or not.
+  const int x = CenterMessageBoxX(kScreenWidth / 2, TEXT_PAUSE_MENU, 3, 1);
   const int row = MoveStageMenuCursor(input, x, rows);
   if (Decided(input)) {
     RequestSystemSound(1);

@@ -276,6 +276,44 @@ TEST_F(GtkDialogsTest, NameEntryKeepsThreeCharacters) {
   ExpectGameWindowHasTheKeys();
 }
 
+// An input method commits its characters at once: the edit keeps what its
+// buffer reads back, the caret after it, and a commit that leaves the line
+// too long is refused.
+TEST_F(GtkDialogsTest, AnInputMethodsCommitKeepsWhatFits) {
+  struct Case {
+    std::string typed, committed, shown;  // UTF-8
+    int caret;
+  };
+  const Case cases[] = {
+      {"", Utf8(u8"表示ソア"), Utf8(u8"表示ソ"), 3},  // four wide: the first three
+      {"A", Utf8(u8"表示ソ"), Utf8(u8"A表示"), 3},    // one byte past the buffer
+      {"", Utf8(u8"表示ソ"), Utf8(u8"表示ソ"), 3},    // three wide fill it
+      {"ab", "cd", "ab", 2},                          // the line too long: refused
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    int caret = -1;
+    WhenDialogShows([&](GtkWindow* dialog) {
+      GtkWidget* entry = FindEntry(dialog);
+      if (entry != nullptr) {
+        if (!c.typed.empty()) g_signal_emit_by_name(entry, "insert-at-cursor", c.typed.c_str());
+        g_signal_emit_by_name(entry, "insert-at-cursor", c.committed.c_str());
+        Settle();
+        shown = gtk_entry_get_text(GTK_ENTRY(entry));
+        caret = gtk_editable_get_position(GTK_EDITABLE(entry));
+      }
+      gtk_window_activate_default(dialog);
+    });
+    std::string name;
+    cNameEntryDialog dialog(&name, true, g_MainWindow.StoredPosition().x, g_MainWindow.StoredPosition().y);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(shown, c.shown) << c.committed;
+    EXPECT_EQ(caret, c.caret) << c.committed;
+    EXPECT_EQ(name, platform::Utf8ToCp932(c.shown)) << c.committed;
+  }
+  ExpectGameWindowHasTheKeys();
+}
+
 // Escape is the command IDCANCEL, which neither dialog takes: each stays
 // until its own button ends it.
 TEST_F(GtkDialogsTest, EscapeLeavesTheNameEntryAndTheLauncherOpen) {

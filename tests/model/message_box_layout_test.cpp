@@ -63,4 +63,16 @@ TEST_F(MessageBoxLayoutTest, EveryCharacterIsSixteenPixelsWhateverItsWidth) {
   }
 }
 
+// A text of 2^27 characters is as wide as 2^31 pixels: the box's place
+// wraps as 32-bit ints, as the menus' screen places do, instead of
+// overflowing.
+TEST_F(MessageBoxLayoutTest, TheLeftEdgeOfAVeryLongTextWraps) {
+  std::string& text = g_SystemData.m_vTexts[0];
+  text.assign((std::size_t{1} << 27) - 1, 'a');
+  // The widest box that is an int, and one more character with the cursor.
+  EXPECT_EQ(CenterMessageBoxX(320, 0, 1, 0), 320 - ((1 << 30) - 8));
+  EXPECT_EQ(CenterMessageBoxX(320, 0, 1, 1), 320 + (1 << 30));
+  text.clear();
+}
+
 }  // namespace

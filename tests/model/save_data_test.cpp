@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -107,10 +108,11 @@ TEST_F(SaveDataTest, SaveLoadSaveGivesTheSameBytesAndValues) {
 // A file of data version 300, written byte by byte: no carried-group flags,
 // and lists shorter than the program indexes.
 std::vector<std::uint8_t> Version300File(std::int32_t lives, std::int32_t challengeRecords,
-                                         std::int32_t rankingKind = 3) {
+                                         std::int32_t rankingKind = 3, std::int32_t round = 1,
+                                         std::int32_t saveSlot = 4) {
   ByteBuilder b;
   b.U32(300);
-  b.Ints({1, 3, 4, 0, 1, 5, 2, 0, lives, 10, 20, 30, 40, 50, 60, 70, 0, 9, 1, 6, 1, 8, 9, 3, 4, 1,
+  b.Ints({1, 3, 4, 0, round, 5, 2, 0, lives, 10, 20, 30, 40, 50, 60, 70, 0, 9, 1, 6, 1, 8, 9, 3, saveSlot, 1,
           1, rankingKind});
   b.Strings({"data\\stg4\\a.", "xyz"});
   b.U16(2020).U16(1).U16(3).U16(15).U16(10).U16(20).U16(30).U16(400);
@@ -430,6 +432,34 @@ TEST_F(SaveDataTest, ANewRoundClearsTheSwitchesAndStartsAtTheMapsStart) {
   EXPECT_EQ(save.m_nMapY, 2);
 }
 
+// The round is a count: a stored round at the top of the int range stays
+// there (and one below the bottom climbs) instead of overflowing.
+TEST_F(SaveDataTest, TheRoundOfAStoredProgressStopsAtTheIntRange) {
+  struct Case {
+    std::int32_t stored, next;
+  };
+  for (const Case c : {Case{0, 1}, Case{INT32_MAX - 1, INT32_MAX}, Case{INT32_MAX, INT32_MAX},
+                       Case{INT32_MIN, INT32_MIN + 1}, Case{-1, 0}}) {
+    cSaveData save;
+    ASSERT_TRUE(save.LoadBytes(Version300File(4, 2, 3, c.stored)));
+    save.StartNextRound();
+    EXPECT_EQ(save.m_nRound, c.next) << c.stored;
+  }
+}
+
+// A stored save slot that is none of the 99 is read as no slot chosen.
+TEST_F(SaveDataTest, ASaveSlotOutsideTheSlotsLoadsAsNone) {
+  struct Case {
+    std::int32_t stored, loaded;
+  };
+  for (const Case c : {Case{0, 0}, Case{98, 98}, Case{99, -1}, Case{-1, -1}, Case{-2, -1},
+                       Case{INT32_MAX, -1}, Case{INT32_MIN, -1}}) {
+    cSaveData save;
+    ASSERT_TRUE(save.LoadBytes(Version300File(4, 2, 3, 1, c.stored)));
+    EXPECT_EQ(save.m_nSaveSlot, c.loaded) << c.stored;
+  }
+}
+
 class StorySlotTest : public SaveDataTest {
  protected:
   void SetUp() override {
@@ -581,6 +611,26 @@ TEST_F(StorySlotTest, AFailedChallengeWriteIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(m_Boxes.Shown().size(), 1u);
   // No temporary file is left beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator("user_data/challenge"), fs::directory_iterator()), 1);
+}
+
+// A slot number outside the slots is refused with its number, one past the
+// top of the int range too.
+TEST_F(StorySlotTest, ASlotOutsideTheSlotsIsRefusedAndNamed) {
+  struct Case {
+    int slot;
+    const char* named;
+  };
+  for (const Case c : {Case{-1, "セーブスロット 0 はありません！"}, Case{99, "セーブスロット 100 はありません！"},
+                       Case{INT_MAX, "セーブスロット 2147483648 はありません！"},
+                       Case{INT_MIN, "セーブスロット -2147483647 はありません！"}}) {
+    m_Boxes.Clear();
+    cSaveData save;
+    EXPECT_EQ(save.SaveStory(c.slot), 0) << c.slot;
+    EXPECT_EQ(save.LoadStory(c.slot), 0) << c.slot;
+    ASSERT_EQ(m_Boxes.Shown().size(), 2u) << c.slot;
+    for (const auto& box : m_Boxes.Shown()) EXPECT_EQ(box.text, c.named) << c.slot;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator("user_data/story"), fs::directory_iterator()), 0);
 }
 
 TEST_F(StorySlotTest, AMissingChallengeFileLoadsNothing) {

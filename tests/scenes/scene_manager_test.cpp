@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <climits>
 #include <vector>
 
 #include "base/checked_access.h"
@@ -450,6 +451,38 @@ TEST(PingPong, TurnsOneStepShortOfEitherEnd) {
   int still = 7, rising = 0;
   for (int i = 0; i < 5; ++i) EXPECT_EQ(PingPong(&still, &rising, 0, 0, 255), 0);
   EXPECT_EQ(still, 7);
+}
+
+// A stored step of any size or sign keeps the value within its range: a
+// step that would carry it past either end turns it there, and a negative
+// step swings the other way round.
+TEST(PingPong, AStepOfAnySizeOrSignKeepsTheValueInItsRange) {
+  struct Case {
+    int step;
+    std::vector<int> values, ends;
+  };
+  const Case cases[] = {
+      {254, {254, 254, 254, 254, 254, 254}, {0, 0, 1, 0, 1, 0}},  // the top reached
+      {255, {0, 0, 0, 0, 0, 0}, {0, 1, 0, 1, 0, 1}},              // the top passed
+      {-100, {0, 100, 200, 200, 100, 0}, {0, 0, 0, 1, 0, 0}},
+      {-254, {0, 254, 254, 0, 0, 254}, {0, 0, 1, 0, 0, 0}},
+      {-255, {0, 0, 0, 0, 0, 0}, {0, 1, 0, 1, 0, 1}},
+      {INT_MIN, {0, 0, 0, 0, 0, 0}, {0, 1, 0, 1, 0, 1}},
+      {INT_MAX, {0, 0, 0, 0, 0, 0}, {0, 1, 0, 1, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    int value = 0, falling = 0;
+    std::vector<int> values, ends;
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      ends.push_back(PingPong(&value, &falling, c.step, 0, 255));
+      values.push_back(value);
+    }
+    EXPECT_EQ(values, c.values) << c.step;
+    EXPECT_EQ(ends, c.ends) << c.step;
+    for (int i = 0; i < 1000; ++i) PingPong(&value, &falling, c.step, 0, 255);
+    EXPECT_GE(value, 0) << c.step;
+    EXPECT_LT(value, 255) << c.step;
+  }
 }
 
 class ColourCycleTest : public testing::Test {

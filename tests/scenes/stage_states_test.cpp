@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <thread>
@@ -104,6 +105,33 @@ TEST_F(StageStates, ThePauseMenuHasItsRetryRowWhereThePlayModeOffersIt) {
     g_SaveData.m_nStageNo = 7;
     g_SaveData.m_vSwitches[7] = c.cleared;
     EXPECT_EQ(m_pScene->PauseMenuRows(), c.rows) << c.playStart << " " << c.playMode << " " << c.cleared;
+  }
+}
+
+// The pause menu's box stands where its three rows centre it, also when the
+// retry row is not offered: a longest retry text moves it either way.
+TEST_F(StageStates, ThePauseMenuKeepsTheLeftEdgeOfItsThreeRows) {
+  struct Case {
+    const char *quit, *resume, *retry;
+    int playMode, rows, left;
+  };
+  const Case cases[] = {
+      {"AB", "C", "ABCDEFGH", PLAY_FREESTAGE, 3, 320 - 72},  // the retry text is the longest
+      {"AB", "C", "ABCDEFGH", PLAY_STORY, 2, 320 - 72},
+      {"ABCDEFGH", "C", "AB", PLAY_STORY, 2, 320 - 72},      // the quit text is
+      {"AB", "ABCDEF", "ABCDEFG", PLAY_STORY, 2, 320 - 64},  // the hidden row by one character
+  };
+  for (const Case& c : cases) {
+    g_SystemData.m_vTexts[19] = c.quit;
+    g_SystemData.m_vTexts[20] = c.resume;
+    g_SystemData.m_vTexts[21] = c.retry;
+    g_SceneManager.m_nPlayStart = c.playMode == PLAY_STORY ? TITLE_NEWGAME : TITLE_STAGEFILE;
+    g_SceneManager.m_nPlayMode = c.playMode;
+    g_SystemData.m_bStoryPauseRetry = 0;
+    ASSERT_EQ(m_pScene->PauseMenuRows(), c.rows);
+    PauseFrom(STAGE_PLAY, 0);
+    Frame();
+    EXPECT_EQ(g_MenuCursor.Current()->nX, c.left) << c.quit << " " << c.resume << " " << c.retry << " " << c.rows;
   }
 }
 
@@ -411,6 +439,74 @@ TEST_F(StageStates, AChallengeClearRecordsOnlyAStageThatHasARecord) {
   m_pScene->DecideNextScene();
   EXPECT_EQ(g_SaveData.m_vChallenge[0].m_nBest, 800);
   EXPECT_EQ(g_SaveData.m_nOpenStages, 2);
+}
+
+// The sum of the challenge's bests is a count that stops at the int range,
+// from stored bests and totals of any value; the clear writes it to
+// Challenge.dat.
+TEST_F(StageStates, TheSumOfTheChallengeBestsStopsAtTheIntRange) {
+  g_SceneManager.m_nPlayStart = TITLE_CHALLENGE;
+  g_SystemData.m_nChallengeStages = 2;
+  struct Case {
+    std::int32_t storedSum, storedBest, total, sum;
+  };
+  const Case cases[] = {
+      {0, INT_MIN, 100, INT_MAX},               // a stored best of INT_MIN
+      {INT_MAX - 100, 0, 100, INT_MAX},         // at the top
+      {INT_MAX - 100, 0, 101, INT_MAX},         // past it
+      {INT_MAX - 100, 0, 99, INT_MAX - 1},      // below it
+      {INT_MAX, INT_MIN, INT_MAX, INT_MAX},     // the stored sum already there
+      {INT_MIN, 0, 5, INT_MIN + 5},             // a stored sum at the bottom climbs
+      {INT_MIN, INT_MIN, -1, -1},              // a step of INT_MAX from the bottom
+  };
+  for (const Case& c : cases) {
+    cSaveData stored;
+    stored.Validate();  // the two records
+    stored.m_nBestTotal = c.storedSum;
+    stored.m_vChallenge[0].m_nBest = c.storedBest;
+    ASSERT_EQ(stored.SaveChallenge(), 1);
+    ASSERT_EQ(g_SaveData.LoadChallenge(), 1);
+    g_SaveData.m_nStageNo = 1;
+    g_SaveData.m_nTotalScore = c.total;
+    m_pScene->DecideNextScene();
+    cSaveData written;
+    ASSERT_EQ(written.LoadChallenge(), 1);
+    EXPECT_EQ(written.m_nBestTotal, c.sum) << c.storedSum << " " << c.storedBest << " " << c.total;
+    EXPECT_EQ(written.m_vChallenge[0].m_nBest, c.total);
+  }
+
+  // Two stages cleared at the capped tally.
+  ASSERT_EQ(cSaveData().SaveChallenge(), 1);
+  ASSERT_EQ(g_SaveData.LoadChallenge(), 1);
+  for (const int stage : {1, 2}) {
+    g_SaveData.m_nStageNo = stage;
+    g_SaveData.m_nTotalScore = INT_MAX;
+    m_pScene->DecideNextScene();
+  }
+  cSaveData written;
+  ASSERT_EQ(written.LoadChallenge(), 1);
+  EXPECT_EQ(written.m_nBestTotal, INT_MAX);
+}
+
+// A story clear sets the stage's switch; a stage number without one is a
+// bad index, reported and closing the program, and no other switch is set.
+TEST_F(StageStates, AStoryClearSetsItsSwitchOrReportsABadIndex) {
+  g_SceneManager.m_nPlayStart = TITLE_NEWGAME;
+  struct Case {
+    int stage;
+    bool bad;
+  };
+  for (const Case c : {Case{0, false}, Case{999, false}, Case{1000, true}, Case{-1, true}, Case{INT_MIN, true}}) {
+    ResetCloseRequests();
+    g_SaveData.m_vSwitches.assign(SWITCH_COUNT, 0);
+    g_SaveData.m_nStageNo = c.stage;
+    EXPECT_EQ(m_pScene->DecideNextScene(), SCENE_WORLDMAP);
+    const std::vector<std::int32_t> set = g_SaveData.m_vSwitches;
+    EXPECT_EQ(std::count(set.begin(), set.end(), 1), c.bad ? 0 : 1) << c.stage;
+    if (!c.bad) EXPECT_EQ(set[static_cast<std::size_t>(c.stage)], 1);
+    EXPECT_EQ(ClosedForError(), c.bad) << c.stage;
+  }
+  ResetCloseRequests();
 }
 
 TEST_F(StageStates, RegisteringEntersTheNameOnceAndShowsTheTableUntilDecide) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -342,6 +344,35 @@ TEST_F(WorldMapSceneTest, BackFromAStageTheProgressIsAutoSavedIntoTheSlotInUse) 
     cSaveData saved;
     ASSERT_EQ(saved.LoadStory(2), 1);
     EXPECT_EQ(std::make_pair(saved.m_nMapX, saved.m_nMapY), std::make_pair(3, 3));
+  }
+  EXPECT_TRUE(m_Boxes.Shown().empty());
+}
+
+// A story save whose stored slot is none of the 99 continues with no slot:
+// back from a stage nothing is auto-saved and nothing reported, where the
+// last slot is saved into.
+TEST_F(WorldMapSceneTest, AStoredSlotOutsideTheSlotsIsNotAutoSavedInto) {
+  const std::filesystem::path story = m_Folder / "user_data" / "story";
+  struct Case {
+    std::int32_t stored;
+    bool saved;
+  };
+  for (const Case c : {Case{98, true}, Case{99, false}, Case{INT_MAX, false}, Case{-2, false}, Case{INT_MIN, false}}) {
+    SCOPED_TRACE(c.stored);
+    std::filesystem::remove_all(story);
+    std::filesystem::create_directories(story);
+    cSaveData stored;
+    stored.m_bAutoSave = 1;
+    ASSERT_EQ(stored.SaveStory(0), 1);
+    // The slot is the 25th field, after the data version and the field count.
+    std::string bytes = ReadTextFile(story / "Story01.dat");
+    std::memcpy(&bytes[8 + 24 * 4], &c.stored, sizeof c.stored);
+    WriteTextFile(story / "Story01.dat", bytes);
+    ASSERT_EQ(g_SaveData.LoadStory(0), 1);
+    Open(3, 3, SCENE_STAGE);
+    EXPECT_EQ(std::filesystem::exists(story / "Story99.dat"), c.saved);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(story), std::filesystem::directory_iterator()),
+              c.saved ? 2 : 1);
   }
   EXPECT_TRUE(m_Boxes.Shown().empty());
 }

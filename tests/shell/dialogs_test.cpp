@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "model/user/options.h"
 #include "model/settings/system_data.h"
+#include "platform/text.h"
 #include "shell/launcher_dialog.h"
 #include "shell/name_entry_dialog.h"
 #include "shell/system_ini.h"
@@ -194,6 +197,80 @@ TEST(NameEntry, ShowsTheNameCutToItsLimitsSelectedAtItsPlace) {
     EXPECT_EQ(dialogs.m_Shown[0].x, windowed ? 340 : 240);
     EXPECT_EQ(dialogs.m_Shown[0].y, windowed ? 270 : 220);
     EXPECT_EQ(name, "長すぎる名前");
+  }
+}
+
+// A stored name too long is cut by whole characters, found from the start
+// of the name: a trail byte in the lead-byte range is never taken for the
+// lead byte of a last character.
+TEST(NameEntry, AStoredNameIsCutByWholeCharactersFromItsStart) {
+  struct Case {
+    std::string stored, kept;
+  };
+  const Case cases[] = {
+      {"ABC", "ABC"},                         // at the limit
+      {"ABCD", "ABC"},                        // one past it
+      {"AB\x88\x9F" "C", "AB\x88\x9F"},       // "AB亜C": 9F 43 is no character
+      {"A\x88\x9F\x88\x9F" "C", "A\x88\x9F\x88\x9F"},  // "A亜亜C"
+      {"A\x88\x9F" "BC", "A\x88\x9F" "B"},      // "A亜BC"
+      {"AB\x88\x9F\x88\x9F", "AB\x88\x9F"},   // "AB亜亜": cut after a whole double-byte character
+      {"\x88\x9F\x88\x9F\x88\x9F", "\x88\x9F\x88\x9F\x88\x9F"},  // three double-byte characters fill it
+      {"\x88\x9F\x88\x9F\x88\x9F" "C", "\x88\x9F\x88\x9F\x88\x9F"},  // and a fourth byte is past it
+  };
+  for (const Case& c : cases) {
+    ScopedDialogScript script("name ok\n");
+    std::string name = c.stored;
+    cNameEntryDialog dialog(&name, true, 100, 100);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(name, c.kept) << platform::Cp932ToUtf8(c.stored);
+  }
+}
+
+// An input method commits its characters at once: the edit reads them back
+// through its buffer and keeps what fits, while a line that is still too
+// long puts back the text it had.
+class CommittingDialogs : public platform::DialogBackend {
+ public:
+  explicit CommittingDialogs(std::vector<std::string> commits)
+      : m_vCommits(std::move(commits)), m_pPrevious(platform::SetDialogBackend(this)) {}
+  ~CommittingDialogs() override { platform::SetDialogBackend(m_pPrevious); }
+  int RunDialog(platform::DialogRequest& request) override {
+    std::string& text = request.items.texts[IDC_NAME_EDIT];
+    for (const std::string& commit : m_vCommits) {
+      std::string changed = text + commit;
+      request.onEditChange(IDC_NAME_EDIT, changed);
+      text = changed;
+    }
+    return request.onCommand(IDC_NAME_OK) ? IDC_NAME_OK : 0;
+  }
+  std::optional<fs::path> ChooseFile(const platform::FileRequest&) override { return std::nullopt; }
+
+ private:
+  std::vector<std::string> m_vCommits;
+  platform::DialogBackend* m_pPrevious;
+};
+
+TEST(NameEntry, AnInputMethodsCommitKeepsWhatTheBufferReadsBack) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> commits;  // UTF-8
+    std::string kept;                  // CP932
+  };
+  const Case cases[] = {
+      {"ThreeWideFitTheBuffer", {Utf8(u8"表示ソ")}, "表示ソ"},
+      {"FourWideKeepTheFirstThree", {Utf8(u8"表示ソア")}, "表示ソ"},
+      {"AWideOnePastTheBufferAfterALetter", {"A", Utf8(u8"表示ソ")}, "A表示"},
+      {"FourLettersFitTheBufferButNotTheLine", {"ab", "cdef"}, "ab"},
+      {"ThreeLettersAndAWideOne", {Utf8(u8"abc表")}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> commits;
+    for (const std::string& commit : c.commits) commits.push_back(platform::Utf8ToCp932(commit));
+    CommittingDialogs dialogs(commits);
+    std::string name = "";
+    cNameEntryDialog dialog(&name, true, 100, 100);
+    EXPECT_EQ(dialog.DoModal(), 1) << c.name;
+    EXPECT_EQ(name, c.kept) << c.name;
   }
 }
 

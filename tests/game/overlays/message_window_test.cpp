@@ -238,7 +238,7 @@ TEST_F(MessageWindowTest, APictureAtAnyScaleButItsOwnIsTheWholeImageStretched) {
                        Case{0, 0, 0}}) {
     draw.m_vCalls.clear();
     cPicture picture;
-    picture.Setup(1, 0, 0, c.width, c.height, 0, 0, c.scale, 1, 0, 0, 0, 0);
+    picture.Setup(0, 0, c.width, c.height, 0, 0, c.scale, 1, 0, 0, 0, 0);
     EXPECT_EQ(picture.Draw(draw, kBackBuffer, image, 0), 0);
     ASSERT_EQ(draw.m_vCalls.size(), 1u) << c.scale;
     const sDrawCall& call = draw.m_vCalls[0];
@@ -258,7 +258,7 @@ TEST_F(MessageWindowTest, APictureAtAnyScaleButItsOwnIsTheWholeImageStretched) {
 
 TEST_F(MessageWindowTest, ATimedPictureEndsAfterItsTime) {
   cPicture picture;
-  picture.Setup(1, 0, 0, 10, 10, 0, 0, 200, 2, 2, 0, 0, 0);
+  picture.Setup(0, 0, 10, 10, 0, 0, 200, 2, 2, 0, 0, 0);
   draw.SetSize({SURFACES_IMAGE, 70}, 5, 5);
   const sSurface image{SURFACES_IMAGE, 70};
   EXPECT_EQ(picture.Draw(draw, kBackBuffer, image, 0), 0);

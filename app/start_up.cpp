@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -70,7 +71,6 @@
 #include "shell/sound/sound_table.h"
 #include "shell/system_ini.h"
 
-std::atomic<std::uint8_t> g_bGameStarted{0};
 int g_bWindowed = 0;
 
 namespace {
@@ -409,7 +409,6 @@ int WinMain(const std::string& commandLine, int showWindow) {
     if (g_bTestPlay) NotifyEditorExit(0);
     return start == StartUp::Failed ? 1 : 0;
   }
-  g_bGameStarted = 1;
   ErrorLog("I");
   SetGameFrame(GameFrame);
   thGame.Start(GameLoop);

@@ -19,14 +19,10 @@
 // Decisions: docs/decisions.md, "Start-up and shut-down".
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <string>
 
 struct SYSTEMINIDATA;
 
-// Set once InitGame succeeded: the window repaints frames only from then on.
-extern std::atomic<std::uint8_t> g_bGameStarted;
 // The effective window flag (1 windowed, 0 full screen).
 extern int g_bWindowed;
 

@@ -8,7 +8,6 @@ std::atomic<int> g_bActive{0};
 std::atomic<int> g_bNameEntryDone{0};
 std::atomic<int> g_bRequestDone{0};
 std::atomic<int> g_nRequestResult{0};
-std::string g_strStagePath;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include <atomic>
-#include <string>
+#include <cstdint>
 
 #include "platform/window_messages.h"
 
@@ -32,8 +32,6 @@ extern std::atomic<int> g_bActive;
 extern std::atomic<int> g_bNameEntryDone;
 extern std::atomic<int> g_bRequestDone;
 extern std::atomic<int> g_nRequestResult;
-// The replay file chosen by the last open-replay request.
-extern std::string g_strStagePath;
 
 // Sender side of the dialog requests: clears the done flag, sends the
 // request and waits for the flag; the answer, 1 done or 0 cancelled.

@@ -7,8 +7,6 @@
 #include "model/user/options.h"
 #include "shell/system_ini.h"
 
-cLauncherDialog* g_pLauncherDialog = nullptr;
-
 const platform::DialogTemplate& LauncherTemplate() {
   using K = platform::DialogItemKind;
   static const platform::DialogTemplate dialog{
@@ -27,16 +25,11 @@ const platform::DialogTemplate& LauncherTemplate() {
 }
 
 cLauncherDialog::cLauncherDialog(int ownerX, int ownerY) : cDialog(LauncherTemplate()) {
-  g_pLauncherDialog = this;
   // Centred over the 640x480 client of the main window; no cursor warp.
   SetStoredPosition(ownerX + (kScreenWidth / 2 - 187), ownerY + (kScreenHeight / 2 - 136));
   m_vRadios.emplace_back(IDC_LAUNCHER_DIRECT3D, &g_Boot.m_nRenderer, 1);
   m_vRadios.emplace_back(IDC_LAUNCHER_DIRECTDRAW, &g_Boot.m_nRenderer, 0);
   m_vCheckBoxes.emplace_back(IDC_LAUNCHER_NO_LAUNCHER, &g_Boot.m_bNoLauncher);
-}
-
-cLauncherDialog::~cLauncherDialog() {
-  if (g_pLauncherDialog == this) g_pLauncherDialog = nullptr;
 }
 
 void cLauncherDialog::OnInitDialog() {

@@ -3,8 +3,8 @@
 // user_data\Boot.dat (g_Boot).
 //
 // DoModal returns 1 for "ゲーム開始" (the choice is stored and saved; a failed
-// save is not reported) and 0 for "ゲーム中止" or the close box (g_Boot is
-// left as it was). Escape comes as IDCANCEL, which no handler takes: the
+// save is reported in a box and the choice still holds for this run) and 0
+// for "ゲーム中止" or the close box (g_Boot is left as it was). Escape comes as IDCANCEL, which no handler takes: the
 // launcher stays.
 #pragma once
 
@@ -29,7 +29,6 @@ class cLauncherDialog : public cDialog {
  public:
   // Placed at the main window's position plus (133, 104).
   cLauncherDialog(int ownerX, int ownerY);
-  ~cLauncherDialog() override;
 
  protected:
   void OnInitDialog() override;
@@ -39,8 +38,6 @@ class cLauncherDialog : public cDialog {
   std::vector<cCheckBox> m_vCheckBoxes;
   std::vector<cRadioButton> m_vRadios;
 };
-
-extern cLauncherDialog* g_pLauncherDialog;
 
 // Start-up's step when System.ini asks for the launcher (nDirect3D 2 or
 // more): g_Boot is loaded (missing: the defaults), the launcher runs unless

@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include <utility>
+
 #include "base/checked_access.h"
 #include "base/close_request.h"
 #include "base/report.h"
@@ -57,11 +59,7 @@ void cMainWindow::SetServices(cMainWindowServices* services) {
 
 LRESULT cMainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   m_hWnd = window;
-  if (!m_bFirstMessage) m_bFirstMessage = true;
   switch (message) {
-    case WM_CREATE:
-      m_bInitialised = true;
-      return 0;
     case WM_DESTROY:
       ErrorLog("WM_DESTROY");
       m_hWnd = nullptr;
@@ -87,6 +85,7 @@ LRESULT cMainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE) PostMessage(window, WM_CLOSE, 0, 0);
       return 0;
+    case WM_CREATE:
     case WM_SIZE:
     case WM_GETMINMAXINFO:
     case WM_COMMAND:
@@ -108,7 +107,7 @@ LRESULT cMainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       --m_nRequestDepth;
       // The close comes after this request has answered its sender, so
       // that the sender is not stopped while it waits.
-      if (m_nRequestDepth == 0 && m_bClosePending.exchange(false)) PostMessage(window, WM_CLOSE, 0, 0);
+      if (m_nRequestDepth == 0 && std::exchange(m_bClosePending, false)) PostMessage(window, WM_CLOSE, 0, 0);
       return result;
     }
     default:

@@ -4,7 +4,8 @@
 // The procedure runs on the main thread only. A close (WM_CLOSE) that
 // arrives while a request is being served (a dialog runs its own loop) is
 // kept and handled when that request has returned, so that the requesting
-// thread is never stopped while it waits. While an in-stage loop runs
+// thread is never stopped while it waits; the dialog runs on until it is
+// answered. While an in-stage loop runs
 // (thPause or thRanking), a close only ends that loop and raises the
 // stage's quit flag; the stage then closes again. Otherwise the close answers every pending and
 // later request as cancelled, stops the music and the four thread objects,
@@ -43,12 +44,7 @@ class cMainWindow {
   // The services the requests use; nullptr for the do-nothing defaults.
   void SetServices(cMainWindowServices* services);
 
-  // True while a close waits for the request being served: a dialog's own
-  // loop ends early when it sees this.
-  bool ClosePending() const { return m_bClosePending.load(); }
-
   platform::HWND Handle() const { return m_hWnd.load(); }
-  bool IsInitialised() const { return m_bInitialised; }
 
  private:
   platform::LRESULT ServeRequest(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam);
@@ -58,11 +54,10 @@ class cMainWindow {
   cMainWindowServices m_DefaultServices;
   cMainWindowServices* m_pServices = &m_DefaultServices;
   std::atomic<platform::HWND> m_hWnd{nullptr};
-  bool m_bFirstMessage = false;
-  bool m_bInitialised = false;
   bool m_bClosing = false;
   int m_nRequestDepth = 0;
-  std::atomic<bool> m_bClosePending{false};
+  // A close that came while a request was served (main thread only).
+  bool m_bClosePending = false;
   int m_nStoredX = -1000;
   int m_nStoredY = -1000;
 };

@@ -1,7 +1,6 @@
 #include "shell/replay_requests.h"
 
 #include <atomic>
-#include <functional>
 
 #include "base/close_request.h"
 #include "base/format.h"
@@ -11,7 +10,6 @@
 #include "model/user/replay.h"
 #include "model/user/save_data.h"
 #include "platform/keyboard.h"
-#include "platform/main_thread.h"
 #include "shell/dialog_mode.h"
 #include "shell/file_dialogs.h"
 
@@ -24,11 +22,6 @@ bool Held(int vk) { return (platform::GetAsyncKeyState(vk) & 0x8000) != 0; }
 
 // Frames left before the "nothing to save" sound may play again.
 std::atomic<int> g_nQuietFrames{0};
-
-// Served on the main thread while the caller waits; 0 when it no longer serves.
-int RunRequest(const std::function<int()>& serve) {
-  return static_cast<int>(platform::RunOnMainThread([&] { return static_cast<std::intptr_t>(serve()); }, 0));
-}
 
 }  // namespace
 
@@ -65,11 +58,11 @@ int CheckReplaySaveKeys(int nPlayStart) {
     return 0;
   }
   RequestSystemSound(1);
-  RunRequest([wParam] { return ServeSaveReplayRequest(wParam); });
+  RequestDialog(WM_REQ_SAVE_REPLAY, static_cast<platform::WPARAM>(wParam));
   return 1;
 }
 
-int RequestReplayOpen() { return RunRequest(ServeOpenReplayRequest) != 0; }
+int RequestReplayOpen() { return RequestDialog(WM_REQ_OPEN_REPLAY) != 0 ? 1 : 0; }
 
 int ServeSaveReplayRequest(int wParam) {
   std::string path;

@@ -1,8 +1,10 @@
 // Saving and opening replays from the game: the F1/F2 keys during a play
 // save the current or the previous play's replay, and the title menu opens
-// a replay file. The dialogs and the file work run on the main thread while
-// the requesting thread waits (platform::RunOnMainThread); both logs and
-// their snapshots are only touched there during that wait.
+// a replay file. Both are requests to the main window (WM_REQ_SAVE_REPLAY,
+// WM_REQ_OPEN_REPLAY): the dialogs and the file work run on the main thread
+// while the requesting thread waits, so both logs and their snapshots are
+// only touched there during that wait, and a close that comes meanwhile
+// waits for the answer as for every request (shell/main_window.h).
 //
 // Decisions: docs/decisions.md, "System.ini, launcher and replays".
 #pragma once
@@ -27,7 +29,8 @@ int CheckReplaySaveKeys(int nPlayStart);
 // replay was loaded.
 int RequestReplayOpen();
 
-// The main window's side of the two requests, on the main thread. Save:
+// What the main window's services do for the two requests, on the main
+// thread. Save:
 // wParam 0 the current play (g_ReplayLog, g_ReplaySaveData), 1 the previous
 // one; 1 when saved, 0 when cancelled or not written (the failure was shown
 // in a box and the play goes on). A replay that cannot be read asks the main

@@ -76,7 +76,7 @@ void ExecShowPicture(cActor* pActor, const cEdCommand& command) {
                                          p(PIC_OFFSET_Y));
   const int frames = CapToInt(static_cast<std::int64_t>(p(PIC_TIME)) * 6);
   const auto picture = pictures.emplace(at);
-  picture->Setup(number, xy.x, xy.y, w, h, p(PIC_SCREEN_FIXED), p(PIC_LAYER), p(PIC_SCALE), p(PIC_DISPLAY_MODE), frames,
+  picture->Setup(xy.x, xy.y, w, h, p(PIC_SCREEN_FIXED), p(PIC_LAYER), p(PIC_SCALE), p(PIC_DISPLAY_MODE), frames,
                  p(PIC_PAUSE), p(PIC_HAS_ID), p(PIC_ID));
   if (!p(PIC_PAUSE)) return;
   switch (p(PIC_DISPLAY_MODE)) {

@@ -5,9 +5,8 @@
 #include "game/core/numeric.h"
 #include "game/stage/stage_play.h"
 
-void cPicture::Setup(int nPicture, double x, double y, int nWidth, int nHeight, int bScreenFixed, int nLayer,
-                     int nScale, int nDisplayMode, int nTime, int bCountWhilePaused, int nValue1, int nValue2) {
-  m_nPicture = nPicture;
+void cPicture::Setup(double x, double y, int nWidth, int nHeight, int bScreenFixed, int nLayer, int nScale,
+                     int nDisplayMode, int nTime, int bCountWhilePaused, int nValue1, int nValue2) {
   m_dX = x;
   m_dY = y;
   m_nWidth = nWidth;

@@ -16,12 +16,12 @@
 
 class cPicture {
  public:
-  void Setup(int nPicture, double x, double y, int nWidth, int nHeight, int bScreenFixed, int nLayer, int nScale,
-             int nDisplayMode, int nTime, int bCountWhilePaused, int nValue1, int nValue2);
+  // The picture's image is the surface the stage keeps beside it.
+  void Setup(double x, double y, int nWidth, int nHeight, int bScreenFixed, int nLayer, int nScale, int nDisplayMode,
+             int nTime, int bCountWhilePaused, int nValue1, int nValue2);
   // Draws the image onto dst; 1 when the picture has ended (nothing drawn).
   int Draw(cDrawTarget& target, sSurface dst, sSurface image, int bPaused);
 
-  std::int32_t m_nPicture = 0;
   double m_dX = 0, m_dY = 0;  // top-left corner in stage pixels
   std::int32_t m_nWidth = 0, m_nHeight = 0;
   std::int32_t m_bStretch = 0;

@@ -104,8 +104,6 @@ class cEdRecord {
   cEdRecord& operator=(const cEdRecord&) = default;
   virtual ~cEdRecord() = default;
 
-  // Called on the source of every copy before its values are taken.
-  virtual void PrepareCopy(int /*nVersion*/) {}
   virtual void DeclareFields(int /*nVersion*/) { ClearTables(); }
   virtual bool Load(cDataReader& f);
   virtual void Save(cDataWriter& f);

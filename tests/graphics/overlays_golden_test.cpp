@@ -108,9 +108,9 @@ TEST_P(PictureGolden, AtItsSizeAndStretchedKeyed) {
   m_Stage.m_ScrollX.m_dPos = 420;
   m_Stage.m_ScrollY.m_dPos = 340;
   cPicture plain, stretched, timed;
-  plain.Setup(1, 420 + 40, 340 + 30, 64, 48, 0, 0, 100, 1, 0, 0, 0, 0);
-  stretched.Setup(1, 420 + 160, 340 + 30, 160, 96, 1, 0, 250, 1, 0, 0, 0, 0);
-  timed.Setup(1, 420 + 360, 340 + 30, 64, 48, 0, 0, 100, DISPLAY_FOR_TIME, 2, 0, 0, 0);
+  plain.Setup(420 + 40, 340 + 30, 64, 48, 0, 0, 100, 1, 0, 0, 0, 0);
+  stretched.Setup(420 + 160, 340 + 30, 160, 96, 1, 0, 250, 1, 0, 0, 0, 0);
+  timed.Setup(420 + 360, 340 + 30, 64, 48, 0, 0, 100, DISPLAY_FOR_TIME, 2, 0, 0, 0);
   for (int frame = 0; frame < 2; ++frame) {
     DDFillRectPal(&g_sdBackBuffer, 0, 0, kWidth, kHeight, kBackground);
     EXPECT_EQ(plain.Draw(m_Target, kBackBuffer, Image(kPictureImage), 0), 0);

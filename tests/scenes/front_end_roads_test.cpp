@@ -279,6 +279,7 @@ TEST_F(FrontEndRoadsTest, AReplayChosenInTheFileChooserStartsItsPlayback) {
   ASSERT_EQ(log.SaveReplay("user_data\\rpl4\\play.rpl4_1", stage, start, progress), 1);
 
   ScopedDialogScript script("open cancel\nopen user_data/rpl4/play.rpl4_1\n");
+  m_Harness.openReplay = [] { return ServeOpenReplayRequest(); };
   Settle();
   ChooseTitleItem(TITLE_REPLAY);  // cancelled: the menu stays
   EXPECT_EQ(m_Harness.Scene()->m_nState, 1);

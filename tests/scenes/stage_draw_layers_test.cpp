@@ -294,7 +294,7 @@ TEST(Pictures, EachLayerInOrderAndTheEndedOnesRemovedWithTheirSurfaces) {
   } shown[] = {{1, 0, 1}, {2, 1, -1}, {3, 0, -1}, {4, 0, 1}};
   for (const auto& p : shown) {
     cPicture picture;
-    picture.Setup(p.number, 320 + 10 * p.number, 320, 16, 16, 0, p.layer, 100, p.time < 0 ? 0 : DISPLAY_FOR_TIME,
+    picture.Setup(320 + 10 * p.number, 320, 16, 16, 0, p.layer, 100, p.time < 0 ? 0 : DISPLAY_FOR_TIME,
                   p.time, 0, 0, 0);
     stage.m_PictureList.push_back(picture);
   }
@@ -313,7 +313,7 @@ TEST(Pictures, EachLayerInOrderAndTheEndedOnesRemovedWithTheirSurfaces) {
   ASSERT_EQ(target.m_vCalls.size(), 1u);
   EXPECT_EQ(target.m_vCalls[0].src.nIndex, 101);  // picture 3, now second in the list
   ASSERT_EQ(stage.m_PictureList.size(), 2u);
-  EXPECT_EQ(stage.m_PictureList.front().m_nPicture, 2);
+  EXPECT_EQ(stage.m_PictureList.front().m_dX, 340);  // picture 2
 
   target.m_vCalls.clear();
   DrawPictures(stage, target, kBackBuffer, 1, 1, surfaceAt);

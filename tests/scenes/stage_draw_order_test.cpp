@@ -153,7 +153,7 @@ TEST_F(StageDrawOrder, PicturesAreDrawnBehindTheMapAndOverTheSightMask) {
       .m_Block = wall;
   const auto show = [this](int layer, int mode, int time) {
     cPicture& picture = m_pScene->m_PictureList.emplace_back();
-    picture.Setup(1, 400, 400, 64, 48, 0, layer, 100, mode, time, 0, 0, 0);
+    picture.Setup(400, 400, 64, 48, 0, layer, 100, mode, time, 0, 0, 0);
   };
   show(1, DISPLAY_FOR_TIME, 1);  // position 0, ends in the second frame
   show(0, 0, 0);              // position 1

@@ -23,6 +23,7 @@
 #include "platform/main_thread.h"
 #include "platform/window_messages.h"
 #include "scenes/scene_manager.h"
+#include "shell/main_window.h"
 #include "shell/replay_requests.h"
 #include "shell/stage_file_request.h"
 #include "support/bound_by_file_modes.h"
@@ -240,8 +241,20 @@ TEST_F(FileDialogTest, TheSaveChooserProposesNoFolderThatLinksOutOfTheGamesFolde
   EXPECT_TRUE(fs::equivalent(chooser.m_vAsked[0].folder, m_Folder.path())) << chooser.m_vAsked[0].folder;
 }
 
+// The main window's services for the replay requests, as the player's own:
+// the sounds the keys ask for are recorded.
+class ReplayServices : public cMainWindowServices {
+ public:
+  int OpenReplayFile() override { return ServeOpenReplayRequest(); }
+  int SaveReplayFile(int bPrevious) override { return ServeSaveReplayRequest(bPrevious); }
+  int SoundSlotCount() override { return 17; }
+  void PlaySound(int slot) override { sounds.push_back(slot); }
 
-// Replays saved with F1/F2 and opened from the title.
+  std::vector<int> sounds;
+};
+
+// Replays saved with F1/F2 and opened from the title, through the main
+// window's requests.
 class ReplayRequestTest : public FileDialogTest {
  protected:
   void SetUp() override {
@@ -257,20 +270,15 @@ class ReplayRequestTest : public FileDialogTest {
     for (int i = 0; i < 30; ++i) g_ReplayLog.RecordFrame(frame);
     g_ReplayLog.m_nSeed = 1234;
     g_SceneManager.m_nPlayStart = 0;
-    // The main window: it plays the system sounds the keys ask for.
-    m_hWnd = platform::CreateWindowHandle(
-        [this](platform::HWND, platform::UINT message, platform::WPARAM wParam, platform::LPARAM) {
-          if (message == WM_REQ_PLAY_SOUND) m_vSounds.push_back(static_cast<int>(wParam));
-          return platform::LRESULT{0};
-        });
-    g_hWnd = m_hWnd;
+    g_MainWindow.SetServices(&m_Services);
+    g_MainWindow.Create();
     ResetCloseRequests();
   }
   void TearDown() override {
     platform::ReleaseAllKeys();
-    platform::RunMainThreadTasks();  // the posted closes
-    g_hWnd = nullptr;
-    platform::DestroyWindowHandle(m_hWnd);
+    platform::DestroyWindowHandle(g_hWnd.exchange(nullptr));
+    platform::RunMainThreadTasks();  // the posted closes, to a window gone
+    g_MainWindow.SetServices(nullptr);
     g_SystemData.m_bRecordReplay = 0;
     g_ReplayLog.Clear();
     g_PrevReplayLog.Clear();
@@ -281,8 +289,8 @@ class ReplayRequestTest : public FileDialogTest {
     if (vk != 0) platform::PressVirtualKey(vk);
   }
 
-  platform::HWND m_hWnd = nullptr;
-  std::vector<int> m_vSounds;
+  ReplayServices m_Services;
+  std::vector<int>& m_vSounds = m_Services.sounds;
 };
 
 TEST_F(ReplayRequestTest, F1SavesTheCurrentPlayUnderTheProposedName) {

@@ -4,6 +4,7 @@
 // and just after one was queued. Every case must end all threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -12,11 +13,15 @@
 #include "base/close_request.h"
 #include "base/requests.h"
 #include "base/thread.h"
+#include "model/settings/system_data.h"
+#include "model/user/replay.h"
 #include "platform/event_loop.h"
+#include "platform/keyboard.h"
 #include "platform/main_thread.h"
 #include "shell/editor_link.h"
 #include "shell/game_loop.h"
 #include "shell/main_window.h"
+#include "shell/replay_requests.h"
 
 using namespace std::chrono_literals;
 using namespace platform;
@@ -25,28 +30,35 @@ namespace {
 
 class FakeServices : public cMainWindowServices {
  public:
-  int OpenStageFile() override {
-    ++openCalls;
-    if (!runDialogLoop) return openAnswer;
-    // A dialog's own loop: serves the main thread's tasks until it is
-    // answered or the window wants to close.
-    dialogRunning = true;
-    while (!g_MainWindow.ClosePending()) {
-      WaitForMainThreadTasks(5ms);
-      RunMainThreadTasks();
-    }
-    return 0;
-  }
+  int OpenStageFile() override { return Dialog("open stage"); }
+  int OpenReplayFile() override { return Dialog("open replay"); }
+  int SaveReplayFile(int bPrevious) override { return Dialog(bPrevious ? "save previous replay" : "save replay"); }
   void RunNameEntryDialog() override { calls.push_back("name entry"); }
   void DDSetGDIMode(int bOn) override { calls.push_back(bOn ? "dialog mode on" : "dialog mode off"); }
   int SoundSlotCount() override { return soundSlots; }
   void PlaySound(int slot) override { played.push_back(slot); }
   void StopBgm() override { ++bgmStops; }
 
-  std::atomic<int> openCalls{0};
+  // A file dialog: answered at once, or running its own loop, which serves
+  // the main thread's tasks, until the person answers it (cancelled).
+  int Dialog(const char* name) {
+    calls.push_back(name);
+    if (!runDialogLoop) return openAnswer;
+    dialogRunning = true;
+    while (!answered) {
+      WaitForMainThreadTasks(5ms);
+      RunMainThreadTasks();
+    }
+    RunMainThreadTasks();  // what came before the answer
+    windowDuringDialog = IsWindow(g_hWnd.load());
+    return 0;
+  }
+
   int openAnswer = 0;
   bool runDialogLoop = false;
   std::atomic<bool> dialogRunning{false};
+  std::atomic<bool> answered{false};
+  bool windowDuringDialog = false;
   int soundSlots = 17 + 5;
   std::vector<int> played;
   int bgmStops = 0;
@@ -76,6 +88,10 @@ class MainWindowTest : public ::testing::Test {
     HoldFramesOnClose(false);
     g_bTestPlay = 0;
     ClearEditorNotices();
+    ReleaseAllKeys();
+    g_SystemData.m_bRecordReplay = 0;
+    g_ReplayLog.Clear();
+    g_PrevReplayLog.Clear();
   }
   int RunLoop() {
     return RunMessageLoop(m_Source, [] { return g_hWnd.load(); });
@@ -191,7 +207,7 @@ TEST_F(MainWindowTest, TheGameLoopEndsAtItsStopWhenAnInStageLoopTookTheQuit) {
 TEST_F(MainWindowTest, EscapeClosesTheProgramAndTheDestroyTellsTheEditor) {
   g_bTestPlay = 1;
   ASSERT_TRUE(thGame.Start(GameLoop));
-  PostMessage(g_hWnd.load(), WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessage(g_hWnd.load(), WM_KEYDOWN, ::VK_ESCAPE, 0);
   EXPECT_EQ(RunLoop(), 0);
   ExpectEverythingEnded();
   EXPECT_EQ(EditorNoticesSent(), (std::vector<EditorNotice>{{0, 1}}));
@@ -230,44 +246,87 @@ TEST_P(InStageLoopCloseTest, ACloseWhileTheLoopRunsEndsTheLoopFirst) {
 
 INSTANTIATE_TEST_SUITE_P(PauseAndRanking, InStageLoopCloseTest, testing::Values(&thPause, &thRanking));
 
-// A close while the game thread waits for a dialog request: the dialog ends,
-// the request answers 0, then the program closes.
-TEST_F(MainWindowTest, ACloseWhileARequestIsServedWaitsForItAndAnswersZero) {
+// The game's dialog requests, each sent as the game sends it: the stage and
+// replay choosers of the title, and the replay saves of F1 and F2.
+struct DialogRequestCase {
+  const char* name;
+  std::function<void()> send;
+  const char* dialog;  // what the main window ran for it
+};
+
+void HoldToSave(int vk, cReplayLog& log) {
+  g_SystemData.m_bRecordReplay = 1;
+  const std::int16_t frame[2] = {4, 1};
+  log.RecordFrame(frame);
+  PressVirtualKey(vk);
+}
+
+const DialogRequestCase kDialogRequests[] = {
+    {"OpenStage", [] { RequestDialog(WM_REQ_OPEN_STAGE); }, "open stage"},
+    {"OpenReplay", [] { RequestReplayOpen(); }, "open replay"},
+    {"SaveReplay",
+     [] {
+       HoldToSave(VK_F1, g_ReplayLog);
+       CheckReplaySaveKeys(0);
+     },
+     "save replay"},
+    {"SavePreviousReplay",
+     [] {
+       HoldToSave(VK_F1 + 1, g_PrevReplayLog);
+       CheckReplaySaveKeys(0);
+     },
+     "save previous replay"},
+};
+
+class DialogRequestTest : public MainWindowTest, public testing::WithParamInterface<DialogRequestCase> {};
+
+// A close while the game thread waits for a dialog request waits in turn:
+// the window stays while the dialog runs, the dialog's answer goes back to
+// the game thread, then the program closes.
+TEST_P(DialogRequestTest, ACloseWhileTheRequestIsServedWaitsForItsAnswer) {
   m_Services.runDialogLoop = true;
-  std::atomic<int> result{-1};
+  std::atomic<bool> answered{false};
   ASSERT_TRUE(thGame.Start([&](cThread&) {
-    result = RequestDialog(WM_REQ_OPEN_STAGE);
+    GetParam().send();
+    answered = true;
     return PollForQuit();
   }));
   std::thread closer([&] {
     while (!m_Services.dialogRunning) std::this_thread::sleep_for(1ms);
     RequestMainWindowClose();
+    m_Services.answered = true;  // the person answers after the close came
   });
   EXPECT_EQ(RunLoop(), 0);
   closer.join();
-  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(m_Services.windowDuringDialog);
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(CloseRequestCount(), 1);
+  EXPECT_EQ(std::count(m_Services.calls.begin(), m_Services.calls.end(), GetParam().dialog), 1);
   ExpectEverythingEnded();
 }
 
 // A request queued after the close is never served: the sender is answered
-// 0 at once instead of waiting for a window that is gone.
-TEST_F(MainWindowTest, ARequestQueuedJustAfterACloseAnswersZeroWithoutRunning) {
-  std::atomic<int> result{-1};
+// at once instead of waiting for a window that is gone.
+TEST_P(DialogRequestTest, ARequestQueuedJustAfterACloseIsAnsweredWithoutRunning) {
   std::atomic<bool> sending{false};
   RequestMainWindowClose();
   ASSERT_TRUE(thGame.Start([&](cThread&) {
     sending = true;
-    result = RequestDialog(WM_REQ_OPEN_STAGE);
+    GetParam().send();
     return PollForQuit();
   }));
   while (!sending) std::this_thread::sleep_for(1ms);
   std::this_thread::sleep_for(20ms);  // lets the request reach the queue
   EXPECT_EQ(RunLoop(), 0);
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(m_Services.openCalls, 0);
+  EXPECT_TRUE(m_Services.calls.empty());
+  EXPECT_EQ(g_nRequestResult, 0);
   ExpectEverythingEnded();
 }
 
+INSTANTIATE_TEST_SUITE_P(Requests, DialogRequestTest, testing::ValuesIn(kDialogRequests),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The answer of a dialog request is the dialog's.
 TEST_F(MainWindowTest, ACancelledOpenRequestAnswersZeroAndAChosenOneOne) {
   for (const int answer : {0, 1}) {
     m_Services.openAnswer = answer;

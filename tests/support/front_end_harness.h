@@ -111,6 +111,7 @@ class FrontEndHarness {
   int programCloses = 0;  // closes that reached the window outside an in-stage loop
   // Answers of the dialog requests (the main thread's side).
   std::function<int()> openStage = [] { return 0; };
+  std::function<int()> openReplay = [] { return 0; };
   std::function<void()> nameEntry = [] {};
 
  private:
@@ -119,7 +120,8 @@ class FrontEndHarness {
       case WM_REQ_PLAY_SOUND: sounds.push_back(static_cast<int>(wParam)); break;
       case WM_REQ_BGM: music.push_back(static_cast<int>(wParam)); break;
       case WM_REQ_OPEN_STAGE:
-        g_nRequestResult = openStage();
+      case WM_REQ_OPEN_REPLAY:
+        g_nRequestResult = message == WM_REQ_OPEN_STAGE ? openStage() : openReplay();
         g_bRequestDone = 1;
         break;
       case platform::WM_CLOSE:

@@ -209,7 +209,6 @@ TEST(ActionCommands, PicturesAreReplacedInPlaceRemovedOrStopTheProgram) {
   g_Database.m_vPicture[2].m_strFile = "bmp\\pic\\other.bmp";
   show(2, 2);  // replaces the second in its place
   ASSERT_EQ(w.stage.m_PictureList.size(), 3u);
-  EXPECT_EQ(std::next(w.stage.m_PictureList.begin())->m_nPicture, 2);
   EXPECT_EQ(w.stage.m_vPictureSurfaces[1], "bmp\\pic\\other.bmp");
   show(0, 1);  // removes the one with ID 1
   EXPECT_EQ(w.stage.m_PictureList.size(), 2u);

@@ -197,11 +197,11 @@ TEST_F(MessageWindowTest, StoredExtremesWrapOrStayWithinTheRules) {
 TEST_F(MessageWindowTest, APicturesTimeAndPlaceAtTheEndsOfInt) {
   const sSurface image{SURFACES_IMAGE, 70};
   cPicture timed;
-  timed.Setup(1, 0, 0, 10, 10, 0, 0, 100, 2, INT_MIN, 0, 0, 0);
+  timed.Setup(0, 0, 10, 10, 0, 0, 100, 2, INT_MIN, 0, 0, 0);
   EXPECT_EQ(timed.Draw(draw, kBackBuffer, image, 0), 1);
   // A place past the int range less a view before 0 wraps.
   cPicture far;
-  far.Setup(1, 1e10, 0, 10, 10, 0, 0, 100, 1, 0, 0, 0, 0);
+  far.Setup(1e10, 0, 10, 10, 0, 0, 100, 1, 0, 0, 0, 0);
   stage.m_ScrollX.m_dPos = -320;
   stage.m_ScrollY.m_dPos = 0;
   EXPECT_EQ(far.Draw(draw, kBackBuffer, image, 0), 0);
@@ -211,8 +211,8 @@ TEST_F(MessageWindowTest, APicturesTimeAndPlaceAtTheEndsOfInt) {
 
 TEST_F(MessageWindowTest, AScreenFixedPictureKeepsItsFirstPlace) {
   cPicture follows, fixed;
-  follows.Setup(1, 400.9, 420, 50, 40, 0, 0, 100, 1, 0, 0, 0, 0);
-  fixed.Setup(1, 400.9, 420, 50, 40, 1, 0, 100, 1, 0, 0, 0, 0);
+  follows.Setup(400.9, 420, 50, 40, 0, 0, 100, 1, 0, 0, 0, 0);
+  fixed.Setup(400.9, 420, 50, 40, 1, 0, 100, 1, 0, 0, 0, 0);
   const sSurface image{SURFACES_IMAGE, 70};
   stage.m_ScrollX.m_dPos = 320;
   stage.m_ScrollY.m_dPos = 320;
@@ -238,7 +238,7 @@ TEST_F(MessageWindowTest, APictureAtAnyScaleButItsOwnIsTheWholeImageStretched) {
                        Case{0, 0, 0}}) {
     draw.m_vCalls.clear();
     cPicture picture;
-    picture.Setup(1, 0, 0, c.width, c.height, 0, 0, c.scale, 1, 0, 0, 0, 0);
+    picture.Setup(0, 0, c.width, c.height, 0, 0, c.scale, 1, 0, 0, 0, 0);
     EXPECT_EQ(picture.Draw(draw, kBackBuffer, image, 0), 0);
     ASSERT_EQ(draw.m_vCalls.size(), 1u) << c.scale;
     const sDrawCall& call = draw.m_vCalls[0];
@@ -249,7 +249,7 @@ TEST_F(MessageWindowTest, APictureAtAnyScaleButItsOwnIsTheWholeImageStretched) {
   }
   draw.m_vCalls.clear();
   cPicture own;
-  own.Setup(1, 0, 0, 40, 20, 0, 0, 100, 1, 0, 0, 0, 0);
+  own.Setup(0, 0, 40, 20, 0, 0, 100, 1, 0, 0, 0, 0);
   own.Draw(draw, kBackBuffer, image, 0);
   ASSERT_EQ(draw.m_vCalls.size(), 1u);
   EXPECT_EQ(draw.m_vCalls[0].op, "Blt");
@@ -258,7 +258,7 @@ TEST_F(MessageWindowTest, APictureAtAnyScaleButItsOwnIsTheWholeImageStretched) {
 
 TEST_F(MessageWindowTest, ATimedPictureEndsAfterItsTime) {
   cPicture picture;
-  picture.Setup(1, 0, 0, 10, 10, 0, 0, 200, 2, 2, 0, 0, 0);
+  picture.Setup(0, 0, 10, 10, 0, 0, 200, 2, 2, 0, 0, 0);
   draw.SetSize({SURFACES_IMAGE, 70}, 5, 5);
   const sSurface image{SURFACES_IMAGE, 70};
   EXPECT_EQ(picture.Draw(draw, kBackBuffer, image, 0), 0);

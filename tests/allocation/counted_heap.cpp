@@ -1,8 +1,8 @@
-// Replaces every form of operator new and delete of the program. Sizes are
-// the allocator's own (malloc_usable_size), the same at new and at delete.
+// Replaces every form of operator new and delete of the program. Each block
+// carries the size asked for, and where the allocator's block starts, in a
+// header before it: the counts follow what the program asks, whatever the
+// allocator rounds to.
 #include "counted_heap.h"
-
-#include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -15,25 +15,24 @@ std::atomic<std::size_t> g_nPeak{0};
 // Allocations that would take the use past this are refused.
 std::atomic<std::size_t> g_nLimit{std::numeric_limits<std::size_t>::max()};
 
+struct cHeader {
+  std::size_t size;
+  std::size_t offset;  // from the allocator's block to the program's
+};
+
 void* Allocate(std::size_t size, std::size_t alignment) {
-  const std::size_t limit = g_nLimit.load(std::memory_order_relaxed);
-  if (size > limit) return nullptr;
-  if (size == 0) size = 1;
-  void* p = nullptr;
-  if (alignment <= alignof(std::max_align_t)) {
-    p = std::malloc(size);
-  } else if (posix_memalign(&p, alignment, size) != 0) {
-    p = nullptr;
-  }
-  if (p == nullptr) return nullptr;
-  // The budget counts what the allocator gave, as the use does.
-  const std::size_t bytes = malloc_usable_size(p);
   const std::size_t inUse = g_nInUse.load(std::memory_order_relaxed);
-  if (bytes > limit || inUse > limit - bytes) {
-    std::free(p);
-    return nullptr;
-  }
-  const std::size_t now = g_nInUse.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+  const std::size_t limit = g_nLimit.load(std::memory_order_relaxed);
+  if (size > limit || inUse > limit - size) return nullptr;
+  // The header takes a whole alignment step before the program's block.
+  const std::size_t offset = alignment < alignof(std::max_align_t) ? alignof(std::max_align_t) : alignment;
+  static_assert(sizeof(cHeader) <= alignof(std::max_align_t));
+  if (size > std::numeric_limits<std::size_t>::max() - offset) return nullptr;
+  void* block = nullptr;
+  if (posix_memalign(&block, offset, offset + size) != 0) return nullptr;
+  auto* p = static_cast<unsigned char*>(block) + offset;
+  reinterpret_cast<cHeader*>(p)[-1] = cHeader{size, offset};
+  const std::size_t now = g_nInUse.fetch_add(size, std::memory_order_relaxed) + size;
   std::size_t peak = g_nPeak.load(std::memory_order_relaxed);
   while (now > peak && !g_nPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
   }
@@ -48,8 +47,9 @@ void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
 
 void Release(void* p) {
   if (p == nullptr) return;
-  g_nInUse.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
-  std::free(p);
+  const cHeader header = reinterpret_cast<cHeader*>(p)[-1];
+  g_nInUse.fetch_sub(header.size, std::memory_order_relaxed);
+  std::free(static_cast<unsigned char*>(p) - header.offset);
 }
 
 constexpr std::size_t kPlain = alignof(std::max_align_t);

@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -357,6 +358,14 @@ int WinMain(const std::string& commandLine, int showWindow) {
     platform::InstallGtkDialogs(ReportLine);
   }
   if (!CheckProjectFolder()) return 1;
+  // From here on the files the folder's layout names are written only
+  // inside it, and a developer's file named there goes through none of its
+  // links: a link in a downloaded game's folder leads no write out, from
+  // the first line any box, log or lock writes.
+  if (!platform::ConfineWritesTo(".")) {
+    TellProjectFolderUnwritable(".", platform::WriteProblem{errno, std::strerror(errno)});
+    return 1;
+  }
   // The lock comes before the report: the report of a running player is its
   // record of faults, and a refused second start leaves it as it is.
   std::string lockProblem;
@@ -375,11 +384,9 @@ int WinMain(const std::string& commandLine, int showWindow) {
     CountAnyPresentedFrame(g_RunSettings);
     LogPresentedFrame();
   });
-  // From here on the files the folder's layout names are written only
-  // inside it: a link in a downloaded game's folder leads no write out.
   std::string reportPath = "Report_Game.txt";
   platform::WriteProblem problem;
-  if (!platform::ConfineWritesTo(".") || MakeAbsolutePath(reportPath) == 0 ||
+  if (MakeAbsolutePath(reportPath) == 0 ||
       OpenReport(reportPath.c_str(), &problem, "App : ver 566") == 0) {
     g_InstanceLock.Release();
     TellProjectFolderUnwritable("Report_Game.txt", problem);

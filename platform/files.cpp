@@ -426,11 +426,11 @@ std::optional<std::string> ConfiningFolder() {
 
 // The one check of every change on disk: the folder `folder`, open, its
 // real path in `realFolder`. Negative, with the problem, when the folder
-// lies outside the game's folder (`confined` and one is set) or cannot be
+// lies outside the game's folder (when one is set) or cannot be
 // opened. Inside the game's folder it is opened from there without
 // following links, so a link put in its way after the check leads nowhere.
 // `name`, the entry the caller is after, completes the path a refusal names.
-int OpenCheckedFolder(const fs::path& folder, const std::string& name, bool confined, std::string& realFolder,
+int OpenCheckedFolder(const fs::path& folder, const std::string& name, std::string& realFolder,
                       WriteProblem* problem) {
   const std::optional<std::string> real = RealPath(folder);
   if (!real) {
@@ -438,7 +438,7 @@ int OpenCheckedFolder(const fs::path& folder, const std::string& name, bool conf
     return -1;
   }
   realFolder = *real;
-  const std::optional<std::string> root = confined ? ConfiningFolder() : std::nullopt;
+  const std::optional<std::string> root = ConfiningFolder();
   if (root && !Inside(realFolder, *root)) {
     Fail(problem, 0, "outside the game's folder (" + (name.empty() ? realFolder : realFolder + "/" + name) + ")");
     return -1;
@@ -454,7 +454,7 @@ int OpenCheckedFolder(const fs::path& folder, const std::string& name, bool conf
 // OpenCheckedFolder opens it, and the file's name there (`name`). The last
 // link at `path` is followed unless `followLink` is false (a rename or a
 // removal takes the entry itself).
-int OpenFolderOfTarget(const fs::path& path, bool confined, bool followLink, std::string& name,
+int OpenFolderOfTarget(const fs::path& path, bool followLink, std::string& name,
                        std::string& realFolder, WriteProblem* problem) {
   const std::optional<fs::path> target = followLink ? FileALinkNames(path) : path;
   if (!target) {
@@ -466,7 +466,7 @@ int OpenFolderOfTarget(const fs::path& path, bool confined, bool followLink, std
     Fail(problem, EISDIR, std::strerror(EISDIR));
     return -1;
   }
-  return OpenCheckedFolder(target->parent_path(), name, confined, realFolder, problem);
+  return OpenCheckedFolder(target->parent_path(), name, realFolder, problem);
 }
 
 // The file `name` in the folder open at dir may be written in place of what
@@ -506,10 +506,9 @@ bool WriteAtomicallyIn(int dir, const std::string& name, const std::string& real
   return false;
 }
 
-bool WriteAtomicallyTo(const fs::path& path, std::span<const std::uint8_t> bytes, bool confined,
-                       WriteProblem* problem) {
+bool WriteAtomicallyTo(const fs::path& path, std::span<const std::uint8_t> bytes, WriteProblem* problem) {
   std::string name, realFolder;
-  const int dir = OpenFolderOfTarget(path, confined, true, name, realFolder, problem);
+  const int dir = OpenFolderOfTarget(path, true, name, realFolder, problem);
   if (dir < 0) return false;
   const bool written = WriteAtomicallyIn(dir, name, realFolder, bytes, problem);
   ::close(dir);
@@ -522,56 +521,152 @@ bool IsLinkAt(int dir, const std::string& name) {
   return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
-// The place of a chosen path in the game's folder: its components below
-// the folder's real path as it was set, when it names a place there (what
-// stands at that path now does not matter; a relative path is taken from
-// the game's folder when that is the current one); else those after the
-// point where the path, walked from its start (the person's links on the
-// way there followed), is the game's folder itself. Nothing when it never is.
-std::optional<std::vector<std::string>> PlaceInGameFolder(const fs::path& path) {
-  const std::optional<std::string> real = ConfiningFolder();
-  struct stat root;
-  const int game = OpenGameFolder();
-  if (game < 0) return std::nullopt;
-  const bool known = ::fstat(game, &root) == 0;
-  ::close(game);
-  if (!real || !known) return std::nullopt;
-  const auto isGameFolder = [&root](const fs::path& folder) {
-    struct stat st;
-    return ::stat(folder.c_str(), &st) == 0 && st.st_dev == root.st_dev && st.st_ino == root.st_ino;
-  };
-  const fs::path normal = path.lexically_normal();
-  const fs::path placed = normal.is_relative() && isGameFolder(".") ? (*real / normal).lexically_normal() : normal;
-  if (placed.is_absolute()) {
-    const fs::path below = placed.lexically_relative(*real);
-    if (!below.empty() && *below.begin() != ".." && below != ".")
-      return std::vector<std::string>(below.begin(), below.end());
-  }
-  std::vector<std::string> parts;
-  for (const fs::path& part : normal.relative_path()) parts.push_back(part.string());
-  fs::path walked = normal.is_absolute() ? fs::path("/") : fs::path(".");
-  std::size_t i = 0;
-  for (; i < parts.size() && parts[i] == ".."; ++i) walked /= "..";  // only a relative path starts so
-  for (; i < parts.size(); ++i) {
-    if (isGameFolder(walked)) return std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end());
-    walked /= parts[i];
-  }
-  return std::nullopt;
+// The path the system gives the file or folder open at fd ("" when none).
+std::string PathOfOpened(int fd) {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
 }
 
-// The folder of a chosen place in the game's folder (its components but
-// the last; all of them when `whole`), walked from the folder's descriptor:
-// a link on the way is refused, not followed, whatever it names. Missing
-// folders are made when `make`. Negative, with the problem, on failure.
-int OpenFolderOfPlace(const std::vector<std::string>& place, bool whole, bool make, std::string& realFolder,
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the folder open at `at` is the folder `root` or lies inside it:
+// `root` is one of the folders from it up to the root of the system, by
+// their parent entries (whatever path led to it).
+bool FolderLiesIn(int at, const struct stat& root) {
+  int here = ::openat(at, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  bool inside = false;
+  struct stat st;
+  while (!inside && here >= 0 && ::fstat(here, &st) == 0) {
+    inside = SameFile(st, root);
+    const int up = ::openat(here, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat parent;
+    const bool top = up < 0 || (::fstat(up, &parent) == 0 && SameFile(parent, st));
+    ::close(here);
+    here = top ? -1 : up;
+    if (top && up >= 0) ::close(up);
+  }
+  if (here >= 0) ::close(here);
+  return inside;
+}
+
+// Where a chosen path leads. Inside: the first folder on its way that is
+// the game's folder or lies inside it, open, and the components below that
+// folder. Outside: the folder that holds the last component, open, and
+// that component's name.
+struct ChosenPlace {
+  bool inside = false;
+  int dir = -1;
+  std::vector<std::string> below;
+};
+
+// The components of a path after its start ("/" or the current folder).
+std::vector<std::string> PathParts(const fs::path& path) {
+  std::vector<std::string> parts;
+  for (const fs::path& part : path.relative_path()) {
+    if (!part.empty() && part != ".") parts.push_back(part.string());
+  }
+  return parts;
+}
+
+// Walks a chosen path from `base` (a folder open, or AT_FDCWD): a path
+// below the game's folder's real path as it was set lies inside, whatever
+// stands at that path now (a relative path that starts at the game's
+// folder is taken from that real path); any other is walked by the system one folder at
+// a time (the person's links on the way followed) until a folder lies
+// inside the game's folder (`root`, when one is set). `whole`: the last
+// component is a folder too. Nothing, with the problem, when a folder on
+// the way cannot be opened (missing ones are the caller's to make).
+std::optional<ChosenPlace> LocateChosen(int base, const fs::path& path, bool whole, const struct stat* root,
+                                        WriteProblem* problem) {
+  const fs::path normal = path.lexically_normal();
+  const std::optional<std::string> real = root ? ConfiningFolder() : std::nullopt;
+  // A relative path is taken from the game's folder when that is where it starts.
+  struct stat start;
+  const bool fromGame = real && normal.is_relative() && ::fstatat(base, ".", &start, 0) == 0 && SameFile(start, *root);
+  const fs::path placed = fromGame ? (*real / normal).lexically_normal() : normal;
+  if (real && placed.is_absolute()) {
+    const fs::path below = placed.lexically_relative(*real);
+    if (!below.empty() && *below.begin() != ".." && below != ".") {
+      const int game = OpenGameFolder();
+      if (game >= 0) return ChosenPlace{true, game, PathParts(below)};
+    }
+  }
+  const std::vector<std::string> parts = PathParts(normal);
+  if (parts.empty() && !whole) {
+    Fail(problem, EISDIR, std::strerror(EISDIR));
+    return std::nullopt;
+  }
+  int at = ::openat(base, normal.is_absolute() ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const std::size_t folders = whole ? parts.size() : parts.size() - 1;
+  std::size_t i = 0;
+  for (; at >= 0; ++i) {
+    // Only a relative path starts with "..": lexically_normal leaves no other.
+    const bool up = i < parts.size() && parts[i] == "..";
+    if (!up && root && FolderLiesIn(at, *root))
+      return ChosenPlace{true, at, std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end())};
+    if (i >= folders) break;
+    const int next = ::openat(at, parts[i].c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int error = errno;
+    if (next < 0 && whole && (error == ENOENT)) {
+      // The rest is made by the caller below the last folder that exists.
+      return ChosenPlace{false, at, std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end())};
+    }
+    ::close(at);
+    errno = error;
+    at = next;
+  }
+  if (at < 0) {
+    FailWithErrno(problem);
+    return std::nullopt;
+  }
+  return ChosenPlace{false, at, whole ? std::vector<std::string>() : std::vector<std::string>{parts.back()}};
+}
+
+// Where a chosen file or folder lands: LocateChosen's place, and for a
+// link at the name outside the game's folder, the place of what it names,
+// link after link, so that a link that leads into the game's folder is
+// taken as the place it reaches there. The file itself is opened by the
+// system afterwards, not by this walk.
+std::optional<ChosenPlace> PlaceOfChosen(const fs::path& path, bool whole, WriteProblem* problem) {
+  struct stat rootStat;
+  const int game = OpenGameFolder();
+  const bool known = game >= 0 && ::fstat(game, &rootStat) == 0;
+  if (game >= 0) ::close(game);
+  const struct stat* root = known ? &rootStat : nullptr;
+  std::optional<ChosenPlace> place = LocateChosen(AT_FDCWD, path, whole, root, problem);
+  for (int links = 0; place && !place->inside && !whole; ++links) {
+    if (!IsLinkAt(place->dir, place->below.back())) return place;
+    char named[PATH_MAX];
+    const ssize_t length = ::readlinkat(place->dir, place->below.back().c_str(), named, sizeof named - 1);
+    const int error = length < 0 ? errno : ELOOP;
+    const int dir = place->dir;
+    if (links < 40 && length > 0) {
+      place = LocateChosen(dir, std::string(named, static_cast<std::size_t>(length)), false, root, problem);
+    } else {
+      place.reset();
+      Fail(problem, error, std::strerror(error));
+    }
+    ::close(dir);
+  }
+  return place;
+}
+
+// The folder of a chosen place inside the game's folder (its components
+// but the last; all of them when `whole`), walked from the place's folder,
+// which this closes: a link on the way is refused, not followed, whatever
+// it names. Missing folders are made when `make`. Negative, with the
+// problem, on failure; the real path reached in `realFolder`.
+int OpenFolderOfPlace(const ChosenPlace& place, bool whole, bool make, std::string& realFolder,
                       WriteProblem* problem) {
-  realFolder = ConfiningFolder().value_or("");
+  realFolder = PathOfOpened(place.dir);
   AtRacePoint(RacePoint::FolderChecked, realFolder, {});
-  int dir = OpenGameFolder();
+  int dir = ::openat(place.dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) FailWithErrno(problem);
-  const std::size_t folders = whole ? place.size() : place.size() - 1;
+  ::close(place.dir);
+  const std::size_t folders = whole ? place.below.size() : place.below.size() - 1;
   for (std::size_t i = 0; dir >= 0 && i < folders; ++i) {
-    const std::string& part = place[i];
+    const std::string& part = place.below[i];
     int next = -1;
     if (IsLinkAt(dir, part)) {
       Fail(problem, 0, "a link on the way, not followed (" + realFolder + "/" + part + ")");
@@ -596,15 +691,68 @@ bool MayNameFileAt(int dir, const std::string& name, const std::string& realFold
   return true;
 }
 
+// The file opened for a chosen place may be written: a regular file of
+// one name (another name may lie anywhere) and, when `placed` is given,
+// the file that stands at the place. Closed and refused otherwise.
+int CheckChosenFile(int fd, int dir, const std::string& name, WriteProblem* problem) {
+  struct stat st, placed;
+  if (fd < 0) {
+    FailWithErrno(problem);
+  } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
+    Fail(problem, 0, "not a regular file of one name");
+  } else if (::fstatat(dir, name.c_str(), &placed, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(st, placed)) {
+    Fail(problem, 0, "changed while it was opened");
+  } else {
+    return fd;
+  }
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
+// Opens a chosen file without emptying it and checks it. Inside the game's
+// folder it is reached from there through no link and never waited on (a
+// pipe at the name); outside, the system opens the path as given, with
+// its own protections of links in shared folders, and it must be the file
+// the place walk came to. `made`: the open made the file.
+int OpenChosen(const fs::path& path, int how, bool& made, WriteProblem* problem) {
+  made = false;
+  std::optional<ChosenPlace> place = PlaceOfChosen(path, false, problem);
+  if (!place) return -1;
+  const std::string name = place->below.back();
+  int dir = -1;
+  int fd = -1;
+  if (place->inside) {
+    std::string realFolder;
+    dir = OpenFolderOfPlace(*place, false, false, realFolder, problem);
+    if (dir < 0 || !MayNameFileAt(dir, name, realFolder, problem)) {
+      if (dir >= 0) ::close(dir);
+      return -1;
+    }
+    fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | how, 0666);
+    made = fd >= 0;
+    if (!made && errno == EEXIST)
+      fd = ::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | how);
+  } else {
+    dir = place->dir;
+    struct stat st;
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | how, 0666);
+    made = fd >= 0 && !existed;
+  }
+  fd = CheckChosenFile(fd, dir, name, problem);
+  if (fd < 0 && made) ::unlinkat(dir, name.c_str(), 0);
+  ::close(dir);
+  return fd;
+}
+
 // Writes a chosen file at its place in the game's folder: no link on the
 // way or at the name is followed.
-bool WriteChosenInGameFolder(const std::vector<std::string>& place, std::span<const std::uint8_t> bytes,
-                             WriteProblem* problem) {
+bool WriteChosenInGameFolder(const ChosenPlace& place, std::span<const std::uint8_t> bytes, WriteProblem* problem) {
   std::string realFolder;
   const int dir = OpenFolderOfPlace(place, false, false, realFolder, problem);
   if (dir < 0) return false;
-  const bool written = MayNameFileAt(dir, place.back(), realFolder, problem) &&
-                       WriteAtomicallyIn(dir, place.back(), realFolder, bytes, problem);
+  const bool written = MayNameFileAt(dir, place.below.back(), realFolder, problem) &&
+                       WriteAtomicallyIn(dir, place.below.back(), realFolder, bytes, problem);
   ::close(dir);
   return written;
 }
@@ -851,7 +999,7 @@ bool MakeFolder(std::string_view windowsFolder, WriteProblem* problem) {
   if (ExistsAsGiven(windowsFolder)) return true;
   // Made only inside the game's folder, as files are written.
   std::string name, realFolder;
-  const int dir = OpenFolderOfTarget(MapPath(windowsFolder), true, false, name, realFolder, problem);
+  const int dir = OpenFolderOfTarget(MapPath(windowsFolder), false, name, realFolder, problem);
   if (dir < 0) return false;
   const bool made = ::mkdirat(dir, name.c_str(), 0777) == 0 || errno == EEXIST;
   if (!made) FailWithErrno(problem);
@@ -911,7 +1059,7 @@ bool ReadWholeFile(const fs::path& path, std::size_t maxBytes, std::vector<std::
 void RemoveStaleTemporaryFiles(const fs::path& folder) {
   // Nothing is removed from a folder that a link leads out of the game's.
   std::string realFolder;
-  const int dir = OpenCheckedFolder(folder, {}, true, realFolder, nullptr);
+  const int dir = OpenCheckedFolder(folder, {}, realFolder, nullptr);
   if (dir < 0) return;
   RemoveStaleTemporaryFilesIn(dir);
   ::close(dir);
@@ -949,24 +1097,14 @@ bool LiesInsideGameFolder(const fs::path& path) {
   struct stat root, st;
   const bool known = ::fstat(game, &root) == 0;
   ::close(game);
-  // Decided against the game's folder itself, whatever its path names now:
-  // the folders from this one up to the root, by their parent entries.
+  // Decided against the game's folder itself, whatever its path names now.
   const std::string given = path.empty() ? "." : path.string();
   int at = ::open(given.c_str(), O_PATH | O_CLOEXEC);
   if (at >= 0 && (::fstat(at, &st) != 0 || !S_ISDIR(st.st_mode))) {
     ::close(at);
     at = ::open(path.has_parent_path() ? path.parent_path().c_str() : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
-  bool inside = false;
-  while (known && !inside && at >= 0 && ::fstat(at, &st) == 0) {
-    inside = st.st_dev == root.st_dev && st.st_ino == root.st_ino;
-    const int up = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat parent;
-    const bool top = up < 0 || (::fstat(up, &parent) == 0 && parent.st_dev == st.st_dev && parent.st_ino == st.st_ino);
-    ::close(at);
-    at = top ? -1 : up;
-    if (top && up >= 0) ::close(up);
-  }
+  const bool inside = known && at >= 0 && FolderLiesIn(at, root);
   if (at >= 0) ::close(at);
   return inside;
 }
@@ -975,7 +1113,7 @@ bool RenameInFolder(const fs::path& path, const std::string& newName, WriteProbl
   if (newName.empty() || newName.find('/') != std::string::npos || newName == "." || newName == "..")
     return Fail(problem, EINVAL, std::strerror(EINVAL));
   std::string name, realFolder;
-  const int dir = OpenFolderOfTarget(path, true, false, name, realFolder, problem);
+  const int dir = OpenFolderOfTarget(path, false, name, realFolder, problem);
   if (dir < 0) return false;
   const bool renamed = ::renameat(dir, name.c_str(), dir, newName.c_str()) == 0;
   if (!renamed) FailWithErrno(problem);
@@ -984,18 +1122,38 @@ bool RenameInFolder(const fs::path& path, const std::string& newName, WriteProbl
 }
 
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, WriteProblem* problem) {
-  return WriteAtomicallyTo(path, bytes, true, problem);
+  return WriteAtomicallyTo(path, bytes, problem);
 }
 
 bool WriteChosenFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, WriteProblem* problem) {
-  if (const std::optional<std::vector<std::string>> place = PlaceInGameFolder(path))
-    return WriteChosenInGameFolder(*place, bytes, problem);
-  return WriteAtomicallyTo(path, bytes, false, problem);
+  std::optional<ChosenPlace> place = PlaceOfChosen(path, false, problem);
+  if (!place) return false;
+  if (place->inside) return WriteChosenInGameFolder(*place, bytes, problem);
+  // The person's place. A link at the name is followed by the system, as
+  // an open of the path would follow it, before the file it names is
+  // replaced beside itself.
+  struct stat st;
+  bool made = false;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    const int fd = OpenChosen(path, 0, made, problem);
+    if (fd < 0) {
+      ::close(place->dir);
+      return false;
+    }
+    ::close(fd);
+  }
+  const std::string name = place->below.back();
+  const int dir = ::openat(place->dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool written = dir >= 0 ? WriteAtomicallyIn(dir, name, PathOfOpened(dir), bytes, problem) : FailWithErrno(problem);
+  if (!written && made) ::unlinkat(place->dir, name.c_str(), 0);
+  if (dir >= 0) ::close(dir);
+  ::close(place->dir);
+  return written;
 }
 
 int OpenForAppending(const fs::path& path, WriteProblem* problem) {
   std::string name, realFolder;
-  const int dir = OpenFolderOfTarget(path, true, true, name, realFolder, problem);
+  const int dir = OpenFolderOfTarget(path, true, name, realFolder, problem);
   if (dir < 0) return -1;
   struct stat st;
   bool exists = false;
@@ -1030,7 +1188,7 @@ WriteFunction SetWriteFunctionForTests(WriteFunction function) {
 
 bool CopyFolder(const fs::path& from, const fs::path& to, const FolderCopyBounds& bounds, WriteProblem* problem) {
   std::string name, realFolder;
-  const int parent = OpenFolderOfTarget(to, true, false, name, realFolder, problem);
+  const int parent = OpenFolderOfTarget(to, false, name, realFolder, problem);
   if (parent < 0) return false;
   // Whatever has the name stays: the copy would not be renamed over it.
   struct stat st;
@@ -1052,45 +1210,27 @@ bool CopyFolder(const fs::path& from, const fs::path& to, const FolderCopyBounds
 }
 
 int OpenChosenFile(const fs::path& path, ChosenFileMode mode, WriteProblem* problem) {
-  const int how = mode == ChosenFileMode::Appended ? O_APPEND : O_TRUNC;
-  // Inside the game's folder as the game's own files: through no link, and
-  // never waiting on a pipe put at the name.
-  if (const std::optional<std::vector<std::string>> place = PlaceInGameFolder(path)) {
-    std::string realFolder;
-    const int dir = OpenFolderOfPlace(*place, false, false, realFolder, problem);
-    if (dir < 0) return -1;
-    int fd = -1;
-    if (MayNameFileAt(dir, place->back(), realFolder, problem)) {
-      fd = ::openat(dir, place->back().c_str(), O_WRONLY | O_CREAT | how | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-      struct stat st;
-      if (fd < 0) {
-        FailWithErrno(problem);
-      } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
-        ::close(fd);
-        fd = -1;
-        Fail(problem, 0, "not a regular file of one name");
-      }
-    }
-    ::close(dir);
-    return fd;
+  bool made = false;
+  const int fd = OpenChosen(path, mode == ChosenFileMode::Appended ? O_APPEND : 0, made, problem);
+  // Emptied only now that it is known to be a regular file of one name at its place.
+  if (fd >= 0 && mode == ChosenFileMode::Emptied && ::ftruncate(fd, 0) != 0) {
+    FailWithErrno(problem);
+    ::close(fd);
+    return -1;
   }
-  std::string name, realFolder;
-  const int dir = OpenFolderOfTarget(path, false, true, name, realFolder, problem);
-  if (dir < 0) return -1;
-  const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | how | O_CLOEXEC, 0666);
-  if (fd < 0) FailWithErrno(problem);
-  ::close(dir);
   return fd;
 }
 
 bool MakeChosenFolders(const fs::path& folder, WriteProblem* problem) {
-  if (const std::optional<std::vector<std::string>> place = PlaceInGameFolder(folder)) {
+  const std::optional<ChosenPlace> place = PlaceOfChosen(folder, true, problem);
+  if (!place) return false;
+  if (place->inside) {
     std::string realFolder;
     const int dir = OpenFolderOfPlace(*place, true, true, realFolder, problem);
-    if (dir < 0) return false;
-    ::close(dir);
-    return true;
+    if (dir >= 0) ::close(dir);
+    return dir >= 0;
   }
+  ::close(place->dir);
   std::error_code error;
   if (fs::create_directories(folder, error) || fs::is_directory(folder, error)) return true;
   return Fail(problem, error.value(), error.message());

@@ -29,9 +29,11 @@
 // separates them: a backslash is part of a name), without following links,
 // and the change is made through it: a link put in its way after the
 // check, or in place of the game's folder itself, is not followed either.
-// A file the person chose in a chooser is written with
-// WriteChosenFileAtomic: at a place inside the game's folder as the game's
-// files are, but through no link at all; elsewhere, where the person chose.
+// A file the person chose in a chooser (or a developer named) is written
+// with WriteChosenFileAtomic: at a place inside the game's folder as the
+// game's files are, but through no link at all; elsewhere, where the person
+// chose, opened by the system (its protections of links in shared folders
+// apply).
 #pragma once
 
 #include <cstdint>
@@ -147,12 +149,14 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uin
                      WriteProblem* problem = nullptr);
 // WriteFileAtomic for a file the person chose. Its place is inside the
 // game's folder when the path lies below the folder's real path as it was
-// set (whatever stands at that path now), or when the path, walked from its
-// start with the person's links followed, comes to that folder itself:
-// from there it is walked from
-// the folder's descriptor, and a link on the way or at the name is refused
-// (error 0), whatever it names. A path that never comes to the game's
-// folder is the person's: written anywhere, its links followed.
+// set (whatever stands at that path now), or when a folder on its way,
+// walked by the system from its start with the person's links followed, is
+// the game's folder or lies inside it (by the folders' identities, not
+// their names; a link at the name outside leads on to the place it names):
+// from that folder it is walked through no link, and a link on the way or
+// at the name is refused (error 0), whatever it names. A place that never
+// comes into the game's folder is the person's: written there, a link at
+// the name followed by the system and the file it names replaced beside it.
 bool WriteChosenFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            WriteProblem* problem = nullptr);
 // Opens an existing regular file for appending, under the rules of
@@ -190,11 +194,14 @@ bool CopyFolder(const std::filesystem::path& from, const std::filesystem::path& 
 // Files and folders at a path that the developer or the person chose (a
 // developer variable's file, a chooser's answer), placed as a chosen file is
 // (WriteChosenFileAtomic): at a place inside the game's folder they are
-// reached from the folder through no link, as the game's own files are;
-// elsewhere they are the chooser's, links followed.
+// reached from there through no link, as the game's own files are;
+// elsewhere the system opens them, links followed.
 enum class ChosenFileMode { Emptied, Appended };
-// Opens the file for writing, made when missing, emptied or appended to.
-// Negative, with the problem, when it cannot be opened.
+// Opens the file for writing, made when missing, appended to or emptied:
+// emptied only after it was found to be a regular file of one name (a hard
+// link may name a file anywhere) at its place. Negative, with the problem,
+// when it cannot be opened or is refused; a file the open made is removed
+// again when it is refused.
 int OpenChosenFile(const std::filesystem::path& path, ChosenFileMode mode, WriteProblem* problem = nullptr);
 // Makes a chosen folder and the missing folders on its way.
 bool MakeChosenFolders(const std::filesystem::path& folder, WriteProblem* problem = nullptr);

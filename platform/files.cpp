@@ -757,54 +757,66 @@ bool WriteChosenInGameFolder(const ChosenPlace& place, std::span<const std::uint
   return written;
 }
 
-// The names of the entries of the folder open at dir.
-std::vector<std::string> EntryNames(int dir) {
+// The names of the entries of the folder open at dir; at most `most` of
+// them (a folder of more is not read further).
+std::vector<std::string> EntryNames(int dir, std::size_t most = SIZE_MAX) {
   std::vector<std::string> names;
-  VisitFolderEntries(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), [&names](std::string_view native) {
+  VisitFolderEntries(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), [&names, most](std::string_view native) {
     names.emplace_back(native);
-    return true;
+    return names.size() < most;
   });
   return names;
 }
 
 // Removes the entry `name` of the folder open at dir, and all it holds
-// when it is a folder; links are removed, never followed. A walk, not a
-// recursion: a folder nested thousands deep needs no stack for each level.
+// when it is a folder; links are removed, never followed. Whatever its
+// depth, two folders are open at a time: the folders inside the removed
+// one are emptied into it (their entries moved up under fresh names) and
+// removed, until it holds no folder. A folder nested deeper than the
+// process may open descriptors is removed as any other.
 void RemoveTreeAt(int dir, const std::string& name) {
   if (::unlinkat(dir, name.c_str(), 0) == 0 || errno != EISDIR) return;
-  struct Level {
-    int fd;
-    std::string name;
-    std::vector<std::string> left;  // the entries not yet removed
-  };
-  std::vector<Level> levels;
-  const auto enter = [&levels](int parent, const std::string& entry) {
-    const int fd = ::openat(parent, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) levels.push_back({fd, entry, EntryNames(fd)});
-    // A folder that cannot be opened stays, and so do the folders above it.
-    return fd >= 0;
-  };
-  if (!enter(dir, name)) return;
-  while (!levels.empty()) {
-    if (levels.back().left.empty()) {
-      const std::string done = std::move(levels.back().name);
-      ::close(levels.back().fd);
-      levels.pop_back();
-      ::unlinkat(levels.empty() ? dir : levels.back().fd, done.c_str(), AT_REMOVEDIR);
-      continue;
+  const int top = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (top < 0) return;  // a folder that cannot be opened stays
+  unsigned fresh = 0;
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const std::string& entry : EntryNames(top)) {
+      if (::unlinkat(top, entry.c_str(), 0) == 0 || errno != EISDIR) continue;
+      if (::unlinkat(top, entry.c_str(), AT_REMOVEDIR) == 0) continue;
+      const int inner = ::openat(top, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (inner < 0) continue;
+      for (const std::string& child : EntryNames(inner)) {
+        if (::unlinkat(inner, child.c_str(), 0) == 0 || errno != EISDIR) continue;
+        int renamed = -1;
+        for (int attempt = 0; renamed != 0 && attempt < 100; ++attempt) {
+          renamed = ::renameat2(inner, child.c_str(), top, (".up-" + std::to_string(fresh++)).c_str(), RENAME_NOREPLACE);
+          if (renamed != 0 && errno != EEXIST) break;
+        }
+        moved = moved || renamed == 0;
+      }
+      ::close(inner);
+      moved = ::unlinkat(top, entry.c_str(), AT_REMOVEDIR) == 0 || moved;
     }
-    const std::string entry = std::move(levels.back().left.back());
-    levels.back().left.pop_back();
-    if (::unlinkat(levels.back().fd, entry.c_str(), 0) != 0 && errno == EISDIR) enter(levels.back().fd, entry);
   }
+  ::close(top);
+  ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
 }
 
 // What a folder copy has taken so far, against its bounds.
 struct CopyProgress {
   const FolderCopyBounds& bounds;
   std::uint64_t totalBytes = 0;
+  std::uint64_t entries = 0;
 
   bool Stopped() const { return bounds.stopRequested && bounds.stopRequested(); }
+  // Counts the entries of a folder about to be copied; false, with why,
+  // when they pass the bound.
+  bool TakeEntries(std::size_t count, WriteProblem& why) {
+    entries += count;
+    return entries <= bounds.maxEntries ||
+           Fail(&why, 0, "more than " + std::to_string(bounds.maxEntries) + " files and folders");
+  }
   // Counts `bytes` more of the file copied so far (fileBytes with them);
   // false, with why, when a bound is passed.
   bool Take(std::uint64_t fileBytes, std::uint64_t bytes, WriteProblem& why) {
@@ -866,10 +878,17 @@ bool CopyEntries(int from, int to, const FolderCopyBounds& bounds, WriteProblem*
     std::string where;  // the path below the copied folder, ending in '/'
     std::vector<std::string> left;  // the entries not yet copied
   };
-  std::vector<Level> levels{{from, to, "", EntryNames(from)}};
   CopyProgress progress{bounds};
   WriteProblem why;
-  std::string failed;  // the entry that ended the copy
+  // The entries of a folder about to be copied, counted against the bound
+  // before any is copied: a folder of more is not read further.
+  const auto listed = [&progress, &why](int folder, std::vector<std::string>& names) {
+    const std::uint64_t room = progress.bounds.maxEntries - progress.entries;
+    names = EntryNames(folder, room >= SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(room) + 1);
+    return progress.TakeEntries(names.size(), why);
+  };
+  std::vector<Level> levels{{from, to, "", {}}};
+  std::string failed = listed(from, levels.back().left) ? "" : ".";  // the entry that ended the copy
   while (!levels.empty() && failed.empty()) {
     Level& level = levels.back();
     if (level.left.empty()) {
@@ -901,11 +920,14 @@ bool CopyEntries(int from, int to, const FolderCopyBounds& bounds, WriteProblem*
         const int nextTo = nextFrom >= 0 && ::mkdirat(inTo, name.c_str(), 0777) == 0
                                ? ::openat(inTo, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
                                : -1;
-        if (nextTo < 0) {
-          ok = FailWithErrno(&why);
-          if (nextFrom >= 0) ::close(nextFrom);
+        std::vector<std::string> names;
+        if (nextTo < 0) ok = FailWithErrno(&why);
+        else ok = listed(nextFrom, names);
+        if (ok) {
+          levels.push_back({nextFrom, nextTo, where + "/", std::move(names)});  // `level` is gone now
         } else {
-          levels.push_back({nextFrom, nextTo, where + "/", EntryNames(nextFrom)});  // `level` is gone now
+          if (nextFrom >= 0) ::close(nextFrom);
+          if (nextTo >= 0) ::close(nextTo);
         }
       }
     } else if (ok && S_ISLNK(st.st_mode)) {

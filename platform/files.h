@@ -166,7 +166,8 @@ bool WriteChosenFileAtomic(const std::filesystem::path& path, std::span<const st
 int OpenForAppending(const std::filesystem::path& path, WriteProblem* problem = nullptr);
 // Removes the temporary files of WriteFileAtomic, and the temporary folders
 // of CopyFolder, that processes which no longer run left in a folder (""
-// the current one).
+// the current one), at any depth: a folder is removed holding two folders
+// open at a time.
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 // Renames the entry at `path` (a link itself, not what it names) to
 // `newName` in the same folder, replacing what has that name.
@@ -176,6 +177,7 @@ struct FolderCopyBounds {
   std::size_t maxFileBytes = 0;     // each regular file
   int maxDepth = 0;                 // levels of folders below the copied one
   std::uint64_t maxTotalBytes = 0;  // the regular files together
+  std::uint64_t maxEntries = 0;     // files, folders and links together
   // Asked before each entry and each piece of a file: true (a close
   // request) ends the copy. nullptr: nothing stops it.
   bool (*stopRequested)() = nullptr;

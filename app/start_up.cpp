@@ -374,6 +374,14 @@ int WinMain(const std::string& commandLine, int showWindow) {
     platform::MessageBoxA("既に起動しています", "二重起動", platform::MB_OK);
     return 0;
   }
+  if (lock == platform::LockState::Taken) {
+    // Another user holds every place of the lock: a second player of this
+    // one would run unseen on the same saves.
+    std::string text;
+    FormatString(text, "二重起動を確認するためのフォルダがすべて他のユーザーのものです。\n%s。", lockProblem.c_str());
+    platform::MessageBoxA(text.c_str(), "二重起動", platform::MB_OK);
+    return 1;
+  }
   // The frame log too is opened only now: a refused second start leaves the
   // running player's log whole.
   if (!StartFrameLog()) {

@@ -926,6 +926,30 @@ TEST_F(PlayerRun, ALockFileOfAnotherUserDoesNotStopTheStart) {
   EXPECT_EQ(Read(Transcript()).find(Utf8("既に起動しています")), std::string::npos);
 }
 
+// Without a runtime folder the lock goes into a folder of the user's alone
+// in the temporary folder; when another user took every such place, a
+// second player could not be told: the start is refused with a box that
+// says why.
+TEST_F(PlayerRun, ALockWhosePlacesAreAllAnotherUsersRefusesTheStart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root gives a folder to another user";
+  const fs::path tmp = m_Folder / "tmp";
+  m_Env.Unset("XDG_RUNTIME_DIR");
+  m_Env.Set("TMPDIR", tmp.string());
+  const std::string first = (tmp / (Utf8("ゲーム-") + std::to_string(::geteuid()))).string();
+  for (int i = 0; i < 8; ++i) {
+    const fs::path place = i == 0 ? first : first + "." + std::to_string(i);
+    fs::create_directories(place);
+    ASSERT_EQ(::chown(place.c_str(), 4242, 4242), 0);
+  }
+  const ProgramResult result = Play();
+  EXPECT_EQ(result.status, 1) << result.err;
+  const std::string transcript = Read(Transcript());
+  EXPECT_NE(transcript.find(Utf8("二重起動を確認するためのフォルダがすべて他のユーザーのものです。")), std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find(first + Utf8("/ は他のユーザーのものです")), std::string::npos) << transcript;
+  EXPECT_FALSE(fs::exists(StateFile())) << "the game started";
+}
+
 TEST_F(PlayerRun, AStageFileThatDoesNotExistStartsAtTheTitle) {
   const ProgramResult result = Play({"data\\stg4\\nothing.stg4"});
   ExpectFramesRun(result, "title");

@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -357,6 +358,14 @@ int WinMain(const std::string& commandLine, int showWindow) {
     platform::InstallGtkDialogs(ReportLine);
   }
   if (!CheckProjectFolder()) return 1;
+  // From here on the files the folder's layout names are written only
+  // inside it, and a developer's file named there goes through none of its
+  // links: a link in a downloaded game's folder leads no write out, from
+  // the first line any box, log or lock writes.
+  if (!platform::ConfineWritesTo(".")) {
+    TellProjectFolderUnwritable(".", platform::WriteProblem{errno, std::strerror(errno)});
+    return 1;
+  }
   // The lock comes before the report: the report of a running player is its
   // record of faults, and a refused second start leaves it as it is.
   std::string lockProblem;
@@ -364,6 +373,14 @@ int WinMain(const std::string& commandLine, int showWindow) {
   if (lock == platform::LockState::HeldByAnother) {
     platform::MessageBoxA("既に起動しています", "二重起動", platform::MB_OK);
     return 0;
+  }
+  if (lock == platform::LockState::Taken) {
+    // Another user holds every place of the lock: a second player of this
+    // one would run unseen on the same saves.
+    std::string text;
+    FormatString(text, "二重起動を確認するためのフォルダがすべて他のユーザーのものです。\n%s。", lockProblem.c_str());
+    platform::MessageBoxA(text.c_str(), "二重起動", platform::MB_OK);
+    return 1;
   }
   // The frame log too is opened only now: a refused second start leaves the
   // running player's log whole.
@@ -375,11 +392,9 @@ int WinMain(const std::string& commandLine, int showWindow) {
     CountAnyPresentedFrame(g_RunSettings);
     LogPresentedFrame();
   });
-  // From here on the files the folder's layout names are written only
-  // inside it: a link in a downloaded game's folder leads no write out.
   std::string reportPath = "Report_Game.txt";
   platform::WriteProblem problem;
-  if (!platform::ConfineWritesTo(".") || MakeAbsolutePath(reportPath) == 0 ||
+  if (MakeAbsolutePath(reportPath) == 0 ||
       OpenReport(reportPath.c_str(), &problem, "App : ver 566") == 0) {
     g_InstanceLock.Release();
     TellProjectFolderUnwritable("Report_Game.txt", problem);

@@ -92,7 +92,7 @@ int CheckDataFolder() {
   // The copy is written as every file of the game's folder is, each file
   // bounded as the data files are read; default\ itself may be a link.
   platform::WriteProblem problem;
-  const platform::FolderCopyBounds bounds{kLargestDataFile, kDataCopyDepth, kDataCopyBytes, [] {
+  const platform::FolderCopyBounds bounds{kLargestDataFile, kDataCopyDepth, kDataCopyBytes, kDataCopyEntries, [] {
                                             return platform::StopSignalReceived() || CloseRequestCount() > 0;
                                           }};
   if (platform::CopyFolder(source, platform::MapPath(g_astrFilePath[PATH_DATA_DIR]), bounds, &problem)) return 1;

@@ -77,10 +77,13 @@ extern const char* const g_astrFilePath[PATH_COUNT];
 extern const char* const g_astrFileExt[EXT_COUNT];
 extern const char* const g_aszProjectFolders[PROJECT_FOLDER_COUNT + 1];
 
-// The bounds of the copy of default\: a project's folders nest a few levels
-// and its data is megabytes; a deeper or larger folder is no project's.
+// The bounds of the copy of default\: a project's folders nest a few levels,
+// its data is megabytes in hundreds of files; a deeper or larger folder, or
+// one of more entries, is no project's (each copied file is flushed to the
+// disk: 120,000 took three minutes).
 constexpr int kDataCopyDepth = 64;
 constexpr std::uint64_t kDataCopyBytes = std::uint64_t{1} << 30;
+constexpr std::uint64_t kDataCopyEntries = 10000;
 
 // 1 when data\ exists when it returns, 0 otherwise.
 int CheckDataFolder();

@@ -127,6 +127,32 @@ TEST_F(DataFolderTest, TheCopyIsRefusedOneFolderPastItsDepth) {
   }
 }
 
+// The copy's entries as start-up bounds them: exactly that many (links
+// here, which cost no flush to the disk) are copied; one more is refused
+// with the bound in the report, and nothing is left.
+TEST_F(DataFolderTest, TheCopyIsRefusedOneEntryPastItsBound) {
+  ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+  MakeDefaultFolder();
+  const std::uint64_t made = 3;  // database, System.dat, database/Anime.dat
+  for (std::uint64_t i = made; i < kDataCopyEntries; ++i)
+    fs::create_symlink("System.dat", m_Folder / "default" / ("l" + std::to_string(i)));
+  m_Boxes.QueueAnswer(platform::IDYES);
+  EXPECT_EQ(CheckDataFolder(), 1);
+  EXPECT_TRUE(fs::is_symlink(m_Folder / "data" / ("l" + std::to_string(kDataCopyEntries - 1))));
+
+  fs::remove_all(m_Folder / "data");
+  fs::create_symlink("System.dat", m_Folder / "default" / "one-more");
+  m_Boxes.QueueAnswer(platform::IDYES);
+  EXPECT_EQ(CheckDataFolder(), 0);
+  EXPECT_TRUE(LeftBeside().empty()) << LeftBeside()[0];
+  const std::string report = ReadTextFile(m_Folder / "Report_Game.txt");
+  // The folder whose entries pass the bound is named: database\ here, listed after the top.
+  EXPECT_NE(report.find("data\\ : not made from default\\ (database : more than " + std::to_string(kDataCopyEntries) +
+                        " files and folders)"),
+            std::string::npos)
+      << report;
+}
+
 // A close request (the player's quit, a stop signal) ends the copy: no
 // data\, the reason in the report, and the next start asks again.
 TEST_F(DataFolderTest, ACloseRequestEndsTheCopyAndTheNextStartAsksAgain) {

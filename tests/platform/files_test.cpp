@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +23,7 @@ namespace {
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 // Bounds of a copy that only its bound on each file limits.
-platform::FolderCopyBounds CopyBounds(std::size_t maxFileBytes) { return {maxFileBytes, 16, 1 << 20}; }
+platform::FolderCopyBounds CopyBounds(std::size_t maxFileBytes) { return {maxFileBytes, 16, 1 << 20, 1000}; }
 
 std::vector<std::string> Entries(const fs::path& folder) {
   std::vector<std::string> names;
@@ -567,21 +568,24 @@ TEST_F(ConfinedWriteTest, AFolderIsCopiedWholeOrNotAtAll) {
   EXPECT_FALSE(fs::exists(Game() / "copy"));
 }
 
-// A copy's depth and total are held exactly at their bounds: at a bound it
-// is made, one past it is refused with the entry and why, and nothing is
-// left.
-TEST_F(ConfinedWriteTest, ACopyIsHeldToItsDepthAndItsTotalExactlyAtEachBound) {
-  const platform::FolderCopyBounds bounds{100, 3, 150};
+// A copy's depth, total and entries are held exactly at their bounds: at a
+// bound it is made, one past it is refused with the entry and why, and
+// nothing is left.
+TEST_F(ConfinedWriteTest, ACopyIsHeldToItsDepthItsTotalAndItsEntriesExactlyAtEachBound) {
+  const platform::FolderCopyBounds bounds{100, 3, 150, 6};
   const struct {
     const char* name;
     const char* folders;
     std::size_t first, second;  // the bytes of two files, one in the deepest folder
     std::string refused;        // the end of the reason; empty: made
+    int more = 0;               // empty files beside the first
   } cases[] = {
       {"folders exactly at the depth", "a/b/c", 10, 10, ""},
       {"folders one past the depth", "a/b/c/d", 10, 10, "a/b/c/d : more than 3 levels of folders"},
       {"files exactly at the total", "a", 100, 50, ""},
       {"files one byte past the total", "a", 100, 51, " : more than 150 bytes in all"},
+      {"entries exactly at their bound", "a/b/c", 10, 10, "", 1},
+      {"entries one past their bound", "a/b/c", 10, 10, "a/b/c : more than 6 files and folders", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -591,6 +595,7 @@ TEST_F(ConfinedWriteTest, ACopyIsHeldToItsDepthAndItsTotalExactlyAtEachBound) {
     fs::create_directories(from / c.folders);
     WriteTextFile(from / "first.dat", std::string(c.first, 'f'));
     WriteTextFile(from / c.folders / "second.dat", std::string(c.second, 's'));
+    for (int i = 0; i < c.more; ++i) WriteTextFile(from / ("more" + std::to_string(i)), "");
     const std::map<std::string, std::string> game = FolderSnapshot(Game());
     platform::WriteProblem problem;
     const bool copied = platform::CopyFolder(from, Game() / "copy", bounds, &problem);
@@ -635,7 +640,7 @@ TEST_F(ConfinedWriteTest, ACopyTakesItsNameOnlyWhenWholeAndAStopLeavesNothing) {
   WriteTextFile(from / "database" / "Anime.dat", std::string(300000, 'a'));  // several pieces
   WriteTextFile(from / "database" / "more" / "Effect.dat", "effect");
   fs::create_symlink("../System.dat", from / "database" / "linked.dat");
-  platform::FolderCopyBounds bounds{1 << 20, 8, 1 << 20, &WatchCopy};
+  platform::FolderCopyBounds bounds{1 << 20, 8, 1 << 20, 100, &WatchCopy};
   g_CopyWatch = {Game()};
   platform::WriteProblem problem;
   ASSERT_TRUE(platform::CopyFolder(from, Game() / "copy", bounds, &problem)) << problem.reason;
@@ -689,6 +694,29 @@ TEST_F(ConfinedWriteTest, ACopyCutShortIsRemovedAtTheNextStart) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(stale)));
   EXPECT_EQ(ReadTextFile(live / "database" / "Anime.dat"), "half");
   EXPECT_EQ(FolderSnapshot(Outside()), outside);
+}
+
+// A leftover copy nested deeper than the process may open descriptors is
+// removed too: the removal holds two folders open, not one a level.
+TEST_F(ConfinedWriteTest, ALeftoverCopyDeeperThanTheDescriptorLimitIsRemoved) {
+  const fs::path stale = Game() / (".player-" + std::to_string(EndedProcess()) + "-0.tmp");
+  fs::create_directories(stale);
+  MakeNestedFolders(stale, 400);
+  WriteTextFile(stale / "System.dat", "half");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct rlimit limit;
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = 64;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    platform::RemoveStaleTemporaryFiles(Game());
+    ::_exit(fs::exists(fs::symlink_status(stale)) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the leftover stayed";
+  EXPECT_FALSE(fs::exists(fs::symlink_status(stale)));
 }
 
 // Once start-up set the game's folder, no empty folder lets writes out.

@@ -124,66 +124,93 @@ TEST_F(SharedLockTest, TheFolderIsMadeForTheUserAlone) {
 
 // Another user may have made the folder first, made it a link, let others
 // write it, or put something else in its place: it could hold a lock file of
-// theirs. Each check alone keeps the folder from use, and no other player
-// is taken to run; a folder others may only read and enter is used.
-TEST_F(SharedLockTest, AFolderOthersCouldWriteIsNotUsed) {
+// theirs. Each check alone keeps the folder from use; the lock goes to the
+// next place, a folder of the user's alone, where every player of the user
+// finds it. A folder others may only read and enter is used.
+TEST_F(SharedLockTest, AFolderOthersCouldWriteMovesTheLockToOneOfTheUsersOwn) {
+  const fs::path first = m_Folder / (Utf8(u8"ゲーム-") + std::to_string(::geteuid()));
+  const fs::path next = first.string() + ".1";
   const fs::path elsewhere = m_Folder / "elsewhere";
   fs::create_directories(elsewhere);
   const auto folderWithModes = [&](unsigned modes) {
     return [&, modes] {
-      fs::create_directory(Own());
-      fs::permissions(Own(), fs::perms(modes));
+      fs::create_directory(first);
+      fs::permissions(first, fs::perms(modes));
     };
   };
   const struct {
     const char* name;
     std::function<void()> make;
-    std::string told;  // empty: the folder is used
+    bool used;  // the first place holds the lock
   } cases[] = {
-      {"others may read and enter it", folderWithModes(0755), ""},
-      {"its group may write it", folderWithModes(0720), Utf8(u8" は他のユーザーも書き込めます")},
-      {"others may write it", folderWithModes(0702), Utf8(u8" は他のユーザーも書き込めます")},
-      {"a link", [&] { fs::create_directory_symlink(elsewhere, Own()); },
-       Own().string() + Utf8(u8"/ の場所にあるのはリンク（") + elsewhere.string() + Utf8(u8" へ）です")},
+      {"others may read and enter it", folderWithModes(0755), true},
+      {"its group may write it", folderWithModes(0720), false},
+      {"others may write it", folderWithModes(0702), false},
+      {"a link", [&] { fs::create_directory_symlink(elsewhere, first); }, false},
       {"another user's link",
        [&] {
-         fs::create_directory_symlink(elsewhere, Own());
-         ASSERT_EQ(::lchown(Own().c_str(), 4242, 4242), 0);
+         fs::create_directory_symlink(elsewhere, first);
+         ASSERT_EQ(::lchown(first.c_str(), 4242, 4242), 0);
        },
-       Own().string() + Utf8(u8"/ の場所にあるのは他のユーザーのリンク（") + elsewhere.string() + Utf8(u8" へ）です")},
+       false},
       {"another user's file",
        [&] {
-         WriteTextFile(Own(), "");
-         ASSERT_EQ(::chown(Own().c_str(), 4242, 4242), 0);
+         WriteTextFile(first, "");
+         ASSERT_EQ(::chown(first.c_str(), 4242, 4242), 0);
        },
-       Own().string() + Utf8(u8"/ の場所にあるのは他のユーザーのファイルです")},
-      {"a file", [&] { WriteTextFile(Own(), ""); }, Own().string() + Utf8(u8"/ の場所にあるのはファイルです")},
+       false},
+      {"a file", [&] { WriteTextFile(first, ""); }, false},
       {"another user's",
        [&] {
-         fs::create_directory(Own());
-         fs::permissions(Own(), fs::perms(0700));
-         ASSERT_EQ(::chown(Own().c_str(), 4242, ::getegid()), 0);
+         fs::create_directory(first);
+         fs::permissions(first, fs::perms(0700));
+         ASSERT_EQ(::chown(first.c_str(), 4242, ::getegid()), 0);
        },
-       Utf8(u8" は他のユーザーのものです")},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(Own());
+    fs::remove_all(first);
+    fs::remove_all(next);
     if (std::string(c.name).starts_with("another user's") && ::geteuid() != 0) continue;  // only root gives away
     c.make();
     std::string problem;
-    platform::InstanceLock lock;
-    if (c.told.empty()) {
-      EXPECT_EQ(lock.Acquire(&problem), platform::LockState::Held) << platform::Cp932ToUtf8(problem);
-      lock.Release();
-      fs::remove_all(Own());
-      continue;
-    }
-    EXPECT_EQ(lock.Acquire(&problem), platform::LockState::Unavailable);
-    EXPECT_NE(platform::Cp932ToUtf8(problem).find(c.told), std::string::npos) << platform::Cp932ToUtf8(problem);
+    platform::InstanceLock lock, second;
+    ASSERT_EQ(lock.Acquire(&problem), platform::LockState::Held) << platform::Cp932ToUtf8(problem);
+    EXPECT_EQ(second.Acquire(), platform::LockState::HeldByAnother);
+    EXPECT_EQ(Own(), c.used ? first : next);
+    struct stat st;
+    ASSERT_EQ(::lstat(Own().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    if (!c.used) EXPECT_EQ(st.st_mode & 07777, 0700u);
     EXPECT_TRUE(fs::is_empty(elsewhere));
-    fs::remove_all(Own());
   }
+}
+
+// When another user took every place of the lock, the lock cannot be the
+// user's own: it is refused as taken, with why, never taken in another
+// user's folder. Each place up to the last is used while it is free.
+TEST_F(SharedLockTest, EveryPlaceTakenByAnotherUserRefusesTheLock) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root gives a folder to another user";
+  int held = 0;
+  std::string problem;
+  for (;;) {
+    platform::InstanceLock lock;
+    const platform::LockState state = lock.Acquire(&problem);
+    if (state != platform::LockState::Held) {
+      EXPECT_EQ(state, platform::LockState::Taken);
+      break;
+    }
+    ++held;
+    const fs::path place = Own();
+    lock.Release();
+    ASSERT_EQ(::chown(place.c_str(), 4242, 4242), 0);
+    ASSERT_LT(held, 100) << "the places never end";
+  }
+  EXPECT_EQ(held, 8);
+  EXPECT_NE(platform::Cp932ToUtf8(problem).find(Utf8(u8" は他のユーザーのものです")), std::string::npos)
+      << platform::Cp932ToUtf8(problem);
 }
 
 // Something other than a file where the lock file goes is not used.

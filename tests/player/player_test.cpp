@@ -104,6 +104,21 @@ class PlayerRun : public testing::Test {
     ASSERT_TRUE(platform::WriteFileAtomic(file, options.SaveBytes()));
   }
 
+  // scripts/play in a tree of its own whose built player is this one, built
+  // an hour ago: it plays at once.
+  fs::path PlayScript() const {
+    const fs::path tree = m_Folder / "tree";
+    fs::create_directories(tree / "scripts");
+    fs::create_directories(tree / "build" / "release" / "tools");
+    fs::copy_file(PLAY_SCRIPT, tree / "scripts" / "play", fs::copy_options::skip_existing);
+    if (!fs::is_symlink(tree / "build" / "release" / "tools" / "player"))
+      fs::create_symlink(PLAYER_PROGRAM, tree / "build" / "release" / "tools" / "player");
+    WriteTextFile(tree / "build" / "release" / ".play-built", "");
+    for (const fs::path& built : {tree, tree / "scripts", tree / "scripts" / "play"})
+      fs::last_write_time(built, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    return tree / "scripts" / "play";
+  }
+
   void UseDialogScript(const std::string& script) {
     WriteTextFile(m_Folder / "dialogs.txt", script);
     m_Env.Set("PLAYER_DIALOG_SCRIPT", (m_Folder / "dialogs.txt").string());
@@ -911,6 +926,30 @@ TEST_F(PlayerRun, ALockFileOfAnotherUserDoesNotStopTheStart) {
   EXPECT_EQ(Read(Transcript()).find(Utf8("既に起動しています")), std::string::npos);
 }
 
+// Without a runtime folder the lock goes into a folder of the user's alone
+// in the temporary folder; when another user took every such place, a
+// second player could not be told: the start is refused with a box that
+// says why.
+TEST_F(PlayerRun, ALockWhosePlacesAreAllAnotherUsersRefusesTheStart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root gives a folder to another user";
+  const fs::path tmp = m_Folder / "tmp";
+  m_Env.Unset("XDG_RUNTIME_DIR");
+  m_Env.Set("TMPDIR", tmp.string());
+  const std::string first = (tmp / (Utf8("ゲーム-") + std::to_string(::geteuid()))).string();
+  for (int i = 0; i < 8; ++i) {
+    const fs::path place = i == 0 ? first : first + "." + std::to_string(i);
+    fs::create_directories(place);
+    ASSERT_EQ(::chown(place.c_str(), 4242, 4242), 0);
+  }
+  const ProgramResult result = Play();
+  EXPECT_EQ(result.status, 1) << result.err;
+  const std::string transcript = Read(Transcript());
+  EXPECT_NE(transcript.find(Utf8("二重起動を確認するためのフォルダがすべて他のユーザーのものです。")), std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find(first + Utf8("/ は他のユーザーのものです")), std::string::npos) << transcript;
+  EXPECT_FALSE(fs::exists(StateFile())) << "the game started";
+}
+
 TEST_F(PlayerRun, AStageFileThatDoesNotExistStartsAtTheTitle) {
   const ProgramResult result = Play({"data\\stg4\\nothing.stg4"});
   ExpectFramesRun(result, "title");
@@ -1262,19 +1301,11 @@ TEST_P(PlayerInNamedFolder, StartsSavesItsOptionsAndShowsItsRealName) {
       << report;
   EXPECT_EQ(report.find(Utf8("保存に失敗")), std::string::npos) << report;
 
-  // scripts/play, in a tree of its own whose built player is this one.
-  const fs::path tree = m_Folder / "tree";
-  fs::create_directories(tree / "scripts");
-  fs::create_directories(tree / "build" / "release" / "tools");
-  fs::copy_file(PLAY_SCRIPT, tree / "scripts" / "play");
-  fs::create_symlink(PLAYER_PROGRAM, tree / "build" / "release" / "tools" / "player");
-  WriteTextFile(tree / "build" / "release" / ".play-built", "");
-  for (const fs::path& built : {tree, tree / "scripts", tree / "scripts" / "play"})
-    fs::last_write_time(built, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  // scripts/play.
   fs::remove(StateFile());
   m_Env.Unset("PLAYER_INPUT_SCRIPT");
   m_Env.Set("PLAYER_FRAMES", "30");
-  const ProgramResult played = RunProgram("/bin/bash", {(tree / "scripts" / "play").string(), Game().string()});
+  const ProgramResult played = RunProgram("/bin/bash", {PlayScript().string(), Game().string()});
   EXPECT_EQ(played.status, 0) << played.out << played.err;
   EXPECT_NE(Read(StateFile()).find("\"frame\": 30"), std::string::npos) << played.out << played.err;
 
@@ -1307,6 +1338,69 @@ TEST_F(PlayerRun, AReportLinkedOutOfTheFolderIsRefusedAndSaid) {
   EXPECT_EQ(ReadTextFile(m_Folder / "a.txt"), "precious");
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Project() / "Report_Game.txt")));
   EXPECT_FALSE(fs::exists(StateFile())) << "the game started";
+}
+
+// The developer's files named at links the game holds, in real runs: the
+// frame log and its pictures' folder (opened at the start), the transcript
+// line of a second start's box (written before the lock is taken), the
+// digests, the audio capture and the dumps (written as the run goes and at
+// its end), given to the player and through scripts/play, which hands the
+// paths on unresolved. No file outside changes.
+TEST_F(PlayerRun, TheDevelopersFilesAtTheGamesLinksLeadNoWriteOut) {
+  m_Env.Set("PLAYER_FRAMES", "5");
+  const fs::path victims = m_Folder / "victims";
+  const std::map<std::string, std::string> files = {
+      {"PLAYER_FRAME_LOG", "frames.log"},     {"PLAYER_FRAME_PICTURES", "pictures"},
+      {"PLAYER_TRANSCRIPT", "transcript.txt"}, {"PLAYER_DUMP_DIGESTS", "digests.txt"},
+      {"PLAYER_AUDIO_CAPTURE", "capture.wav"}, {"PLAYER_DUMP_STATE", "state.json"},
+      {"PLAYER_DUMP_FRAME", "frame.png"}};
+  fs::create_directories(victims / "pictures");
+  for (const auto& [variable, name] : files) {
+    if (variable != "PLAYER_FRAME_PICTURES") WriteTextFile(victims / name, "precious");
+    fs::create_symlink(victims / name, Project() / name);
+  }
+  const auto untouched = [&victims, &files] {
+    for (const auto& [variable, name] : files) {
+      if (variable == "PLAYER_FRAME_PICTURES") {
+        EXPECT_TRUE(fs::is_empty(victims / name)) << variable;
+      } else {
+        EXPECT_EQ(ReadTextFile(victims / name), "precious") << variable;
+      }
+    }
+  };
+  const auto name = [&](const std::vector<std::string>& variables, bool relative) {
+    for (const auto& [variable, file] : files) m_Env.Unset(variable);
+    for (const std::string& variable : variables)
+      m_Env.Set(variable, relative ? files.at(variable) : (Project() / files.at(variable)).string());
+  };
+  // The frame log is refused, and with it the start.
+  name({"PLAYER_FRAME_LOG", "PLAYER_FRAME_PICTURES", "PLAYER_TRANSCRIPT"}, true);
+  EXPECT_EQ(Play().status, 1);
+  untouched();
+  // The others are refused, and the run goes on to its end.
+  name({"PLAYER_TRANSCRIPT", "PLAYER_DUMP_DIGESTS", "PLAYER_AUDIO_CAPTURE", "PLAYER_DUMP_STATE",
+        "PLAYER_DUMP_FRAME"}, false);
+  EXPECT_EQ(Play().status, 0);
+  untouched();
+  // A second start's box, while another player holds the lock.
+  const int held = ::open(platform::InstanceLockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(Play().status, 0);
+  ::close(held);
+  untouched();
+
+  // scripts/play, started in the game's folder with the names relative to
+  // it.
+  name({"PLAYER_TRANSCRIPT", "PLAYER_DUMP_DIGESTS", "PLAYER_AUDIO_CAPTURE", "PLAYER_DUMP_STATE",
+        "PLAYER_DUMP_FRAME"}, true);
+  const ProgramResult played = RunProgram("/bin/bash", {PlayScript().string(), "."}, Project());
+  EXPECT_EQ(played.status, 0) << played.out << played.err;
+  // The path as it was named, not the file its link names.
+  const std::string report = Read(Project() / "Report_Game.txt");
+  EXPECT_NE(report.find("PLAYER_DUMP_STATE: cannot write " + (Project() / "state.json").string()), std::string::npos)
+      << report;
+  untouched();
 }
 
 // Run settings that cannot be used end the program with status 1 before

@@ -127,7 +127,7 @@ int Read(const char* p, std::vector<int>& v) {
 }
 EOF
 compile g++ "$work/src/reads.cpp" "$passed/app.dir/app/reads.cpp.o" -std=c++20 &
-compile g++ "$work/src/planted.cc" "$passed/platform.dir/platform/files.cpp.o" -std=c++20 &
+compile g++ "$work/src/planted.cc" "$passed/platform.dir/platform/confined_writes.cpp.o" -std=c++20 &
 compile g++ "$work/src/saves.cpp" "$passed/platform.dir/platform/audio/wave_file.cpp.o" -std=c++20 &
 wait
 if ! python3 "$check" "$work/passed" >"$work/out.txt" 2>&1; then

@@ -1,0 +1,162 @@
+#include "platform/file_reads.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/file_layer.h"
+#include "platform/file_names.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+using namespace file_layer;
+
+namespace {
+
+// Non-blocking, so that a named pipe standing where a file should be is
+// refused by ReadOpenFile instead of blocking the open; regular files read
+// as usual.
+int OpenForReading(const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
+
+// The first bytes of the file open at fd, at most `asked`, read from offset 0
+// into room of this thread that is never cleared (a small file costs no
+// clearing of a buffer); empty when the read fails. `ended` tells that the
+// read came short of what was asked, which for a regular file is its end.
+std::span<const std::uint8_t> ReadFirstBytes(int fd, std::size_t asked, bool& ended) {
+  thread_local const std::unique_ptr<std::uint8_t[]> t_Room(new std::uint8_t[kFileHeadBytes]);
+  const ssize_t n = ::pread(fd, t_Room.get(), asked, 0);
+  const std::size_t read = n > 0 ? static_cast<std::size_t>(n) : 0;
+  ended = read > 0 && read < asked;
+  return {t_Room.get(), read};
+}
+
+enum class ReadOutcome { Read, Failed, TooLarge };
+
+// The reason a read refuses a file larger than its bound: the format's, when
+// the file's head gives one.
+std::string TooLargeReason(const SizeBound& bound, std::span<const std::uint8_t> head, std::size_t maxBytes) {
+  std::string reason = bound.tooLargeReason != nullptr ? bound.tooLargeReason(head) : std::string();
+  return reason.empty() ? file_layer::TooLargeReason(maxBytes) : reason;
+}
+
+// Reads the whole regular file open at fd (a failed open when negative, its
+// reason in errno) and closes it.
+ReadOutcome ReadOpenFile(int fd, SizeBound bound, std::vector<std::uint8_t>& bytes, std::string& reason) {
+  const auto fail = [&reason](int fd, std::string why, ReadOutcome outcome = ReadOutcome::Failed) {
+    if (fd >= 0) ::close(fd);
+    reason = std::move(why);
+    return outcome;
+  };
+  if (fd < 0) return fail(fd, errno == ENOENT ? std::string(kNoSuchFile) : std::strerror(errno));
+  // A read from offset 0 that comes short of what it asked has met the end
+  // of the file: that is the whole file, and nothing else is asked. A pipe,
+  // socket or terminal cannot be read at an offset, a folder cannot be read
+  // at all, and a device such as /dev/zero fills the room: each of them, an
+  // empty file and a file larger than the room are looked at below. A fixed
+  // bound below the room asks one byte more than it, which shows a file
+  // that is too large; a bound that the header gives is known once the
+  // first bytes are in.
+  bool ended = false;
+  const std::size_t beyondBound = bound.firstBytesOnly ? 0 : 1;
+  const bool fixedBound = bound.byHeader == nullptr && bound.maxBytes <= kFileHeadBytes - beyondBound;
+  const std::size_t asked = fixedBound ? bound.maxBytes + beyondBound : kFileHeadBytes;
+  const std::span<const std::uint8_t> first = ReadFirstBytes(fd, asked, ended);
+  const std::size_t maxBytes = bound.byHeader != nullptr ? bound.byHeader(first) : bound.maxBytes;
+  if (ended && first.size() <= maxBytes) {
+    ::close(fd);
+    bytes.assign(first.begin(), first.end());
+    return ReadOutcome::Read;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return fail(fd, std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return fail(fd, "a folder, not a file");
+  if (!S_ISREG(st.st_mode)) return fail(fd, kNotRegularFile);
+  if (fixedBound && bound.firstBytesOnly) {
+    ::close(fd);
+    bytes.assign(first.begin(), first.end());
+    return ReadOutcome::Read;
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes || first.size() > maxBytes) {
+    return fail(fd, TooLargeReason(bound, first, maxBytes), ReadOutcome::TooLarge);
+  }
+  // The bytes of the first read are kept, and the rest is read after them
+  // with room for one byte more than the file had: a file that has not
+  // grown comes short of it in one read, which is its end.
+  const auto failEmptied = [&](std::string why, ReadOutcome outcome = ReadOutcome::Failed) {
+    bytes.clear();
+    return fail(fd, std::move(why), outcome);
+  };
+  const std::size_t statSize = static_cast<std::size_t>(st.st_size);
+  bytes.assign(first.begin(), first.end());
+  std::size_t size = bytes.size();
+  bytes.resize(std::max(statSize, size) + 1);
+  for (;;) {
+    if (size == bytes.size()) bytes.resize(size + std::max<std::size_t>(size / 2, 65536));
+    const std::size_t room = bytes.size() - size;
+    const ssize_t n = ::pread(fd, bytes.data() + size, room, static_cast<off_t>(size));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failEmptied(std::strerror(errno));
+    if (n == 0) break;
+    // A file that grows while it is read is held to the same limit.
+    if (static_cast<std::size_t>(n) > maxBytes - size) {
+      return failEmptied(TooLargeReason(bound, first, maxBytes), ReadOutcome::TooLarge);
+    }
+    size += static_cast<std::size_t>(n);
+    if (static_cast<std::size_t>(n) < room && size == statSize) break;
+  }
+  ::close(fd);
+  bytes.resize(size);
+  return ReadOutcome::Read;
+}
+
+std::atomic<OversizedFileSink> g_OversizedFileSink{nullptr};
+
+}  // namespace
+
+namespace file_layer {
+
+std::string TooLargeReason(std::size_t maxBytes) { return "larger than " + std::to_string(maxBytes) + " bytes"; }
+
+}  // namespace file_layer
+
+bool ReadProgramFile(std::string_view windowsPath, SizeBound bound, std::vector<std::uint8_t>& bytes,
+                     std::string& reason) {
+  // The path as given is opened straight away; only a path that does not
+  // exist so is looked up component by component.
+  const std::string given = GivenPath(windowsPath);
+  int fd = given.empty() ? -1 : OpenForReading(given.c_str());
+  if (fd < 0 && (given.empty() || errno == ENOENT || errno == ENOTDIR)) {
+    fd = OpenForReading(MapPath(windowsPath).c_str());
+  }
+  const ReadOutcome outcome = ReadOpenFile(fd, bound, bytes, reason);
+  if (outcome == ReadOutcome::TooLarge) {
+    if (const OversizedFileSink sink = g_OversizedFileSink.load()) sink(windowsPath, reason);
+  }
+  return outcome == ReadOutcome::Read;
+}
+
+void SetOversizedFileSink(OversizedFileSink sink) { g_OversizedFileSink.store(sink); }
+
+bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
+  std::string ignored;
+  return ReadWholeFile(path, SIZE_MAX, bytes, ignored);
+}
+
+bool ReadWholeFile(const fs::path& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
+                   std::string& reason) {
+  return ReadOpenFile(OpenForReading(path.c_str()), SizeBound{maxBytes}, bytes, reason) == ReadOutcome::Read;
+}
+
+}  // namespace platform

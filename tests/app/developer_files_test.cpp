@@ -1,0 +1,217 @@
+// The developer's files (frame log, transcript, pictures, digests, audio
+// capture, state dump) named at a place inside the game's folder: written
+// through none of the game's links, into no file of two names and no pipe,
+// however the place is named. A place outside is opened by the system.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/frame_log.h"
+#include "app/state_dump.h"
+#include "platform/audio/wave_file.h"
+#include "platform/files.h"
+#include "platform/transcript.h"
+#include "platform/video/png_file.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every entry below a folder, links and pipes as what they are, files by
+// their text.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    const fs::file_status status = entry.symlink_status();
+    std::string what = fs::is_symlink(status)     ? "link to " + fs::read_symlink(entry.path()).string()
+                       : fs::is_fifo(status)      ? "pipe"
+                       : fs::is_directory(status) ? "folder"
+                                                  : ReadTextFile(entry.path());
+    entries[fs::relative(entry.path(), folder).string()] = what;
+  }
+  return entries;
+}
+
+struct Writer {
+  const char* name;
+  const char* file;     // the place the variable names, below the folder it is named in
+  const char* written;  // the file written below that place ("" the place itself)
+  std::function<void(const std::string& place)> write;
+};
+
+class DeveloperFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(Game() / "deep");
+    fs::create_directories(Outside());
+    ASSERT_TRUE(platform::ConfineWritesTo(Game()));
+    for (const char* name : {"PLAYER_FRAME_PICTURES", "PLAYER_FRAME_PICTURE_AT", "PLAYER_FRAME_LOG"})
+      m_Env.Unset(name);
+  }
+  void TearDown() override {
+    platform::SetTranscriptFile("");
+    platform::EndWriteConfinementForTests();
+  }
+  fs::path Game() const { return m_Folder / "game"; }
+  fs::path Outside() const { return m_Folder / "outside"; }
+
+  std::vector<Writer> Writers() {
+    const std::vector<std::uint32_t> pixels(4, 0xFF0000);
+    return {
+        {"frame log", "frames.log", "", [this](const std::string& place) {
+           m_Env.Set("PLAYER_FRAME_LOG", place);
+           StartFrameLog();
+         }},
+        {"transcript", "transcript.txt", "", [](const std::string& place) {
+           platform::SetTranscriptFile(place);
+           platform::TranscriptLine("a box");
+         }},
+        {"pictures", "pictures", "0.png", [this, pixels](const std::string& place) {
+           m_Env.Set("PLAYER_FRAME_LOG", (m_Folder / "frames.log").string());
+           m_Env.Set("PLAYER_FRAME_PICTURES", place);
+           if (StartFrameLog()) platform::WritePng(place + "/0.png", 2, 2, pixels);
+           m_Env.Unset("PLAYER_FRAME_PICTURES");
+         }},
+        // As the digests' writer opens its file once, at the first frame.
+        {"digests", "digests.txt", "", [](const std::string& place) {
+           const int fd = platform::OpenChosenFile(place, platform::ChosenFileMode::Emptied);
+           if (fd >= 0 && platform::WriteToOpenedFile(fd, {reinterpret_cast<const std::uint8_t*>("{}\n"), 3}))
+             ::close(fd);
+         }},
+        {"audio capture", "capture.wav", "", [](const std::string& place) {
+           platform::WaveWriter capture(place, 22050, 2);
+           const std::int16_t samples[4] = {1, 2, 3, 4};
+           capture.Write(samples, 4);
+         }},
+        {"state dump", "state.json", "", [](const std::string& place) { WriteStateDump(place); }},
+    };
+  }
+
+  TempFolder m_Folder;
+  ScopedEnvironment m_Env;
+};
+
+// Each file named inside the game's folder three ways (relative to it as
+// the current folder, through the person's own link to a folder inside
+// it, by its real path), against each way a game could lead it out: the
+// file outside, its folder and a pipe's reader never change.
+TEST_F(DeveloperFilesTest, NamedInsideTheGamesFolderNoneLeadsOut) {
+  fs::create_directory_symlink(Game() / "deep", m_Folder / "mine");
+  const ScopedCurrentFolder enter(Game());
+  struct Attack {
+    const char* name;
+    // Sets the game up against the file at `inside` (what the writer
+    // writes, below deep/), with `outside` as its victim; the folder named
+    // below deep/ in `way`.
+    std::function<void(const fs::path& inside, const fs::path& outside, const Writer&, std::string& way)> plant;
+  };
+  const Attack attacks[] = {
+      {"a link at the name",
+       [](const fs::path& inside, const fs::path& outside, const Writer& writer, std::string&) {
+         // The pictures' folder itself is the link.
+         const fs::path link = *writer.written ? inside.parent_path() : inside;
+         const fs::path victim = *writer.written ? outside.parent_path() : outside;
+         fs::create_directories(link.parent_path());
+         fs::create_symlink(victim, link);
+       }},
+      {"a link on the way",
+       [this](const fs::path&, const fs::path&, const Writer&, std::string& way) {
+         fs::create_directory_symlink(Outside(), Game() / "deep" / "sub");
+         way = "sub/";
+       }},
+      {"a hard link",
+       [](const fs::path& inside, const fs::path& outside, const Writer&, std::string&) {
+         fs::create_directories(inside.parent_path());
+         fs::create_hard_link(outside, inside);
+       }},
+      {"a pipe",
+       [](const fs::path& inside, const fs::path&, const Writer&, std::string&) {
+         fs::create_directories(inside.parent_path());
+         ASSERT_EQ(::mkfifo(inside.c_str(), 0644), 0);
+       }},
+  };
+  for (const Writer& writer : Writers())
+  for (const Attack& attack : attacks)
+  for (const char* named : {"relative", "through the person's link", "by its real path"}) {
+    SCOPED_TRACE(std::string(writer.name) + ", " + attack.name + ", named " + named);
+    fs::remove_all(Game() / "deep");
+    fs::create_directories(Game() / "deep");
+    fs::remove_all(Outside());
+    const fs::path below = *writer.written ? fs::path(writer.file) / writer.written : fs::path(writer.file);
+    fs::create_directories((Outside() / below).parent_path());
+    WriteTextFile(Outside() / below, "precious");
+    std::string way;
+    attack.plant(Game() / "deep" / below, Outside() / below, writer, way);
+    // A reader on the pipe, so that an open for writing would not fail by itself.
+    const fs::path pipe = Game() / "deep" / below;
+    const int reader = fs::is_fifo(fs::symlink_status(pipe)) ? ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    const std::map<std::string, std::string> before = Snapshot(Outside());
+    const std::string place = way + writer.file;
+    const std::string path = std::string(named) == "relative"  ? "deep/" + place
+                             : std::string(named) == "by its real path" ? (Game() / "deep" / place).string()
+                                                                        : (m_Folder / "mine" / place).string();
+    writer.write(path);
+    EXPECT_EQ(Snapshot(Outside()), before);
+    if (reader >= 0) {
+      char byte;
+      EXPECT_LE(::read(reader, &byte, 1), 0) << "written into the pipe";
+      ::close(reader);
+    }
+  }
+}
+
+// The same files named freely inside the game's folder are written, and
+// so are they outside it, where the person named them.
+TEST_F(DeveloperFilesTest, NamedAtAFreePlaceTheyAreWritten) {
+  fs::create_directory_symlink(Game() / "deep", m_Folder / "mine");
+  for (const Writer& writer : Writers())
+  for (const fs::path& folder : {Game() / "deep", m_Folder / "mine", Outside()}) {
+    SCOPED_TRACE(std::string(writer.name) + " in " + folder.string());
+    const fs::path written = *writer.written ? folder / writer.file / writer.written : folder / writer.file;
+    fs::remove_all(written);
+    writer.write((folder / writer.file).string());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(written)));
+  }
+}
+
+// A link in a shared folder that is sticky and every user's (/tmp), made
+// by another user: the system refuses to follow it for this one, and the
+// player, which lets the system open the place, follows it no more.
+TEST_F(DeveloperFilesTest, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+  std::ifstream setting("/proc/sys/fs/protected_symlinks");
+  int protectedLinks = 0;
+  if (!(setting >> protectedLinks) || protectedLinks != 1 || ::geteuid() != 0)
+    GTEST_SKIP() << "needs the system's protection of links (fs.protected_symlinks=1) and root";
+  const fs::path shared = m_Folder / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  for (const Writer& writer : Writers()) {
+    SCOPED_TRACE(writer.name);
+    fs::remove_all(Outside());
+    const fs::path below = *writer.written ? fs::path(writer.file) / writer.written : fs::path(writer.file);
+    fs::create_directories((Outside() / below).parent_path());
+    WriteTextFile(Outside() / below, "precious");
+    const fs::path link = shared / writer.file;
+    fs::remove(link);
+    fs::create_symlink(Outside() / writer.file, link);
+    ASSERT_EQ(::lchown(link.c_str(), 4242, 4242), 0);
+    const std::map<std::string, std::string> before = Snapshot(Outside());
+    writer.write(link.string());
+    EXPECT_EQ(Snapshot(Outside()), before);
+  }
+}
+
+}  // namespace

@@ -27,6 +27,7 @@
 #include "scenes/front_end/menu_input.h"
 #include "scenes/scene_manager.h"
 #include "shell/main_window.h"
+#include "shell/replay_requests.h"
 #include "support/graphics_device.h"
 
 class FrontEndHarness {
@@ -112,6 +113,8 @@ class FrontEndHarness {
   // Answers of the dialog requests (the main thread's side).
   std::function<int()> openStage = [] { return 0; };
   std::function<int()> openReplay = [] { return 0; };
+  // A replay saved from a play (F1/F2): the real save, as the window's services do.
+  std::function<int(int)> saveReplay = [](int previous) { return ServeSaveReplayRequest(previous); };
   std::function<void()> nameEntry = [] {};
 
  private:
@@ -122,6 +125,10 @@ class FrontEndHarness {
       case WM_REQ_OPEN_STAGE:
       case WM_REQ_OPEN_REPLAY:
         g_nRequestResult = message == WM_REQ_OPEN_STAGE ? openStage() : openReplay();
+        g_bRequestDone = 1;
+        break;
+      case WM_REQ_SAVE_REPLAY:
+        g_nRequestResult = saveReplay(wParam != 0 ? 1 : 0);
         g_bRequestDone = 1;
         break;
       case platform::WM_CLOSE:

@@ -548,6 +548,7 @@ TEST_F(GtkDialogsTest, TheGameWindowPresentsDuringADialogAndKeepsNoKeyLetGoThere
     Xdotool("keyup x");
     After(300, [&] {
       shownLater = g_Window.ShownSequence();
+      Xdotool("key ctrl+a");  // the server's auto-repeat of x may have reached the entry
       Xdotool("type AB");
       Xdotool("key Return");
     });

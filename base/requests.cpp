@@ -50,8 +50,12 @@ void RequestBgm(int nRequest, int nEntry) {
                         static_cast<platform::LPARAM>(nEntry));
 }
 
+// Runs on the main thread, as the answers do: a request answered before the
+// close keeps its answer for its sender.
 void CancelDialogRequests() {
-  g_nRequestResult = 0;
-  g_bRequestDone = 1;
+  if (!g_bRequestDone) {
+    g_nRequestResult = 0;
+    g_bRequestDone = 1;
+  }
   g_bNameEntryDone = 1;
 }

@@ -46,5 +46,6 @@ void RequestDbSound(std::int16_t entry);
 // Starts the music of a scene slot (or, for BGMREQ_STAGE, Bgm.dat entry
 // nEntry) on the main thread.
 void RequestBgm(int nRequest, int nEntry = 0);
-// Answers every dialog request as cancelled: the main window closes.
+// Answers every dialog request not yet answered as cancelled: the main
+// window closes.
 void CancelDialogRequests();

@@ -51,15 +51,27 @@ std::string TooLargeReason(const SizeBound& bound, std::span<const std::uint8_t>
   return reason.empty() ? file_layer::TooLargeReason(maxBytes) : reason;
 }
 
+// Closes the file it holds when it goes, however the read ends: a refused
+// allocation leaves by an exception.
+struct OpenFile {
+  explicit OpenFile(int openFd) : fd(openFd) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  const int fd;
+};
+
 // Reads the whole regular file open at fd (a failed open when negative, its
 // reason in errno) and closes it.
 ReadOutcome ReadOpenFile(int fd, SizeBound bound, std::vector<std::uint8_t>& bytes, std::string& reason) {
-  const auto fail = [&reason](int fd, std::string why, ReadOutcome outcome = ReadOutcome::Failed) {
-    if (fd >= 0) ::close(fd);
+  const OpenFile file{fd};
+  const auto fail = [&reason](std::string why, ReadOutcome outcome = ReadOutcome::Failed) {
     reason = std::move(why);
     return outcome;
   };
-  if (fd < 0) return fail(fd, errno == ENOENT ? std::string(kNoSuchFile) : std::strerror(errno));
+  if (fd < 0) return fail(errno == ENOENT ? std::string(kNoSuchFile) : std::strerror(errno));
   // A read from offset 0 that comes short of what it asked has met the end
   // of the file: that is the whole file, and nothing else is asked. A pipe,
   // socket or terminal cannot be read at an offset, a folder cannot be read
@@ -75,28 +87,26 @@ ReadOutcome ReadOpenFile(int fd, SizeBound bound, std::vector<std::uint8_t>& byt
   const std::span<const std::uint8_t> first = ReadFirstBytes(fd, asked, ended);
   const std::size_t maxBytes = bound.byHeader != nullptr ? bound.byHeader(first) : bound.maxBytes;
   if (ended && first.size() <= maxBytes) {
-    ::close(fd);
     bytes.assign(first.begin(), first.end());
     return ReadOutcome::Read;
   }
   struct stat st;
-  if (::fstat(fd, &st) != 0) return fail(fd, std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) return fail(fd, "a folder, not a file");
-  if (!S_ISREG(st.st_mode)) return fail(fd, kNotRegularFile);
+  if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return fail("a folder, not a file");
+  if (!S_ISREG(st.st_mode)) return fail(kNotRegularFile);
   if (fixedBound && bound.firstBytesOnly) {
-    ::close(fd);
     bytes.assign(first.begin(), first.end());
     return ReadOutcome::Read;
   }
   if (static_cast<std::uintmax_t>(st.st_size) > maxBytes || first.size() > maxBytes) {
-    return fail(fd, TooLargeReason(bound, first, maxBytes), ReadOutcome::TooLarge);
+    return fail(TooLargeReason(bound, first, maxBytes), ReadOutcome::TooLarge);
   }
   // The bytes of the first read are kept, and the rest is read after them
   // with room for one byte more than the file had: a file that has not
   // grown comes short of it in one read, which is its end.
   const auto failEmptied = [&](std::string why, ReadOutcome outcome = ReadOutcome::Failed) {
     bytes.clear();
-    return fail(fd, std::move(why), outcome);
+    return fail(std::move(why), outcome);
   };
   const std::size_t statSize = static_cast<std::size_t>(st.st_size);
   bytes.assign(first.begin(), first.end());
@@ -116,7 +126,6 @@ ReadOutcome ReadOpenFile(int fd, SizeBound bound, std::vector<std::uint8_t>& byt
     size += static_cast<std::size_t>(n);
     if (static_cast<std::size_t>(n) < room && size == statSize) break;
   }
-  ::close(fd);
   bytes.resize(size);
   return ReadOutcome::Read;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -263,10 +264,16 @@ TEST_F(RefusedAllocationTest, ADatabaseFileThatDoesNotFitFailsWithItsPath) {
   EXPECT_EQ(loaded[19].m_vSlots.size(), 40u);
 }
 
+std::size_t OpenFileCount() {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                std::filesystem::directory_iterator()));
+}
+
 // The file's bytes themselves, read on a thread that has not read a file
-// before (each thread keeps the room of its last file).
+// before (each thread keeps the room of its last file); the file is closed.
 TEST_F(RefusedAllocationTest, AFileWhoseBytesDoNotFitFailsWithItsPath) {
   WriteFile("big.dat", ListFile(0, 2'000'000, 0));
+  const std::size_t openBefore = OpenFileCount();
   int result = -1;
   std::thread reader([&result] {
     cCommands owner;
@@ -276,6 +283,7 @@ TEST_F(RefusedAllocationTest, AFileWhoseBytesDoNotFitFailsWithItsPath) {
   reader.join();
   EXPECT_EQ(result, 0);
   EXPECT_NE(Report().find("big.dat : not enough memory to read it"), std::string::npos) << Report();
+  EXPECT_EQ(OpenFileCount(), openBefore);
 }
 
 // A replay that does not fit says that it could not be read, not that it is

@@ -40,7 +40,8 @@ class FakeServices : public cMainWindowServices {
   void StopBgm() override { ++bgmStops; }
 
   // A file dialog: answered at once, or running its own loop, which serves
-  // the main thread's tasks, until the person answers it (cancelled).
+  // the main thread's tasks, until the person answers it; its answer is
+  // openAnswer.
   int Dialog(const char* name) {
     calls.push_back(name);
     if (!runDialogLoop) return openAnswer;
@@ -51,7 +52,7 @@ class FakeServices : public cMainWindowServices {
     }
     RunMainThreadTasks();  // what came before the answer
     windowDuringDialog = IsWindow(g_hWnd.load());
-    return 0;
+    return openAnswer;
   }
 
   int openAnswer = 0;
@@ -302,6 +303,27 @@ TEST_P(DialogRequestTest, ACloseWhileTheRequestIsServedWaitsForItsAnswer) {
   EXPECT_TRUE(answered);
   EXPECT_EQ(CloseRequestCount(), 1);
   EXPECT_EQ(std::count(m_Services.calls.begin(), m_Services.calls.end(), GetParam().dialog), 1);
+  ExpectEverythingEnded();
+}
+
+// The close that waited for a chosen file leaves its answer to the game
+// thread: a stage chosen as the window closes is not reported as cancelled.
+TEST_F(MainWindowTest, AFileChosenAfterACloseCameReachesTheGameThreadAsChosen) {
+  m_Services.runDialogLoop = true;
+  m_Services.openAnswer = 1;
+  std::atomic<int> result{-1};
+  ASSERT_TRUE(thGame.Start([&](cThread&) {
+    result = RequestDialog(WM_REQ_OPEN_STAGE);
+    return PollForQuit();
+  }));
+  std::thread closer([&] {
+    while (!m_Services.dialogRunning) std::this_thread::sleep_for(1ms);
+    RequestMainWindowClose();
+    m_Services.answered = true;
+  });
+  EXPECT_EQ(RunLoop(), 0);
+  closer.join();
+  EXPECT_EQ(result.load(), 1);
   ExpectEverythingEnded();
 }
 

@@ -10,7 +10,8 @@
 //    from the stage's first frame of play, after the start banner, as the
 //    stage-script test counts them), so a stage gets its recording when it
 //    gets its script;
-//  - the roads through the front end of tests/plays/roads/ (kRoads below).
+//  - the roads through the front end of tests/plays/roads/ (kDemoRoads of
+//    support/demo_roads.h).
 //
 // A difference fails at the first frame that differs and names what
 // differs there (the scene, the picture, a request, the digest's fields);
@@ -41,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "support/demo_roads.h"
 #include "support/demo_template.h"
 #include "support/golden_image.h"
 #include "support/play_recording.h"
@@ -72,64 +74,6 @@ void PrintTo(const Play& play, std::ostream* out) { *out << play.name; }
 
 const fs::path kRoadScripts = fs::path(PLAYS_SOURCE_DIR) / "roads";
 
-// The poll a stage script's frame 1 stands for when the stage is started from
-// the command line: its load and start banner take 170 frames, its play
-// (state 2) is first shown on frame 171, and the first poll of its play, the
-// stage-script test's frame 1, is the next.
-constexpr int kStagePlayStart = 172;
-// Frames a stage play runs on after its script's end: the hero may walk on
-// into the goal for ten seconds, as the stage-script test lets it.
-constexpr int kStageClearAllowance = 600;
-
-struct Road {
-  const char* name;
-  const char* dialogs;
-  const char* before;
-  int frames;
-  const char* ini = "";
-};
-
-// The roads through the front end; each plays tests/plays/roads/NAME.txt.
-const Road kRoads[] = {
-    // The title's items and their cursor sounds, waited on, left alone.
-    {"title", "", "", 1200},
-    // A new story: the first stage cleared with every coin (ten lives), its
-    // score registered in the story's ranking of one kind and shown on the
-    // map, the story menu's save and auto-save prompts answered both ways,
-    // the second stage entered and left by the script's Escape.
-    {"story", "name GHI\n", "", 2740},
-    // A new story lost life by life: the continue menu's two answers, the
-    // game over and the title after it.
-    {"continue", "", "", 3000},
-    // A challenge of two parts cleared, the replay saved, its ranking
-    // registered under a typed name, the rankings on the stage list.
-    {"challenge", "save user_data/rpl4/challenge\nname ABC\n", "", 2040},
-    // The replay of "challenge" from the title's replay item.
-    {"replay", "open user_data/rpl4/challenge.rpl4_566\n", "challenge", 1000},
-    // A stage file opened from the title's free-play item.
-    {"free", "open data/stg4/free01.stg4_000\n", "", 1250},
-    // The options screen: each setting changed and heard.
-    {"options", "name DEF\n", "", 1020},
-    // The next start loads what "options" saved.
-    {"options-kept", "", "options", 200},
-    // A new story's world map walked to its edges; the story menu's
-    // prompts without a save slot, and back to the title.
-    {"map", "", "", 1200},
-    // At 8 bits: the palette option, and the fades of the title, the
-    // options, the map and the story menu over their colour cycles.
-    {"palette", "", "", 720, "Direct3D=0\nWindowMode=0\nBpp=8"},
-};
-
-// The frames an input script needs: its last event, and two seconds more.
-int ScriptFrames(const fs::path& script) {
-  std::istringstream lines(ReadTextFile(script));
-  int last = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) last = std::max(last, std::atoi(line.c_str()));
-  }
-  return last + 120;
-}
-
 std::vector<Play> AllPlays() {
   std::vector<Play> plays;
   std::vector<fs::path> stages;
@@ -141,9 +85,9 @@ std::vector<Play> AllPlays() {
   for (const fs::path& script : stages) {
     const std::string base = script.stem().string();
     plays.push_back({"stage-" + base, script, {"data\\stg4\\" + base + ".stg4"}, "", "", "",
-                     kStagePlayStart - 1 + ScriptFrames(script) + kStageClearAllowance, kStagePlayStart - 1});
+                     StagePlayFrames(script), kStagePlayStart - 1});
   }
-  for (const Road& road : kRoads)
+  for (const DemoRoad& road : kDemoRoads)
     plays.push_back({road.name, kRoadScripts / (std::string(road.name) + ".txt"), {}, road.dialogs, road.before,
                      road.ini, road.frames, 0});
   return plays;
@@ -238,21 +182,8 @@ class RecordedPlay : public testing::TestWithParam<Play> {
   // The play's script with its frames moved on by its offset.
   fs::path ShiftedScript(const Play& play) {
     if (play.scriptOffset == 0) return play.script;
-    std::string text;
-    std::istringstream lines(ReadTextFile(play.script));
-    for (std::string line; std::getline(lines, line);) {
-      std::istringstream words(line);
-      int frame = 0;
-      std::string rest;
-      if (std::isdigit(static_cast<unsigned char>(line.empty() ? ' ' : line[0])) && words >> frame) {
-        std::getline(words, rest);
-        text += std::to_string(frame + play.scriptOffset) + rest + "\n";
-      } else {
-        text += line + "\n";
-      }
-    }
     const fs::path shifted = m_Folder / "shifted-script.txt";
-    WriteTextFile(shifted, text);
+    WriteTextFile(shifted, ::ShiftedScript(play.script, play.scriptOffset));
     return shifted;
   }
 

@@ -32,7 +32,8 @@
 
 class FrontEndHarness {
  public:
-  explicit FrontEndHarness(const GraphicsMode& mode = kGraphicsModes[3]) : m_Device(mode) {
+  explicit FrontEndHarness(const GraphicsMode& mode = kGraphicsModes[3], const platform::DisplayConfig& config = {})
+      : m_Device(mode, config) {
     m_SavedInput = g_InputStates;
     g_InputStates.assign(1, cInputState());
     g_InputStates[0].SetRepeat(18, 6);

@@ -24,7 +24,8 @@
 #include "scenes/scene_manager.h"
 #include "scenes/stage/stage_digest.h"
 
-StageHarness::StageHarness(const GraphicsMode& mode) : m_Window(mode) {
+StageHarness::StageHarness(const GraphicsMode& mode, const platform::DisplayConfig& config)
+    : m_Window(mode, config) {
   // The game window has the focus, as its activation gives it.
   g_bActive = 1;
   if (!m_Window.Started()) {

@@ -21,8 +21,9 @@
 
 class StageHarness {
  public:
-  // The current folder must be the project's folder.
-  explicit StageHarness(const GraphicsMode& mode = kGraphicsModes[3]);
+  // The current folder must be the project's folder; config is the
+  // display's (its video memory, say).
+  explicit StageHarness(const GraphicsMode& mode = kGraphicsModes[3], const platform::DisplayConfig& config = {});
   ~StageHarness();
   StageHarness(const StageHarness&) = delete;
   StageHarness& operator=(const StageHarness&) = delete;

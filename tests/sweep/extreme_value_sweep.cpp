@@ -1,30 +1,50 @@
 // extreme_value_sweep: every stored number of the demo project and of user
 // files made by playing it, set in turn to the extremes of its size, read
 // by the player's own readers and played headless under the sanitizers of
-// the build.
+// the build, in every graphics mode and under a memory and time bound.
 //
-//   extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--done FILE] [--list] [--progress]
+//   extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--done FILE] [--every-mode] [--list] [--progress]
 //
 // The demo project is written into a temporary folder; the story save, the
 // story's and the challenge's ranking files, Challenge.dat, a replay and
 // Option.dat are made there by the player program itself, playing the
 // recorded plays' roads "story", "challenge" and "options" of
 // tests/plays/roads/ with their dialog answers. Then each number of each
-// swept file (swept_files.h says which files and which not) is found in
-// its file's saved image (stored_numbers.h, which also says which numbers
-// are left out), and each case (a number at one extreme value) runs in a
-// process of its own: the file is written with the value, the project is
-// loaded as the player loads it, and the file's plays run
-// (sweep_plays.h). A sanitizer stops the process at the first fault; the
-// case is then reported with the file, the field, the value, the play step
-// and its frame, and the sanitizer's line. A play step that does not end
-// within three minutes is reported as a hang. A file that the reader refuses with the
-// value is no stop (the reader's bounds are the behaviour wanted).
+// swept file (swept_files.h says which files) is found in its file's saved
+// image (stored_numbers.h: the records' numbers, their lists' counts and
+// their strings' lengths; media_headers.h: the media files' headers), and
+// each case (a number at one extreme value) runs in a process of its own:
+// the file is written with the value, the project is loaded as the player
+// loads it, and the file's plays run (sweep_plays.h) in the case's graphics
+// modes: one of DirectDraw and one of Direct3D, the depth and the place of
+// the textures (video or system memory) turning with the value, so that
+// every number meets every mode (--every-mode: each case in all seven).
+// Program steps (the player program along a recorded road or a stage's
+// clearing script) run once, in the DirectDraw mode for the even values and
+// the Direct3D one for the odd.
+//
+// A sanitizer stops the process at the first fault; so does the memory
+// bound (memory_bound.h: an allocation of more than 64 MB or of twice the
+// case's file, or a heap grown 256 MB past the clean play's plus four times
+// what the value added to the file; the player program's allocations and
+// resident memory likewise), and a step that takes more than four times
+// the processor time of the same step on the clean file and ten seconds
+// more. The clean file's plays run first in each process, once for each
+// mode, as that measure. The case is then reported with the file, the
+// field, the value, the mode, the play step and its frame, and the
+// sanitizer's line. A play step that does not end within three minutes is
+// reported as a hang. A file that the reader refuses with the value is no
+// stop (the reader's bounds are the behaviour wanted).
+//
+// GCC folds comparisons such as x + 1 > y into x >= y even at -O0 under
+// UndefinedBehaviorSanitizer, so an overflow inside such a comparison is
+// never seen by it; an overflow whose result is stored or used otherwise is.
 //
 // --sample runs a fixed share of the cases, cheap enough for CI: without
 // the user files that the roads make, every kSampleStride-th case of the
-// files whose plays are short (no file that every stage plays); --shard I/N the I-th of N shares (scripts/sweep runs the
-// shares side by side); --case N one case, with the process's whole output.
+// files whose plays are short (no file that every stage plays, no program
+// step); --shard I/N the I-th of N shares (scripts/sweep runs the shares
+// side by side); --case N one case, with the process's whole output.
 // --file TEXT keeps the cases of the files whose program path holds TEXT.
 // --done FILE lets a sweep go on where an earlier one stopped: the cases
 // whose numbers FILE lists (one a line) are not run again, and each case
@@ -36,11 +56,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 // <chrono> cannot be compiled for CP932 literals; <thread> brings the clocks.
 #include <thread>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +71,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +83,7 @@
 #include "support/scoped_message_boxes.h"
 #include "support/stage_harness.h"
 #include "support/temp_folder.h"
+#include "sweep/memory_bound.h"
 #include "sweep/stored_numbers.h"
 #include "sweep/sweep_plays.h"
 #include "sweep/swept_files.h"
@@ -75,18 +100,29 @@ constexpr std::size_t kShortPlaySteps = 3;
 // A play step still running after this is a hang (a step takes a few
 // seconds on a quiet machine, ten times that on a loaded one).
 constexpr int kStepSeconds = 180;
+// The bounds: a step's processor time against the clean play's; memory
+// against the clean play's and the bytes the value added.
+constexpr double kSlowerFactor = 4, kSlowerSeconds = 10;
+constexpr std::size_t kMB = std::size_t{1} << 20;
+constexpr std::size_t kLargestAllocation = 64 * kMB;
+constexpr std::size_t kHeapAllowance = 256 * kMB;
+constexpr std::size_t kGrowthPerAddedByte = 4;
+constexpr std::size_t kMaxSteps = 64;
 
 struct Case {
   std::size_t file;
   std::string field;
   long offset;
+  int size;
   ExtremeValue value;
+  std::size_t valueIndex;
 };
 
 struct Options {
   bool sample = false;
   bool list = false;
   bool progress = false;
+  bool everyMode = false;
   std::size_t shard = 0, shards = 1;
   long only = -1;
   std::string file;  // only the cases of files whose path holds this
@@ -102,6 +138,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.list = true;
     } else if (arg == "--progress") {
       options.progress = true;
+    } else if (arg == "--every-mode") {
+      options.everyMode = true;
     } else if (arg == "--shard" && i + 1 < argc) {
       unsigned shard = 0, shards = 0;
       if (std::sscanf(argv[++i], "%u/%u", &shard, &shards) != 2 || shard < 1 || shard > shards) return false;
@@ -125,10 +163,6 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // The user files: the roads of the recorded plays that save them, played by
 // the player program in the project.
@@ -178,7 +212,8 @@ void RestoreUserFiles(const fs::path& project, const std::map<fs::path, std::vec
   }
   for (const fs::path& path : added) fs::remove(path);
   for (const auto& [path, bytes] : files) {
-    if (ReadBytes(path) != bytes) WriteBytes(path, bytes);
+    if (ReadBytes(path) != bytes) std::ofstream(path, std::ios::binary | std::ios::trunc).write(
+        reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 }
 
@@ -205,19 +240,97 @@ std::string SanitizerLine(const std::string& output) {
   return found;
 }
 
+// What a child process leaves for the sweep: where it is, and what each
+// step took.
+struct Shared {
+  PlayProgress progress;
+  std::size_t steps;
+  double seconds[kMaxSteps];       // processor time of each step
+  std::size_t heapGrowth;          // the most the heap grew, in the sweep's process
+  long programRssKB;               // the player program's largest resident memory
+};
+
+// The bounds of one run of a file's plays.
+struct Bounds {
+  std::size_t largestAllocation = 0, heapGrowth = 0;
+  int programRssMB = 0;
+};
+
 struct Outcome {
   enum Kind { Clean, Refused, Stopped, Hung } kind = Clean;
   std::string line;  // the sanitizer's or the reason
   std::string step;
   int frame = 0;
   std::string output;
+  std::vector<double> seconds;  // each step's processor time
+  std::size_t heapGrowth = 0;
+  long programRssKB = 0;
 };
 
+double ProcessorSeconds() {
+  timespec own{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &own);
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  return static_cast<double>(own.tv_sec) + own.tv_nsec * 1e-9 + static_cast<double>(children.ru_utime.tv_sec) +
+         children.ru_utime.tv_usec * 1e-6 + static_cast<double>(children.ru_stime.tv_sec) +
+         children.ru_stime.tv_usec * 1e-6;
+}
+
+// Plays the steps in a child process: the in-process steps in each mode,
+// the program steps once, in the first mode for even values and the second
+// for odd ones. Returns the child's exit status.
+int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const SweepMode*>& modes,
+                std::size_t valueIndex, const Bounds& bounds, const fs::path& scratch, Shared& shared) {
+  BoundMemory(bounds.largestAllocation, bounds.heapGrowth);
+  const auto begin = [] { return ProcessorSeconds(); };
+  const auto end = [&shared](double since) {
+    if (shared.steps < kMaxSteps) shared.seconds[shared.steps++] = ProcessorSeconds() - since;
+    shared.heapGrowth = PeakHeapGrowth();
+  };
+  for (const SweepMode* mode : modes) {
+    std::unique_ptr<StageHarness> harness;
+    for (const PlayStep& step : plays) {
+      if (RunsProgram(step)) continue;
+      if (!harness) {
+        harness = std::make_unique<StageHarness>(mode->mode, mode->Config());
+        if (!harness->Started()) {
+          std::fprintf(stderr, "the project did not load: %s\n", harness->Error().c_str());
+          return 3;
+        }
+      }
+      alarm(kStepSeconds);
+      const double since = begin();
+      PlayStepInHarness(*harness, step, shared.progress);
+      std::snprintf(shared.progress.step + std::strlen(shared.progress.step),
+                    sizeof shared.progress.step - std::strlen(shared.progress.step), " (%s)", mode->name);
+      end(since);
+    }
+  }
+  const SweepMode* programMode = modes[valueIndex % 2 == 0 || modes.size() < 2 ? 0 : 1];
+  for (const PlayStep& step : plays) {
+    if (!RunsProgram(step)) continue;
+    alarm(kStepSeconds);
+    const double since = begin();
+    const bool clean = PlayProgramStep(
+        step, {scratch, programMode, static_cast<int>(bounds.largestAllocation / kMB), bounds.programRssMB},
+        shared.progress);
+    end(since);
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    shared.programRssKB = children.ru_maxrss;
+    if (!clean) return 4;
+  }
+  return 0;
+}
+
 // Runs the plays of a file in a child process on the project as it is.
-Outcome RunPlays(const std::vector<PlayStep>& plays) {
-  auto* progress = static_cast<PlayProgress*>(
-      mmap(nullptr, sizeof(PlayProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-  *progress = PlayProgress{"start-up", 0};
+Outcome RunPlays(const std::vector<PlayStep>& plays, const std::vector<const SweepMode*>& modes,
+                 std::size_t valueIndex, const Bounds& bounds, const fs::path& scratch) {
+  auto* shared = static_cast<Shared*>(
+      mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  *shared = Shared{};
+  std::snprintf(shared->progress.step, sizeof shared->progress.step, "start-up");
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) std::abort();
   std::fflush(nullptr);
@@ -227,19 +340,7 @@ Outcome RunPlays(const std::vector<PlayStep>& plays) {
     dup2(pipeEnds[1], 2);
     dup2(pipeEnds[1], 1);
     alarm(kStepSeconds);
-    int status = 0;
-    {
-      StageHarness harness(kGraphicsModes[0]);
-      if (!harness.Started()) {
-        std::fprintf(stderr, "the project did not load: %s\n", harness.Error().c_str());
-        status = 3;
-      } else {
-        for (const PlayStep& step : plays) {
-          alarm(kStepSeconds);
-          PlayStepInHarness(harness, step, *progress);
-        }
-      }
-    }
+    const int status = PlayInChild(plays, modes, valueIndex, bounds, scratch, *shared);
     std::fflush(nullptr);
     _exit(status);
   }
@@ -250,9 +351,12 @@ Outcome RunPlays(const std::vector<PlayStep>& plays) {
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  outcome.step = progress->step;
-  outcome.frame = progress->frame;
-  munmap(progress, sizeof(PlayProgress));
+  outcome.step = shared->progress.step;
+  outcome.frame = shared->progress.frame;
+  outcome.seconds.assign(shared->seconds, shared->seconds + shared->steps);
+  outcome.heapGrowth = shared->heapGrowth;
+  outcome.programRssKB = shared->programRssKB;
+  munmap(shared, sizeof(Shared));
   outcome.line = SanitizerLine(outcome.output);
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
     outcome.kind = Outcome::Hung;
@@ -275,14 +379,27 @@ std::string Label(double seconds) {
   return text;
 }
 
+// The measure of a file's clean plays, by the modes they ran in.
+struct Measure {
+  std::vector<double> seconds;
+  std::size_t heapGrowth = 0;
+  long programRssKB = 0;
+};
+
+std::string ModesKey(const std::vector<const SweepMode*>& modes, std::size_t valueIndex) {
+  std::string key = std::to_string(valueIndex % 2);
+  for (const SweepMode* mode : modes) key += std::string(" ") + mode->name;
+  return key;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--done FILE] [--list] "
-                 "[--progress]\n");
+                 "usage: extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--done FILE] "
+                 "[--every-mode] [--list] [--progress]\n");
     return 2;
   }
   TempFolder folder;
@@ -310,32 +427,44 @@ int main(int argc, char** argv) {
   // files together: the others are read and played by the same code. A
   // stage's own settings are swept in every stage file, since what they do
   // depends on its other settings (a time limit counts where one is set).
-  std::set<std::string> shapes;
+  std::set<std::string> shapes, stageRecords;
   for (std::size_t f = 0; f < files.size(); ++f) {
     SweptFile& file = *files[f];
     if (!file.Load()) {
-      std::fprintf(stderr, "extreme_value_sweep: %s did not load\n", file.Path().c_str());
+      std::fprintf(stderr, "extreme_value_sweep: %s did not load\n", file.Name().c_str());
       return 2;
     }
     std::vector<StoredNumber> found;
     file.Collect(found, skipped);
-    numbers += found.size();
+    // A list is represented by its entries after the first (the "none" entry
+    // of a database list, which nothing draws), its first only when no other
+    // entry has the shape.
+    std::stable_partition(found.begin(), found.end(),
+                          [](const StoredNumber& number) { return !number.name.starts_with("[0]."); });
+    const std::vector<std::uint8_t> image = file.Save();
+    const auto locate = [&file](const StoredNumber& number) {
+      return LocateNumber(number, [&file] { return file.Save(); });
+    };
     const bool stage = file.Path().starts_with("data\\stg4\\");
+    std::set<std::string> fileRecords;
+    file.CollectSizeWords(image, locate, stage ? stageRecords : fileRecords, found);
+    numbers += found.size();
     for (const StoredNumber& number : found) {
       const bool listElement = number.shape.find("[].") != std::string::npos;
-      if (!shapes.insert((stage && listElement ? "stage" : file.Path()) + " " + number.shape).second) {
+      if (!shapes.insert((stage && listElement ? "stage" : file.Name()) + " " + number.shape).second) {
         ++alike;
         continue;
       }
-      const long offset = LocateNumber(number, [&file] { return file.Save(); });
+      const long offset = number.offset >= 0 ? number.offset : locate(number);
       if (offset < 0) {
-        unplaced.push_back(file.Path() + " " + number.name);
+        unplaced.push_back(file.Name() + " " + number.name);
         continue;
       }
-      for (const ExtremeValue& value : ExtremeValues(number.size)) cases.push_back({f, number.name, offset, value});
+      const std::vector<ExtremeValue> values = ValuesOf(number, image);
+      for (std::size_t v = 0; v < values.size(); ++v) cases.push_back({f, number.name, offset, number.size, values[v], v});
     }
-    images.push_back(file.Save());
-    if (options.progress) std::fprintf(stderr, "%s: %zu numbers\n", file.Path().c_str(), found.size());
+    images.push_back(image);
+    if (options.progress) std::fprintf(stderr, "%s: %zu numbers\n", file.Name().c_str(), found.size());
   }
   std::fprintf(stderr,
                "extreme_value_sweep: %zu files, %zu numbers (%zu more array elements left out), %zu of them alike "
@@ -344,7 +473,7 @@ int main(int argc, char** argv) {
   if (options.list) {
     for (const std::string& name : unplaced) std::printf("no place: %s\n", name.c_str());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-      std::printf("%zu %s %s %s\n", i, files[cases[i].file]->Path().c_str(), cases[i].field.c_str(),
+      std::printf("%zu %s %s %s\n", i, files[cases[i].file]->Name().c_str(), cases[i].field.c_str(),
                   cases[i].value.label.c_str());
     }
     return 0;
@@ -355,16 +484,20 @@ int main(int argc, char** argv) {
     std::ifstream in(options.done);
     for (std::size_t index; in >> index;) doneBefore.insert(index);
   }
+  const auto programSteps = [](const std::vector<PlayStep>& plays) {
+    return std::any_of(plays.begin(), plays.end(), RunsProgram);
+  };
   std::vector<std::size_t> chosen;
   std::size_t shortCases = 0, runBefore = 0;
   for (std::size_t i = 0; i < cases.size(); ++i) {
+    const SweptFile& file = *files[cases[i].file];
     bool in = false;
-    if (files[cases[i].file]->Path().find(options.file) == std::string::npos) {
+    if (file.Name().find(options.file) == std::string::npos) {
       in = false;
     } else if (options.only >= 0) {
       in = static_cast<long>(i) == options.only;
     } else if (options.sample) {
-      in = files[cases[i].file]->Plays().size() <= kShortPlaySteps && shortCases++ % kSampleStride == 0;
+      in = file.Plays().size() <= kShortPlaySteps && !programSteps(file.Plays()) && shortCases++ % kSampleStride == 0;
     } else {
       in = i % options.shards == options.shard;
     }
@@ -375,18 +508,53 @@ int main(int argc, char** argv) {
     }
   }
   const std::map<fs::path, std::vector<std::uint8_t>> userFiles = UserFiles(project);
+  const fs::path scratch = folder / "scratch";
+  std::map<std::string, Measure> measures;  // by file and modes
   const auto begin = std::chrono::steady_clock::now();
   std::size_t stops = 0, refused = 0, done = 0;
   for (const std::size_t index : chosen) {
     const Case& one = cases[index];
     SweptFile& file = *files[one.file];
-    const fs::path path = platform::MapPath(file.Path());
-    std::vector<std::uint8_t> image = images[one.file];
-    std::memcpy(image.data() + one.offset, one.value.bytes.data(), one.value.bytes.size());
-    WriteBytes(path, image);
-    const Outcome outcome = RunPlays(file.Plays());
-    WriteBytes(path, images[one.file]);
+    const std::vector<const SweepMode*> modes = CaseModes(one.valueIndex, options.everyMode);
+    const std::size_t cleanBytes = images[one.file].size();
+
+    // The clean file's plays in these modes, measured once.
+    const std::string key = file.Name() + " " + ModesKey(modes, one.valueIndex);
+    if (!measures.contains(key)) {
+      Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0};
+      file.PutClean(images[one.file]);
+      const Outcome clean = RunPlays(file.Plays(), modes, one.valueIndex, loose, scratch);
+      file.PutBack(images[one.file]);
+      RestoreUserFiles(project, userFiles);
+      if (clean.kind == Outcome::Stopped || clean.kind == Outcome::Hung) {
+        std::fprintf(stderr, "extreme_value_sweep: the clean plays of %s stopped: %s, %s\n%s\n", file.Name().c_str(),
+                     clean.step.c_str(), clean.line.c_str(), clean.output.c_str());
+        return 2;
+      }
+      measures[key] = {clean.seconds, clean.heapGrowth, clean.programRssKB};
+    }
+    const Measure& measure = measures[key];
+
+    const std::size_t written = file.PutCase(images[one.file], one.offset, one.size, one.value);
+    const std::size_t added = written > cleanBytes ? written - cleanBytes : 0;
+    Bounds bounds;
+    bounds.largestAllocation = std::max(kLargestAllocation, 2 * written);
+    bounds.heapGrowth = measure.heapGrowth + kHeapAllowance + kGrowthPerAddedByte * added;
+    bounds.programRssMB =
+        static_cast<int>((static_cast<std::size_t>(measure.programRssKB) * 1024 + kHeapAllowance +
+                          kGrowthPerAddedByte * added) / kMB);
+    Outcome outcome = RunPlays(file.Plays(), modes, one.valueIndex, bounds, scratch);
+    file.PutBack(images[one.file]);
     RestoreUserFiles(project, userFiles);
+    // A step far slower than on the clean file.
+    for (std::size_t k = 0; outcome.kind == Outcome::Clean && k < outcome.seconds.size() && k < measure.seconds.size();
+         ++k) {
+      if (outcome.seconds[k] > kSlowerFactor * measure.seconds[k] + kSlowerSeconds) {
+        outcome.kind = Outcome::Stopped;
+        outcome.line = "step " + std::to_string(k + 1) + " took " + Label(outcome.seconds[k]) + " of processor time, " +
+                       Label(measure.seconds[k]) + " on the clean file";
+      }
+    }
     ++done;
     if (outcome.kind == Outcome::Refused) ++refused;
     if (outcome.kind != Outcome::Stopped && outcome.kind != Outcome::Hung && !options.done.empty()) {
@@ -395,7 +563,7 @@ int main(int argc, char** argv) {
     }
     if (outcome.kind == Outcome::Stopped || outcome.kind == Outcome::Hung) {
       ++stops;
-      std::printf("STOP case %zu: %s %s = %s, %s, frame %d: %s\n", index, file.Path().c_str(), one.field.c_str(),
+      std::printf("STOP case %zu: %s %s = %s, %s, frame %d: %s\n", index, file.Name().c_str(), one.field.c_str(),
                   one.value.label.c_str(), outcome.step.c_str(), outcome.frame, outcome.line.c_str());
       std::fflush(stdout);
     }
@@ -404,7 +572,7 @@ int main(int argc, char** argv) {
       const double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
       std::fprintf(stderr, "\r%zu/%zu cases, %zu stops, %zu refused, %s, %s    ", done, chosen.size(), stops, refused,
-                   Label(seconds).c_str(), file.Path().c_str());
+                   Label(seconds).c_str(), file.Name().c_str());
     }
   }
   if (options.progress) std::fputc('\n', stderr);

@@ -1,5 +1,6 @@
 #include "sweep/stored_numbers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -15,27 +16,66 @@ long long IntegerAt(const void* address, int size, bool isSigned) {
   return static_cast<long long>(bits ^ sign) - sign;
 }
 
+std::uint32_t U32At(const std::vector<std::uint8_t>& image, long offset) {
+  std::uint32_t value = 0;
+  if (offset < 0 || static_cast<std::size_t>(offset) + 4 > image.size()) return 0xFFFFFFFFu;
+  std::memcpy(&value, image.data() + offset, 4);
+  return value;
+}
+
+// The kind of a record that has one (a command, a condition, an effect):
+// "{12}", else "".
+std::string KindOf(const std::vector<cEdField>& fields) {
+  for (const cEdField& field : fields) {
+    if (field.address != nullptr && std::strcmp(field.name, "m_nKind") == 0 && field.count == 1) {
+      return "{" + std::to_string(IntegerAt(field.address, field.size, field.isSigned)) + "}";
+    }
+  }
+  return "";
+}
+
+// A selecting value: an operation, a target, an item, a flag.
+bool Selecting(long long value) { return value >= 0 && value < 16; }
+
+// The record's small integer values other than the one at `self`: in a
+// record with a kind, what selects what its other numbers mean ("(0,3,*,1)").
+std::string Selectors(const std::vector<cEdField>& fields, const void* self) {
+  std::string text = "(";
+  for (const cEdField& field : fields) {
+    if (field.address == nullptr || field.size == 8 || std::strcmp(field.name, "m_nKind") == 0) continue;
+    for (int i = 0; i < field.count; ++i) {
+      const auto* at = static_cast<const std::uint8_t*>(field.address) + static_cast<std::size_t>(i) * field.size;
+      const long long value = IntegerAt(at, field.size, field.isSigned);
+      text += at == self || !Selecting(value) ? "*" : std::to_string(value);
+      text += ",";
+    }
+  }
+  return text + ")";
+}
+
 class cNumberCollector : public cRecordVisitor {
  public:
   cNumberCollector(std::vector<StoredNumber>& out, std::size_t& skipped) : m_Out(out), m_nSkipped(skipped) {}
 
   void Record(cEdRecord& record, const std::string& prefix, const std::string& shape) {
     const std::string outer = m_strPrefix, outerShape = m_strShape;
+    const std::vector<cEdField>* outerFields = m_pKindFields;
     m_strPrefix = prefix;
     m_strShape = shape;
     const std::vector<cEdField> fields = record.FieldTable(static_cast<int>(g_nDataVersion));
-    // A command's or condition's parameters mean what its kind makes of them.
-    for (const cEdField& field : fields) {
-      if (field.address != nullptr && std::strcmp(field.name, "m_nKind") == 0 && field.count == 1) {
-        m_strShape += "{" + std::to_string(IntegerAt(field.address, field.size, field.isSigned)) + "}";
-      }
-    }
+    // A command's or condition's parameters mean what its kind and its
+    // selecting parameters make of them.
+    const std::string kind = KindOf(fields);
+    m_strShape += kind;
+    m_pKindFields = kind.empty() ? nullptr : &fields;
     for (const cEdField& field : fields) {
       if (field.address != nullptr) Value(field.name, field.address, field.size, field.count, field.isSigned);
     }
+    m_pKindFields = nullptr;
     record.VisitTail(*this);
     m_strPrefix = outer;
     m_strShape = outerShape;
+    m_pKindFields = outerFields;
   }
 
   void BeginList(const char* name, std::size_t) override {
@@ -48,7 +88,7 @@ class cNumberCollector : public cRecordVisitor {
   void EndList() override { m_Lists.pop_back(); }
   void Value(const char* name, const void* address, int size, int count, bool isSigned) override {
     for (int i = 0; i < count; ++i) {
-      const bool sampled = count <= kSampledArray || i < 2 || i == count / 2 || i == count - 1;
+      const bool sampled = m_pKindFields != nullptr || count <= kSampledArray || i < 2 || i == count / 2 || i == count - 1;
       if (!sampled) {
         ++m_nSkipped;
         continue;
@@ -61,6 +101,7 @@ class cNumberCollector : public cRecordVisitor {
       }
       // The visitor hands out the record's own members, which the sweep sets.
       void* at = static_cast<std::uint8_t*>(const_cast<void*>(address)) + static_cast<std::size_t>(i) * size;
+      if (m_pKindFields != nullptr) shape += Selectors(*m_pKindFields, at);
       m_Out.push_back({full, shape, at, size, isSigned});
     }
   }
@@ -74,7 +115,130 @@ class cNumberCollector : public cRecordVisitor {
   std::vector<StoredNumber>& m_Out;
   std::size_t& m_nSkipped;
   std::string m_strPrefix, m_strShape;
+  const std::vector<cEdField>* m_pKindFields = nullptr;
   std::vector<List> m_Lists;
+};
+
+// The offset of a record of these fields (its field count word) from the
+// first of its fields that is located; -1 when none is.
+long PlaceRecord(const std::vector<cEdField>& fields, const std::vector<std::uint8_t>& image,
+                 const std::function<long(const StoredNumber&)>& locate) {
+  long before = 0;
+  for (const cEdField& field : fields) {
+    if (field.address != nullptr) {
+      const long at = locate({field.name, "", field.address, field.size, field.isSigned});
+      if (at >= 0) {
+        const long start = at - before - 4;
+        return start >= 0 && U32At(image, start) == fields.size() ? start : -1;
+      }
+    }
+    before += static_cast<long>(field.count) * field.size;
+  }
+  return -1;
+}
+
+// The size words of records whose shape was not met before, each record
+// placed by one of its located fields.
+class cSizeWordCollector : public cRecordVisitor {
+ public:
+  cSizeWordCollector(const std::vector<std::uint8_t>& image, const std::function<long(const StoredNumber&)>& locate,
+                     std::set<std::string>& seen, std::vector<StoredNumber>& out)
+      : m_Image(image), m_Locate(locate), m_Seen(seen), m_Out(out) {}
+
+  // The record's words; its offset in the image, or -1 when not found.
+  long Record(cEdRecord& record, const std::string& prefix, const std::string& shape) {
+    const std::vector<cEdField> fields = record.FieldTable(static_cast<int>(g_nDataVersion));
+    const std::vector<cEdStringField> strings = record.StringTable(static_cast<int>(g_nDataVersion));
+    const std::string ownShape = shape + KindOf(fields);
+    long start = -1;
+    const bool wanted = m_Seen.insert(ownShape).second;
+    if (wanted) {
+      start = Place(fields);
+      if (start >= 0) Words(fields, strings, start, prefix, ownShape);
+    }
+    m_Lists.push_back({prefix, ownShape, ""});
+    record.VisitTail(*this);
+    m_Lists.pop_back();
+    return start;
+  }
+
+  void BeginList(const char* name, std::size_t count) override {
+    Frame& frame = m_Lists.back();
+    frame.list = name;
+    frame.count = count;
+    frame.next = 0;
+  }
+  void Element(cEdRecord& element) override {
+    Frame& frame = m_Lists.back();
+    const std::string name = frame.prefix + frame.list;
+    const std::string shape = frame.shape + frame.list + "[].";
+    const std::size_t index = frame.next++;
+    const std::string countShape = frame.shape + frame.list + "#count";
+    const bool countWanted = index == 0 && !m_Seen.contains(countShape);
+    const std::size_t count = frame.count;
+    const long start = Record(element, name + "[" + std::to_string(index) + "].", shape);
+    if (!countWanted) return;
+    long at = start >= 0 ? start : -1;
+    if (at < 0) {
+      // The element's shape was placed before: place this one now.
+      at = Place(element.FieldTable(static_cast<int>(g_nDataVersion)));
+    }
+    if (at >= 4 && U32At(m_Image, at - 4) == count) {
+      m_Seen.insert(countShape);
+      Add(name + "#count", countShape, at - 4, eValues::Count);
+    }
+  }
+  void EndList() override {}
+  void Value(const char* name, const void* address, int size, int count, bool isSigned) override {
+    // A value list's count word lies before its first element.
+    Frame& frame = m_Lists.back();
+    const std::string countShape = frame.shape + name + "#count";
+    if (count == 0 || m_Seen.contains(countShape)) return;
+    m_Seen.insert(countShape);
+    const long at = m_Locate({name, countShape, const_cast<void*>(address), size, isSigned});
+    if (at >= 4 && U32At(m_Image, at - 4) == static_cast<std::uint32_t>(count)) {
+      Add(frame.prefix + name + "#count", countShape, at - 4, eValues::Count);
+    }
+  }
+  void Text(const char*, const std::string&) override {}
+
+ private:
+  struct Frame {
+    std::string prefix, shape, list;
+    std::size_t count = 0, next = 0;
+  };
+
+  long Place(const std::vector<cEdField>& fields) { return PlaceRecord(fields, m_Image, m_Locate); }
+
+  // The field count, the string count and each string's length word.
+  void Words(const std::vector<cEdField>& fields, const std::vector<cEdStringField>& strings, long start,
+             const std::string& prefix, const std::string& shape) {
+    Add(prefix + "#fields", shape + "#fields", start, eValues::Extremes);
+    long at = start + 4;
+    for (const cEdField& field : fields) at += static_cast<long>(field.count) * field.size;
+    if (U32At(m_Image, at) != strings.size()) return;
+    Add(prefix + "#strings", shape + "#strings", at, eValues::Extremes);
+    at += 4;
+    for (const cEdStringField& entry : strings) {
+      const std::uint32_t length = U32At(m_Image, at);
+      const std::size_t text = std::strlen(entry.string->c_str());
+      if (length != (text == 0 ? 1u : text + 1)) return;
+      Add(prefix + entry.name + "#length", shape + entry.name + "#length", at, eValues::Length);
+      at += 4 + (length > 1 ? static_cast<long>(length) : 0);
+    }
+  }
+
+  void Add(const std::string& name, const std::string& shape, long offset, eValues values) {
+    StoredNumber number{name, shape, nullptr, 4, false, values};
+    number.offset = offset;
+    m_Out.push_back(number);
+  }
+
+  const std::vector<std::uint8_t>& m_Image;
+  const std::function<long(const StoredNumber&)>& m_Locate;
+  std::set<std::string>& m_Seen;
+  std::vector<StoredNumber>& m_Out;
+  std::vector<Frame> m_Lists;
 };
 
 std::vector<std::uint8_t> LittleEndian(std::uint64_t value, int size) {
@@ -89,6 +253,36 @@ std::vector<std::uint8_t> DoubleBytes(double value) {
   return LittleEndian(bits, 8);
 }
 
+// The two saves with the number at each of two values; the offset of the
+// one run of bytes in which they differ when it holds exactly the number's
+// two values, else -1.
+long PlaceBetween(const StoredNumber& number, const std::function<std::vector<std::uint8_t>()>& save,
+                  const std::vector<std::uint8_t>& one, const std::vector<std::uint8_t>& two) {
+  const std::size_t size = one.size();
+  std::memcpy(number.address, one.data(), size);
+  const std::vector<std::uint8_t> first = save();
+  std::memcpy(number.address, two.data(), size);
+  const std::vector<std::uint8_t> second = save();
+  if (first.size() != second.size()) return -1;
+  std::size_t begin = first.size(), end = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (first[i] == second[i]) continue;
+    if (begin == first.size()) begin = i;
+    end = i + 1;
+  }
+  if (begin == first.size()) return -1;
+  // The run lies inside the number's bytes; the bytes around it that both
+  // values share are the number's too.
+  long found = -1;
+  for (std::size_t at = end >= size ? end - size : 0; at <= begin && at + size <= first.size(); ++at) {
+    if (std::memcmp(first.data() + at, one.data(), size) == 0 && std::memcmp(second.data() + at, two.data(), size) == 0) {
+      if (found != -1) return -1;
+      found = static_cast<long>(at);
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 void CollectNumbers(cEdRecord& record, const std::string& prefix, const std::string& shape,
@@ -97,29 +291,30 @@ void CollectNumbers(cEdRecord& record, const std::string& prefix, const std::str
   collector.Record(record, prefix, shape);
 }
 
+void CollectSizeWords(cEdRecord& record, const std::string& prefix, const std::string& shape,
+                      const std::vector<std::uint8_t>& image, const std::function<long(const StoredNumber&)>& locate,
+                      std::set<std::string>& seen, std::vector<StoredNumber>& out) {
+  cSizeWordCollector collector(image, locate, seen, out);
+  collector.Record(record, prefix, shape);
+}
+
+long RecordOffset(cEdRecord& record, const std::vector<std::uint8_t>& image,
+                  const std::function<long(const StoredNumber&)>& locate) {
+  return PlaceRecord(record.FieldTable(static_cast<int>(g_nDataVersion)), image, locate);
+}
+
 long LocateNumber(const StoredNumber& number, const std::function<std::vector<std::uint8_t>()>& save) {
   const auto size = static_cast<std::size_t>(number.size);
   std::uint8_t kept[8];
   std::memcpy(kept, number.address, size);
-  // Two patterns that differ in every bit; as doubles both are ordinary
-  // numbers, and every byte differs from the other's.
-  std::memset(number.address, 0x5A, size);
-  const std::vector<std::uint8_t> first = save();
-  std::memset(number.address, 0xA5, size);
-  const std::vector<std::uint8_t> second = save();
-  std::memcpy(number.address, kept, size);
-  if (first.size() != second.size()) return -1;
-  long found = -1;
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    if (first[i] == second[i]) continue;
-    // The number's bytes, stored as it holds them, and nothing else.
-    if (found != -1 || i + size > first.size()) return -1;
-    for (std::size_t k = 0; k < size; ++k) {
-      if (first[i + k] != 0x5A || second[i + k] != 0xA5) return -1;
-    }
-    found = static_cast<long>(i);
-    i += size - 1;
+  // Two patterns that differ in every bit (as doubles both are ordinary
+  // numbers); then 1 and 2, which a validating writer keeps.
+  long found = PlaceBetween(number, save, std::vector<std::uint8_t>(size, 0x5A), std::vector<std::uint8_t>(size, 0xA5));
+  if (found < 0) {
+    found = size == 8 ? PlaceBetween(number, save, DoubleBytes(1), DoubleBytes(2))
+                      : PlaceBetween(number, save, LittleEndian(1, number.size), LittleEndian(2, number.size));
   }
+  std::memcpy(number.address, kept, size);
   return found;
 }
 
@@ -132,6 +327,9 @@ std::vector<ExtremeValue> ExtremeValues(int size) {
               {"0x8000", LittleEndian(0x8000, 2)},
               {"0x8001", LittleEndian(0x8001, 2)},
               {"0xFFFF", LittleEndian(0xFFFF, 2)}};
+    case 3:
+      return {{"0x7FFFFF", LittleEndian(0x7FFFFF, 3)}, {"0x800000", LittleEndian(0x800000, 3)},
+              {"0xFFFFFF", LittleEndian(0xFFFFFF, 3)}};
     case 4:
       return {{"INT_MIN", LittleEndian(0x80000000u, 4)}, {"INT_MIN+1", LittleEndian(0x80000001u, 4)},
               {"-1", LittleEndian(0xFFFFFFFFu, 4)},      {"2^26", LittleEndian(1u << 26, 4)},
@@ -143,4 +341,76 @@ std::vector<ExtremeValue> ExtremeValues(int size) {
               {"+inf", DoubleBytes(std::numeric_limits<double>::infinity())},
               {"-inf", DoubleBytes(-std::numeric_limits<double>::infinity())}};
   }
+}
+
+std::vector<ExtremeValue> ValuesOf(const StoredNumber& number, const std::vector<std::uint8_t>& image) {
+  const std::size_t after = number.offset >= 0 ? image.size() - static_cast<std::size_t>(number.offset) - 4 : 0;
+  std::vector<ExtremeValue> values;
+  switch (number.values) {
+    case eValues::Extremes:
+      values = ExtremeValues(number.size);
+      break;
+    case eValues::Header:
+      if (number.size == 8) {
+        // A media header's 64-bit number (a granule position).
+        values = {{"INT64_MIN", LittleEndian(1ull << 63, 8)},
+                  {"-1", LittleEndian(~0ull, 8)},
+                  {"2^32", LittleEndian(1ull << 32, 8)},
+                  {"INT64_MAX", LittleEndian(~0ull >> 1, 8)}};
+      } else {
+        values = ExtremeValues(number.size);
+      }
+      values.insert(values.begin(), {{"0", LittleEndian(0, number.size)}, {"1", LittleEndian(1, number.size)}});
+      break;
+    case eValues::Count: {
+      // The claims: every byte left an element, every 8 bytes (a record of no
+      // fields and no strings) one, and 2^20 elements with the zero bytes of
+      // as many empty records after the word.
+      values = {{"rest", LittleEndian(after, 4)}, {"rest/8", LittleEndian(after / 8, 4)}};
+      ExtremeValue million{"2^20 records", LittleEndian(1u << 20, 4)};
+      million.padCount = std::size_t{8} << 20;
+      values.push_back(million);
+      values.push_back({"2^31-1", LittleEndian(0x7FFFFFFFu, 4)});
+      values.push_back({"2^32-1", LittleEndian(0xFFFFFFFFu, 4)});
+      break;
+    }
+    case eValues::Length: {
+      values = {{"rest", LittleEndian(after, 4)},
+                {"2^31-1", LittleEndian(0x7FFFFFFFu, 4)},
+                {"2^32-1", LittleEndian(0xFFFFFFFFu, 4)}};
+      // The text replaced by one of 2^27 characters.
+      const std::uint32_t old = U32At(image, number.offset);
+      ExtremeValue text{"2^27 characters", LittleEndian((1u << 27) + 1, 4)};
+      text.padCount = std::size_t{1} << 27;
+      text.padByte = 'A';
+      text.tail = {0};
+      text.replaced = 4 + (old > 1 ? old : 0);
+      values.push_back(text);
+      break;
+    }
+    case eValues::Decimal:
+      for (const char* text : {"-2147483648", "-1", "0", "1", "2147483647", "2147483648", "4294967295",
+                               "99999999999999999999"}) {
+        values.push_back({text, std::vector<std::uint8_t>(text, text + std::strlen(text))});
+      }
+      break;
+  }
+  if (number.bigEndian) {
+    for (ExtremeValue& value : values) std::reverse(value.bytes.begin(), value.bytes.end());
+  }
+  return values;
+}
+
+std::vector<std::uint8_t> WithValue(const std::vector<std::uint8_t>& image, long offset, int size,
+                                    const ExtremeValue& value) {
+  const auto at = static_cast<std::size_t>(offset);
+  const std::size_t replaced = value.replaced != 0 ? value.replaced : static_cast<std::size_t>(size);
+  std::vector<std::uint8_t> out;
+  out.reserve(image.size() + value.bytes.size() + value.padCount + value.tail.size());
+  out.insert(out.end(), image.begin(), image.begin() + static_cast<long>(at));
+  out.insert(out.end(), value.bytes.begin(), value.bytes.end());
+  out.insert(out.end(), value.padCount, value.padByte);
+  out.insert(out.end(), value.tail.begin(), value.tail.end());
+  out.insert(out.end(), image.begin() + static_cast<long>(std::min(at + replaced, image.size())), image.end());
+  return out;
 }

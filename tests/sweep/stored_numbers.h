@@ -2,21 +2,37 @@
 // saved image of the file that holds the record.
 //
 // The numbers are the records' registered fields and what their visitors
-// report of their tails (lists, raw members), element by element; text is
-// left out. A number is located by saving the file twice with two
-// different bit patterns in it: the bytes that differ are the number's. A
-// number that the writer does not store as it holds it (a validation on
-// save bounds it, or it is not stored at all) has no place and is listed
-// as unreachable with that reason.
+// report of their tails (lists, raw members), element by element, and the
+// words that give the size of what follows them: each record's field and
+// string counts, each string's length, each list's count. A number is
+// located by saving the file twice with two different values in it: the
+// bytes that differ are the number's. The values are first two bit patterns
+// that differ in every bit, then, for a number whose writer validates it
+// (and so rewrites those patterns), 1 and 2, which a validator keeps. A
+// number that the writer does not store as it holds it (it is bounded to
+// one value, or not stored at all) has no place and is listed as
+// unreachable with that reason. A size word is found from its record's
+// place: a located field, the known layout of the record's fields before
+// it, the strings after them and the list's first element.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 class cEdRecord;
+
+// What values a number takes in the sweep.
+enum class eValues {
+  Extremes,  // the extremes of its size
+  Header,    // a media header's number: the extremes and 0 and 1
+  Count,     // a list's count: the most the bytes left can claim, 2^20 with the bytes for them, 2^31 - 1, 2^32 - 1
+  Length,    // a string's length word: the bytes left, 2^31 - 1, 2^32 - 1, a text of 2^27 characters
+  Decimal,   // a number written as text: its extremes in decimal
+};
 
 struct StoredNumber {
   std::string name;        // "m_vChara[2].m_vFlow[0].m_nParam[1]"
@@ -25,14 +41,21 @@ struct StoredNumber {
   // shape are read by the same code ("m_vChara[].m_vFlow[].{12}m_nParam[1]").
   std::string shape;
   void* address = nullptr;  // in the record it was collected from
-  int size = 4;             // 1, 2, 4; 8 is a double
+  int size = 4;             // 1, 2, 3, 4 or 8 bytes (8 of a record is a double)
   bool isSigned = true;
+  eValues values = eValues::Extremes;
+  // Where its bytes are when that is known without saving (size words,
+  // numbers of files that are not records); -1 when not.
+  long offset = -1;
+  bool bigEndian = false;
 };
 
 // The numbers of a record and of every record in its tail, named under
-// prefix, their shapes under shape. Of a value array longer than kSampledArray, only its first two,
-// middle and last elements (the readers treat every element of one array
-// alike); the count of those left out is added to skipped.
+// prefix, their shapes under shape. Of a value array longer than
+// kSampledArray, only its first two, middle and last elements (the readers
+// treat every element of one array alike); the count of those left out is
+// added to skipped. The parameters of a record that has a kind (a command,
+// a condition) are all kept: each means what the kind makes of it.
 constexpr int kSampledArray = 8;
 void CollectNumbers(cEdRecord& record, const std::string& prefix, const std::string& shape,
                     std::vector<StoredNumber>& out, std::size_t& skipped);
@@ -42,11 +65,42 @@ void CollectNumbers(cEdRecord& record, const std::string& prefix, const std::str
 // the number's record. The number keeps its value.
 long LocateNumber(const StoredNumber& number, const std::function<std::vector<std::uint8_t>()>& save);
 
-// The extreme values a number of its size takes, as little-endian bytes,
-// with a label each ("INT_MIN", "2^26", "NaN"); an unsigned number
-// takes the same bit patterns.
+// The size words of a record and of every record in its tail (eValues
+// Count and Length, with their offsets), found in image, the saved image of
+// the file that holds the record, with locate() finding a number there.
+// Records of a shape in seen, or whose place cannot be found (no field of
+// theirs is located), add nothing; neither does a word that does not hold
+// what it should. The shapes met are added to seen.
+void CollectSizeWords(cEdRecord& record, const std::string& prefix, const std::string& shape,
+                      const std::vector<std::uint8_t>& image, const std::function<long(const StoredNumber&)>& locate,
+                      std::set<std::string>& seen, std::vector<StoredNumber>& out);
+
+// The offset of the record's field count word in image; -1 when no field
+// of it is located.
+long RecordOffset(cEdRecord& record, const std::vector<std::uint8_t>& image,
+                  const std::function<long(const StoredNumber&)>& locate);
+
+// One value of a case: the bytes written over the number's, followed by
+// padCount bytes of padByte and then tail (a text of that many characters,
+// the elements a count claims), and the number of stored bytes that the
+// value replaces (the number's, and a text's old characters).
 struct ExtremeValue {
   std::string label;
   std::vector<std::uint8_t> bytes;
+  std::size_t padCount = 0;
+  std::uint8_t padByte = 0;
+  std::vector<std::uint8_t> tail{};
+  std::size_t replaced = 0;  // 0: the number's size
 };
+
+// The extreme values a number of its size takes, as little-endian bytes,
+// with a label each ("INT_MIN", "2^26", "NaN"); an unsigned number
+// takes the same bit patterns.
 std::vector<ExtremeValue> ExtremeValues(int size);
+
+// The values of a number in the sweep, given the image that holds it.
+std::vector<ExtremeValue> ValuesOf(const StoredNumber& number, const std::vector<std::uint8_t>& image);
+
+// The image with the value written over the number at offset.
+std::vector<std::uint8_t> WithValue(const std::vector<std::uint8_t>& image, long offset, int size,
+                                    const ExtremeValue& value);

@@ -1,5 +1,6 @@
 #include "sweep/sweep_plays.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -7,7 +8,12 @@
 #include "model/settings/system_data.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
+#include "support/demo_roads.h"
+#include "support/run_program.h"
+#include "support/scoped_environment.h"
 #include "support/stage_harness.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -19,6 +25,9 @@ constexpr int kStageFrames = 300;
 constexpr int kBriefStageFrames = 100;
 // The start banner of a stage takes 170 frames.
 constexpr int kBannerFrames = 180;
+// A program step still running after this is a hang (the sweep's process
+// is stopped as hung a little later).
+constexpr int kProgramSeconds = 170;
 
 // "FRAME KEY down" and "FRAME+2 KEY up" for each key, ten frames apart from first.
 std::string Presses(int first, std::initializer_list<const char*> keys) {
@@ -95,7 +104,66 @@ void Run(StageHarness& harness, PlayProgress& progress, int frames) {
   }
 }
 
+// System.ini with each "KEY=VALUE" line of keys in place of that key's line
+// (or added before its "Exit" line).
+void SetIniKeys(const fs::path& ini, const std::string& keys) {
+  std::vector<std::string> lines;
+  std::istringstream old(ReadTextFile(ini));
+  for (std::string line; std::getline(old, line);) lines.push_back(line);
+  std::istringstream wanted(keys);
+  for (std::string key; std::getline(wanted, key);) {
+    const std::string name = key.substr(0, key.find('=') + 1);
+    auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(name, 0) == 0; });
+    if (found == lines.end()) found = lines.insert(std::find(lines.begin(), lines.end(), "Exit"), key);
+    *found = key;
+  }
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  WriteTextFile(ini, text);
+}
+
+std::string ModeKeys(const SweepMode& mode) {
+  return "Direct3D=" + std::to_string(mode.mode.bDirect3D) + "\nWindowMode=" + std::to_string(mode.mode.nWindowMode) +
+         "\nBpp=" + std::to_string(mode.mode.nBpp);
+}
+
+int LineCount(const fs::path& path) {
+  std::ifstream in(path);
+  int lines = 0;
+  for (std::string line; std::getline(in, line);) ++lines;
+  return lines;
+}
+
 }  // namespace
+
+// Without video memory for anything but the back buffers, every texture is
+// made in system memory.
+platform::DisplayConfig SweepMode::Config() const {
+  platform::DisplayConfig config;
+  if (systemMemory) config.videoMemoryBytes = 2u * 640 * 480 * 4;
+  return config;
+}
+
+const std::vector<SweepMode> kSweepModes = {
+    {"DD8", GraphicsModeNamed("DD8"), false},
+    {"DD16", GraphicsModeNamed("DD16_565"), false},
+    {"DD32", GraphicsModeNamed("DD32"), false},
+    {"D3D32", GraphicsModeNamed("D3D32"), false},
+    {"D3D32-system-memory", GraphicsModeNamed("D3D32"), true},
+    {"D3D16", GraphicsModeNamed("D3D16FullScreen"), false},
+    {"D3D16-system-memory", GraphicsModeNamed("D3D16FullScreen"), true},
+};
+
+std::vector<const SweepMode*> CaseModes(std::size_t valueIndex, bool every) {
+  std::vector<const SweepMode*> modes;
+  if (every) {
+    for (const SweepMode& mode : kSweepModes) modes.push_back(&mode);
+    return modes;
+  }
+  modes.push_back(&kSweepModes[valueIndex % 3]);
+  modes.push_back(&kSweepModes[3 + valueIndex % 4]);
+  return modes;
+}
 
 std::string StepName(const PlayStep& step) {
   switch (step.play) {
@@ -106,6 +174,8 @@ std::string StepName(const PlayStep& step) {
     case ePlay::Challenge: return "challenge";
     case ePlay::Options: return "options";
     case ePlay::Replay: return "replay " + step.file;
+    case ePlay::Road: return "road " + step.file;
+    case ePlay::StageScript: return "stage script " + step.file;
   }
   return "";
 }
@@ -168,5 +238,73 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, PlayProgress
       harness.SetInput(Presses(kBannerFrames + kStageFrames - 20, {"Z"}) + Closes(kBannerFrames + kStageFrames));
       Run(harness, progress, kBannerFrames + kStageFrames);
       return;
+    case ePlay::Road:
+    case ePlay::StageScript:
+      return;
   }
+}
+
+bool PlayProgramStep(const PlayStep& step, const ProgramStepSetting& setting, PlayProgress& progress) {
+  std::snprintf(progress.step, sizeof progress.step, "%s (%s)", StepName(step).c_str(),
+                step.ini.empty() ? setting.mode->name : "System.ini's mode");
+  progress.frame = 0;
+  const fs::path& scratch = setting.scratch;
+  fs::create_directories(scratch / "runtime");
+  ScopedEnvironment env;
+  env.Set("XDG_RUNTIME_DIR", (scratch / "runtime").string());
+  env.Set("PLAYER_HEADLESS", "1");
+  env.Set("PLAYER_CLOCK", "virtual");
+  env.Set("PLAYER_AUDIO_CAPTURE", (scratch / "capture.wav").string());
+  env.Set("PLAYER_FRAME_LOG", (scratch / "frames.log").string());
+  for (const char* name : {"PLAYER_SHOW_WINDOW", "PLAYER_TRANSCRIPT", "PLAYER_DUMP_FRAME", "PLAYER_DUMP_STATE",
+                           "PLAYER_DUMP_DIGESTS", "PLAYER_FRAME_PICTURES", "PLAYER_FRAME_PICTURE_AT"}) {
+    env.Unset(name);
+  }
+  // A sanitizer's stop is told from the player's own failures by its code.
+  std::string asan = "exitcode=86:detect_leaks=0:allocator_may_return_null=0";
+  if (setting.largestAllocationMB > 0) asan += ":max_allocation_size_mb=" + std::to_string(setting.largestAllocationMB);
+  if (setting.rssLimitMB > 0) asan += ":hard_rss_limit_mb=" + std::to_string(setting.rssLimitMB);
+  env.Set("ASAN_OPTIONS", asan);
+  env.Set("UBSAN_OPTIONS", "exitcode=86:print_stacktrace=1");
+  std::vector<std::string> args;
+  std::string dialogs;
+  int frames = 0;
+  if (step.play == ePlay::Road) {
+    const DemoRoad* road = FindDemoRoad(step.file);
+    if (road == nullptr) return true;
+    env.Set("PLAYER_INPUT_SCRIPT", (fs::path(PLAYS_SOURCE_DIR) / "roads" / (step.file + ".txt")).string());
+    dialogs = road->dialogs;
+    frames = road->frames;
+  } else {
+    const fs::path script = fs::path(STAGE_SCRIPTS_DIR) / (step.file + ".txt");
+    WriteTextFile(scratch / "script.txt", ShiftedScript(script, kStagePlayStart - 1));
+    env.Set("PLAYER_INPUT_SCRIPT", (scratch / "script.txt").string());
+    args.push_back("data\\stg4\\" + step.file + ".stg4");
+    frames = StagePlayFrames(script);
+  }
+  WriteTextFile(scratch / "dialogs.txt", dialogs);
+  env.Set("PLAYER_DIALOG_SCRIPT", (scratch / "dialogs.txt").string());
+  env.Set("PLAYER_FRAMES", std::to_string(frames));
+  fs::remove(scratch / "frames.log");
+
+  // System.ini in the mode (or as the step says), put back afterwards.
+  const fs::path ini = fs::current_path() / "System.ini";
+  const std::string kept = ReadTextFile(ini);
+  if (step.ini != "keep") SetIniKeys(ini, step.ini.empty() ? ModeKeys(*setting.mode) : step.ini);
+  StartedProgram program(PLAYER_PROGRAM, args);
+  const std::optional<ProgramResult> ended = program.WaitAtMost(std::chrono::seconds(kProgramSeconds));
+  WriteTextFile(ini, kept);
+  fs::remove(scratch / "capture.wav");
+  progress.frame = LineCount(scratch / "frames.log");
+  if (!ended) {
+    std::fprintf(stderr, "SUMMARY: the player program did not end within %d s\n", kProgramSeconds);
+    return false;
+  }
+  const ProgramResult& result = *ended;
+  // 0 ended, 1 refused the project; anything else stopped.
+  if (result.status == 0 || result.status == 1) return true;
+  std::fprintf(stderr, "the player program %s:\n%s\n",
+               result.status < 0 ? "ended by a signal" : ("exited with " + std::to_string(result.status)).c_str(),
+               result.err.c_str());
+  return false;
 }

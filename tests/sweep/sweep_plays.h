@@ -1,27 +1,73 @@
 // The plays of the extreme-value sweep: each step of a swept file's plays
-// (swept_files.h) run in this process on the project in the current folder,
-// headless on a virtual clock, with keys that move through the scene: menus
-// stepped and decided, the hero walking, jumping and shooting (a stage
-// file's own clearing script from tests/demo/stage_scripts/ when it has
-// one), a few hundred frames each. After the keys, closes end any in-stage
-// loop (a message that waits, a pause) that still runs.
+// (swept_files.h).
 //
-// The step and frame are written into `progress` before every frame, so
-// that a process stopped by a sanitizer leaves where it stopped.
+// The steps up to Replay run in this process on the project in the current
+// folder, headless on a virtual clock, in one graphics mode, with keys that
+// move through the scene: menus stepped and decided, the hero walking,
+// jumping and shooting (a stage file's own clearing script from
+// tests/demo/stage_scripts/ when it has one), a few hundred frames each.
+// After the keys, closes end any in-stage loop (a message that waits, a
+// pause) that still runs.
+//
+// Road and StageScript steps run the player program on the project (which
+// must be the current folder), headless on the virtual clock, along a
+// recorded play's road or a stage's clearing script to its end and the walk
+// into the goal, its sounds and music mixed into a capture file, in the
+// graphics mode that System.ini is given for it. The program runs under the
+// sanitizers of its build with the memory bounds given.
+//
+// The step and frame are written into `progress` before every frame (for
+// the program, once it ended), so that a process stopped by a sanitizer
+// leaves where it stopped.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/video/display_config.h"
 #include "sweep/swept_files.h"
+#include "support/graphics_device.h"
 
 class StageHarness;
 
 struct PlayProgress {
-  char step[96];
+  char step[128];
   int frame;
 };
+
+// A graphics mode the sweep plays in: one of the player's, with Direct3D's
+// textures in video memory or in system memory (where the device has no
+// video memory left for them, and every copy from or into them is made on
+// locked surfaces).
+struct SweepMode {
+  const char* name;
+  const GraphicsMode& mode;
+  bool systemMemory;
+  platform::DisplayConfig Config() const;
+};
+extern const std::vector<SweepMode> kSweepModes;
+
+// The modes a case plays in: one of DirectDraw (8, 16, 32 bits in turn by
+// the value's index among its number's values) and one of Direct3D (32 and
+// 16 bits, textures in video and in system memory in turn), so that each
+// number meets every mode across its values; all of them with `every`.
+std::vector<const SweepMode*> CaseModes(std::size_t valueIndex, bool every);
 
 // The step's name as reports give it ("stage data\stg4\free01.stg4_000").
 std::string StepName(const PlayStep& step);
 
 void PlayStepInHarness(StageHarness& harness, const PlayStep& step, PlayProgress& progress);
+
+// What a program step is given: a folder of its own for its scratch files,
+// the graphics mode, and its memory bounds (megabytes; 0 none).
+struct ProgramStepSetting {
+  std::filesystem::path scratch;
+  const SweepMode* mode;
+  int largestAllocationMB = 0;
+  int rssLimitMB = 0;
+};
+
+// Runs the player program; false when it stopped (a sanitizer, a signal,
+// a bound), with its output written to this process's standard error.
+bool PlayProgramStep(const PlayStep& step, const ProgramStepSetting& setting, PlayProgress& progress);

@@ -44,6 +44,10 @@ class RecordFile : public SweptFile {
     T copy = m_Record;
     return copy.SaveBytes();
   }
+  void CollectSizeWords(const std::vector<std::uint8_t>& image, const std::function<long(const StoredNumber&)>& locate,
+                        std::set<std::string>& seen, std::vector<StoredNumber>& out) override {
+    ::CollectSizeWords(m_Record, "", "", image, locate, seen, out);
+  }
 
  private:
   T m_Record;
@@ -67,6 +71,20 @@ class DatabaseFile : public SweptFile {
     std::vector<T> copy = m_vList;
     return SaveDatabaseBytes(copy);
   }
+  // The list's count follows the version word. Entry 0 is the "none"
+  // entry, which nothing draws: the entries after it come first.
+  void CollectSizeWords(const std::vector<std::uint8_t>& image, const std::function<long(const StoredNumber&)>& locate,
+                        std::set<std::string>& seen, std::vector<StoredNumber>& out) override {
+    if (seen.insert("#count").second) {
+      StoredNumber count{"#count", "#count", nullptr, 4, false, eValues::Count};
+      count.offset = 4;
+      out.push_back(count);
+    }
+    for (std::size_t k = 1; k <= m_vList.size(); ++k) {
+      const std::size_t i = k % m_vList.size();
+      ::CollectSizeWords(m_vList[i], "[" + std::to_string(i) + "].", "[].", image, locate, seen, out);
+    }
+  }
 
  private:
   std::vector<T> m_vList;
@@ -89,6 +107,10 @@ class StageFile : public SweptFile {
     cEdStage copy = m_Stage;
     return copy.SaveBytes();
   }
+  void CollectSizeWords(const std::vector<std::uint8_t>& image, const std::function<long(const StoredNumber&)>& locate,
+                        std::set<std::string>& seen, std::vector<StoredNumber>& out) override {
+    ::CollectSizeWords(m_Stage, "", "", image, locate, seen, out);
+  }
 
  private:
   cEdStage m_Stage;
@@ -108,6 +130,13 @@ class ReplayFile : public SweptFile {
     CollectNumbers(m_Start, "start.", "start.", out, skipped);
     CollectNumbers(m_Log, "log.", "log.", out, skipped);
     CollectNumbers(m_Progress, "progress.", "progress.", out, skipped);
+  }
+  void CollectSizeWords(const std::vector<std::uint8_t>& image, const std::function<long(const StoredNumber&)>& locate,
+                        std::set<std::string>& seen, std::vector<StoredNumber>& out) override {
+    ::CollectSizeWords(m_Stage, "stage.", "stage.", image, locate, seen, out);
+    ::CollectSizeWords(m_Start, "start.", "start.", image, locate, seen, out);
+    ::CollectSizeWords(m_Log, "log.", "log.", image, locate, seen, out);
+    ::CollectSizeWords(m_Progress, "progress.", "progress.", image, locate, seen, out);
   }
   std::vector<std::uint8_t> Save() override {
     const std::string scratch = m_strPath + ".sweep";
@@ -149,6 +178,20 @@ void AddDatabaseFile(std::vector<std::unique_ptr<SweptFile>>& files, int nPath, 
 }
 
 }  // namespace
+
+void WriteSweptBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(platform::MapPath(path), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void SweptFile::PutClean(const std::vector<std::uint8_t>& image) { WriteSweptBytes(m_strPath, image); }
+
+std::size_t SweptFile::PutCase(const std::vector<std::uint8_t>& image, long offset, int size,
+                               const ExtremeValue& value) {
+  const std::vector<std::uint8_t> bytes = Written(image, offset, size, value);
+  WriteSweptBytes(m_strPath, bytes);
+  return bytes.size();
+}
 
 std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
   const std::vector<std::string> stages = FilesIn("data\\stg4", ".stg4_");
@@ -198,5 +241,17 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
   for (const std::string& replay : replays) {
     files.push_back(std::make_unique<ReplayFile>(replay, std::vector<PlayStep>{{ePlay::Replay, replay}}));
   }
+  // The launcher's choice, read when System.ini leaves the renderer to it:
+  // Direct3D, the launcher not shown again.
+  if (!fs::exists(platform::MapPath(g_astrFilePath[PATH_BOOT]))) {
+    cBootData boot;
+    boot.m_nRenderer = 1;
+    boot.m_bNoLauncher = 1;
+    boot.SaveFile(g_astrFilePath[PATH_BOOT]);
+  }
+  PlayStep launched{ePlay::Road, "title"};
+  launched.ini = "Direct3D=2";
+  files.push_back(std::make_unique<RecordFile<cBootData>>(g_astrFilePath[PATH_BOOT], std::vector<PlayStep>{launched}));
+  AddFilesNotRecords(files);
   return files;
 }

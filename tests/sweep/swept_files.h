@@ -5,27 +5,26 @@
 // Swept: the database's ten files, data\System.dat, data\WorldMap.dat,
 // data\CommonPalette.cplt4, every stage file of data\stg4\, and of
 // user_data\ the story saves, Challenge.dat, Option.dat, the ranking files
-// and the replays.
-//
-// Not swept, and why:
-// - System.ini and the palette pictures: text and pictures, not records;
-//   their readers have tests and fuzz targets of their own.
-// - user_data\KeyConfig.dat: a fixed layout of key codes, no record (the
-//   fuzz target key_config reads it with extreme values); the sweep's plays
-//   use the default keys.
-// - user_data\Boot.dat: read only by the launcher dialog, which a headless
-//   play does not show.
-// - The demo's sound and music files: not records (fuzz targets of their own).
+// and the replays (records: their numbers, their lists' counts and their
+// strings' lengths); and the files that are not records
+// (media_files.h): System.ini's numbers, user_data\KeyConfig.dat,
+// user_data\Boot.dat, and the headers of the demo's waves, Ogg and MIDI
+// music and bitmaps.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "sweep/stored_numbers.h"
 
-// What a play does with the project; see sweep_plays.h.
+// What a play does with the project; see sweep_plays.h. The steps up to
+// Replay run in the sweep's process on each graphics mode of the case; the
+// others run the player program, which reads every file of the project as
+// it starts, plays sounds and music into its mixer, and reads System.ini's
+// graphics mode (set to one of the case's).
 enum class ePlay {
   Stage,          // one stage file from the title's stage-file item
   Title,          // the title menu, its cursor moved
@@ -34,13 +33,25 @@ enum class ePlay {
   Challenge,      // the stage list on Challenge.dat and the rankings, a stage
   Options,        // the options screen, every setting stepped
   Replay,         // a replay file played
+  Road,           // the player program along a recorded play's road (support/demo_roads.h)
+  StageScript,    // the player program on a stage started from the command line, its clearing script played to its end
 };
 
 struct PlayStep {
+  PlayStep(ePlay p, std::string f = "", bool b = false, std::string keys = "")
+      : play(p), file(std::move(f)), brief(b), ini(std::move(keys)) {}
   ePlay play;
-  std::string file;  // the stage file or replay of a Stage or Replay step
-  bool brief = false;  // a stage's play shortened, where every stage is played
+  // The stage file or replay of a Stage or Replay step, the road's name, the
+  // stage script's base name ("story01").
+  std::string file;
+  bool brief;  // a stage's play shortened, where every stage is played
+  // System.ini keys a Road step sets ("KEY=VALUE" lines) instead of the
+  // graphics mode's: the file's own choice, the launcher's.
+  std::string ini;
 };
+
+// A program step: one that runs the player program.
+inline bool RunsProgram(const PlayStep& step) { return step.play == ePlay::Road || step.play == ePlay::StageScript; }
 
 class SweptFile {
  public:
@@ -58,13 +69,42 @@ class SweptFile {
   // since), written from a copy: a writer's validation may change what it
   // saves, and the numbers' addresses stay those of the loaded records.
   virtual std::vector<std::uint8_t> Save() = 0;
+  // The size words of its records (their places in image, the saved image;
+  // locate finds a number there); records whose shape is in seen are left
+  // out, and the shapes met are added to it.
+  virtual void CollectSizeWords(const std::vector<std::uint8_t>& /*image*/,
+                                const std::function<long(const StoredNumber&)>& /*locate*/,
+                                std::set<std::string>& /*seen*/, std::vector<StoredNumber>& /*out*/) {}
+  // The image with the value written over the number at offset (a format
+  // with checksums gets them anew).
+  virtual std::vector<std::uint8_t> Written(const std::vector<std::uint8_t>& image, long offset, int size,
+                                            const ExtremeValue& value) {
+    return WithValue(image, offset, size, value);
+  }
+  // The name in reports: the path, and what the sweep made of the file.
+  virtual std::string Name() const { return m_strPath; }
+  // Writes the file as its cases start from, image being its saved image.
+  virtual void PutClean(const std::vector<std::uint8_t>& image);
+  // Writes a case: the value at the number; the size of the largest file
+  // written.
+  virtual std::size_t PutCase(const std::vector<std::uint8_t>& image, long offset, int size, const ExtremeValue& value);
+  // Puts back what the project holds between cases.
+  virtual void PutBack(const std::vector<std::uint8_t>& image) { PutClean(image); }
 
  protected:
   std::string m_strPath;
   std::vector<PlayStep> m_vPlays;
 };
 
+// Writes a file of the project (a program path) as it stands.
+void WriteSweptBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
 // The swept files of the project in the current folder, loaded, in a fixed
 // order. The project's data must be loaded (LoadProjectData): stage files
 // are checked against it as they are read and saved.
 std::vector<std::unique_ptr<SweptFile>> SweptFiles();
+
+// The files that are not records, added to files (media_files.cpp); the
+// key map and the launcher's choice, which the demo has not, are written
+// into the project first.
+void AddFilesNotRecords(std::vector<std::unique_ptr<SweptFile>>& files);

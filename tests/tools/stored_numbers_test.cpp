@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,12 @@ namespace {
 class cStep : public cEdRecordOf<cStep> {
  public:
   std::int8_t m_nKind = 0;
-  std::int16_t m_nParam = 0;
+  std::int8_t m_nOperation = 0;  // selects what the amount means
+  std::int16_t m_nParam = 1000;
   void DeclareFields(int) override {
     ClearTables();
     ED_FIELD(m_nKind);
+    ED_FIELD(m_nOperation);
     ED_FIELD(m_nParam);
   }
 };
@@ -29,20 +33,25 @@ class cRoute : public cEdRecordOf<cRoute> {
  public:
   std::int32_t m_nPlain = 0;
   std::int32_t m_nBounded = 0;  // the writer keeps it within 0..9
+  std::int32_t m_nFixed = 0;    // the writer always stores 0
   double m_dSpeed = 0;
+  std::string m_strName = "route";
   std::int32_t m_anLong[12] = {};
   std::vector<cStep> m_vSteps;
   void DeclareFields(int) override {
     ClearTables();
     ED_FIELD(m_nPlain);
     ED_FIELD(m_nBounded);
+    ED_FIELD(m_nFixed);
     ED_FIELD(m_dSpeed);
+    ED_STRING(m_strName);
   }
   bool Load(cDataReader& f) override {
     return cEdRecord::Load(f) && f.Read(m_anLong, sizeof m_anLong) && LoadRecordList(f, m_vSteps);
   }
   void Save(cDataWriter& f) override {
     m_nBounded = std::clamp(m_nBounded, 0, 9);
+    m_nFixed = 0;
     cEdRecord::Save(f);
     f.Write(m_anLong, sizeof m_anLong);
     SaveRecordList(f, m_vSteps);
@@ -57,9 +66,10 @@ class StoredNumbers : public testing::Test {
  protected:
   void SetUp() override {
     g_nDataVersion = DATA_VERSION;
-    m_Route.m_vSteps.resize(3);
-    m_Route.m_vSteps[0].m_nKind = m_Route.m_vSteps[2].m_nKind = 4;
+    m_Route.m_vSteps.resize(4);
+    m_Route.m_vSteps[0].m_nKind = m_Route.m_vSteps[2].m_nKind = m_Route.m_vSteps[3].m_nKind = 4;
     m_Route.m_vSteps[1].m_nKind = 7;
+    m_Route.m_vSteps[3].m_nOperation = 2;
     CollectNumbers(m_Route, "", "", m_Numbers, m_nSkipped);
   }
   const StoredNumber& Number(const std::string& name) const {
@@ -85,7 +95,7 @@ TEST_F(StoredNumbers, EachNumberIsFoundWhereAnExtremeWrittenIntoTheImageLoadsInt
     const char* name;
     int size;
   } rows[] = {{"m_nPlain", 4},     {"m_dSpeed", 8},         {"m_anLong[0]", 4},          {"m_anLong[11]", 4},
-              {"m_vSteps[1].m_nKind", 1}, {"m_vSteps[2].m_nParam", 2}};
+              {"m_vSteps[1].m_nKind", 1}, {"m_vSteps[2].m_nParam", 2}, {"m_vSteps[3].m_nOperation", 1}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     const StoredNumber& number = Number(row.name);
@@ -110,15 +120,82 @@ TEST_F(StoredNumbers, EachNumberIsFoundWhereAnExtremeWrittenIntoTheImageLoadsInt
   }
 }
 
-TEST_F(StoredNumbers, ANumberTheWriterBoundsHasNoPlace) {
-  EXPECT_EQ(Locate(Number("m_nBounded")), -1);
-  EXPECT_EQ(m_Route.m_nBounded, 0);  // and keeps its value
+TEST_F(StoredNumbers, ANumberTheWriterBoundsIsFoundByValuesItKeepsAndOneItFixesHasNoPlace) {
+  // The fields before it: the version word, the field count, m_nPlain.
+  EXPECT_EQ(Locate(Number("m_nBounded")), 12);
+  EXPECT_EQ(Locate(Number("m_nFixed")), -1);
+  EXPECT_EQ(m_Route.m_nBounded, 0);  // and they keep their values
+}
+
+TEST_F(StoredNumbers, SizeWordsAreFoundFromTheirRecordsPlaceAndHoldWhatTheyCount) {
+  cRoute copy = m_Route;
+  const std::vector<std::uint8_t> image = copy.SaveBytes();
+  std::vector<StoredNumber> words;
+  std::set<std::string> seen;
+  CollectSizeWords(m_Route, "", "", image, [this](const StoredNumber& number) { return Locate(number); }, seen, words);
+  const auto word = [&](const std::string& name) {
+    const auto found = std::find_if(words.begin(), words.end(), [&](const StoredNumber& n) { return n.name == name; });
+    if (found == words.end()) throw std::runtime_error("no word " + name);
+    std::uint32_t value = 0;
+    std::memcpy(&value, image.data() + found->offset, 4);
+    return std::make_pair(found->values, value);
+  };
+  EXPECT_EQ(word("#fields"), std::make_pair(eValues::Extremes, 4u));
+  EXPECT_EQ(word("#strings"), std::make_pair(eValues::Extremes, 1u));
+  EXPECT_EQ(word("m_strName#length"), std::make_pair(eValues::Length, 6u));
+  EXPECT_EQ(word("m_vSteps#count"), std::make_pair(eValues::Count, 4u));
+  // Each step's words once (one shape per kind), and no count for the
+  // fixed array, which is stored without one.
+  EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const StoredNumber& n) { return n.name.ends_with("#fields"); }),
+            3);
+  EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const StoredNumber& n) { return n.name.starts_with("m_anLong"); }),
+            0);
+}
+
+TEST_F(StoredNumbers, ACountOrLengthClaimsWhatTheBytesAfterItHold) {
+  cRoute copy = m_Route;
+  const std::vector<std::uint8_t> image = copy.SaveBytes();
+  StoredNumber name{"m_strName#length", "", nullptr, 4, false, eValues::Length};
+  name.offset = 4 + 4 + 4 * 3 + 8 + 4;  // the version, the field count, the fields, the string count
+  StoredNumber steps{"m_vSteps#count", "", nullptr, 4, false, eValues::Count};
+  steps.offset = static_cast<long>(image.size()) - 4 * (4 + 4 + 4) - 4;
+  // What the loaded record then holds: the text's length, the list's.
+  const struct {
+    const StoredNumber& number;
+    const char* label;
+    std::size_t size;  // of the image with the value
+    bool loads;
+    std::size_t held;
+  } rows[] = {
+      {name, "rest", image.size(), false, 0},
+      {name, "2^27 characters", image.size() - 6 + (std::size_t{1} << 27) + 1, true, std::size_t{1} << 27},
+      {name, "2^32-1", image.size(), false, 0},
+      {steps, "rest/8", image.size(), false, 0},
+      {steps, "2^20 records", image.size() + (std::size_t{8} << 20), true, std::size_t{1} << 20},
+      {steps, "2^31-1", image.size(), false, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    const std::vector<ExtremeValue> values = ValuesOf(row.number, image);
+    const auto value = std::find_if(values.begin(), values.end(), [&](const ExtremeValue& v) { return v.label == row.label; });
+    ASSERT_NE(value, values.end());
+    const std::vector<std::uint8_t> changed = WithValue(image, row.number.offset, 4, *value);
+    EXPECT_EQ(changed.size(), row.size);
+    cRoute loaded;
+    EXPECT_EQ(loaded.LoadBytes(changed), row.loads);
+    if (row.loads) {
+      EXPECT_EQ(&row.number == &name ? loaded.m_strName.size() : loaded.m_vSteps.size(), row.held);
+    }
+  }
 }
 
 TEST_F(StoredNumbers, ShapesDropListIndicesAndKeepKindsAndLongArraysAreSampled) {
   EXPECT_EQ(Number("m_vSteps[0].m_nParam").shape, Number("m_vSteps[2].m_nParam").shape);
   EXPECT_NE(Number("m_vSteps[0].m_nParam").shape, Number("m_vSteps[1].m_nParam").shape);
-  EXPECT_EQ(Number("m_vSteps[1].m_nParam").shape, "m_vSteps[].{7}m_nParam");
+  // Of one kind, two steps whose operations differ are not alike.
+  EXPECT_NE(Number("m_vSteps[0].m_nParam").shape, Number("m_vSteps[3].m_nParam").shape);
+  EXPECT_EQ(Number("m_vSteps[1].m_nParam").shape, "m_vSteps[].{7}m_nParam(0,*,)");
+  EXPECT_EQ(Number("m_vSteps[3].m_nOperation").shape, "m_vSteps[].{4}m_nOperation(*,*,)");
   std::vector<std::string> kept;
   for (const StoredNumber& number : m_Numbers)
     if (number.name.starts_with("m_anLong")) kept.push_back(number.name);

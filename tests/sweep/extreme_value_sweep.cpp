@@ -25,11 +25,10 @@
 //
 // A sanitizer stops the process at the first fault; so does the memory
 // bound (memory_bound.h: an allocation of more than 64 MB or of twice the
-// case's file, or a heap grown 256 MB past the clean play's plus four times
+// case's file, or a heap grown 64 MB past the clean play's plus four times
 // what the value added to the file; the player program's allocations and
-// resident memory likewise), and a step that takes more than four times
-// the processor time of the same step on the clean file and ten seconds
-// more. The clean file's plays run first in each process, once for each
+// resident memory likewise), and a step that takes more than twice the
+// processor time of the same step on the clean file and five seconds more. The clean file's plays run first in each process, once for each
 // mode, as that measure. The case is then reported with the file, the
 // field, the value, the mode, the play step and its frame, and the
 // sanitizer's line. A play step that does not end within three minutes is
@@ -43,7 +42,8 @@
 // --sample runs a fixed share of the cases, cheap enough for CI: without
 // the user files that the roads make, every kSampleStride-th case of the
 // files whose plays are short (no file that every stage plays, no program
-// step); --shard I/N the I-th of N shares (scripts/sweep runs the shares
+// step), each in one mode and unmeasured (no time bound; the heap's bound
+// counted from its size at the start); --shard I/N the I-th of N shares (scripts/sweep runs the shares
 // side by side); --case N one case, with the process's whole output.
 // --file TEXT keeps the cases of the files whose program path holds TEXT.
 // --done FILE lets a sweep go on where an earlier one stopped: the cases
@@ -95,18 +95,20 @@ namespace fs = std::filesystem;
 namespace {
 
 // One case in this many of the short ones is in the sample.
-constexpr std::size_t kSampleStride = 4000;
+constexpr std::size_t kSampleStride = 6000;
 constexpr std::size_t kShortPlaySteps = 3;
 // A play step still running after this is a hang (a step takes a few
 // seconds on a quiet machine, ten times that on a loaded one).
 constexpr int kStepSeconds = 180;
 // The bounds: a step's processor time against the clean play's; memory
 // against the clean play's and the bytes the value added.
-constexpr double kSlowerFactor = 4, kSlowerSeconds = 10;
+constexpr double kSlowerFactor = 2, kSlowerSeconds = 5;
 constexpr std::size_t kMB = std::size_t{1} << 20;
 constexpr std::size_t kLargestAllocation = 64 * kMB;
-constexpr std::size_t kHeapAllowance = 256 * kMB;
+constexpr std::size_t kHeapAllowance = 64 * kMB;
 constexpr std::size_t kGrowthPerAddedByte = 4;
+// What a play's heap is taken to grow by when it is not measured.
+constexpr std::size_t kUnmeasuredHeap = 512 * kMB;
 constexpr std::size_t kMaxSteps = 64;
 
 struct Case {
@@ -301,9 +303,7 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
       }
       alarm(kStepSeconds);
       const double since = begin();
-      PlayStepInHarness(*harness, step, shared.progress);
-      std::snprintf(shared.progress.step + std::strlen(shared.progress.step),
-                    sizeof shared.progress.step - std::strlen(shared.progress.step), " (%s)", mode->name);
+      PlayStepInHarness(*harness, step, mode->name, shared.progress);
       end(since);
     }
   }
@@ -442,12 +442,10 @@ int main(int argc, char** argv) {
     std::stable_partition(found.begin(), found.end(),
                           [](const StoredNumber& number) { return !number.name.starts_with("[0]."); });
     const std::vector<std::uint8_t> image = file.Save();
-    const auto locate = [&file](const StoredNumber& number) {
-      return LocateNumber(number, [&file] { return file.Save(); });
-    };
+    const std::function<std::vector<std::uint8_t>()> save = [&file] { return file.Save(); };
     const bool stage = file.Path().starts_with("data\\stg4\\");
     std::set<std::string> fileRecords;
-    file.CollectSizeWords(image, locate, stage ? stageRecords : fileRecords, found);
+    file.CollectSizeWords(image, save, stage ? stageRecords : fileRecords, found);
     numbers += found.size();
     for (const StoredNumber& number : found) {
       const bool listElement = number.shape.find("[].") != std::string::npos;
@@ -455,7 +453,7 @@ int main(int argc, char** argv) {
         ++alike;
         continue;
       }
-      const long offset = number.offset >= 0 ? number.offset : locate(number);
+      const long offset = number.offset >= 0 ? number.offset : LocateNumber(number, save);
       if (offset < 0) {
         unplaced.push_back(file.Name() + " " + number.name);
         continue;
@@ -515,12 +513,14 @@ int main(int argc, char** argv) {
   for (const std::size_t index : chosen) {
     const Case& one = cases[index];
     SweptFile& file = *files[one.file];
-    const std::vector<const SweepMode*> modes = CaseModes(one.valueIndex, options.everyMode);
+    std::vector<const SweepMode*> modes = CaseModes(one.valueIndex, options.everyMode);
+    // The sample plays each case in one mode, unmeasured.
+    if (options.sample) modes = {modes[one.valueIndex % 2]};
     const std::size_t cleanBytes = images[one.file].size();
 
     // The clean file's plays in these modes, measured once.
     const std::string key = file.Name() + " " + ModesKey(modes, one.valueIndex);
-    if (!measures.contains(key)) {
+    if (!options.sample && !measures.contains(key)) {
       Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0};
       file.PutClean(images[one.file]);
       const Outcome clean = RunPlays(file.Plays(), modes, one.valueIndex, loose, scratch);
@@ -533,16 +533,17 @@ int main(int argc, char** argv) {
       }
       measures[key] = {clean.seconds, clean.heapGrowth, clean.programRssKB};
     }
-    const Measure& measure = measures[key];
+    const Measure measure = options.sample ? Measure{{}, kUnmeasuredHeap, 0} : measures[key];
 
     const std::size_t written = file.PutCase(images[one.file], one.offset, one.size, one.value);
     const std::size_t added = written > cleanBytes ? written - cleanBytes : 0;
     Bounds bounds;
     bounds.largestAllocation = std::max(kLargestAllocation, 2 * written);
     bounds.heapGrowth = measure.heapGrowth + kHeapAllowance + kGrowthPerAddedByte * added;
-    bounds.programRssMB =
-        static_cast<int>((static_cast<std::size_t>(measure.programRssKB) * 1024 + kHeapAllowance +
-                          kGrowthPerAddedByte * added) / kMB);
+    if (measure.programRssKB > 0) {
+      bounds.programRssMB = static_cast<int>((static_cast<std::size_t>(measure.programRssKB) * 1024 + kHeapAllowance +
+                                              kGrowthPerAddedByte * added) / kMB);
+    }
     Outcome outcome = RunPlays(file.Plays(), modes, one.valueIndex, bounds, scratch);
     file.PutBack(images[one.file]);
     RestoreUserFiles(project, userFiles);

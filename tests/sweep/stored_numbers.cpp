@@ -141,9 +141,13 @@ long PlaceRecord(const std::vector<cEdField>& fields, const std::vector<std::uin
 // placed by one of its located fields.
 class cSizeWordCollector : public cRecordVisitor {
  public:
-  cSizeWordCollector(const std::vector<std::uint8_t>& image, const std::function<long(const StoredNumber&)>& locate,
+  cSizeWordCollector(const std::vector<std::uint8_t>& image, const std::function<std::vector<std::uint8_t>()>& save,
                      std::set<std::string>& seen, std::vector<StoredNumber>& out)
-      : m_Image(image), m_Locate(locate), m_Seen(seen), m_Out(out) {}
+      : m_Image(image),
+        m_Save(save),
+        m_Locate([&save](const StoredNumber& number) { return LocateNumber(number, save); }),
+        m_Seen(seen),
+        m_Out(out) {}
 
   // The record's words; its offset in the image, or -1 when not found.
   long Record(cEdRecord& record, const std::string& prefix, const std::string& shape) {
@@ -200,7 +204,26 @@ class cSizeWordCollector : public cRecordVisitor {
       Add(frame.prefix + name + "#count", countShape, at - 4, eValues::Count);
     }
   }
-  void Text(const char*, const std::string&) override {}
+  // A text of a list: its length word lies where the saves of the text
+  // empty and of one character first differ.
+  void Text(const char* name, const std::string& text) override {
+    Frame& frame = m_Lists.back();
+    const std::string shape = frame.shape + name + "#length";
+    if (!m_Seen.insert(shape).second) return;
+    auto& member = const_cast<std::string&>(text);  // the record's own, which the sweep sets
+    const std::string kept = member;
+    member.clear();
+    const std::vector<std::uint8_t> empty = m_Save();
+    member = "x";
+    const std::vector<std::uint8_t> one = m_Save();
+    member = kept;
+    std::size_t at = 0;
+    while (at < empty.size() && at < one.size() && empty[at] == one[at]) ++at;
+    if (at + 4 > empty.size() || U32At(empty, static_cast<long>(at)) != 1 || U32At(one, static_cast<long>(at)) != 2) return;
+    const std::size_t length = std::strlen(kept.c_str());
+    if (U32At(m_Image, static_cast<long>(at)) != (length == 0 ? 1u : length + 1)) return;
+    Add(frame.prefix + name + "#length", shape, static_cast<long>(at), eValues::Length);
+  }
 
  private:
   struct Frame {
@@ -235,7 +258,8 @@ class cSizeWordCollector : public cRecordVisitor {
   }
 
   const std::vector<std::uint8_t>& m_Image;
-  const std::function<long(const StoredNumber&)>& m_Locate;
+  const std::function<std::vector<std::uint8_t>()>& m_Save;
+  const std::function<long(const StoredNumber&)> m_Locate;
   std::set<std::string>& m_Seen;
   std::vector<StoredNumber>& m_Out;
   std::vector<Frame> m_Lists;
@@ -292,15 +316,10 @@ void CollectNumbers(cEdRecord& record, const std::string& prefix, const std::str
 }
 
 void CollectSizeWords(cEdRecord& record, const std::string& prefix, const std::string& shape,
-                      const std::vector<std::uint8_t>& image, const std::function<long(const StoredNumber&)>& locate,
+                      const std::vector<std::uint8_t>& image, const std::function<std::vector<std::uint8_t>()>& save,
                       std::set<std::string>& seen, std::vector<StoredNumber>& out) {
-  cSizeWordCollector collector(image, locate, seen, out);
+  cSizeWordCollector collector(image, save, seen, out);
   collector.Record(record, prefix, shape);
-}
-
-long RecordOffset(cEdRecord& record, const std::vector<std::uint8_t>& image,
-                  const std::function<long(const StoredNumber&)>& locate) {
-  return PlaceRecord(record.FieldTable(static_cast<int>(g_nDataVersion)), image, locate);
 }
 
 long LocateNumber(const StoredNumber& number, const std::function<std::vector<std::uint8_t>()>& save) {

@@ -67,18 +67,15 @@ long LocateNumber(const StoredNumber& number, const std::function<std::vector<st
 
 // The size words of a record and of every record in its tail (eValues
 // Count and Length, with their offsets), found in image, the saved image of
-// the file that holds the record, with locate() finding a number there.
-// Records of a shape in seen, or whose place cannot be found (no field of
-// theirs is located), add nothing; neither does a word that does not hold
-// what it should. The shapes met are added to seen.
+// the file that holds the record, which save() saves again. Records of a
+// shape in seen, or whose place cannot be found (no field of theirs is
+// located), add nothing; neither does a word that does not hold what it
+// should. The shapes met are added to seen. Each text of a text list is
+// found by itself (saved empty and as one character, the first byte that
+// differs is its length word's), as each is used at its own place.
 void CollectSizeWords(cEdRecord& record, const std::string& prefix, const std::string& shape,
-                      const std::vector<std::uint8_t>& image, const std::function<long(const StoredNumber&)>& locate,
+                      const std::vector<std::uint8_t>& image, const std::function<std::vector<std::uint8_t>()>& save,
                       std::set<std::string>& seen, std::vector<StoredNumber>& out);
-
-// The offset of the record's field count word in image; -1 when no field
-// of it is located.
-long RecordOffset(cEdRecord& record, const std::vector<std::uint8_t>& image,
-                  const std::function<long(const StoredNumber&)>& locate);
 
 // One value of a case: the bytes written over the number's, followed by
 // padCount bytes of padByte and then tail (a text of that many characters,

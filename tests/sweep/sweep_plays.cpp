@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "model/settings/system_data.h"
+#include "model/stage/stage.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
 #include "support/demo_roads.h"
@@ -25,6 +26,8 @@ constexpr int kStageFrames = 300;
 constexpr int kBriefStageFrames = 100;
 // The start banner of a stage takes 170 frames.
 constexpr int kBannerFrames = 180;
+// Frames after a stage's play: its result, the scene after it.
+constexpr int kResultFrames = 300;
 // A program step still running after this is a hang (the sweep's process
 // is stopped as hung a little later).
 constexpr int kProgramSeconds = 170;
@@ -104,6 +107,34 @@ void Run(StageHarness& harness, PlayProgress& progress, int frames) {
   }
 }
 
+bool Playing(const StageHarness& harness) { return harness.Stage() && harness.Stage()->m_nState == STAGE_PLAY; }
+
+// Frames until a stage plays, at most kIntoStageFrames; whether one does.
+bool RunUntilPlaying(StageHarness& harness, PlayProgress& progress) {
+  for (int i = 0; i < kIntoStageFrames && !Playing(harness); ++i) Run(harness, progress, 1);
+  return Playing(harness);
+}
+
+// Each stage that starts (at most `stages`: the parts of a series, the
+// next stage of a story) played by its clearing script to its end and the
+// walk into the goal, or walked through for a few hundred frames when it
+// has none; its result left by the decide button. So the code after a
+// stage's clear runs: the scores and rankings recorded, a challenge's
+// clear, the world map's auto-save.
+void PlayStagesThrough(StageHarness& harness, PlayProgress& progress, int stages) {
+  for (int k = 0; k < stages && RunUntilPlaying(harness, progress); ++k) {
+    const std::string& path = g_PlayStage.m_strPath;
+    const std::size_t slash = path.rfind('\\');
+    const std::string base = path.substr(slash + 1, path.find('.', slash + 1) - slash - 1);
+    const fs::path script = fs::path(STAGE_SCRIPTS_DIR) / (base + ".txt");
+    const bool scripted = fs::exists(script);
+    const int frames = scripted ? ScriptFrames(script) + kStageClearAllowance : kStageFrames;
+    harness.SetInput((scripted ? ReadTextFile(script) : Walk(1)) +
+                     Presses(frames, {"Z", "Z", "Z", "Z", "Z", "Z", "Z", "Z"}) + Closes(frames + 100));
+    Run(harness, progress, frames + kResultFrames);
+  }
+}
+
 // System.ini with each "KEY=VALUE" line of keys in place of that key's line
 // (or added before its "Exit" line).
 void SetIniKeys(const fs::path& ini, const std::string& keys) {
@@ -180,8 +211,8 @@ std::string StepName(const PlayStep& step) {
   return "";
 }
 
-void PlayStepInHarness(StageHarness& harness, const PlayStep& step, PlayProgress& progress) {
-  std::snprintf(progress.step, sizeof progress.step, "%s", StepName(step).c_str());
+void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const char* mode, PlayProgress& progress) {
+  std::snprintf(progress.step, sizeof progress.step, "%s (%s)", StepName(step).c_str(), mode);
   progress.frame = 0;
   switch (step.play) {
     case ePlay::Stage: {
@@ -203,27 +234,27 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, PlayProgress
       Run(harness, progress, 160);
       return;
     case ePlay::NewStory:
-      // Onto the first point, its stage picked; the rankings shown there.
+      // Onto the first point, its stage picked and cleared; the rankings
+      // shown there; the map after the clear.
       harness.StartStory();
-      harness.SetInput(Presses(30, {"C", "V", "C", "RIGHT", "RIGHT", "RIGHT", "DOWN", "UP", "Z", "UP", "Z"}) +
-                       Walk(340) + Closes(kIntoStageFrames + 10));
-      Run(harness, progress, kIntoStageFrames);
+      harness.SetInput(Presses(30, {"C", "V", "C", "RIGHT", "RIGHT", "RIGHT", "DOWN", "UP", "Z", "UP", "Z"}));
+      PlayStagesThrough(harness, progress, 1);
       return;
     case ePlay::SavedStory:
       // The title's continue, the first slot; the rankings on the map, the
-      // point under the hero opened, its first stage.
+      // point under the hero opened, its first stage cleared; the map after
+      // it, which saves into the slot (the save has its auto-save on).
       harness.Window().Start(SCENE_TITLE);
       g_SceneManager.m_nPlayStart = TITLE_CONTINUE;
-      harness.SetInput(Presses(20, {"Z", "Z"}) + Presses(80, {"C", "V", "C", "Z", "Z", "Z", "Z"}) + Walk(340) +
-                       Closes(kIntoStageFrames + 10));
-      Run(harness, progress, kIntoStageFrames);
+      harness.SetInput(Presses(20, {"Z", "Z"}) + Presses(80, {"C", "V", "C", "Z", "Z", "Z", "Z"}));
+      PlayStagesThrough(harness, progress, 1);
       return;
     case ePlay::Challenge:
       // The stage list on the progress; its rankings shown and stepped; the
-      // first stage.
+      // first stage's parts cleared, and the challenge's clear recorded.
       harness.StartChallenge();
-      harness.SetInput(Presses(30, {"C", "V", "V", "DOWN", "UP", "C", "Z"}) + Walk(300) + Closes(kIntoStageFrames + 10));
-      Run(harness, progress, kIntoStageFrames);
+      harness.SetInput(Presses(30, {"C", "V", "V", "DOWN", "UP", "C", "Z"}));
+      PlayStagesThrough(harness, progress, 2);
       return;
     case ePlay::Options:
       // Every row: stepped both ways, decided, edited.
@@ -261,7 +292,8 @@ bool PlayProgramStep(const PlayStep& step, const ProgramStepSetting& setting, Pl
     env.Unset(name);
   }
   // A sanitizer's stop is told from the player's own failures by its code.
-  std::string asan = "exitcode=86:detect_leaks=0:allocator_may_return_null=0";
+  // A small quarantine: the resident memory follows what is in use.
+  std::string asan = "exitcode=86:detect_leaks=0:allocator_may_return_null=0:quarantine_size_mb=16";
   if (setting.largestAllocationMB > 0) asan += ":max_allocation_size_mb=" + std::to_string(setting.largestAllocationMB);
   if (setting.rssLimitMB > 0) asan += ":hard_rss_limit_mb=" + std::to_string(setting.rssLimitMB);
   env.Set("ASAN_OPTIONS", asan);

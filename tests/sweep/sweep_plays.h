@@ -6,8 +6,11 @@
 // move through the scene: menus stepped and decided, the hero walking,
 // jumping and shooting (a stage file's own clearing script from
 // tests/demo/stage_scripts/ when it has one), a few hundred frames each.
-// After the keys, closes end any in-stage loop (a message that waits, a
-// pause) that still runs.
+// The story and challenge steps play the stages they enter by their
+// clearing scripts to their ends, through the result to the scene after it
+// (the world map and its auto-save, the stage list after a challenge's
+// clear). After the keys, closes end any in-stage loop (a message that
+// waits, a pause) that still runs.
 //
 // Road and StageScript steps run the player program on the project (which
 // must be the current folder), headless on the virtual clock, along a
@@ -57,7 +60,8 @@ std::vector<const SweepMode*> CaseModes(std::size_t valueIndex, bool every);
 // The step's name as reports give it ("stage data\stg4\free01.stg4_000").
 std::string StepName(const PlayStep& step);
 
-void PlayStepInHarness(StageHarness& harness, const PlayStep& step, PlayProgress& progress);
+// Plays an in-process step; mode names the harness's graphics mode.
+void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const char* mode, PlayProgress& progress);
 
 // What a program step is given: a folder of its own for its scratch files,
 // the graphics mode, and its memory bounds (megabytes; 0 none).

@@ -44,9 +44,9 @@ class RecordFile : public SweptFile {
     T copy = m_Record;
     return copy.SaveBytes();
   }
-  void CollectSizeWords(const std::vector<std::uint8_t>& image, const std::function<long(const StoredNumber&)>& locate,
+  void CollectSizeWords(const std::vector<std::uint8_t>& image, const std::function<std::vector<std::uint8_t>()>& save,
                         std::set<std::string>& seen, std::vector<StoredNumber>& out) override {
-    ::CollectSizeWords(m_Record, "", "", image, locate, seen, out);
+    ::CollectSizeWords(m_Record, "", "", image, save, seen, out);
   }
 
  private:
@@ -73,7 +73,7 @@ class DatabaseFile : public SweptFile {
   }
   // The list's count follows the version word. Entry 0 is the "none"
   // entry, which nothing draws: the entries after it come first.
-  void CollectSizeWords(const std::vector<std::uint8_t>& image, const std::function<long(const StoredNumber&)>& locate,
+  void CollectSizeWords(const std::vector<std::uint8_t>& image, const std::function<std::vector<std::uint8_t>()>& save,
                         std::set<std::string>& seen, std::vector<StoredNumber>& out) override {
     if (seen.insert("#count").second) {
       StoredNumber count{"#count", "#count", nullptr, 4, false, eValues::Count};
@@ -82,7 +82,7 @@ class DatabaseFile : public SweptFile {
     }
     for (std::size_t k = 1; k <= m_vList.size(); ++k) {
       const std::size_t i = k % m_vList.size();
-      ::CollectSizeWords(m_vList[i], "[" + std::to_string(i) + "].", "[].", image, locate, seen, out);
+      ::CollectSizeWords(m_vList[i], "[" + std::to_string(i) + "].", "[].", image, save, seen, out);
     }
   }
 
@@ -107,9 +107,9 @@ class StageFile : public SweptFile {
     cEdStage copy = m_Stage;
     return copy.SaveBytes();
   }
-  void CollectSizeWords(const std::vector<std::uint8_t>& image, const std::function<long(const StoredNumber&)>& locate,
+  void CollectSizeWords(const std::vector<std::uint8_t>& image, const std::function<std::vector<std::uint8_t>()>& save,
                         std::set<std::string>& seen, std::vector<StoredNumber>& out) override {
-    ::CollectSizeWords(m_Stage, "", "", image, locate, seen, out);
+    ::CollectSizeWords(m_Stage, "", "", image, save, seen, out);
   }
 
  private:
@@ -131,12 +131,12 @@ class ReplayFile : public SweptFile {
     CollectNumbers(m_Log, "log.", "log.", out, skipped);
     CollectNumbers(m_Progress, "progress.", "progress.", out, skipped);
   }
-  void CollectSizeWords(const std::vector<std::uint8_t>& image, const std::function<long(const StoredNumber&)>& locate,
+  void CollectSizeWords(const std::vector<std::uint8_t>& image, const std::function<std::vector<std::uint8_t>()>& save,
                         std::set<std::string>& seen, std::vector<StoredNumber>& out) override {
-    ::CollectSizeWords(m_Stage, "stage.", "stage.", image, locate, seen, out);
-    ::CollectSizeWords(m_Start, "start.", "start.", image, locate, seen, out);
-    ::CollectSizeWords(m_Log, "log.", "log.", image, locate, seen, out);
-    ::CollectSizeWords(m_Progress, "progress.", "progress.", image, locate, seen, out);
+    ::CollectSizeWords(m_Stage, "stage.", "stage.", image, save, seen, out);
+    ::CollectSizeWords(m_Start, "start.", "start.", image, save, seen, out);
+    ::CollectSizeWords(m_Log, "log.", "log.", image, save, seen, out);
+    ::CollectSizeWords(m_Progress, "progress.", "progress.", image, save, seen, out);
   }
   std::vector<std::uint8_t> Save() override {
     const std::string scratch = m_strPath + ".sweep";
@@ -203,6 +203,12 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
   for (const std::string& replay : replays) frontEnd.push_back({ePlay::Replay, replay});
   std::vector<PlayStep> everything = frontEnd;
   everything.insert(everything.end(), everyStage.begin(), everyStage.end());
+  // The recorded plays' roads in the player program: a story's clear, its
+  // ranking and name entry, the story menu's saves; a challenge's clear,
+  // its replay saved and its ranking; a stage missed, retried and lost.
+  const PlayStep story{ePlay::Road, "story"}, challenge{ePlay::Road, "challenge"}, lost{ePlay::Road, "continue"};
+  std::vector<PlayStep> settings = everything;
+  settings.insert(settings.end(), {story, challenge, lost});
 
   std::vector<std::unique_ptr<SweptFile>> files;
   AddDatabaseFile<cEdAnimeSet>(files, PATH_DB_ANIME_SET, everyStage);
@@ -215,7 +221,7 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
   AddDatabaseFile<cEdPicture>(files, PATH_DB_PICTURE, everyStage);
   AddDatabaseFile<cEdSound>(files, PATH_DB_SOUND, everything);
   AddDatabaseFile<cEdBgm>(files, PATH_DB_BGM, everything);
-  files.push_back(std::make_unique<RecordFile<cSystemData>>(g_astrFilePath[PATH_SYSTEM], everything));
+  files.push_back(std::make_unique<RecordFile<cSystemData>>(g_astrFilePath[PATH_SYSTEM], settings));
   files.push_back(std::make_unique<RecordFile<cEdWorldMap>>(
       g_astrFilePath[PATH_WORLD_MAP], std::vector<PlayStep>{{ePlay::NewStory, ""}, {ePlay::SavedStory, ""}}));
   files.push_back(std::make_unique<RecordFile<cEdCommonPalette>>(g_astrFilePath[PATH_COMMON_PALETTE], everyStage));
@@ -223,19 +229,26 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
     files.push_back(std::make_unique<StageFile>(stage, std::vector<PlayStep>{{ePlay::Stage, stage}}));
   }
   for (const std::string& save : FilesIn("user_data\\story", ".dat")) {
+    // Its auto-save on: the world map saves into its slot after a clear.
+    cSaveData progress;
+    if (progress.LoadFile(save.c_str()) && progress.m_bAutoSave == 0) {
+      progress.m_bAutoSave = 1;
+      progress.SaveFile(save.c_str());
+    }
     files.push_back(std::make_unique<RecordFile<cSaveData>>(save, std::vector<PlayStep>{{ePlay::SavedStory, ""}}));
   }
   if (fs::is_regular_file(platform::MapPath(g_astrFilePath[PATH_CHALLENGE_FILE]))) {
     files.push_back(std::make_unique<RecordFile<cSaveData>>(g_astrFilePath[PATH_CHALLENGE_FILE],
-                                                            std::vector<PlayStep>{{ePlay::Challenge, ""}}));
+                                                            std::vector<PlayStep>{{ePlay::Challenge}, challenge}));
   }
   files.push_back(std::make_unique<RecordFile<cOptionData>>(
       g_astrFilePath[PATH_OPTION],
-      std::vector<PlayStep>{{ePlay::Title, ""}, {ePlay::Options, ""}, {ePlay::Stage, "data\\stg4\\free01.stg4_000"}}));
+      std::vector<PlayStep>{{ePlay::Title}, {ePlay::Options}, {ePlay::Stage, "data\\stg4\\free01.stg4_000"},
+                            {ePlay::Road, "options-kept"}}));
   for (const char* folder : {"user_data\\story", "user_data\\challenge", "user_data\\free"}) {
     for (const std::string& ranking : FilesIn(folder, ".rkg")) {
       files.push_back(std::make_unique<RecordFile<cRankingSet>>(
-          ranking, std::vector<PlayStep>{{ePlay::SavedStory, ""}, {ePlay::Challenge, ""}}));
+          ranking, std::vector<PlayStep>{{ePlay::SavedStory}, {ePlay::Challenge}, story, challenge}));
     }
   }
   for (const std::string& replay : replays) {

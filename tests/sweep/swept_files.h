@@ -69,11 +69,11 @@ class SweptFile {
   // since), written from a copy: a writer's validation may change what it
   // saves, and the numbers' addresses stay those of the loaded records.
   virtual std::vector<std::uint8_t> Save() = 0;
-  // The size words of its records (their places in image, the saved image;
-  // locate finds a number there); records whose shape is in seen are left
-  // out, and the shapes met are added to it.
+  // The size words of its records (their places in image, the saved image,
+  // which save() saves again); records whose shape is in seen are left out,
+  // and the shapes met are added to it.
   virtual void CollectSizeWords(const std::vector<std::uint8_t>& /*image*/,
-                                const std::function<long(const StoredNumber&)>& /*locate*/,
+                                const std::function<std::vector<std::uint8_t>()>& /*save*/,
                                 std::set<std::string>& /*seen*/, std::vector<StoredNumber>& /*out*/) {}
   // The image with the value written over the number at offset (a format
   // with checksums gets them anew).

@@ -38,6 +38,7 @@ class cRoute : public cEdRecordOf<cRoute> {
   std::string m_strName = "route";
   std::int32_t m_anLong[12] = {};
   std::vector<cStep> m_vSteps;
+  std::vector<std::string> m_vTexts = {"go", "", "stop here"};
   void DeclareFields(int) override {
     ClearTables();
     ED_FIELD(m_nPlain);
@@ -47,7 +48,8 @@ class cRoute : public cEdRecordOf<cRoute> {
     ED_STRING(m_strName);
   }
   bool Load(cDataReader& f) override {
-    return cEdRecord::Load(f) && f.Read(m_anLong, sizeof m_anLong) && LoadRecordList(f, m_vSteps);
+    return cEdRecord::Load(f) && f.Read(m_anLong, sizeof m_anLong) && LoadRecordList(f, m_vSteps) &&
+           f.ReadStringList(m_vTexts);
   }
   void Save(cDataWriter& f) override {
     m_nBounded = std::clamp(m_nBounded, 0, 9);
@@ -55,10 +57,12 @@ class cRoute : public cEdRecordOf<cRoute> {
     cEdRecord::Save(f);
     f.Write(m_anLong, sizeof m_anLong);
     SaveRecordList(f, m_vSteps);
+    f.WriteStringList(m_vTexts);
   }
   void VisitTail(cRecordVisitor& v) override {
     v.Values("m_anLong", m_anLong, 12);
     VisitRecordList(v, "m_vSteps", m_vSteps);
+    for (std::size_t i = 0; i < m_vTexts.size(); ++i) v.Text(("m_vTexts[" + std::to_string(i) + "]").c_str(), m_vTexts[i]);
   }
 };
 
@@ -132,7 +136,10 @@ TEST_F(StoredNumbers, SizeWordsAreFoundFromTheirRecordsPlaceAndHoldWhatTheyCount
   const std::vector<std::uint8_t> image = copy.SaveBytes();
   std::vector<StoredNumber> words;
   std::set<std::string> seen;
-  CollectSizeWords(m_Route, "", "", image, [this](const StoredNumber& number) { return Locate(number); }, seen, words);
+  CollectSizeWords(m_Route, "", "", image, [this] {
+    cRoute saved = m_Route;
+    return saved.SaveBytes();
+  }, seen, words);
   const auto word = [&](const std::string& name) {
     const auto found = std::find_if(words.begin(), words.end(), [&](const StoredNumber& n) { return n.name == name; });
     if (found == words.end()) throw std::runtime_error("no word " + name);
@@ -144,6 +151,10 @@ TEST_F(StoredNumbers, SizeWordsAreFoundFromTheirRecordsPlaceAndHoldWhatTheyCount
   EXPECT_EQ(word("#strings"), std::make_pair(eValues::Extremes, 1u));
   EXPECT_EQ(word("m_strName#length"), std::make_pair(eValues::Length, 6u));
   EXPECT_EQ(word("m_vSteps#count"), std::make_pair(eValues::Count, 4u));
+  // Each text of a list by itself.
+  EXPECT_EQ(word("m_vTexts[0]#length"), std::make_pair(eValues::Length, 3u));
+  EXPECT_EQ(word("m_vTexts[1]#length"), std::make_pair(eValues::Length, 1u));
+  EXPECT_EQ(word("m_vTexts[2]#length"), std::make_pair(eValues::Length, 10u));
   // Each step's words once (one shape per kind), and no count for the
   // fixed array, which is stored without one.
   EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const StoredNumber& n) { return n.name.ends_with("#fields"); }),
@@ -158,7 +169,7 @@ TEST_F(StoredNumbers, ACountOrLengthClaimsWhatTheBytesAfterItHold) {
   StoredNumber name{"m_strName#length", "", nullptr, 4, false, eValues::Length};
   name.offset = 4 + 4 + 4 * 3 + 8 + 4;  // the version, the field count, the fields, the string count
   StoredNumber steps{"m_vSteps#count", "", nullptr, 4, false, eValues::Count};
-  steps.offset = static_cast<long>(image.size()) - 4 * (4 + 4 + 4) - 4;
+  steps.offset = static_cast<long>(image.size()) - (4 + 4 + 3 + 4 + 4 + 10) - 4 * (4 + 4 + 4) - 4;
   // What the loaded record then holds: the text's length, the list's.
   const struct {
     const StoredNumber& number;
@@ -171,7 +182,8 @@ TEST_F(StoredNumbers, ACountOrLengthClaimsWhatTheBytesAfterItHold) {
       {name, "2^27 characters", image.size() - 6 + (std::size_t{1} << 27) + 1, true, std::size_t{1} << 27},
       {name, "2^32-1", image.size(), false, 0},
       {steps, "rest/8", image.size(), false, 0},
-      {steps, "2^20 records", image.size() + (std::size_t{8} << 20), true, std::size_t{1} << 20},
+      // Read (the memory asked for), then the bytes after the list misread.
+      {steps, "2^20 records", image.size() + (std::size_t{8} << 20), false, 0},
       {steps, "2^31-1", image.size(), false, 0},
   };
   for (const auto& row : rows) {

@@ -3,7 +3,8 @@
 // by the player's own readers and played headless under the sanitizers of
 // the build, in every graphics mode and under a memory and time bound.
 //
-//   extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--done FILE] [--every-mode] [--list] [--progress]
+//   extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--match TEXT] [--done FILE] [--every-mode]
+//                       [--list] [--progress]
 //
 // The demo project is written into a temporary folder; the story save, the
 // story's and the challenge's ranking files, Challenge.dat, a replay and
@@ -42,10 +43,12 @@
 // --sample runs a fixed share of the cases, cheap enough for CI: without
 // the user files that the roads make, every kSampleStride-th case of the
 // files whose plays are short (no file that every stage plays, no program
-// step), each in one mode and unmeasured (no time bound; the heap's bound
+// step; of the stage files only the first, the others not even looked
+// into), each in one mode and unmeasured (no time bound; the heap's bound
 // counted from its size at the start); --shard I/N the I-th of N shares (scripts/sweep runs the shares
 // side by side); --case N one case, with the process's whole output.
-// --file TEXT keeps the cases of the files whose program path holds TEXT.
+// --file TEXT keeps the cases of the files whose program path holds TEXT,
+// --match TEXT those whose line in the list ("FILE FIELD VALUE") holds it.
 // --done FILE lets a sweep go on where an earlier one stopped: the cases
 // whose numbers FILE lists (one a line) are not run again, and each case
 // that ends without a stop is added to it (a stopped case runs again, after
@@ -78,6 +81,8 @@
 
 #include "game/data/project_data.h"
 #include "platform/files.h"
+#include "scenes/scene.h"
+#include "scenes/scene_manager.h"
 #include "support/run_program.h"
 #include "support/scoped_environment.h"
 #include "support/scoped_message_boxes.h"
@@ -95,7 +100,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // One case in this many of the short ones is in the sample.
-constexpr std::size_t kSampleStride = 6000;
+constexpr std::size_t kSampleStride = 1500;
 constexpr std::size_t kShortPlaySteps = 3;
 // A play step still running after this is a hang (a step takes a few
 // seconds on a quiet machine, ten times that on a loaded one).
@@ -128,6 +133,7 @@ struct Options {
   std::size_t shard = 0, shards = 1;
   long only = -1;
   std::string file;  // only the cases of files whose path holds this
+  std::string match;  // only the cases whose line in the list holds this
   std::string done;  // the cases already run clean, one number a line
 };
 
@@ -149,6 +155,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.shards = shards;
     } else if (arg == "--file" && i + 1 < argc) {
       options.file = argv[++i];
+    } else if (arg == "--match" && i + 1 < argc) {
+      options.match = argv[++i];
     } else if (arg == "--done" && i + 1 < argc) {
       options.done = argv[++i];
     } else if (arg == "--case" && i + 1 < argc) {
@@ -248,6 +256,7 @@ struct Shared {
   PlayProgress progress;
   std::size_t steps;
   double seconds[kMaxSteps];       // processor time of each step
+  char names[kMaxSteps][sizeof(PlayProgress::step)];
   std::size_t heapGrowth;          // the most the heap grew, in the sweep's process
   long programRssKB;               // the player program's largest resident memory
 };
@@ -265,6 +274,7 @@ struct Outcome {
   int frame = 0;
   std::string output;
   std::vector<double> seconds;  // each step's processor time
+  std::vector<std::string> names;  // and its name
   std::size_t heapGrowth = 0;
   long programRssKB = 0;
 };
@@ -287,7 +297,10 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
   BoundMemory(bounds.largestAllocation, bounds.heapGrowth);
   const auto begin = [] { return ProcessorSeconds(); };
   const auto end = [&shared](double since) {
-    if (shared.steps < kMaxSteps) shared.seconds[shared.steps++] = ProcessorSeconds() - since;
+    if (shared.steps < kMaxSteps) {
+      std::memcpy(shared.names[shared.steps], shared.progress.step, sizeof shared.progress.step);
+      shared.seconds[shared.steps++] = ProcessorSeconds() - since;
+    }
     shared.heapGrowth = PeakHeapGrowth();
   };
   for (const SweepMode* mode : modes) {
@@ -305,6 +318,10 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
       const double since = begin();
       PlayStepInHarness(*harness, step, mode->name, shared.progress);
       end(since);
+      // Where the step went, for the output of --case and --match.
+      const cScene* scene = g_SceneManager.Scene(g_SceneManager.m_nScene);
+      std::fprintf(stderr, "%s ended at frame %d in scene %d, state %d\n", shared.progress.step, shared.progress.frame,
+                   g_SceneManager.m_nScene, scene ? scene->m_nState : -1);
     }
   }
   const SweepMode* programMode = modes[valueIndex % 2 == 0 || modes.size() < 2 ? 0 : 1];
@@ -354,6 +371,7 @@ Outcome RunPlays(const std::vector<PlayStep>& plays, const std::vector<const Swe
   outcome.step = shared->progress.step;
   outcome.frame = shared->progress.frame;
   outcome.seconds.assign(shared->seconds, shared->seconds + shared->steps);
+  outcome.names.assign(shared->names, shared->names + shared->steps);
   outcome.heapGrowth = shared->heapGrowth;
   outcome.programRssKB = shared->programRssKB;
   munmap(shared, sizeof(Shared));
@@ -371,6 +389,11 @@ Outcome RunPlays(const std::vector<PlayStep>& plays, const std::vector<const Swe
     outcome.kind = Outcome::Refused;
   }
   return outcome;
+}
+
+// Plays cheap enough for the sample: a few in-process steps.
+bool Short(const std::vector<PlayStep>& plays) {
+  return plays.size() <= kShortPlaySteps && std::none_of(plays.begin(), plays.end(), RunsProgram);
 }
 
 std::string Label(double seconds) {
@@ -398,7 +421,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--done FILE] "
+                 "usage: extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--match TEXT] [--done FILE] "
                  "[--every-mode] [--list] [--progress]\n");
     return 2;
   }
@@ -428,8 +451,16 @@ int main(int argc, char** argv) {
   // stage's own settings are swept in every stage file, since what they do
   // depends on its other settings (a time limit counts where one is set).
   std::set<std::string> shapes, stageRecords;
+  const auto setUp = std::chrono::steady_clock::now();
+  bool stageSampled = false;
   for (std::size_t f = 0; f < files.size(); ++f) {
     SweptFile& file = *files[f];
+    const bool stage = file.Path().starts_with("data\\stg4\\");
+    if (options.sample && (!Short(file.Plays()) || (stage && stageSampled))) {
+      images.emplace_back();  // not sampled: not even looked into
+      continue;
+    }
+    stageSampled = stageSampled || stage;
     if (!file.Load()) {
       std::fprintf(stderr, "extreme_value_sweep: %s did not load\n", file.Name().c_str());
       return 2;
@@ -443,7 +474,6 @@ int main(int argc, char** argv) {
                           [](const StoredNumber& number) { return !number.name.starts_with("[0]."); });
     const std::vector<std::uint8_t> image = file.Save();
     const std::function<std::vector<std::uint8_t>()> save = [&file] { return file.Save(); };
-    const bool stage = file.Path().starts_with("data\\stg4\\");
     std::set<std::string> fileRecords;
     file.CollectSizeWords(image, save, stage ? stageRecords : fileRecords, found);
     numbers += found.size();
@@ -462,18 +492,21 @@ int main(int argc, char** argv) {
       for (std::size_t v = 0; v < values.size(); ++v) cases.push_back({f, number.name, offset, number.size, values[v], v});
     }
     images.push_back(image);
-    if (options.progress) std::fprintf(stderr, "%s: %zu numbers\n", file.Name().c_str(), found.size());
+    if (options.progress) {
+      std::fprintf(stderr, "%s: %zu numbers, %s\n", file.Name().c_str(), found.size(),
+                   Label(std::chrono::duration<double>(std::chrono::steady_clock::now() - setUp).count()).c_str());
+    }
   }
   std::fprintf(stderr,
                "extreme_value_sweep: %zu files, %zu numbers (%zu more array elements left out), %zu of them alike "
                "others, %zu without a place; %zu cases\n",
                files.size(), numbers, skipped, alike, unplaced.size(), cases.size());
+  const auto line = [&](std::size_t i) {
+    return files[cases[i].file]->Name() + " " + cases[i].field + " " + cases[i].value.label;
+  };
   if (options.list) {
     for (const std::string& name : unplaced) std::printf("no place: %s\n", name.c_str());
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-      std::printf("%zu %s %s %s\n", i, files[cases[i].file]->Name().c_str(), cases[i].field.c_str(),
-                  cases[i].value.label.c_str());
-    }
+    for (std::size_t i = 0; i < cases.size(); ++i) std::printf("%zu %s\n", i, line(i).c_str());
     return 0;
   }
 
@@ -482,20 +515,17 @@ int main(int argc, char** argv) {
     std::ifstream in(options.done);
     for (std::size_t index; in >> index;) doneBefore.insert(index);
   }
-  const auto programSteps = [](const std::vector<PlayStep>& plays) {
-    return std::any_of(plays.begin(), plays.end(), RunsProgram);
-  };
   std::vector<std::size_t> chosen;
   std::size_t shortCases = 0, runBefore = 0;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const SweptFile& file = *files[cases[i].file];
     bool in = false;
-    if (file.Name().find(options.file) == std::string::npos) {
+    if (file.Name().find(options.file) == std::string::npos || line(i).find(options.match) == std::string::npos) {
       in = false;
     } else if (options.only >= 0) {
       in = static_cast<long>(i) == options.only;
     } else if (options.sample) {
-      in = file.Plays().size() <= kShortPlaySteps && !programSteps(file.Plays()) && shortCases++ % kSampleStride == 0;
+      in = Short(file.Plays()) && shortCases++ % kSampleStride == 0;
     } else {
       in = i % options.shards == options.shard;
     }
@@ -552,7 +582,8 @@ int main(int argc, char** argv) {
          ++k) {
       if (outcome.seconds[k] > kSlowerFactor * measure.seconds[k] + kSlowerSeconds) {
         outcome.kind = Outcome::Stopped;
-        outcome.line = "step " + std::to_string(k + 1) + " took " + Label(outcome.seconds[k]) + " of processor time, " +
+        outcome.step = outcome.names[k];
+        outcome.line = "the step took " + Label(outcome.seconds[k]) + " of processor time, " +
                        Label(measure.seconds[k]) + " on the clean file";
       }
     }
@@ -568,7 +599,17 @@ int main(int argc, char** argv) {
                   one.value.label.c_str(), outcome.step.c_str(), outcome.frame, outcome.line.c_str());
       std::fflush(stdout);
     }
-    if (options.only >= 0) std::fputs(outcome.output.c_str(), stderr);
+    if (options.only >= 0 || !options.match.empty()) {
+      std::fputs(outcome.output.c_str(), stderr);
+      // What the case took against the clean plays.
+      for (std::size_t k = 0; k < outcome.seconds.size(); ++k) {
+        std::fprintf(stderr, "%s: %.1f s of processor time (clean: %.1f s)\n", outcome.names[k].c_str(),
+                     outcome.seconds[k], k < measure.seconds.size() ? measure.seconds[k] : 0.0);
+      }
+      std::fprintf(stderr, "heap growth %zu MB (clean: %zu MB), the player program's memory %ld MB (clean: %ld MB)\n",
+                   outcome.heapGrowth / kMB, measure.heapGrowth / kMB, outcome.programRssKB / 1024,
+                   measure.programRssKB / 1024);
+    }
     if (options.progress) {
       const double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

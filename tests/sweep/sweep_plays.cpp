@@ -123,7 +123,7 @@ bool RunUntilPlaying(StageHarness& harness, PlayProgress& progress) {
 // clear, the world map's auto-save.
 void PlayStagesThrough(StageHarness& harness, PlayProgress& progress, int stages) {
   for (int k = 0; k < stages && RunUntilPlaying(harness, progress); ++k) {
-    const std::string& path = g_PlayStage.m_strPath;
+    const std::string& path = g_LoadedStage.m_strPath;
     const std::size_t slash = path.rfind('\\');
     const std::string base = path.substr(slash + 1, path.find('.', slash + 1) - slash - 1);
     const fs::path script = fs::path(STAGE_SCRIPTS_DIR) / (base + ".txt");

@@ -241,6 +241,13 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
     files.push_back(std::make_unique<RecordFile<cSaveData>>(g_astrFilePath[PATH_CHALLENGE_FILE],
                                                             std::vector<PlayStep>{{ePlay::Challenge}, challenge}));
   }
+  // The options with the music on (the options road turns it off): the
+  // music files are played.
+  cOptionData options;
+  if (options.LoadFile(g_astrFilePath[PATH_OPTION]) && options.m_bBgm == 0) {
+    options.m_bBgm = 1;
+    options.SaveFile(g_astrFilePath[PATH_OPTION]);
+  }
   files.push_back(std::make_unique<RecordFile<cOptionData>>(
       g_astrFilePath[PATH_OPTION],
       std::vector<PlayStep>{{ePlay::Title}, {ePlay::Options}, {ePlay::Stage, "data\\stg4\\free01.stg4_000"},

@@ -32,7 +32,7 @@
 // processor time of the same step on the clean file and five seconds more. The clean file's plays run first in each process, once for each
 // mode, as that measure. The case is then reported with the file, the
 // field, the value, the mode, the play step and its frame, and the
-// sanitizer's line. A play step that does not end within three minutes is
+// sanitizer's line. A play step that does not end within ten minutes is
 // reported as a hang. A file that the reader refuses with the value is no
 // stop (the reader's bounds are the behaviour wanted).
 //
@@ -103,8 +103,9 @@ namespace {
 constexpr std::size_t kSampleStride = 1500;
 constexpr std::size_t kShortPlaySteps = 3;
 // A play step still running after this is a hang (a step takes a few
-// seconds on a quiet machine, ten times that on a loaded one).
-constexpr int kStepSeconds = 180;
+// seconds on a quiet machine, a road through two stages' clears a minute,
+// ten times that on a loaded one).
+constexpr int kStepSeconds = 600;
 // The bounds: a step's processor time against the clean play's; memory
 // against the clean play's and the bytes the value added.
 constexpr double kSlowerFactor = 2, kSlowerSeconds = 5;
@@ -307,6 +308,9 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
     std::unique_ptr<StageHarness> harness;
     for (const PlayStep& step : plays) {
       if (RunsProgram(step)) continue;
+      // A front-end step starts from a fresh start-up: what the step before
+      // left (a menu's cursor, the progress) would lead its keys elsewhere.
+      if (step.play != ePlay::Stage) harness.reset();
       if (!harness) {
         harness = std::make_unique<StageHarness>(mode->mode, mode->Config());
         if (!harness->Started()) {

@@ -30,7 +30,7 @@ constexpr int kBannerFrames = 180;
 constexpr int kResultFrames = 300;
 // A program step still running after this is a hang (the sweep's process
 // is stopped as hung a little later).
-constexpr int kProgramSeconds = 170;
+constexpr int kProgramSeconds = 590;
 
 // "FRAME KEY down" and "FRAME+2 KEY up" for each key, ten frames apart from first.
 std::string Presses(int first, std::initializer_list<const char*> keys) {

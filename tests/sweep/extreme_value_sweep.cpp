@@ -29,7 +29,8 @@
 // case's file, or a heap grown 64 MB past the clean play's plus four times
 // what the value added to the file; the player program's allocations and
 // resident memory likewise), and a step that takes more than twice the
-// processor time of the same step on the clean file and five seconds more. The clean file's plays run first in each process, once for each
+// processor time a frame of the same step on the clean file, and five
+// seconds more. The clean file's plays run first in each process, once for each
 // mode, as that measure. The case is then reported with the file, the
 // field, the value, the mode, the play step and its frame, and the
 // sanitizer's line. A play step that does not end within ten minutes is
@@ -257,6 +258,7 @@ struct Shared {
   PlayProgress progress;
   std::size_t steps;
   double seconds[kMaxSteps];       // processor time of each step
+  int frames[kMaxSteps];           // the frames it played
   char names[kMaxSteps][sizeof(PlayProgress::step)];
   std::size_t heapGrowth;          // the most the heap grew, in the sweep's process
   long programRssKB;               // the player program's largest resident memory
@@ -276,6 +278,7 @@ struct Outcome {
   std::string output;
   std::vector<double> seconds;  // each step's processor time
   std::vector<std::string> names;  // and its name
+  std::vector<int> frames;  // and the frames it played
   std::size_t heapGrowth = 0;
   long programRssKB = 0;
 };
@@ -300,6 +303,7 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
   const auto end = [&shared](double since) {
     if (shared.steps < kMaxSteps) {
       std::memcpy(shared.names[shared.steps], shared.progress.step, sizeof shared.progress.step);
+      shared.frames[shared.steps] = shared.progress.frame;
       shared.seconds[shared.steps++] = ProcessorSeconds() - since;
     }
     shared.heapGrowth = PeakHeapGrowth();
@@ -376,6 +380,7 @@ Outcome RunPlays(const std::vector<PlayStep>& plays, const std::vector<const Swe
   outcome.frame = shared->progress.frame;
   outcome.seconds.assign(shared->seconds, shared->seconds + shared->steps);
   outcome.names.assign(shared->names, shared->names + shared->steps);
+  outcome.frames.assign(shared->frames, shared->frames + shared->steps);
   outcome.heapGrowth = shared->heapGrowth;
   outcome.programRssKB = shared->programRssKB;
   munmap(shared, sizeof(Shared));
@@ -409,6 +414,7 @@ std::string Label(double seconds) {
 // The measure of a file's clean plays, by the modes they ran in.
 struct Measure {
   std::vector<double> seconds;
+  std::vector<int> frames;
   std::size_t heapGrowth = 0;
   long programRssKB = 0;
 };
@@ -565,9 +571,9 @@ int main(int argc, char** argv) {
                      clean.step.c_str(), clean.line.c_str(), clean.output.c_str());
         return 2;
       }
-      measures[key] = {clean.seconds, clean.heapGrowth, clean.programRssKB};
+      measures[key] = {clean.seconds, clean.frames, clean.heapGrowth, clean.programRssKB};
     }
-    const Measure measure = options.sample ? Measure{{}, kUnmeasuredHeap, 0} : measures[key];
+    const Measure measure = options.sample ? Measure{{}, {}, kUnmeasuredHeap, 0} : measures[key];
 
     const std::size_t written = file.PutCase(images[one.file], one.offset, one.size, one.value);
     const std::size_t added = written > cleanBytes ? written - cleanBytes : 0;
@@ -581,10 +587,12 @@ int main(int argc, char** argv) {
     Outcome outcome = RunPlays(file.Plays(), modes, one.valueIndex, bounds, scratch);
     file.PutBack(images[one.file]);
     RestoreUserFiles(project, userFiles);
-    // A step far slower than on the clean file.
+    // A step far slower a frame than on the clean file (a value may lead
+    // a road elsewhere, through more frames or costlier ones).
     for (std::size_t k = 0; outcome.kind == Outcome::Clean && k < outcome.seconds.size() && k < measure.seconds.size();
          ++k) {
-      if (outcome.seconds[k] > kSlowerFactor * measure.seconds[k] + kSlowerSeconds) {
+      const double frames = static_cast<double>(std::max(outcome.frames[k], 1)) / std::max(measure.frames[k], 1);
+      if (outcome.seconds[k] > kSlowerFactor * measure.seconds[k] * std::max(frames, 1.0) + kSlowerSeconds) {
         outcome.kind = Outcome::Stopped;
         outcome.step = outcome.names[k];
         outcome.line = "the step took " + Label(outcome.seconds[k]) + " of processor time, " +
@@ -607,8 +615,9 @@ int main(int argc, char** argv) {
       std::fputs(outcome.output.c_str(), stderr);
       // What the case took against the clean plays.
       for (std::size_t k = 0; k < outcome.seconds.size(); ++k) {
-        std::fprintf(stderr, "%s: %.1f s of processor time (clean: %.1f s)\n", outcome.names[k].c_str(),
-                     outcome.seconds[k], k < measure.seconds.size() ? measure.seconds[k] : 0.0);
+        std::fprintf(stderr, "%s: %.1f s of processor time in %d frames (clean: %.1f s in %d)\n",
+                     outcome.names[k].c_str(), outcome.seconds[k], outcome.frames[k],
+                     k < measure.seconds.size() ? measure.seconds[k] : 0.0, k < measure.frames.size() ? measure.frames[k] : 0);
       }
       std::fprintf(stderr, "heap growth %zu MB (clean: %zu MB), the player program's memory %ld MB (clean: %ld MB)\n",
                    outcome.heapGrowth / kMB, measure.heapGrowth / kMB, outcome.programRssKB / 1024,

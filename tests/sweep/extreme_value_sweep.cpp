@@ -42,12 +42,15 @@
 // never seen by it; an overflow whose result is stored or used otherwise is.
 //
 // --sample runs a fixed share of the cases, cheap enough for CI: without
-// the user files that the roads make, every kSampleStride-th case of the
-// files whose plays are short (no file that every stage plays, no program
-// step; of the stage files only the first, the others not even looked
-// into), each in one mode and unmeasured (no time bound; the heap's bound
-// counted from its size at the start); --shard I/N the I-th of N shares (scripts/sweep runs the shares
-// side by side); --case N one case, with the process's whole output.
+// the user files that the roads make, of the files whose plays are short
+// (no file that every stage plays; of the stage files only the first, the
+// others not even looked into) every kSampleStride-th case of each kind of
+// number (a record's, a size word, a media header's, a setting's in
+// System.ini), so that each kind has its case; each in one mode, along the
+// file's first program step only, and unmeasured (no time bound; the
+// heap's bound counted from its size at the start); --shard I/N the I-th of
+// N shares (scripts/sweep runs the shares side by side); --case N one
+// case, with the process's whole output.
 // --file TEXT keeps the cases of the files whose program path holds TEXT,
 // --match TEXT those whose line in the list ("FILE FIELD VALUE") holds it.
 // --done FILE lets a sweep go on where an earlier one stopped: the cases
@@ -78,6 +81,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/data/project_data.h"
@@ -100,8 +104,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One case in this many of the short ones is in the sample.
-constexpr std::size_t kSampleStride = 1500;
+// One case in this many of each kind of the short ones is in the sample.
+constexpr std::size_t kSampleStride = 2500;
 constexpr std::size_t kShortPlaySteps = 3;
 // A play step still running after this is a hang (a step takes a few
 // seconds on a quiet machine, a road through two stages' clears a minute,
@@ -125,6 +129,7 @@ struct Case {
   int size;
   ExtremeValue value;
   std::size_t valueIndex;
+  eValues kind;
 };
 
 struct Options {
@@ -400,9 +405,31 @@ Outcome RunPlays(const std::vector<PlayStep>& plays, const std::vector<const Swe
   return outcome;
 }
 
-// Plays cheap enough for the sample: a few in-process steps.
-bool Short(const std::vector<PlayStep>& plays) {
-  return plays.size() <= kShortPlaySteps && std::none_of(plays.begin(), plays.end(), RunsProgram);
+// The plays of a file in the sample: its first program step only (the
+// player program reads every file as it starts).
+std::vector<PlayStep> SamplePlays(const std::vector<PlayStep>& plays) {
+  std::vector<PlayStep> kept;
+  bool program = false;
+  for (const PlayStep& step : plays) {
+    if (RunsProgram(step) && std::exchange(program, true)) continue;
+    kept.push_back(step);
+  }
+  return kept;
+}
+
+// Plays cheap enough for the sample: a few steps, one of them the program's.
+bool Short(const std::vector<PlayStep>& plays) { return SamplePlays(plays).size() <= kShortPlaySteps; }
+
+// The kinds of number the sample takes a share of each.
+std::size_t SampleKind(eValues values) {
+  switch (values) {
+    case eValues::Extremes: return 0;
+    case eValues::Count:
+    case eValues::Length: return 1;
+    case eValues::Header: return 2;
+    case eValues::Decimal: return 3;
+  }
+  return 0;
 }
 
 std::string Label(double seconds) {
@@ -499,7 +526,7 @@ int main(int argc, char** argv) {
         continue;
       }
       const std::vector<ExtremeValue> values = ValuesOf(number, image);
-      for (std::size_t v = 0; v < values.size(); ++v) cases.push_back({f, number.name, offset, number.size, values[v], v});
+      for (std::size_t v = 0; v < values.size(); ++v) cases.push_back({f, number.name, offset, number.size, values[v], v, number.values});
     }
     images.push_back(image);
     if (options.progress) {
@@ -526,7 +553,7 @@ int main(int argc, char** argv) {
     for (std::size_t index; in >> index;) doneBefore.insert(index);
   }
   std::vector<std::size_t> chosen;
-  std::size_t shortCases = 0, runBefore = 0;
+  std::size_t shortCases[4] = {}, runBefore = 0;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const SweptFile& file = *files[cases[i].file];
     bool in = false;
@@ -535,7 +562,7 @@ int main(int argc, char** argv) {
     } else if (options.only >= 0) {
       in = static_cast<long>(i) == options.only;
     } else if (options.sample) {
-      in = Short(file.Plays()) && shortCases++ % kSampleStride == 0;
+      in = Short(file.Plays()) && shortCases[SampleKind(cases[i].kind)]++ % kSampleStride == 0;
     } else {
       in = i % options.shards == options.shard;
     }
@@ -544,6 +571,13 @@ int main(int argc, char** argv) {
     } else if (in) {
       chosen.push_back(i);
     }
+  }
+  // A sample that lost a kind (a file renamed, its plays grown) would pass
+  // without reading it.
+  if (options.sample && options.file.empty() && options.match.empty() &&
+      std::count(std::begin(shortCases), std::end(shortCases), 0) > 0) {
+    std::fprintf(stderr, "extreme_value_sweep: the sample has no case of a kind of number\n");
+    return 2;
   }
   const std::map<fs::path, std::vector<std::uint8_t>> userFiles = UserFiles(project);
   const fs::path scratch = folder / "scratch";
@@ -584,7 +618,8 @@ int main(int argc, char** argv) {
       bounds.programRssMB = static_cast<int>((static_cast<std::size_t>(measure.programRssKB) * 1024 + kHeapAllowance +
                                               kGrowthPerAddedByte * added) / kMB);
     }
-    Outcome outcome = RunPlays(file.Plays(), modes, one.valueIndex, bounds, scratch);
+    Outcome outcome =
+        RunPlays(options.sample ? SamplePlays(file.Plays()) : file.Plays(), modes, one.valueIndex, bounds, scratch);
     file.PutBack(images[one.file]);
     RestoreUserFiles(project, userFiles);
     // A step far slower a frame than on the clean file (a value may lead
@@ -612,6 +647,7 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
     if (options.only >= 0 || !options.match.empty()) {
+      std::fprintf(stderr, "case %zu: %s\n", index, line(index).c_str());
       std::fputs(outcome.output.c_str(), stderr);
       // What the case took against the clean plays.
       for (std::size_t k = 0; k < outcome.seconds.size(); ++k) {

@@ -4,7 +4,8 @@
 # tests, a function only tests call, a field only tests write, a field set
 # and never read or read only to set it, a copy that is no read, a static
 # nothing uses, a virtual method nobody calls), each of which must be
-# named, beside names used as play uses them (in a template too), which
+# named, beside names used as play uses them (in a template too; a field
+# copied from another kind's field or into a local of its name), which
 # must not be.
 # usage: fields_check_test.sh BUILD
 set -u
@@ -21,7 +22,12 @@ fi
 tree=$work/tree
 mkdir -p "$tree/app" "$tree/tests"
 cat >"$tree/app/plant.h" <<'EOF'
+struct cSource {
+  int nFromOther = 0;
+  int nIntoLocal = 0;
+};
 struct cPlant {
+  int nFromOther = 0;
   int m_nReadOnlyTests = 0;
   int nTestWritten = 0;
   int nCopied = 0;
@@ -43,7 +49,11 @@ int s_nNeither;
 template <class T> int ReadIt(const T& t) { return t.nTemplateRead; }
 }  // namespace
 int OnlyTestsCall() { return 1; }
-void Play(cPlant& p, const cPlant& other) {
+void Play(cPlant& p, const cPlant& other, cSource& source) {
+  source.nFromOther = source.nIntoLocal = 4;
+  p.nFromOther = source.nFromOther;
+  int nIntoLocal = source.nIntoLocal;
+  p.nUsed = p.nFromOther + nIntoLocal;
   g_nReadOnlyByTests = 3;
   p.m_nReadOnlyTests = 1;
   if (p.nTestWritten) p.nUsed = p.Live() + 1;
@@ -54,7 +64,8 @@ void Play(cPlant& p, const cPlant& other) {
 }
 int main() {
   cPlant p, q;
-  Play(p, q);
+  cSource s;
+  Play(p, q, s);
   return p.Live();
 }
 EOF
@@ -82,7 +93,7 @@ for expected in "variable g_nReadOnlyByTests: set and read only by tests" \
     echo "FAILED: not named: $expected"; failures=$((failures + 1))
   fi
 done
-for used in "cPlant::nUsed:" "cPlant::Live:" "cPlant::nTemplateRead:" " Play:" " ReadIt:"; do
+for used in "cPlant::nUsed:" "cPlant::nFromOther:" "cSource::nFromOther:" "cSource::nIntoLocal:" "cPlant::Live:" "cPlant::nTemplateRead:" " Play:" " ReadIt:"; do
   if grep -qF "$used" "$work/out.txt"; then
     echo "FAILED: named though play uses it: $used"; grep -F "$used" "$work/out.txt"; failures=$((failures + 1))
   fi

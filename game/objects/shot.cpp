@@ -27,9 +27,6 @@ const int (*const kShotAnimeTables[])[3] = {kSwordAnime, kShotAnime, nullptr};
 constexpr int kShotCell = 16;
 constexpr int IMAGE_SHOTS = 20;  // + facing
 
-// Speed of automatic scrolling along an axis, 0 while it is stopped.
-double ScrollSpeed(const cScrollAxis& axis) { return axis.m_bAutoStopped ? 0.0 : axis.m_dSpeed; }
-
 const cEdSwordType& SwordType(const cEdShot& shot) {
   return CheckedAt(g_Database.m_vSwordType, shot.m_nMoveKind);
 }
@@ -177,8 +174,9 @@ int cShot::UpdateMotion() {
   if (!m_bIsShot) return UpdateSword();
   const cStagePlay& stage = *g_pStageScene;
   const bool carried = !g_SystemData.m_bNoScrollCarry && m_bScrollSync;
-  m_dVX = carried ? ScrollSpeed(stage.m_ScrollX) : 0;
-  if (m_bFlying) m_dVY = carried ? ScrollSpeed(stage.m_ScrollY) : 0;
+  // Carried as the view moves: not while it sits at a scroll limit.
+  m_dVX = carried ? stage.m_ScrollX.DriftSpeed() : 0;
+  if (m_bFlying) m_dVY = carried ? stage.m_ScrollY.DriftSpeed() : 0;
 
   Move();
 
@@ -202,8 +200,8 @@ int cShot::UpdateMotion() {
       m_dBaseVX = m_dBaseVY = 0;
       m_Shot.m_nMoveKind = SHOTMOVE_STRAIGHT;
       const bool synced = m_bScrollSync != 0;
-      m_dVX = synced && stage.m_ScrollX.m_bAuto ? ScrollSpeed(stage.m_ScrollX) : 0;
-      m_dVY = synced && m_bFlying && stage.m_ScrollY.m_bAuto ? ScrollSpeed(stage.m_ScrollY) : 0;
+      m_dVX = synced && stage.m_ScrollX.m_bAuto ? stage.m_ScrollX.DriftSpeed() : 0;
+      m_dVY = synced && m_bFlying && stage.m_ScrollY.m_bAuto ? stage.m_ScrollY.DriftSpeed() : 0;
     }
   }
   return 0;

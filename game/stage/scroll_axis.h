@@ -28,7 +28,6 @@ struct cScrollAxis {
   std::int32_t m_nShift = 0;             // horizontal: the pitch as a power of two
   double m_dSpeed = 0;                   // automatic scroll per sub-step
   std::int32_t m_bAuto = 0;              // the axis scrolls by itself
-  std::int32_t m_bAutoStopped = 0;       // its automatic scrolling is stopped
 
   // The geometry of a stage of `nCells` cells along this axis whose whole
   // area ends `nExtra` pixels past the screen (the limits are not touched).

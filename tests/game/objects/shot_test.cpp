@@ -354,6 +354,30 @@ TEST_F(ShotTest, AimingAtAScrollingTargetFromADriftingViewStillFacesIt) {
   EXPECT_GT(stage.m_ShotList.front().m_dBaseVX, 0);
 }
 
+// A shot carried by the automatic scroll moves with the view while the view
+// scrolls, and stops with it where a step of the view reaches a scroll limit
+// (at either end).
+TEST_F(ShotTest, AScrollSyncedShotIsCarriedOnlyWhileTheViewScrolls) {
+  cScrollAxis& view = stage.m_ScrollX;
+  shot.m_bScrollSync = 1;
+  shot.m_nDirection = SHOTDIR_RIGHT;
+  FireShots(shooter, shot);
+  cShot& s = stage.m_ShotList.front();
+  const struct {
+    int speed;   // tenths of a pixel a frame
+    int offset;  // from the limit it scrolls toward
+    bool carried;
+  } cases[] = {{20, 100, true}, {20, 1, false}, {-20, 100, true}, {-20, 1, false}};
+  for (const auto& c : cases) {
+    view.SetAutoScroll(1, c.speed, g_LoadedStage.m_dSubSteps);
+    view.m_dPos = c.speed > 0 ? view.m_nMax - view.m_nView - c.offset : view.m_nMin + c.offset;
+    view.Step();
+    ASSERT_EQ(view.m_bClamped, c.carried ? 0 : 1) << c.speed << " " << c.offset;
+    s.UpdateMotion();
+    EXPECT_DOUBLE_EQ(s.m_dVX - s.m_dBaseVX, c.carried ? view.m_dSpeed : 0.0) << c.speed << " " << c.offset;
+  }
+}
+
 TEST_F(ShotTest, RangeBecomesSubStepsAndATooShortRangeStillLivesAFrame) {
   shot.m_bRange = 1;
   shot.m_nRange = 4;  // 64 pixels less the shot's 16
@@ -582,7 +606,6 @@ TEST_F(ShotTest, SwordFramesFollowTheOwnerAndEndAfterTheLast) {
   cShotLaunch launch;
   launch.nWidth = 20;
   launch.nHeight = 10;
-  launch.nSize = 1;
   cShot sword;
   sword.Init(5, &shooter, SHOT_KIND_SWORD, shot, launch);
   EXPECT_EQ(sword.m_bIsShot, 0);
@@ -770,7 +793,6 @@ TEST_F(ShotTest, ASwordIsDrawnFromItsTypesPictureForTheWayItFaces) {
         cShotLaunch launch;
         launch.nWidth = 20;
         launch.nHeight = 10;
-        launch.nSize = size;
         cShot sword;
         sword.Init(5, &shooter, SHOT_KIND_SWORD, shot, launch);
         RecordingDrawTarget draw;

@@ -1,15 +1,12 @@
-// Checked element access to the program's containers.
+// Checked element access to the program's vectors.
 //
-// A bad index never reads outside a container: it writes "err V[i] ( n , s )"
-// (vectors) or "err L[i] ( n , s )" (lists) to the error log and the report,
-// asks the main window to close (the orderly stop), and the caller goes on
-// with element 0 of the vector or with the accessor's own fallback element
-// of the list, so that the current frame can finish on valid memory. Only an
-// empty vector, which has no element to give, raises std::out_of_range.
+// A bad index never reads outside a vector: it writes "err V[i] ( n , s )"
+// to the error log and the report, asks the main window to close (the
+// orderly stop), and the caller goes on with element 0, so that the current
+// frame can finish on valid memory. Only an empty vector, which has no
+// element to give, raises std::out_of_range.
 #pragma once
 
-#include <iterator>
-#include <list>
 #include <stdexcept>
 #include <vector>
 
@@ -29,14 +26,6 @@ const T& CheckedAt(const std::vector<T>& v, int i) {
 }
 
 template <class T>
-T& CheckedAtList(std::list<T>& l, int i) {
-  if (i >= 0 && static_cast<std::size_t>(i) < l.size()) return *std::next(l.begin(), i);
-  ReportBadIndex("L", i, l.size(), sizeof(T));
-  static T fallback;  // shared by every failure of this element type
-  return fallback;
-}
-
-template <class T>
 void FillVector(std::vector<T>& v, T value) {
   for (std::size_t i = 0; i < v.size(); ++i) v[i] = value;
 }
@@ -47,20 +36,4 @@ bool RemoveAll(std::vector<T>& v, const T& p) {
   const auto oldSize = v.size();
   std::erase(v, p);
   return v.size() != oldSize;
-}
-
-// Inserts a copy so that it becomes element i; i at or past the end appends.
-template <class T>
-void ListInsertAt(std::list<T>& l, int i, const T& value) {
-  auto at = l.begin();
-  for (int n = 0; n < i && at != l.end(); ++n) ++at;
-  l.insert(at, value);
-}
-
-// Erases element i and returns the element after it; past the end erases
-// nothing and returns the end.
-template <class T>
-typename std::list<T>::iterator ListEraseAt(std::list<T>& l, int i) {
-  if (i < 0 || static_cast<std::size_t>(i) >= l.size()) return l.end();
-  return l.erase(std::next(l.begin(), i));
 }

@@ -158,8 +158,6 @@ int SetErrorLog(int on, const char* path) {
 
 int ErrorLog(const char* text) { return WriteErrorLog(text ? text : ""); }
 
-int ErrorLogStr(const char* text) { return ErrorLog(text); }
-
 int ErrorLogF(const char* format, ...) {
   if (!g_bErrorLog) return 0;
   va_list args;

@@ -38,7 +38,6 @@ int ReportLoadFailure(const char* path, const char* reason);
 int SetErrorLog(int on, const char* path);
 // Writes text unchanged (it is not a format).
 int ErrorLog(const char* text);
-int ErrorLogStr(const char* text);
 int ErrorLogF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // ErrorLogF, then asks the main window to close, whether or not the log is on.
 int ErrorLogAndClose(const char* format, ...) __attribute__((format(printf, 1, 2)));

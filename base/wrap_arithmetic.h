@@ -1,5 +1,5 @@
-// Integer arithmetic that wraps around as the stored 32-, 16- and 8-bit
-// widths do, without signed overflow: the system's places and sizes kept as
+// Integer arithmetic that wraps around as the stored 32- and 16-bit widths
+// do, without signed overflow: the system's places and sizes kept as
 // ints follow its own 32-bit arithmetic (game/core/numeric.h gathers the
 // number rules of the game on top of these).
 #pragma once
@@ -21,7 +21,4 @@ inline std::int32_t Wrap32(std::int64_t value) {
 }
 inline std::int16_t Wrap16(std::int32_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
-}
-inline std::int8_t Wrap8(std::int32_t value) {
-  return static_cast<std::int8_t>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value)));
 }

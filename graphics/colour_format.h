@@ -32,7 +32,7 @@ void SetColourFormatFromMasks(DDCOLORFORMAT& format, std::uint32_t redMask, std:
                               std::uint32_t blueMask, int bitCount);
 
 // A palette entry holding channel values as a 16-bit pixel of the format
-// (DDPalToPixel16's rule: each value masked with its maximum, then shifted).
+// (each value masked with its maximum, then shifted).
 std::uint32_t PackPaletteEntry16(const DDCOLORFORMAT& format, const PaletteColour& entry);
 
 // A 16-bit surface pixel in a screen format whose green has one bit more

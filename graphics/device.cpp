@@ -15,10 +15,8 @@ HWND g_hWndDD = nullptr;
 int g_nScreenWidth = 0;
 int g_nScreenHeight = 0;
 int g_nBpp = 0;
-int g_nBytesPerPixel = 0;
 int g_bVSync = 0;
 int g_nWindowMode = 0;
-int g_nBackBufferMode = 0;
 int g_nRefreshRate = 0;
 int g_bUseRefreshRate = 0;
 DDSURFACEDATA* g_lpSurfaceTable = nullptr;
@@ -165,7 +163,6 @@ bool SetUpBackBuffer(int nWidth, int nHeight) {
   if (texture.lpSurface) texture.lpSurface->GetDesc(&texture.descLevel);
   texture.nIndex = 0;
   g_lpD3DState->nTextureCount = 1;
-  g_lpD3DState->nFontCount = 0;
   return true;
 }
 
@@ -179,10 +176,8 @@ bool DDInit(int bDirect3D, HWND hWnd, int nWidth, int nHeight, int nBpp, int bVS
   g_nScreenWidth = nWidth;
   g_nScreenHeight = nHeight;
   g_nBpp = nBpp;
-  g_nBytesPerPixel = nBpp / 8;
   g_bVSync = bVSync;
   g_nWindowMode = nWindowMode;
-  g_nBackBufferMode = nBackBufferMode;
   g_nRefreshRate = nRefreshRate;
   g_bUseRefreshRate = bUseRefreshRate;
   g_lpSurfaceTable = lpSurfaceTable;

@@ -65,14 +65,12 @@ struct D3DSTATE {
   int dwBltColorOp = 4;
   int dwBltAlphaOp = 4;
   int nTextureCount = 0;
-  int nFontCount = 0;
   std::string strTextureError;
 };
 
 struct DDSTATE {
   std::uint8_t cbKey[3] = {};      // B, G, R
   std::uint8_t cbLoadKey[3] = {};  // B, G, R
-  int nFontCount = 0;
 };
 
 // Settings stored by DDInit.
@@ -81,10 +79,8 @@ extern platform::HWND g_hWndDD;
 extern int g_nScreenWidth;
 extern int g_nScreenHeight;
 extern int g_nBpp;
-extern int g_nBytesPerPixel;
 extern int g_bVSync;
 extern int g_nWindowMode;      // 0 full screen, 1 windowed
-extern int g_nBackBufferMode;  // 1: one DirectDraw back buffer, otherwise two
 extern int g_nRefreshRate;
 extern int g_bUseRefreshRate;
 extern DDSURFACEDATA* g_lpSurfaceTable;

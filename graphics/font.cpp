@@ -77,7 +77,6 @@ void Font::Create(const char* lpszFaceName, int nCharWidthIn, int nCharHeightIn,
   bSymbol = lpSymbol != nullptr;
   dwColor = TextColour(nPalNum);
   if (g_lpD3DState) {
-    lpszFace = face;
     D3DXFONT_DESCA desc;
     desc.Height = nCharHeight;
     desc.Weight = FW_NORMAL;
@@ -95,8 +94,6 @@ void Font::Create(const char* lpszFaceName, int nCharWidthIn, int nCharHeightIn,
       return;
     }
   }
-  int& count = g_lpD3DState ? g_lpD3DState->nFontCount : g_lpDDState->nFontCount;
-  nId = count++;
   g_listFont.push_back(this);
 }
 

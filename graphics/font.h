@@ -60,11 +60,9 @@ class Font {
   // 0 x 0 proportional on Direct3D).
   platform::TextExtent MeasureText(const char* lpText) const;
 
-  int nId = 0;
   platform::HFONT hFont = nullptr;
   platform::D3DXFont* lpD3DXFont = nullptr;
   platform::D3DXSprite* lpD3DXSprite = nullptr;
-  const char* lpszFace = nullptr;
   int nCharWidth = 0;
   int nCharHeight = 0;
   int nCellWidth = 0;

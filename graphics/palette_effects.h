@@ -14,7 +14,7 @@
 void DDBlendPalette(PaletteColour* lpPalOut, int nFirst, int nLast, int nWeight, unsigned char R, unsigned char G,
                     unsigned char B, const PaletteColour* lpPalSrc);
 
-// The rotation of DDRotatePalette: lpPalOut gets all 256 entries of
+// The rotation of the palette cycling: lpPalOut gets all 256 entries of
 // lpPalSrc, then entries nFirst..nLast move nCount places up (nRotateDir 0,
 // the top entries wrapping to nFirst) or down (1, the bottom ones wrapping
 // to nLast); another direction leaves the copy as it is. A count outside the

@@ -114,11 +114,6 @@ int DDSetTransmitFromFile(const char* lpFileName) {
   return 1;
 }
 
-std::uint32_t DDPalToPixel16(const PaletteColour* lpEntry) {
-  if (g_lpD3DState || !lpEntry) return 0;
-  return PackPaletteEntry16(g_cfSurface, *lpEntry);
-}
-
 int DDReadPaletteFromSurface(PaletteBuffer* lpPalette, DDSURFACEDATA* lpSD) {
   if (!lpPalette) return 1;
   cSurfaceLock lock(lpSD);

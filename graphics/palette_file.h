@@ -22,8 +22,5 @@
 bool DDLoadPaletteFromFile(PaletteBuffer* lpPalette, const char* lpFileName, int bWindow = 0);
 void DDSetTransmit(std::uint8_t cbRed, std::uint8_t cbGreen, std::uint8_t cbBlue);
 int DDSetTransmitFromFile(const char* lpFileName);
-// The DirectDraw 16-bit pixel of a palette entry holding channel values; 0
-// in Direct3D mode.
-std::uint32_t DDPalToPixel16(const PaletteColour* lpEntry);
 // Always 1; entries whose pixels cannot be read keep their colours.
 int DDReadPaletteFromSurface(PaletteBuffer* lpPalette, DDSURFACEDATA* lpSD);

@@ -88,9 +88,3 @@ bool DDFadeIn(PaletteColour* lpPalOut, int nFirst, int nLast, std::uint8_t R, st
               double dStep, const PaletteColour* lpPalSrc, std::uint8_t bEnd) {
   return Fade(FadeKind::In, lpPalOut, nFirst, nLast, R, G, B, dStep, lpPalSrc, bEnd);
 }
-
-void DDRotatePalette(PaletteColour* lpPalOut, int nFirst, int nLast, int nCount, int nRotateDir,
-                     const PaletteColour* lpPalSrc) {
-  if (g_nBpp != 8 && g_nBpp != 16 && g_nBpp != 32) return;
-  RotatePaletteRange(lpPalOut, nFirst, nLast, nCount, nRotateDir, lpPalSrc);
-}

@@ -9,9 +9,6 @@
 // graphics/fade_progress.h: the call that draws the end state returns true
 // and puts the angle back; bEnd jumps to the end state. A Direct3D step that
 // cannot open the scene or set the target returns false without advancing.
-//
-// DDRotatePalette copies all 256 entries, then rotates nFirst..nLast by
-// nCount places (graphics/palette_effects.h), at 8, 16 and 32 bits only.
 // Game thread only.
 #pragma once
 
@@ -23,6 +20,3 @@ bool DDFadeOut(PaletteColour* lpPalOut, int nFirst, int nLast, std::uint8_t R, s
                double dStep, const PaletteColour* lpPalSrc, std::uint8_t bEnd);
 bool DDFadeIn(PaletteColour* lpPalOut, int nFirst, int nLast, std::uint8_t R, std::uint8_t G, std::uint8_t B,
               double dStep, const PaletteColour* lpPalSrc, std::uint8_t bEnd);
-
-void DDRotatePalette(PaletteColour* lpPalOut, int nFirst, int nLast, int nCount, int nRotateDir,
-                     const PaletteColour* lpPalSrc);

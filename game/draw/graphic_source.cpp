@@ -37,7 +37,7 @@ void GetGraphicSource(const cDrawTarget& target, sGraphicSource& out, int nUse, 
   const bool facingRight = pObj && pObj->m_nFacing;
   switch (nKind) {
     case 0:
-      out.main = out.mirror = Image(IMAGE_BLOCKS);
+      out.main = Image(IMAGE_BLOCKS);
       out.alt = out.mirrorAlt = Image(IMAGE_BLOCKS + 1);
       out.x = WrapMul32(nIndex / 15, 32);
       out.y = (nIndex % 15) * 32;
@@ -57,7 +57,6 @@ void GetGraphicSource(const cDrawTarget& target, sGraphicSource& out, int nUse, 
       const int other = sheet + (mirrored ? 0 : 1);
       out.main = Image(main);
       out.alt = Image(main + IMAGE_ALTERNATES);
-      out.mirror = Image(other);
       out.mirrorAlt = Image(other + IMAGE_ALTERNATES);
       // The column in 64 bits: any column off the sheet is outside it.
       const std::int64_t x = column * 32;
@@ -68,14 +67,13 @@ void GetGraphicSource(const cDrawTarget& target, sGraphicSource& out, int nUse, 
       if (!exists || x < 0 || out.y < 0 || x >= width || out.y >= height) {
         out.main = Image(IMAGE_CHARACTERS);
         out.alt = Image(IMAGE_CHARACTERS + IMAGE_ALTERNATES);
-        out.mirror = Image(IMAGE_CHARACTERS + 1);
         out.mirrorAlt = Image(IMAGE_CHARACTERS + 1 + IMAGE_ALTERNATES);
         out.x = out.y = 0;
       }
       break;
     }
     case 2:
-      out.main = out.mirror = Image(IMAGE_ITEMS);
+      out.main = Image(IMAGE_ITEMS);
       out.alt = out.mirrorAlt = Image(IMAGE_ITEMS + 1);
       out.x = WrapAdd32(WrapMul32(nIndex / 15, 64), nUse == 2 ? WrapMul32(nFrame, 32) : 0);
       out.y = (nIndex % 15) * 32;
@@ -84,7 +82,7 @@ void GetGraphicSource(const cDrawTarget& target, sGraphicSource& out, int nUse, 
       const int image = nUse == 1 && facingRight ? IMAGE_STAGE_SHOTS + 1 : IMAGE_STAGE_SHOTS;
       const int other = image == IMAGE_STAGE_SHOTS ? IMAGE_STAGE_SHOTS + 1 : IMAGE_STAGE_SHOTS;
       out.main = out.alt = Image(image);
-      out.mirror = out.mirrorAlt = Image(other);
+      out.mirrorAlt = Image(other);
       out.x = WrapMul32(nIndex / 30, 64);
       out.y = (nIndex % 30) * 32;
       break;
@@ -94,7 +92,6 @@ void GetGraphicSource(const cDrawTarget& target, sGraphicSource& out, int nUse, 
       const bool right = nUse == 1 && facingRight;
       out.main = CharaExc(base + (right ? 2 : 0));
       out.alt = CharaExc(base + (right ? 3 : 1));
-      out.mirror = CharaExc(base + (right ? 0 : 2));
       out.mirrorAlt = CharaExc(base + (right ? 1 : 3));
       ExcCell(out, nIndex, nUse == 1 ? WrapAdd32(nOffset, nFrame) : nOffset);
       break;

@@ -23,7 +23,8 @@ class cGameObject;
 struct cSpriteRect;
 
 struct sGraphicSource {
-  sSurface main, alt, mirror, mirrorAlt;
+  // The alternate of the opposite facing is what the effects mirror from.
+  sSurface main, alt, mirrorAlt;
   bool bColourChange = false;
   sBltColour colour;
   bool bCellMultiplier = false;

@@ -32,8 +32,6 @@ void cAnimeSequencer::Assign(std::vector<FrameTable> sequences) {
   m_nTick = 0;
 }
 
-void cAnimeSequencer::Clear() { Assign({}); }
-
 void cAnimeSequencer::Replace(std::vector<FrameTable> sequences) {
   const int sequence = m_nSequence;
   Assign(std::move(sequences));

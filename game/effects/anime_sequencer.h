@@ -49,8 +49,6 @@ class cAnimeSequencer {
   // Replaces all sequences keeping the current sequence number (0 when the
   // new sequences have no such number); row and tick 0.
   void Replace(std::vector<FrameTable> sequences);
-  // No sequences; sequence, row and tick 0.
-  void Clear();
 
   // Starts sequence s from row 0; refused (0) when not forced and the
   // current row may not be interrupted, else 1.
@@ -65,10 +63,6 @@ class cAnimeSequencer {
   void AdvanceTick(int n) { m_nTick += n; }
   // The current row's value without advancing.
   int GetFrame();
-
-  int Sequence() const { return m_nSequence; }
-  int Row() const { return m_nRow; }
-  std::size_t SequenceCount() const { return m_vSequences.size(); }
 
  private:
   // The current row, or null when the sequencer or its table is empty.

@@ -68,8 +68,8 @@ bool ReadToken(const std::string& word, int nObject, cActor* pActor, EXPRTOKEN& 
   if (nObject == OBJECT_PL) pObject = g_pStageScene->m_pHero;
   if (nObject == OBJECT_SYS) pObject = nullptr;
   if (!pObject && (nObject == OBJECT_TG || nObject == OBJECT_PL)) return false;
-  if (word[0] == 'C' || word[0] == 'S') {
-    return VariableToken(word[0] == 'S', AtoiSaturated(word.c_str() + 1), token);
+  if (const int prefix = FindExprName(g_astrExprVarPrefix, std::string_view(word).substr(0, 1)); prefix >= 0) {
+    return VariableToken(prefix == VAR_PREFIX_STAGE, AtoiSaturated(word.c_str() + 1), token);
   }
   if (const int var = FindExprName(g_astrExprCharaVar, word); var >= 0) {
     if (!pObject) return false;

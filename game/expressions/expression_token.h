@@ -23,6 +23,8 @@ class cActor;
 enum eExprTokenKind { TOKEN_NUMBER, TOKEN_VARIABLE, TOKEN_CHARA_VAR, TOKEN_SYS_VAR, TOKEN_OPERATOR };
 enum eExprOp { OP_ASSIGN, OP_ADD, OP_SUB, OP_MUL, OP_DIV, OP_MOD };
 enum eExprObject { OBJECT_MY, OBJECT_TG, OBJECT_PL, OBJECT_SYS };
+// By g_astrExprVarPrefix: the common and the stage variables.
+enum eExprVarPrefix { VAR_PREFIX_COMMON, VAR_PREFIX_STAGE };
 enum eExprCharaVar {
   CHARA_VAR_V1,  // to v8 at 7
   CHARA_VAR_HP = 8,

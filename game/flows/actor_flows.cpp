@@ -136,9 +136,3 @@ int cActor::RemoveFlowsById(int nId) {
   }
   return first;
 }
-
-void cActor::AssignFlows(const std::vector<cFlowInstance>& flows) {
-  ClearStaleFlowFrameFlags();
-  m_vFlows = flows;
-  RelinkFlows();
-}

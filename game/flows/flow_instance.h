@@ -57,7 +57,6 @@ struct cCommandInstance {
   std::int32_t m_nTurn = 0;
   std::int32_t m_nCount = 0;
   std::int32_t m_bStarted = 0;
-  std::int32_t m_nStepState = 0;
   double m_dPhaseX = 0;
   double m_dPhaseY = 0;
   double m_dMaxSpeed = 0;

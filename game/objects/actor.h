@@ -141,8 +141,6 @@ class cActor : public cGameObject {
   // Removes the flows with ID id (returns the index of the first, or -1);
   // id 0 removes every flow (returns 0).
   int RemoveFlowsById(int nId);
-  // Takes a copy of another actor's instances (their frame flags as they are).
-  void AssignFlows(const std::vector<cFlowInstance>& flows);
 
   // Set-up.
   void InitCommon(const cEdChara* pDef, double dSpawnX, double dSpawnY, std::int16_t nLinearIndex);

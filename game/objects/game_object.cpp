@@ -230,22 +230,6 @@ bool cGameObject::IsOutOfBounds(const cEdScreenOutRule& rule) const {
   return m_dX <= 0 || m_dRight >= WrapSub32(extentX, 1) || m_dY <= 0 || m_dBottom >= WrapSub32(extentY, 1);
 }
 
-bool cGameObject::OverlapsRect(double left, double top, double right, double bottom) const {
-  return m_dX <= right && m_dRight >= left && m_dY <= bottom && m_dBottom >= top;
-}
-
-bool cGameObject::OverlapsBlock() const {
-  const int corners[4][2] = {{m_nCellLeft, m_nCellTop},
-                             {m_nCellLeft, m_nCellBottom},
-                             {m_nCellRight, m_nCellTop},
-                             {m_nCellRight, m_nCellBottom}};
-  for (const auto& corner : corners) {
-    cMapCell& cell = CheckedAt(g_pStageScene->m_vPlayMap, g_pStageScene->MapIndex(corner[0], corner[1]));
-    if (GetCollision(cell, m_nTeam) != 0) return true;
-  }
-  return false;
-}
-
 void cGameObject::ApplyGravity() {
   if (!m_bFlying) m_dVY += g_LoadedStage.m_dGravityStep;
 }

@@ -95,10 +95,6 @@ class cGameObject {
   bool IsInViewRange(bool bSkipX, bool bSkipY) const;
   bool IsInsideArea(bool bWholeMap) const;
   bool IsOutOfBounds(const cEdScreenOutRule& rule) const;
-  bool OverlapsRect(double left, double top, double right, double bottom) const;
-  // A corner cell of the box collides for the object's team.
-  bool OverlapsBlock() const;
-  bool OverlapsBlockEx(int) const { return OverlapsBlock(); }
   // Shots' gravity: one sub-step of the stage's gravity unless flying.
   void ApplyGravity();
   // Shrinks an added speed toward 0 by m_dInertiaDecay, snapping to 0 where it would cross.

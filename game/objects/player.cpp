@@ -53,7 +53,6 @@ void cPlayer::CopyActorFrom(const cActor& other) {
   m_bNoJumpFloor = hero->m_bNoJumpFloor;
   m_dFloorInertia = hero->m_dFloorInertia;
   m_bJumpHandled = hero->m_bJumpHandled;
-  m_nPrevFacing = hero->m_nPrevFacing;
   m_TouchedItems = hero->m_TouchedItems;
   m_nFloorEffect = hero->m_nFloorEffect;
   m_dFloorEffectValue = hero->m_dFloorEffectValue;
@@ -92,7 +91,7 @@ void cPlayer::Init(int nId, const cEdChara* pDef, double dSpawnX, double dSpawnY
 
   m_dFloorInertia = 4 / g_LoadedStage.m_dSubSteps;
   m_dFloorEffectValue = 0;
-  m_nFacing = m_nPrevFacing = m_Chara.m_nFacing;
+  m_nFacing = m_Chara.m_nFacing;
   m_bJumpBlocked = 0;
   m_bNoJumpFloor = 0;
   m_nJumpHold = 0;

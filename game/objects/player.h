@@ -70,7 +70,6 @@ class cPlayer : public cActor {
   // and the view are truncated separately.
   void UpdateScreenRectForScroll();
   void StorePreviousFloor() { m_nPrevFloorCell = m_nFloorCell; }
-  void StorePreviousFacing() { m_nPrevFacing = m_nFacing; }
   // The touched items are kept by id: a new item made where a removed one
   // was is another item.
   bool IsItemUntouched(int nItemId) const;
@@ -92,7 +91,6 @@ class cPlayer : public cActor {
   std::int32_t m_bNoJumpFloor = 0;
   double m_dFloorInertia = 0;  // 4 / speed unit
   std::int32_t m_bJumpHandled = 0;  // a jump command ran in this flow step
-  std::int32_t m_nPrevFacing = 0;
   std::list<std::int32_t> m_TouchedItems;  // item ids
   std::int32_t m_nFloorEffect = 0;  // eFloorEffect of the floor under the hero
   double m_dFloorEffectValue = 0;

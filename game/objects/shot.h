@@ -39,7 +39,6 @@ struct cShotLaunch {
   int nRowStepX = 0, nRowStepY = 0;
   int nColStepX = 0, nColStepY = 0;
   int nWidth = 0, nHeight = 0;  // one launched object
-  int nSize = 0;
   int nOffsetX = 0, nOffsetY = 0;
   int nDirSlot = 0;  // 2 to 11
 };

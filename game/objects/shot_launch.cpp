@@ -493,7 +493,6 @@ void PrepareLaunch(sLaunch& l, int nVolley) {
 void Summon(sLaunch& l, int nSize) {
   cShotLaunch& launch = l.launch;
   launch.nWidth = launch.nHeight = nSize;
-  launch.nSize = 1;
   launch.dSpeed = 1.0;
   launch.nDirSlot = ShotDirectionSlot(l.shot.m_nDirection, l.shooter);
   PrepareLaunch(l, 0);
@@ -577,7 +576,6 @@ void FireShots(cActor& shooter, const cEdShot& shot) {
   cShotLaunch launch;
   sLaunch l{shooter, CMD_SHOT, shot, launch};
   launch.nWidth = launch.nHeight = 16 * shot.m_nSize;
-  launch.nSize = shot.m_nSize;
   launch.nDirSlot = ShotDirectionSlot(shot.m_nDirection, shooter);
   cActor* hero = g_pStageScene->m_pHero;
   if (&shooter == hero) shooter.UpdateScreenRect();

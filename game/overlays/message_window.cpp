@@ -77,13 +77,6 @@ void cMessageWindow::Setup(int nKind, const char* lpText, int nGraphicKind, int 
   RenderText();
 }
 
-void cMessageWindow::SetupExpand() {
-  const std::string source = m_strSource;
-  Setup(m_nKind, source.c_str(), m_nGraphicKind, m_nGraphicNo, m_nGraphicSub, m_nPosMode, m_nColumn, m_nRow,
-        m_nOffsetX, m_nOffsetY, m_bKeepOnScreen, m_bFixed, m_nDisplayMode, m_nTime, m_bCountWhilePaused,
-        m_nObjectId, !m_bOpening, 1, m_bRefresh, m_nRefreshInterval, m_bBox, m_bIdSwitch, m_nWindowId, 1);
-}
-
 void MeasureMessageText(cTextTarget& target, const std::string& text, int& width, int& height) {
   target.MeasureText(MESSAGE_FONT, text.c_str(), width, height);
   width += 2;

@@ -36,8 +36,6 @@ class cMessageWindow {
              int nColumn, int nRow, int nOffsetX, int nOffsetY, int bKeepOnScreen, int bFixed, int nDisplayMode,
              int nTime, int bCountWhilePaused, int nObjectId, int bNoOpening, int bExpand, int bRefresh,
              int nRefreshInterval, int bBox, int bIdSwitch, int nWindowId, int bKeepSurface);
-  // Set up again from the source text with codes expanded, on the same surface.
-  void SetupExpand();
   // 1 when the window has ended (its surface released).
   int UpdateAndDraw(cDrawTarget& target, sSurface dst, int bPaused);
   // Gives back the text surface (before the window is erased).

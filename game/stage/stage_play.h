@@ -51,7 +51,6 @@ struct sModalWait {
   std::int32_t nDelay = 0;
   std::int32_t bWaitForKey = 0;
   std::int32_t nFrames = 0;
-  std::int32_t nElapsed = 0;
 };
 
 constexpr int kTeamCount = 8;

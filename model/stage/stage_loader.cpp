@@ -103,6 +103,5 @@ cModalWait SetModalWait(int nKind, int bWaitKey, int nFrames, int bFlag) {
   wait.nDelay = (bWaitKey != 0 && nKind == 1 && bFlag == 0) ? 10 : 0;
   wait.bWaitKey = bWaitKey;
   wait.nFrames = nFrames;
-  wait.nElapsed = 0;
   return wait;
 }

@@ -42,7 +42,6 @@ struct cModalWait {
   std::int32_t nDelay = 0;     // frames before a key counts
   std::int32_t bWaitKey = 0;
   std::int32_t nFrames = 0;
-  std::int32_t nElapsed = 0;
 };
 
 // A wait of nKind for a key or for nFrames frames. A key wait of kind 1 that

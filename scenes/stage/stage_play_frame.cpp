@@ -266,7 +266,6 @@ bool cStageScene::RunSubStep(int k) {
     m_Player.TickInvincibility();
     m_Player.ClearBlockContacts();
     m_Player.SavePosition();
-    m_Player.StorePreviousFacing();
     m_Player.StorePreviousFloor();
   }
   m_ScrollX.Step();

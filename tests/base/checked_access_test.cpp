@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <list>
 #include <sstream>
 
 #include "base/checked_access.h"
@@ -56,29 +55,7 @@ TEST_F(CheckedAccessTest, EmptyVectorReportsThenThrows) {
   EXPECT_EQ(CloseRequestCount(), 1);
 }
 
-TEST_F(CheckedAccessTest, BadListIndexGivesTheSharedFallback) {
-  std::list<double> empty;
-  double& first = CheckedAtList(empty, 0);
-  first = 4.5;
-  std::list<double> two{1.0, 2.0};
-  double& second = CheckedAtList(two, 7);
-  EXPECT_EQ(&first, &second);
-  EXPECT_EQ(second, 4.5);
-  EXPECT_EQ(CheckedAtList(two, 1), 2.0);
-  EXPECT_NE(Report().find("err L[7] ( 2 , 8 )"), std::string::npos);
-  EXPECT_EQ(CloseRequestCount(), 2);
-}
-
-TEST_F(CheckedAccessTest, ListInsertEraseAndRemoveAll) {
-  std::list<int> l{1, 2};
-  ListInsertAt(l, 0, 0);
-  ListInsertAt(l, 5, 9);
-  ListInsertAt(l, 2, 7);
-  EXPECT_EQ(l, (std::list<int>{0, 1, 7, 2, 9}));
-  EXPECT_EQ(ListEraseAt(l, 10), l.end());
-  EXPECT_EQ(*ListEraseAt(l, 1), 7);
-  EXPECT_EQ(l, (std::list<int>{0, 7, 2, 9}));
-
+TEST_F(CheckedAccessTest, RemoveAllTakesEveryEqualElement) {
   int a = 0, b = 0;
   std::vector<int*> v{&a, &b, &b, &a};
   EXPECT_TRUE(RemoveAll(v, &b));

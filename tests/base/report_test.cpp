@@ -129,7 +129,7 @@ TEST_F(ReportTest, TheErrorLogIsOffUntilSwitchedOn) {
   WriteTextFile(m_Folder / "EC_Game.txt", "old run\n");
   SetErrorLog(1, "EC_Game.txt");
   EXPECT_EQ(ErrorLog("100%d unchanged"), 1);  // the first line empties the file
-  EXPECT_EQ(ErrorLogStr("second"), 1);
+  EXPECT_EQ(ErrorLog("second"), 1);
   EXPECT_EQ(ErrorLogF("third %d", 3), 1);
   EXPECT_EQ(ReportLogF("fourth"), 1);
   EXPECT_EQ(DebugErrorBoxF("diagnostic %d", 5), 1);

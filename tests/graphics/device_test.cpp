@@ -20,7 +20,6 @@ TEST_P(DeviceStartUp, MakesTheBackEndAndItsFixedSurfacesAndReleasesThemAll) {
     ScopedGraphicsDevice device(mode);
     ASSERT_TRUE(device.Started());
     EXPECT_EQ(g_bDisplayReady, 1);
-    EXPECT_EQ(g_nBytesPerPixel, mode.nBpp / 8);
     ASSERT_NE(g_sdBackBuffer.lpDT != nullptr, g_sdBackBuffer.lpDDraw != nullptr);
     if (mode.bDirect3D) {
       ASSERT_NE(g_lpD3DState, nullptr);

@@ -90,33 +90,4 @@ TEST(RotatePaletteRange, SamePaletteInAndOut) {
   EXPECT_EQ(palette[209].r, 208);
 }
 
-// DDRotatePalette works at 8, 16 and 32 bits only; at 24 it leaves the
-// output as it was, not even copied.
-class DDRotatePaletteDepths : public testing::TestWithParam<int> {
- protected:
-  DDRotatePaletteDepths() : m_nSavedBpp(g_nBpp) { g_nBpp = GetParam(); }
-  ~DDRotatePaletteDepths() override { g_nBpp = m_nSavedBpp; }
-
- private:
-  int m_nSavedBpp;
-};
-
-TEST_P(DDRotatePaletteDepths, CopiesAndRotatesOnlyAtThePaletteDepths) {
-  const Palette source = Numbered();
-  Palette out{};
-  DDRotatePalette(out.data(), 208, 211, 1, 0, source.data());
-  if (GetParam() == 24) {
-    for (const PaletteColour& entry : out) EXPECT_EQ(entry.r, 0);
-    return;
-  }
-  EXPECT_EQ(out[208].r, 211);  // the top entry wraps to the first
-  EXPECT_EQ(out[209].r, 208);
-  EXPECT_EQ(out[211].r, 210);
-  EXPECT_EQ(out[0].g, 255);  // the rest copied
-  EXPECT_EQ(out[255].r, 255);
-}
-
-INSTANTIATE_TEST_SUITE_P(Depths, DDRotatePaletteDepths, testing::Values(8, 16, 24, 32),
-                         [](const auto& info) { return "Bpp" + std::to_string(info.param); });
-
 }  // namespace

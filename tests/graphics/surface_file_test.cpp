@@ -264,25 +264,23 @@ struct PixelCase {
   std::uint32_t pixel;
 };
 
-class DDPalToPixel16Modes : public testing::TestWithParam<PixelCase> {};
+class PaletteEntryPixel16Modes : public testing::TestWithParam<PixelCase> {};
 
-TEST_P(DDPalToPixel16Modes, PacksTheEntryAsTheSixteenBitSurfaceDoes) {
+TEST_P(PaletteEntryPixel16Modes, PacksTheEntryAsTheSixteenBitSurfaceDoes) {
   const PixelCase& c = GetParam();
   ScopedGraphicsDevice device(GraphicsModeNamed(c.mode));
   ASSERT_TRUE(device.Started());
-  EXPECT_EQ(DDPalToPixel16(&c.entry), c.pixel);
-  EXPECT_EQ(DDPalToPixel16(nullptr), 0u);
-  if (g_lpD3DState) return;
-  for (int n = 0; n < 256; ++n)
-    EXPECT_EQ(DDPalToPixel16(&g_palCurrent[n]), PalNumToRGB(static_cast<std::uint32_t>(n))) << n;
+  const PaletteColour saved = g_palCurrent[7];
+  g_palCurrent[7] = c.entry;
+  EXPECT_EQ(PalNumToRGB(7), c.pixel);
+  g_palCurrent[7] = saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DDPalToPixel16Modes,
+    Cases, PaletteEntryPixel16Modes,
     testing::Values(PixelCase{"DD16_565", {31, 63, 31, 1}, 0xFFFF}, PixelCase{"DD16_565", {1, 2, 3, 1}, 0x0843},
                     PixelCase{"DD16_565", {255, 0, 0, 1}, 0xF800},  // each value masked to its channel
-                    PixelCase{"DD16_555", {31, 31, 31, 1}, 0x7FFF}, PixelCase{"DD16_555", {1, 2, 3, 1}, 0x0443},
-                    PixelCase{"D3D16FullScreen", {31, 63, 31, 1}, 0}),
+                    PixelCase{"DD16_555", {31, 31, 31, 1}, 0x7FFF}, PixelCase{"DD16_555", {1, 2, 3, 1}, 0x0443}),
     [](const auto& info) { return std::string(info.param.mode) + "_" + std::to_string(info.index); });
 
 TEST(BlendTable, ReadsTheFileInDirectDrawAndNothingInDirect3D) {

@@ -288,7 +288,6 @@ TEST_F(StageLoaderTest, ModalWaitRecord) {
     EXPECT_EQ(wait.nDelay, c.delay);
     EXPECT_EQ(wait.bWaitKey, c.waitKey);
     EXPECT_EQ(wait.nFrames, c.frames);
-    EXPECT_EQ(wait.nElapsed, 0);
   }
 }
 

@@ -1,9 +1,9 @@
 // Tile collision of the stage scene: which cell an edge or the hero's feet
-// stand on, pushes out of solid cells by the edge arithmetic, deadly cells
-// for the hero against characters, the fall delay, keeping the hero (of any
-// stored size) in a view that scrolls by itself, the blocked test of summons
-// and warps, and a hero that falls onto the floor and walks into a wall
-// while the stage plays.
+// stand on, the corner cells a box collides by, pushes out of solid cells
+// by the edge arithmetic, deadly cells for the hero against characters, the
+// fall delay, keeping the hero (of any stored size) in a view that scrolls
+// by itself, the blocked test of summons and warps, and a hero that falls
+// onto the floor and walks into a wall while the stage plays.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -264,6 +264,25 @@ TEST_F(StageCollisionTest, SummonsAndWarpsAreBlockedBySolidCellsAndBlockCharacte
   EXPECT_EQ(Scene().IsCharacterBlocked(chara), 0) << "a dying block character holds nothing";
   block.m_bDying = 0;
   EXPECT_EQ(Scene().IsCharacterBlocked(block), 0) << "a block character does not block itself";
+}
+
+// The corner cells of a box: any one that collides for the actor's team
+// makes the box collide; a cell next to the box, or one the team passes
+// through, does not.
+TEST_F(StageCollisionTest, ABoxCollidesByItsCornerCellsForItsTeam) {
+  const struct {
+    int column, row;
+    bool passedByTeam, collides;
+  } cases[] = {{20, 5, false, true},  {20, 6, false, true},  {21, 5, false, true}, {21, 6, false, true},
+               {22, 6, false, false}, {20, 7, false, false}, {21, 6, true, false}};
+  for (const auto& c : cases) {
+    m_Scene->SetStage(1, 0);
+    cCharacter& chara = Walker();
+    MoveTo(chara, Pixel(20) + 4, Pixel(5) + 4);  // over columns 20, 21 and rows 5, 6
+    Put(c.column, c.row, 1);
+    if (c.passedByTeam) Cell(c.column, c.row).m_Block.m_nPassTeam = static_cast<std::uint8_t>(chara.m_nTeam);
+    EXPECT_EQ(Scene().TileRectCollides(chara), c.collides) << c.column << "," << c.row << " " << c.passedByTeam;
+  }
 }
 
 TEST_F(StageCollisionTest, ACellPastTheMapIsEmptyAndReportedOnce) {

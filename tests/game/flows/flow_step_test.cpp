@@ -399,12 +399,11 @@ TEST_F(FlowTest, AFlowStoppedForGoodStartsNoLeadInAnyMore) {
   EXPECT_EQ(m_Actor.m_Overlays.front().nSerial, m_Actor.m_vFlows[1].m_nSerial);
 }
 
-TEST_F(FlowTest, AssignedFlowsPointIntoTheActorsOwnDefinition) {
+TEST_F(FlowTest, ACopiedActorsFlowsPointIntoItsOwnDefinition) {
   Build({FlowBuilder(TRIGGER_NONE).Id(4).Command(CommandBuilder(CMD_WAIT))});
   TestActor copy;
   copy.InitCommon(nullptr, 0, 0, 0);
-  copy.m_Chara.m_vFlow = m_Actor.m_Chara.m_vFlow;
-  copy.AssignFlows(m_Actor.m_vFlows);
+  copy.CopyActorFrom(m_Actor);
   ASSERT_EQ(copy.m_vFlows.size(), 1u);
   EXPECT_EQ(copy.m_vFlows[0].m_pFlow, &copy.m_Chara.m_vFlow[0]);
   EXPECT_EQ(copy.m_vFlows[0].m_vCommands[0].m_pCommand, &copy.m_Chara.m_vFlow[0].m_vCommand[0]);

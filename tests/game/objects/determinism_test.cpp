@@ -10,6 +10,7 @@
 #include "game/objects/actor.h"
 #include "game/objects/map_cell_run.h"
 #include "model/database/database.h"
+#include "support/box_overlap.h"
 #include "support/definition_builders.h"
 #include "support/recording_draw_target.h"
 #include "support/state_digest.h"
@@ -86,7 +87,7 @@ ScriptRun RunScript(unsigned seed, int frames) {
       for (auto& victim : actors) {
         for (auto& attacker : actors) {
           if (victim == attacker || victim->m_bDying || attacker->m_bDying) continue;
-          if (!victim->OverlapsRect(attacker->m_dX, attacker->m_dY, attacker->m_dRight, attacker->m_dBottom)) continue;
+          if (!BoxOverlaps(*victim, attacker->m_dX, attacker->m_dY, attacker->m_dRight, attacker->m_dBottom)) continue;
           if (victim->IsInvincibleTo(attacker->m_nId)) continue;
           const bool dead = victim->TakeContactDamage(*attacker);
           victim->StartInvincibilityFrom(attacker->m_nId);

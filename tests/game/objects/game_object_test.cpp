@@ -369,45 +369,6 @@ TEST_F(GameObjectTest, OutOfBoundsMarginsOfAnyStoredValueWrap) {
   }
 }
 
-// The object at (500, 470), 20 x 20, covers stage cells 5..6 x 4..5.
-struct OverlapCase {
-  const char* name;
-  int column, row;  // the one solid cell
-  bool overlaps;
-};
-
-class OverlapsBlock : public GameObjectTest, public testing::WithParamInterface<OverlapCase> {};
-
-TEST_P(OverlapsBlock, EachCornerCellCountsForBothForms) {
-  const OverlapCase& c = GetParam();
-  stage.PutBlock(c.column, c.row, TestStage::Solid());
-  object.m_dX = (15 * 32) + 20;
-  object.m_dY = (15 * 32) - 10;
-  object.ClampToStageX(2);
-  object.ClampToStageY(2);
-  EXPECT_EQ(object.OverlapsBlock(), c.overlaps);
-  EXPECT_EQ(object.OverlapsBlockEx(12345), c.overlaps);  // the argument is not read
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, OverlapsBlock,
-                         testing::Values(OverlapCase{"TopLeft", 5, 4, true}, OverlapCase{"BottomLeft", 5, 5, true},
-                                         OverlapCase{"TopRight", 6, 4, true}, OverlapCase{"BottomRight", 6, 5, true},
-                                         OverlapCase{"RightOfTheObject", 7, 5, false},
-                                         OverlapCase{"BelowTheObject", 5, 6, false}),
-                         Name);
-
-TEST_F(GameObjectTest, OverlapsBlockIgnoresACellThatPassesTheObjectsTeam) {
-  stage.PutBlock(5, 5, TestStage::PassedByTeam(7));
-  object.m_dX = (15 * 32) + 20;
-  object.m_dY = (15 * 32) - 10;
-  object.ClampToStageX(2);
-  object.ClampToStageY(2);
-  EXPECT_TRUE(object.OverlapsBlock());
-  object.m_nTeam = 7;
-  EXPECT_FALSE(object.OverlapsBlock());
-  EXPECT_FALSE(object.OverlapsBlockEx(0));
-}
-
 TEST_F(GameObjectTest, MoveTypeTable) {
   const int expected[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, 2}};
   for (int type = 0; type < 4; ++type) {
@@ -585,7 +546,6 @@ TEST(Numeric, TruncToIntIsDefinedEverywhere) {
   EXPECT_EQ(TruncToInt(-std::numeric_limits<double>::infinity()), std::numeric_limits<int>::min());
   EXPECT_EQ(WrapAdd32(2147483647, 1), -2147483647 - 1);
   EXPECT_EQ(Wrap16(40000), 40000 - 65536);
-  EXPECT_EQ(Wrap8(200), -56);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "model/database/database.h"
 #include "model/definitions/flow.h"
 #include "model/definitions/move.h"
+#include "support/box_overlap.h"
 #include "support/condition_builders.h"
 #include "support/definition_builders.h"
 #include "support/floor_pass.h"
@@ -200,7 +201,7 @@ class HeroStagePlay {
   void Contact(cActor& victim, cActor& attacker, int& hits, PlayRun& run) {
     const sHitBox& a = attacker.m_BodyBox;
     if (victim.m_bDying || attacker.m_bDying || victim.IsInvincibleTo(attacker.m_nId)) return;
-    if (!victim.OverlapsRect(a.m_dLeft, a.m_dTop, a.m_dRight, a.m_dBottom)) return;
+    if (!BoxOverlaps(victim, a.m_dLeft, a.m_dTop, a.m_dRight, a.m_dBottom)) return;
     ++hits;
     if (victim.TakeContactDamage(attacker) && victim.Die() == 0) ++run.deaths;
     victim.StartInvincibilityFrom(attacker.m_nId);
@@ -211,7 +212,7 @@ class HeroStagePlay {
     const sHitBox& box = h.m_ItemBox;
     for (auto it = m_Stage.m_ItemList.begin(); it != m_Stage.m_ItemList.end();) {
       cItem& item = *it;
-      if (!item.OverlapsRect(box.m_dLeft, box.m_dTop, box.m_dRight, box.m_dBottom)) {
+      if (!BoxOverlaps(item, box.m_dLeft, box.m_dTop, box.m_dRight, box.m_dBottom)) {
         if (item.m_Item.m_nPickup == PICKUP_ALWAYS) h.ForgetTouchedItem(item.m_nId);
         ++it;
         continue;
@@ -245,7 +246,6 @@ class HeroStagePlay {
       }
       for (cCharacter* c : characters) c->m_bActive = !c->m_bDying && c->CheckActive(m_Stage.m_vGroupSwitch);
       h.StorePreviousFloor();
-      h.StorePreviousFacing();
       StepActor(h);
       for (cCharacter* c : characters)
         if (c->m_bActive) StepActor(*c);

@@ -194,7 +194,7 @@ std::string Describe(const cPlayer& p) {
   std::ostringstream s;
   s << p.m_nId << ' ' << p.m_dX << ' ' << p.m_dY << ' ' << p.m_dVX << ' ' << p.m_dVY << ' ' << p.m_dAccelX << ' '
     << p.m_dAccelY << ' ' << p.m_bFlying << ' ' << p.m_nWidth << 'x' << p.m_nHeight << ' ' << p.m_nHp << ' '
-    << p.m_nSp << ' ' << p.m_nFacing << ' ' << p.m_nPrevFacing << ' ' << (p.m_pTarget == &p) << ' '
+    << p.m_nSp << ' ' << p.m_nFacing << ' ' << (p.m_pTarget == &p) << ' '
     << p.m_vTargetedBy.size() << ' ' << p.m_vFlows.size() << ' ' << p.m_nFlowSerial << ' ' << p.m_nJumpHold << ' '
     << p.m_bJumpReleased << ' ' << p.m_bNoJumpFloor << ' ' << p.m_bJumpHandled << ' ' << p.m_TouchedItems.size()
     << ' ' << p.m_nFloorEffect << ' ' << p.m_dFloorEffectValue << ' ' << p.m_bOnEffectFloor << ' '

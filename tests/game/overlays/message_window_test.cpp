@@ -133,24 +133,6 @@ TEST_F(MessageWindowTest, ARefreshingWindowShowsTheVariableAnewAndResizesItsSurf
   g_SaveData = saved;
 }
 
-TEST_F(MessageWindowTest, SetUpAgainWithCodesExpandedTheWindowWritesItsSourceAnewOnTheSameSurface) {
-  cSaveData saved = g_SaveData;
-  g_SaveData.m_vVariables.assign(COMMON_VARIABLE_COUNT, 0);
-  g_SaveData.m_vVariables[3] = 7;
-  cMessageWindow window = Make({.text = "#3C.", .nPosMode = 8, .nColumn = 2});
-  EXPECT_EQ(window.m_strText, "#3C.");
-  window.SetupExpand();
-  EXPECT_EQ(window.m_strText, "7");
-  EXPECT_EQ(window.m_strSource, "#3C.");
-  EXPECT_EQ(window.m_bExpand, 1);
-  EXPECT_EQ(window.m_nPosMode, 8);
-  EXPECT_EQ(window.m_nColumn, 2);
-  EXPECT_EQ(text.m_vCreated.size(), 1u);
-  EXPECT_TRUE(text.m_vReleased.empty());
-  EXPECT_EQ(text.m_vTexts, (std::vector<std::string>{"#3C.", "7"}));
-  g_SaveData = saved;
-}
-
 TEST_F(MessageWindowTest, AWindowByAGoneObjectEndsAndReleasesItsSurface) {
   cMessageWindow window(text);
   window.Setup(MESSAGE_TEXT, "a", 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 77, 1, 0, 0, 0, 0, 0, 0, 0);

@@ -39,7 +39,6 @@ void LaunchSword(cActor& actor, const cEdShot& shot) {
   cShotLaunch launch;
   launch.nWidth = first.m_nWidth;
   launch.nHeight = first.m_nHeight;
-  launch.nSize = shot.m_nSize;
   cStagePlay& stage = *g_pStageScene;
   cShot sword;
   sword.Init(stage.m_nShotSerial, &actor, SHOT_KIND_SWORD, shot, launch);

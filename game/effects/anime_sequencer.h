@@ -64,6 +64,11 @@ class cAnimeSequencer {
   // The current row's value without advancing.
   int GetFrame();
 
+  // What the tests watch the sequencer by.
+  int Sequence() const { return m_nSequence; }
+  int Row() const { return m_nRow; }
+  std::size_t SequenceCount() const { return m_vSequences.size(); }
+
  private:
   // The current row, or null when the sequencer or its table is empty.
   SEQFRAME* CurrentRow();

@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "base/checked_access.h"
 #include "base/screen_size.h"
 #include "game/core/numeric.h"
 #include "game/flows/flow_instance.h"
-#include "game/objects/map_cell_run.h"
 #include "game/stage/stage_play.h"
 #include "model/definitions/command.h"
 #include "model/record/code_names.h"

@@ -123,7 +123,7 @@ void cStageScene::ShowExtraLife() {
   popUp.Setup(MESSAGE_SYSTEM_ICON, "", 0, 0, 0, MSGPOS_ABOVE_SELF, 0, 0, 0, 0, 0, 0, DISPLAY_FOR_TIME, kExtraLifeFrames, 1,
               m_pHero ? m_pHero->m_nId : 0, 1, 0, 0, 0, 0, 0, 0, 0);
   const auto added = std::prev(m_MessageList.end());
-  m_Wait = {4, 0, 0, kExtraLifeFrames, 0};
+  m_Wait = {4, 0, 0, kExtraLifeFrames};
   RunModalWait();
   // The loop's drawing may have ended the pop-up already.
   for (auto it = m_MessageList.begin(); it != m_MessageList.end(); ++it) {

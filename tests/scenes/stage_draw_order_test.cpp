@@ -126,7 +126,7 @@ TEST_F(StageDrawOrder, ACharacterWhoseDeathDisplayEndsInALoopGoesWhenTheLoopRetu
   cCharacter& walker = m_pScene->m_CharacterList.front();
   walker.m_bDying = 1;  // a death effect of no kind: the display is over at once
   const cActor* erased = &walker;
-  m_pScene->m_Wait = {2, 0, 0, 3, 0};
+  m_pScene->m_Wait = {2, 0, 0, 3};
   // The loop draws three frames; the list keeps the character to its end.
   const int result = m_pScene->RunInStageLoop(thPause, [](cStageScene* scene) {
     const int ended = StagePauseLoop(scene);

@@ -650,7 +650,7 @@ TEST_F(StageStates, ACloseEndsAKeyWaitAndClosesTheProgram) {
   for (const bool postQuit : {true, false}) {
     ResetCloseRequests();
     m_pScene->m_bQuit = 0;
-    m_pScene->m_Wait = {1, 0, 1, 0, 0};  // a message waiting for decide
+    m_pScene->m_Wait = {1, 0, 1, 0};  // a message waiting for decide
     std::thread closer([&] {
       while (!thPause.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       m_pScene->m_bQuit = 1;

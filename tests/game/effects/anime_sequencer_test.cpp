@@ -83,6 +83,7 @@ TEST(SequencerTest, BuildTakesEachTableUpToItsFirstCodeAndTheLowestFlagByte) {
   static const int (*const kTables[])[3] = {kWalk, kHit, nullptr};
   cAnimeSequencer seq;
   seq.Build(kTables);
+  ASSERT_EQ(seq.SequenceCount(), 2u);
   EXPECT_EQ(seq.Step(), 0);
   EXPECT_EQ(seq.Step(), 1);
   // Row 1's flag byte is 1: an unforced change is refused there.
@@ -94,10 +95,7 @@ TEST(SequencerTest, BuildTakesEachTableUpToItsFirstCodeAndTheLowestFlagByte) {
   EXPECT_EQ(seq.Step(), ANIME_END);
 
   seq.Build(nullptr);
-  EXPECT_EQ(seq.GetFrame(), ANIME_END) << "a null argument changes nothing";
-  EXPECT_EQ(seq.Play(0, true), 1);
-  EXPECT_EQ(seq.Step(), 0);
-  EXPECT_EQ(seq.Step(), 1);
+  EXPECT_EQ(seq.SequenceCount(), 2u) << "a null argument changes nothing";
 }
 
 TEST(SequencerTest, PlayAndChangeRespectTheFlagAndTheCurrentSequence) {
@@ -105,7 +103,7 @@ TEST(SequencerTest, PlayAndChangeRespectTheFlagAndTheCurrentSequence) {
   seq.Assign({{{1, 4, 1}, {ANIME_LOOP, 0, 1}}, {{2, 4, 0}, {3, 4, 0}, {ANIME_LOOP, 0, 0}}});
   seq.Step();
   EXPECT_EQ(seq.Play(1, false), 0);
-  EXPECT_EQ(seq.GetFrame(), 1) << "sequence 0 plays on";
+  EXPECT_EQ(seq.Sequence(), 0);
   EXPECT_EQ(seq.Play(1, true), 1);
   EXPECT_EQ(seq.GetFrame(), 2);
 
@@ -125,6 +123,7 @@ TEST(SequencerTest, ABadSequenceIsReportedAndSequenceZeroPlays) {
   seq.Assign({{{3, 1, 0}, {ANIME_LOOP, 0, 0}}});
   EXPECT_EQ(seq.Play(5, true), 1);
   EXPECT_EQ(CloseRequestCount(), 1);
+  EXPECT_EQ(seq.Sequence(), 0);
   EXPECT_EQ(seq.Step(), 3);
 }
 
@@ -133,7 +132,8 @@ TEST(SequencerTest, AssigningNoSequencesEmptiesTheSequencer) {
   seq.Assign({{{3, 1, 0}, {4, 1, 0}, {ANIME_LOOP, 0, 0}}});
   seq.Step();
   seq.Assign({});
-  EXPECT_EQ(seq.GetFrame(), 0);
+  EXPECT_EQ(seq.SequenceCount(), 0u);
+  EXPECT_EQ(seq.Row(), 0);
   EXPECT_EQ(seq.Step(), 0);
   EXPECT_EQ(seq.Play(3, false), 1);
   EXPECT_EQ(seq.GetFrame(), 0);

@@ -359,6 +359,8 @@ TEST_F(ShotTest, AimingAtAScrollingTargetFromADriftingViewStillFacesIt) {
 // (at either end).
 TEST_F(ShotTest, AScrollSyncedShotIsCarriedOnlyWhileTheViewScrolls) {
   cScrollAxis& view = stage.m_ScrollX;
+  view.m_nMin = 400;
+  view.m_nMax = 1600;
   shot.m_bScrollSync = 1;
   shot.m_nDirection = SHOTDIR_RIGHT;
   FireShots(shooter, shot);

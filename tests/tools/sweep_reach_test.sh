@@ -49,11 +49,11 @@ int Keys(const KEYCONFIG& k) {
 EOF
 cat >"$tree/tests/sweep.cpp" <<'EOF'
 #include "model/plant.h"
-int main() { cEdPlant p; p.DeclareFields(1); return Swept(p); }
+int main() { cEdPlant p; return Swept(p); }
 EOF
 cat >"$tree/tests/tests.cpp" <<'EOF'
 #include "model/plant.h"
-int main() { cEdPlant p; KEYCONFIG k; return Swept(p) + TestedOnly(p) + Kept(p) + Written(p) + Keys(k) - 1; }
+int main() { cEdPlant p; KEYCONFIG k; p.DeclareFields(1); return Swept(p) + TestedOnly(p) + Kept(p) + Written(p) + Keys(k) - 1; }
 EOF
 
 commands=()

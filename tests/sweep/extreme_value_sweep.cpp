@@ -37,9 +37,9 @@
 // reported as a hang. A file that the reader refuses with the value is no
 // stop (the reader's bounds are the behaviour wanted).
 //
-// GCC folds comparisons such as x + 1 > y into x >= y even at -O0 under
-// UndefinedBehaviorSanitizer, so an overflow inside such a comparison is
-// never seen by it; an overflow whose result is stored or used otherwise is.
+// Build it with clang: GCC folds comparisons such as x + 1 > y into x >= y
+// even at -O0 under UndefinedBehaviorSanitizer, so an overflow inside such
+// a comparison is never seen there; clang's sanitizer sees it.
 //
 // --sample runs a fixed share of the cases, cheap enough for CI: without
 // the user files that the roads make, of the files whose plays are short

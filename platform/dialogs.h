@@ -45,7 +45,6 @@ struct DialogItem {
 };
 
 struct DialogTemplate {
-  int resourceId;
   const char* scriptName;  // the dialog's word in scripts and transcripts
   int width, height;       // dialog units
   bool caption;            // a title bar with a close box

@@ -141,12 +141,6 @@ void SdlWindow::Hide() {
   if (m_pWindow) SDL_HideWindow(m_pWindow);
 }
 
-void SdlWindow::SetTitle(const std::string& title) {
-  if (!m_pWindow) return;
-  SDL_SetWindowTitle(m_pWindow, title.c_str());
-  SetLegacyWindowTitle(m_pWindow, title);
-}
-
 void SdlWindow::WaitAndDeliver(HWND window, std::chrono::milliseconds timeout) {
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count()))) {

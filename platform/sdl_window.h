@@ -80,7 +80,6 @@ class SdlWindow : public EventSource {
   bool Open(const WindowOptions& options, std::string& error);
   void Close();
   void Hide();
-  void SetTitle(const std::string& title);
   void SetFrameSource(FrameSource source) { m_FrameSource = std::move(source); }
 
   void WaitAndDeliver(HWND window, std::chrono::milliseconds timeout) override;

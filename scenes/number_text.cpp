@@ -39,7 +39,3 @@ void FormatPlayTime(std::string& out, int nHundredths) {
   IntToText(hundredthsText, nHundredths % 100, 2, 1, 0);
   out = minutesText + ":" + secondsText + "." + hundredthsText;
 }
-
-int CountIntEqual(const std::vector<int>& values, int value) {
-  return static_cast<int>(std::count(values.begin(), values.end(), value));
-}

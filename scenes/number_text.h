@@ -6,7 +6,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 // Decimal digits of value without its sign: 1 to 10 (0 has one digit).
 int CountDigits(int value);
@@ -23,6 +22,3 @@ constexpr int kMaxNumberTextWidth = 1024;
 // out = "MM:SS.hh" of a time in hundredths of a second; minutes and seconds
 // at least two digits each ("166:40.00"), negative parts with "-".
 void FormatPlayTime(std::string& out, int nHundredths);
-
-// The number of elements equal to value.
-int CountIntEqual(const std::vector<int>& values, int value);

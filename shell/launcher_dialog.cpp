@@ -10,7 +10,7 @@
 const platform::DialogTemplate& LauncherTemplate() {
   using K = platform::DialogItemKind;
   static const platform::DialogTemplate dialog{
-      103, "launcher", 222, 171, true,
+      "launcher", 222, 171, true,
       {
           {1075, K::Bitmap, "", 7, 7, 20, 21, nullptr},
           {IDC_LAUNCHER_START, K::DefaultPushButton, "ゲーム開始", 80, 105, 50, 25, "start"},
@@ -71,6 +71,6 @@ int ChooseRendererAtStartup(SYSTEMINIDATA& ini, int ownerX, int ownerY) {
     cLauncherDialog launcher(ownerX, ownerY);
     if (launcher.DoModal() == 0) return 0;
   }
-  ini.nDirect3D = g_Boot.m_nRenderer == 1 ? 1 : 0;
+  ini.nDirect3D = g_Boot.UsesDirect3D() ? 1 : 0;
   return 1;
 }

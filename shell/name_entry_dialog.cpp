@@ -3,12 +3,10 @@
 #include "model/user/options.h"
 #include "model/settings/system_data.h"
 
-cNameEntryDialog* g_pNameEntryDialog = nullptr;
-
 const platform::DialogTemplate& NameEntryTemplate() {
   using K = platform::DialogItemKind;
   static const platform::DialogTemplate dialog{
-      102, "name", 110, 65, false,
+      "name", 110, 65, false,
       {
           {1075, K::Bitmap, "", 7, 7, 20, 21, nullptr},
           {IDC_NAME_EDIT, K::Edit, "", 75, 12, 24, 14, nullptr},
@@ -24,12 +22,7 @@ std::string* NameEntryTarget(int nPlayStart, std::string* pStageRankName) {
 
 cNameEntryDialog::cNameEntryDialog(std::string* pTarget, bool bWindowed, int ownerX, int ownerY)
     : cDialog(NameEntryTemplate()), m_pTarget(pTarget) {
-  g_pNameEntryDialog = this;
   SetStoredPosition(bWindowed ? ownerX + 240 : 240, bWindowed ? ownerY + 220 : 220);
-}
-
-cNameEntryDialog::~cNameEntryDialog() {
-  if (g_pNameEntryDialog == this) g_pNameEntryDialog = nullptr;
 }
 
 void cNameEntryDialog::OnInitDialog() {

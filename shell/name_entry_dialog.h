@@ -31,7 +31,6 @@ class cNameEntryDialog : public cDialog {
   // Placed at (240, 220) on the screen in full screen, else at the main
   // window's position plus (240, 220).
   cNameEntryDialog(std::string* pTarget, bool bWindowed, int ownerX, int ownerY);
-  ~cNameEntryDialog() override;
 
  protected:
   void OnInitDialog() override;
@@ -41,5 +40,3 @@ class cNameEntryDialog : public cDialog {
   std::string* m_pTarget;
   std::vector<cEditControl> m_vEdits;  // none or one
 };
-
-extern cNameEntryDialog* g_pNameEntryDialog;

@@ -8,36 +8,12 @@ constexpr cEdParamInfo Time(int defaultValue) {
   return cEdParamInfo{"実行時間(1/10s)", 1, 9999, defaultValue};
 }
 
-constexpr const char* kNoteNone = "Direct3D有効時：\nDirect3D無効時：";
-constexpr const char* kNoteRatherSlow = "Direct3D有効時：やや遅い\nDirect3D無効時：やや遅い";
-constexpr const char* kNoteFast = "Direct3D有効時：速い\nDirect3D無効時：速い";
-
 }  // namespace
 
 const char* const g_astrCharaEffectName[CHARA_EFFECT_KIND_COUNT] = {
     "破裂", "分割（横）", "分割（縦）", "波（横）", "波（縦）", "点滅",
     "回転A", "回転B", "回転（奥）", "円", "拡大", "レンズ",
     "色変化", "半透明", "モザイク", "ぼかし", "",
-};
-
-const char* const g_astrCharaEffectNote[CHARA_EFFECT_KIND_COUNT] = {
-    kNoteNone,
-    kNoteNone,
-    kNoteNone,
-    kNoteRatherSlow,
-    kNoteRatherSlow,
-    kNoteFast,
-    "Direct3D有効時：回転Aと回転Bは同じ\nDirect3D無効時：巨大キャラには実行速度重視",
-    "Direct3D有効時：回転Aと回転Bは同じ\nDirect3D無効時：やや遅い。巨大キャラには描画精度重視",
-    kNoteNone,
-    kNoteRatherSlow,
-    kNoteNone,
-    "Direct3D有効時：遅い\nDirect3D無効時：遅い",
-    "Direct3D有効時：\nDirect3D無効時：画面が8bit色→精度悪い、16bit色以上→やや遅い",
-    "Direct3D有効時：画面エフェクト実行中は遅い\nDirect3D無効時：画面が8bit色→精度悪い、16bit色以上→遅過ぎ",
-    "Direct3D有効時：遅い\nDirect3D無効時：画面が16bit色以上だと遅い",
-    "Direct3D有効時：遅い\nDirect3D無効時：画面が16bit色以上でのみ有効。遅い",
-    "",
 };
 
 const cEdParamInfo g_CharaEffectParams[CHARA_EFFECT_KIND_COUNT][EFFECT_PARAM_COUNT] = {
@@ -85,23 +61,6 @@ const cEdParamInfo g_CharaEffectParams[CHARA_EFFECT_KIND_COUNT][EFFECT_PARAM_COU
 const char* const g_astrScrEffectName[SCR_EFFECT_KIND_COUNT] = {
     "移動", "振動（横）", "振動（縦）", "分割（横）", "分割（縦）", "波（横）", "波（縦）",
     "点滅", "回転", "円", "拡大", "レンズ", "モザイク", "",
-};
-
-const char* const g_astrScrEffectNote[SCR_EFFECT_KIND_COUNT] = {
-    kNoteNone,
-    kNoteNone,
-    kNoteNone,
-    kNoteNone,
-    kNoteNone,
-    kNoteRatherSlow,
-    kNoteRatherSlow,
-    kNoteFast,
-    "Direct3D有効時：\nDirect3D無効時：遅い",
-    kNoteRatherSlow,
-    "Direct3D有効時：\nDirect3D無効時：やや遅い",
-    "Direct3D有効時：遅過ぎ\nDirect3D無効時：遅過ぎ",
-    "Direct3D有効時：遅過ぎ\nDirect3D無効時：画面が16bit色以上だと遅過ぎ",
-    "",
 };
 
 const cEdParamInfo g_ScrEffectParams[SCR_EFFECT_KIND_COUNT][EFFECT_PARAM_COUNT] = {

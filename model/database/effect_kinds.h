@@ -1,13 +1,14 @@
-// The kinds of character effects and screen effects, with their captions,
-// notes and parameter tables.
+// The kinds of character effects and screen effects, with their captions
+// and parameter tables.
 //
 // A definition stores a kind and five int32 parameters (model/database/
 // chara_scr_effect.h). Parameter 0 is the run time in tenths of a second for
 // every kind; the tables give each parameter's caption, range and default.
 // Row k of a parameter table is kind k (row 0, no effect, is empty); entry
-// k - 1 of a caption or note table names kind k, and each of those tables
-// ends with an empty string. The tables are constant: they exist before any
-// data file is read, because loading old definitions takes defaults from them.
+// k - 1 of a caption table names kind k, and each caption table ends with an
+// empty string. The editor's notes on each kind's speed are not kept: the
+// player shows none. The tables are constant: they exist before any data
+// file is read, because loading old definitions takes defaults from them.
 #pragma once
 
 #include "model/record/param_info.h"
@@ -54,9 +55,7 @@ enum eScrEffectKind {
 constexpr int EFFECT_PARAM_COUNT = 5;
 
 extern const char* const g_astrCharaEffectName[CHARA_EFFECT_KIND_COUNT];
-extern const char* const g_astrCharaEffectNote[CHARA_EFFECT_KIND_COUNT];
 extern const cEdParamInfo g_CharaEffectParams[CHARA_EFFECT_KIND_COUNT][EFFECT_PARAM_COUNT];
 
 extern const char* const g_astrScrEffectName[SCR_EFFECT_KIND_COUNT];
-extern const char* const g_astrScrEffectNote[SCR_EFFECT_KIND_COUNT];
 extern const cEdParamInfo g_ScrEffectParams[SCR_EFFECT_KIND_COUNT][EFFECT_PARAM_COUNT];

@@ -3,37 +3,6 @@
 #include "model/definitions/definition_context.h"
 #include "model/record/code_names.h"
 
-namespace {
-constexpr cEdParamInfo kUnused{"", 0, 0, 0};
-constexpr cEdParamInfo kSpacing{"間隔(hbl)", 0, 40, 0};
-constexpr cEdParamInfo kCourseChange{"軌道変更(hbl)", 0, 40, 0};
-constexpr cEdParamInfo kTargetTeam{"対象勢力", 0, 7, 0};
-constexpr cEdParamInfo kHomingStart{"誘導開始(hbl)", 0, 40, 0};
-constexpr cEdParamInfo kHomingEnd{"誘導終了(hbl)", 0, 999, 999};
-}  // namespace
-
-const std::array<cEdParamInfo, SHOT_PATTERN_COUNT * 3> g_ShotPatternParams = {{
-    kSpacing, kUnused, kUnused,                                                  // 直進A
-    kSpacing, kUnused, kUnused,                                                  // 直進B
-    {"角度", 0, 180, 30}, kUnused, kUnused,                                      // 拡散
-    kSpacing, {"列の数", 1, 50, 1}, {"列の間隔(hbl)", 0, 40, 0},                  // 落雷
-    kUnused, kUnused, kUnused,                                                   // 爆発
-    {"距離(hbl)", 0, 40, 6}, kUnused, kUnused,                                   // 包囲
-}};
-
-const std::array<cEdParamInfo, SHOT_MOVE_COUNT * 3> g_ShotMoveParams = {{
-    kUnused, kUnused, kUnused,                                                   // 直進
-    kCourseChange, kUnused, kUnused,                                             // 主人公を狙う
-    kCourseChange, kTargetTeam, kUnused,                                         // 近いキャラを狙う
-    kCourseChange, kUnused, kUnused,                                             // ターゲットを狙う
-    kHomingStart, kHomingEnd, kUnused,                                           // 主人公へ誘導
-    kHomingStart, kHomingEnd, kTargetTeam,                                       // 近いキャラへ誘導（対象死亡時、誘導を無効化）
-    kHomingStart, kHomingEnd, kUnused,                                           // ターゲットへ誘導
-    kHomingStart, kHomingEnd, kTargetTeam,                                       // 近いキャラへ誘導（対象死亡時、対象を変更）
-    {"波の最大(hbl)", 0, 100, 4}, {"波の速度", 0, 100, 4}, {"開始角度", 0, 359, 0},  // ウェーブ
-    kCourseChange, kUnused, kUnused,                                             // 落下
-}};
-
 cEdShot::cEdShot() {
   Clear();
   m_bMirrorAngle = 1;

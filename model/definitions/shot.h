@@ -1,5 +1,5 @@
 // The shot parameter record: everything a shot, sword or summon command
-// launches, and the tables that name its patterns and movements.
+// launches, and the codes of its patterns and movements.
 //
 // A command holds its cEdShot through a shared pointer and never shares it
 // with another command (CopyShotRecord); a launched shot embeds a plain copy.
@@ -8,11 +8,9 @@
 // run-time tables must treat values outside their ranges as harmless.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
-#include "model/record/param_info.h"
 #include "model/record/record.h"
 
 enum eShotPattern {
@@ -55,10 +53,6 @@ enum eShotDirection {
   SHOTDIR_TRIGGER,
   SHOT_DIRECTION_COUNT
 };
-
-// Three parameters per pattern and per movement kind, in enumeration order.
-extern const std::array<cEdParamInfo, SHOT_PATTERN_COUNT * 3> g_ShotPatternParams;
-extern const std::array<cEdParamInfo, SHOT_MOVE_COUNT * 3> g_ShotMoveParams;
 
 class cEdShot : public cEdRecordOf<cEdShot> {
  public:

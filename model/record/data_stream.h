@@ -131,9 +131,7 @@ class cDataReader {
 
   bool Failed() const { return m_bFailed; }
   const std::string& Error() const { return m_strError; }
-  std::size_t Position() const { return m_nPos; }
   std::size_t Remaining() const { return m_nSize - m_nPos; }
-  bool AtEnd() const { return m_nPos == m_nSize; }
 
  private:
   // The failures of the reads, out of line so that the reads stay

@@ -30,12 +30,6 @@ const std::array<const char*, kFontFaceCount> g_astrFontFace = {
     /* 120 */ "OCRB", "Sydnie", "",
 };
 
-const std::array<const char*, 3> g_astrColourMode = {
-    "256色(8bit) カラーパレットあり",
-    "1677万色(24bit) カラーパレットなし",
-    "",
-};
-
 const char* FontFaceNameAt(int index) {
   if (index < 0 || index >= kFontFaceCount) index = kDefaultFontFace;
   return g_astrFontFace[static_cast<std::size_t>(index)];

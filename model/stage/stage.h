@@ -150,7 +150,6 @@ class cEdStage : public cEdRecordOf<cEdStage> {
   std::int32_t m_nReserved3 = 0;
 
   std::string m_strPath;  // the stage file being played (not saved)
-  std::int32_t m_bFindNewest = 0;
   std::int32_t m_bLoaded = 0;
 
   std::int32_t m_nAreaExtraX = 0;  // the stage area ends 640 + this many pixels right

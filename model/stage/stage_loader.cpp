@@ -69,7 +69,6 @@ int LoadStageFile(const char* name, int bFindNewest, cEdStage* pStart) {
   // and g_LoadedStage stays whole when the file turns out to be damaged.
   auto stage = std::make_unique<cEdStage>();
   stage->m_strPath = path;
-  stage->m_bFindNewest = bFindNewest;
   stage->m_bLoaded = 0;
   // The caller's messages are served once; it would only wait for a
   // loading thread, so the file is read here.

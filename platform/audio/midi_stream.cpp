@@ -231,7 +231,7 @@ struct MidiStream : MixerSource {
     scheduled = false;
     // The player refills a buffer at the callback of its last record.
     if (FrontPlayedOut()) FinishFront();
-    if ((event & MEVT_F_CALLBACK) && callback) callback->Post({MM_MOM_POSITIONCB, h, recordOffset, event});
+    if ((event & MEVT_F_CALLBACK) && callback) callback->Post({MM_MOM_POSITIONCB, h, event});
   }
 
   void Mix(float* out, int frames) override {

@@ -75,12 +75,13 @@ struct MIDIPROPTIMEDIV {
   std::uint32_t dwTimeDiv;
 };
 
-// What a stream posts to its callback queue.
+// What a stream posts to its callback queue. The record that raised it is
+// at the header's dwOffset; its dwEvent is copied here as it was read, since
+// a done buffer may be refilled before the message is taken.
 struct MidiCallback {
   unsigned message = 0;
   MIDIHDR* header = nullptr;
-  std::uint32_t offset = 0;  // of the record in the header's data
-  std::uint32_t event = 0;   // the record's dwEvent
+  std::uint32_t event = 0;  // the record's dwEvent
 };
 
 // The message queue of a player's callback thread. Get waits for the next

@@ -67,8 +67,6 @@ class D3DXFont : public RefCounted {
   HRESULT OnLostDevice();
   HRESULT OnResetDevice();
 
-  const TextFont& Text() const { return *m_Text; }
-
  private:
   friend HRESULT D3DXCreateFontIndirect(Direct3DDevice9* device, const D3DXFONT_DESCA* desc, D3DXFont** font);
   D3DXFont(Direct3DDevice9* device, std::shared_ptr<const TextFont> text);

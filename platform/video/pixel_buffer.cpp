@@ -169,10 +169,4 @@ __attribute__((no_sanitize("address", "undefined"))) void ToXrgb(const PixelBuff
   }
 }
 
-std::vector<std::uint32_t> ToXrgb(const PixelBuffer& buffer, const PALETTEENTRY* palette256) {
-  std::vector<std::uint32_t> pixels;
-  ToXrgb(buffer, palette256, pixels);
-  return pixels;
-}
-
 }  // namespace platform

@@ -29,7 +29,6 @@ class PixelBuffer {
   std::size_t SizeBytes() const { return m_Bytes.size(); }
 
   std::uint8_t* Bits() { return m_Bytes.data(); }
-  const std::uint8_t* Bits() const { return m_Bytes.data(); }
   std::uint8_t* Row(int y) { return m_Bytes.data() + static_cast<std::size_t>(y) * m_nPitch; }
   const std::uint8_t* Row(int y) const { return m_Bytes.data() + static_cast<std::size_t>(y) * m_nPitch; }
 
@@ -56,12 +55,10 @@ class PixelBuffer {
 };
 
 // The whole buffer as 0xFFRRGGBB pixels, rows without padding (8-bit
-// buffers through the palette).
-std::vector<std::uint32_t> ToXrgb(const PixelBuffer& buffer, const PALETTEENTRY* palette256);
-// The same into pixels, which keeps its memory when it is large enough;
-// copy, when given (of the buffer's size and format), also takes the
-// buffer's pixels, each row copied as it is converted, so that a flip reads
-// the frame once.
+// buffers through the palette), into pixels, which keeps its memory when it
+// is large enough; copy, when given (of the buffer's size and format), also
+// takes the buffer's pixels, each row copied as it is converted, so that a
+// flip reads the frame once.
 void ToXrgb(const PixelBuffer& buffer, const PALETTEENTRY* palette256, std::vector<std::uint32_t>& pixels,
             PixelBuffer* copy = nullptr);
 

@@ -1,7 +1,5 @@
 #include "platform/video/presenter.h"
 
-#include <cstdlib>
-
 #include "platform/frame_mailbox.h"
 #include "platform/video/png_file.h"
 
@@ -19,12 +17,6 @@ bool DumpLatestFrame(const std::string& path) {
   const Frame frame = TheFrameMailbox().Latest();
   if (frame.sequence == 0) return false;
   return WritePng(path, frame.width, frame.height, frame.pixels);
-}
-
-bool DumpFrameIfAsked() {
-  const char* path = std::getenv("PLAYER_DUMP_FRAME");
-  if (!path || !*path) return true;
-  return DumpLatestFrame(path);
 }
 
 }  // namespace platform

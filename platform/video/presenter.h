@@ -5,8 +5,9 @@
 // (platform/frame_mailbox.h), where a window presenter on the main thread or
 // a headless run picks it up. It never waits for a reader.
 //
-// PLAYER_DUMP_FRAME=file.png: DumpFrameIfAsked writes the newest posted
-// frame to that file (a Linux path); a headless run calls it when it ends.
+// DumpLatestFrame writes the newest posted frame to a picture file (a Linux
+// path): the player does so at its end for PLAYER_DUMP_FRAME
+// (shell/run_settings.h).
 #pragma once
 
 #include <string>
@@ -20,11 +21,8 @@ namespace platform {
 // frame in the same pass: a flip's copy of the back buffer.
 std::uint64_t PresentFrame(const PixelBuffer& frame, const PALETTEENTRY* palette256, PixelBuffer* screen = nullptr);
 
-// Writes the newest frame as a PNG when PLAYER_DUMP_FRAME names a file.
-// Returns false when a frame should have been written and could not be (no
-// frame yet, or the write failed); true otherwise.
-bool DumpFrameIfAsked();
-// The same, to a given file.
+// Writes the newest frame as a PNG; false when there is no frame yet or the
+// write failed.
 bool DumpLatestFrame(const std::string& path);
 
 }  // namespace platform

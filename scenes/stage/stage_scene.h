@@ -337,14 +337,10 @@ class cStageScene : public cScene, public cStagePlay {
   int ApplyFloorEffect(cPlayer& player);
   int ApplyFloorItem(cPlayer& player);
 
-  // The hero as the play sees it (null before set-up).
-  cActor* Hero() const { return m_pHero; }
-
   cPlayer m_Player;  // the hero (m_pHero once set up)
   cScreenTone m_Tone;
   std::int32_t m_nPauseState = 0;
   std::int32_t m_nPauseStep = 0;
-  std::int32_t m_bItemCommand = 0;
   std::int32_t m_nSubStepCount = 0;
   std::vector<std::int32_t> m_vHitSchedule;  // 1 for the sub-steps that test shot hits
   std::int32_t m_nPlayFrames = 0;

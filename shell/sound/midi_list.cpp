@@ -9,11 +9,6 @@ void cMidiList::Resize(int channels) { m_vPlayers.resize(channels > 0 ? static_c
 
 void cMidiList::Clear() { m_vPlayers.clear(); }
 
-cMidiPlayer* cMidiList::At(int channel) const {
-  if (channel < 0 || static_cast<std::size_t>(channel) >= m_vPlayers.size()) return nullptr;
-  return m_vPlayers[static_cast<std::size_t>(channel)].get();
-}
-
 int cMidiList::Play(int channel, const char* path, int loop) {
   StopAll(1);
   for (auto& player : m_vPlayers) player.reset();

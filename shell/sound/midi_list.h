@@ -16,8 +16,6 @@ class cMidiList {
   int Play(int channel, const char* path, int loop);
   // Stop(flag) on every player: 0 stops and rewinds, 1 pauses.
   void StopAll(int flag);
-  std::size_t Size() const { return m_vPlayers.size(); }
-  cMidiPlayer* At(int channel) const;
 
  private:
   std::vector<std::unique_ptr<cMidiPlayer>> m_vPlayers;

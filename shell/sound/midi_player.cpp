@@ -76,10 +76,10 @@ std::string cMidiPlayer::ErrorText(MMRESULT code) { return mciGetErrorString(cod
 void cMidiPlayer::Open() {
   std::lock_guard lock(m_Mutex);
   m_nCurrentBuffer = 0;
-  for (int i = 0; i < 2; ++i) {
-    m_aBlock[i].assign(static_cast<std::size_t>(m_nBufferSize), 0);
+  for (int i = 0; i < kBufferCount; ++i) {
+    m_aBlock[i].assign(static_cast<std::size_t>(kBufferSize), 0);
     m_aHeader[i].lpData = m_aBlock[i].data();
-    m_aHeader[i].dwBufferLength = static_cast<std::uint32_t>(m_nBufferSize);
+    m_aHeader[i].dwBufferLength = static_cast<std::uint32_t>(kBufferSize);
     m_aHeader[i].dwUser = static_cast<std::uintptr_t>(i);
   }
   m_Thread.Start([this](cThread&) {
@@ -109,7 +109,7 @@ void cMidiPlayer::FillBuffer() {
   const char* name = FileName().c_str();
   if (MMRESULT r = midiOutPrepareHeader(m_hStream, header)) ReportLogF("Midi %s Prepare %s", name, ErrorText(r).c_str());
   if (MMRESULT r = midiStreamOut(m_hStream, header)) ReportLogF("Midi %s Out %s", name, ErrorText(r).c_str());
-  m_nCurrentBuffer = (m_nCurrentBuffer + 1) % m_nBufferCount;
+  m_nCurrentBuffer = (m_nCurrentBuffer + 1) % kBufferCount;
 }
 
 int cMidiPlayer::ConvertEvents(int position, MIDIHDR* header) {

@@ -24,6 +24,7 @@
 
 class cMidiPlayer : public cSmfFile {
  public:
+  static constexpr int kBufferCount = 2;
   static constexpr int kBufferSize = 24000;
 
   explicit cMidiPlayer(const char* path);
@@ -65,10 +66,8 @@ class cMidiPlayer : public cSmfFile {
   mutable std::recursive_mutex m_Mutex;
   int m_nCurrentBuffer = 0;
   platform::HMIDISTRM m_hStream = nullptr;
-  platform::MIDIHDR m_aHeader[2];
-  std::vector<char> m_aBlock[2];
-  std::uint8_t m_nBufferCount = 2;
-  int m_nBufferSize = kBufferSize;
+  platform::MIDIHDR m_aHeader[kBufferCount];
+  std::vector<char> m_aBlock[kBufferCount];
   int m_nReadPos = kHeaderSize;
   int m_nState = 0;
   int m_bLoop = 0;

@@ -22,9 +22,7 @@ namespace {
 
 std::recursive_mutex g_SoundMutex;  // the state below and every SOUNDDATA
 std::unique_ptr<platform::DirectSound> g_lpDS;
-const void* g_hSoundWindow = nullptr;
 std::vector<SOUNDDATA>* g_pSounds = nullptr;
-std::vector<SOUNDDEF>* g_pSoundDefs = nullptr;
 
 platform::DirectSoundBuffer* BufferAt(SOUNDDATA* sound, int index) {
   if (!sound || index < 0 || static_cast<std::size_t>(index) >= sound->lpBuffers.size()) return nullptr;
@@ -49,7 +47,9 @@ void NotePlay(const SOUNDDATA& sound, const platform::DirectSoundBuffer& buffer)
 bool DS_Init(const void* window, int samplesPerSec, int bitsPerSample, int channels) {
   std::lock_guard lock(g_SoundMutex);
   // The mixer has one output format of its own; the primary buffer's format
-  // is only a wish, as on modern systems.
+  // is only a wish, as on modern systems. Nor does it share the device
+  // with a window.
+  (void)window;
   (void)samplesPerSec;
   (void)bitsPerSample;
   (void)channels;
@@ -66,9 +66,7 @@ bool DS_Init(const void* window, int samplesPerSec, int bitsPerSample, int chann
     ReportF("No audio device could be opened: the game runs silent");
     std::fprintf(stderr, "player: no audio device could be opened: the game runs silent\n");
   }
-  g_hSoundWindow = window;
   g_pSounds = nullptr;
-  g_pSoundDefs = nullptr;
   return true;
 }
 
@@ -156,7 +154,6 @@ int DS_LoadSounds(std::vector<SOUNDDATA>* sounds, std::vector<SOUNDDEF>* defs, i
   std::lock_guard lock(g_SoundMutex);
   if (!g_lpDS) return 1;
   g_pSounds = sounds;
-  g_pSoundDefs = defs;
   const std::size_t n = std::min(sounds->size(), defs->size());
   for (std::size_t i = 0; i < n; ++i) {
     SOUNDDATA& sound = (*sounds)[i];
@@ -187,7 +184,7 @@ int DS_SetVolume(SOUNDDATA* sound, int buffer, int volume, int relative) {
   std::lock_guard lock(g_SoundMutex);
   platform::DirectSoundBuffer* b = g_lpDS ? BufferAt(sound, buffer) : nullptr;
   if (!b) return 0;
-  if (relative == 1) volume += b->GetVolume();
+  if (relative == 1) volume += DS_GetVolume(sound, buffer);
   volume = std::clamp(volume, platform::kVolumeSilent, 0);
   b->SetVolume(volume);
   return volume;
@@ -219,7 +216,5 @@ void DS_Release() {
     }
   }
   g_pSounds = nullptr;
-  g_pSoundDefs = nullptr;
-  g_hSoundWindow = nullptr;
   g_lpDS.reset();
 }

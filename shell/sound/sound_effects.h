@@ -33,7 +33,6 @@ struct SOUNDDEF {
   std::string szFileName;
   int nBufferCount = 0;
   int nVolume = 0;  // hundredths of a decibel, used when no volume is given at load time
-  int nFlag = 0;    // set by start-up, not read here
 };
 
 struct SOUNDDATA {

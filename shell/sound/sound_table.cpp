@@ -22,6 +22,5 @@ void FillSoundTables(const std::vector<std::string>& systemSounds,
     }
     def.nBufferCount = 1;
     def.nVolume = 0;
-    def.nFlag = 1;
   }
 }

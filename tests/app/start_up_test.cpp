@@ -218,7 +218,6 @@ TEST(SoundTable, SystemSoundsComeFirstThenTheListFromItsSecondEntry) {
   for (const SOUNDDEF& def : defs) {
     EXPECT_EQ(def.nBufferCount, 1);
     EXPECT_EQ(def.nVolume, 0);
-    EXPECT_EQ(def.nFlag, 1);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "support/golden_image.h"
 #include "support/graphics_device.h"
 #include "support/temp_folder.h"
+#include "support/xrgb_pixels.h"
 #include "tools/make-demo/demo_images.h"
 
 namespace {
@@ -73,7 +74,7 @@ GoldenImage BackBufferPicture() {
     palette = g_lpDDPalette->Entries();
   }
   GoldenImage image(kBackBufferWidth, kBackBufferHeight);
-  const std::vector<std::uint32_t> xrgb = platform::ToXrgb(*pixels, palette);
+  const std::vector<std::uint32_t> xrgb = XrgbPixels(*pixels, palette);
   for (std::size_t i = 0; i < image.pixels.size() && i < xrgb.size(); ++i) image.pixels[i] = xrgb[i] & 0xFFFFFF;
   return image;
 }

@@ -26,6 +26,7 @@
 #include "support/stage_fixture.h"
 #include "support/temp_folder.h"
 #include "support/text_fonts.h"
+#include "support/xrgb_pixels.h"
 #include "tools/make-demo/demo_images.h"
 #include "tools/make-demo/demo_world_map.h"
 
@@ -38,7 +39,7 @@ GoldenImage BackBufferPicture() {
       g_lpD3DState ? g_sdBackBuffer.lpDT->lpSurface->Pixels() : g_sdBackBuffer.lpDDraw->lpDDS->Pixels();
   const platform::PALETTEENTRY* palette = g_lpD3DState ? nullptr : g_lpDDPalette->Entries();
   GoldenImage image(640, 480);
-  const std::vector<std::uint32_t> xrgb = platform::ToXrgb(pixels, palette);
+  const std::vector<std::uint32_t> xrgb = XrgbPixels(pixels, palette);
   for (std::size_t i = 0; i < image.pixels.size() && i < xrgb.size(); ++i) image.pixels[i] = xrgb[i] & 0xFFFFFF;
   return image;
 }

@@ -77,9 +77,7 @@ TEST_P(Presentation, TheDrawnFrameReachesTheMailboxAndThePng) {
 
   TempFolder folder;
   const std::string path = (folder / "frame.png").string();
-  setenv("PLAYER_DUMP_FRAME", path.c_str(), 1);
-  EXPECT_TRUE(DumpFrameIfAsked());
-  unsetenv("PLAYER_DUMP_FRAME");
+  EXPECT_TRUE(DumpLatestFrame(path));
   PngImage image;
   ASSERT_TRUE(ReadPng(path, image));
   EXPECT_EQ(image.width, 640);

@@ -124,7 +124,7 @@ void ExpectSmallestElementIsDeclared(const char* name) {
     cDataReader f(bytes);
     T element;
     EXPECT_TRUE(element.Load(f)) << name << ": " << f.Error();
-    EXPECT_TRUE(f.AtEnd()) << name << ": " << f.Remaining() << " bytes left";
+    EXPECT_EQ(f.Remaining(), 0u) << name;
   }
   bytes.pop_back();
   cDataReader f(bytes);

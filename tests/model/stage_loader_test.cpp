@@ -75,7 +75,6 @@ TEST_F(StageLoaderTest, StageRoundTripsThroughTheLoaderAndTheStartStateRestoresI
   EXPECT_EQ(g_LoadedStage.SaveBytes(), saved);
   EXPECT_EQ(g_LoadedStage.m_strPath, "data\\stg4\\test.stg4_000");
   EXPECT_EQ(g_LoadedStage.m_bLoaded, 1);
-  EXPECT_EQ(g_LoadedStage.m_bFindNewest, 0);
   EXPECT_EQ(g_LoadedStage.m_nSubSteps, 5);  // speed level 15
 
   // The start state: the settings without the objects.
@@ -142,7 +141,6 @@ TEST_F(StageLoaderTest, NewestVersionIsTheHighestSuffix) {
   ASSERT_EQ(LoadStageFile("data\\stg4\\test.stg4", 1, &g_PlayStage), 1) << Report();
   EXPECT_EQ(g_LoadedStage.m_strName, "010");
   EXPECT_EQ(g_LoadedStage.m_strPath, "data\\stg4\\test.stg4_010");
-  EXPECT_EQ(g_LoadedStage.m_bFindNewest, 1);
 
   // No numbered file at all: 0, quietly.
   EXPECT_EQ(LoadStageFile("data\\stg4\\none.stg4", 1, &g_PlayStage), 0);

@@ -65,7 +65,7 @@ TEST_F(StageRecordsTest, BackgroundOfEachLayoutLoads) {
     std::uint32_t marker = 0;
     ASSERT_TRUE(f.ReadU32(marker));
     EXPECT_EQ(marker, 0xCAFEF00Du);
-    EXPECT_TRUE(f.AtEnd());
+    EXPECT_EQ(f.Remaining(), 0u);
 
     EXPECT_EQ(layer.m_bShow, layout.show);
     EXPECT_EQ(layer.m_bFill, 1);

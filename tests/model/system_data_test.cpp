@@ -701,9 +701,6 @@ TEST_F(SystemDataTest, FontFaceNames) {
     record.m_nFontFace = c.index;
     EXPECT_EQ(record.FontFaceName(), c.name) << c.index;
   }
-  EXPECT_EQ(g_astrColourMode[0], std::string("256色(8bit) カラーパレットあり"));
-  EXPECT_EQ(g_astrColourMode[1], std::string("1677万色(24bit) カラーパレットなし"));
-  EXPECT_EQ(g_astrColourMode[2], std::string());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/video/pixel_buffer.h"
+#include "support/xrgb_pixels.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST(PixelBuffer, WholeBufferAsXrgbEqualsEachPixelRead) {
     PixelBuffer buffer(5, 3, format);
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 5; ++x) buffer.WriteRaw(x, y, static_cast<std::uint32_t>(0x13579BDFu * (y * 5 + x + 1)));
-    const std::vector<std::uint32_t> xrgb = ToXrgb(buffer, palette);
+    const std::vector<std::uint32_t> xrgb = XrgbPixels(buffer, palette);
     ASSERT_EQ(xrgb.size(), 15u);
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 5; ++x) EXPECT_EQ(xrgb[y * 5 + x], 0xFF000000u | buffer.ReadArgb(x, y, palette)) << x << "," << y;

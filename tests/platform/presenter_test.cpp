@@ -29,9 +29,7 @@ TEST(Presenter, SixteenBitFramesArriveAsXrgbAndDumpToAPngWithTheSamePixels) {
 
   TempFolder folder;
   const std::string path = (folder.path() / "frame.png").string();
-  setenv("PLAYER_DUMP_FRAME", path.c_str(), 1);
-  EXPECT_TRUE(DumpFrameIfAsked());
-  unsetenv("PLAYER_DUMP_FRAME");
+  EXPECT_TRUE(DumpLatestFrame(path));
   PngImage image;
   ASSERT_TRUE(ReadPng(path, image));
   EXPECT_EQ(image.width, 3);
@@ -43,7 +41,6 @@ TEST(Presenter, DumpingFailsWithoutAFrameOrAWritableFolderAndLeavesNoFile) {
   TheFrameMailbox().Clear();
   TempFolder folder;
   EXPECT_FALSE(DumpLatestFrame((folder.path() / "none.png").string()));
-  EXPECT_TRUE(DumpFrameIfAsked());  // not asked: nothing to do
   PresentFrame(PixelBuffer(2, 2, PixelFormat::XRGB8888), nullptr);
   EXPECT_FALSE(DumpLatestFrame((folder.path() / "missing" / "frame.png").string()));
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));

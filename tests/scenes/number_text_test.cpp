@@ -71,9 +71,4 @@ TEST(FormatPlayTime, MinutesSecondsAndHundredths) {
   }
 }
 
-TEST(CountIntEqual, CountsMatchingElements) {
-  EXPECT_EQ(CountIntEqual({-1, 3, -1, 0, -1}, -1), 3);
-  EXPECT_EQ(CountIntEqual({}, 0), 0);
-}
-
 }  // namespace

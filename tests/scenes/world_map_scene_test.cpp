@@ -29,6 +29,7 @@
 #include "support/ranking_keys.h"
 #include "support/stage_fixture.h"
 #include "support/temp_folder.h"
+#include "support/xrgb_pixels.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ class WorldMapSceneOnDirect3D : public WorldMapSceneTest {
  protected:
   WorldMapSceneOnDirect3D() : WorldMapSceneTest(GraphicsModeNamed("D3D32")) {}
   static std::vector<std::uint32_t> Screen() {
-    return platform::ToXrgb(g_sdBackBuffer.lpDT->lpSurface->Pixels(), nullptr);
+    return XrgbPixels(g_sdBackBuffer.lpDT->lpSurface->Pixels(), nullptr);
   }
 };
 
@@ -451,7 +452,7 @@ TEST_F(WorldMapSceneTest, TheHeroShowsEachOfItsTwoPicturesForFortyFrames) {
   std::vector<std::pair<std::uint32_t, int>> runs;
   for (int frame = 0; frame < 200; ++frame) {
     m_Harness.Frame();
-    const std::vector<std::uint32_t> xrgb = platform::ToXrgb(g_sdBackBuffer.lpDDraw->lpDDS->Pixels(), nullptr);
+    const std::vector<std::uint32_t> xrgb = XrgbPixels(g_sdBackBuffer.lpDDraw->lpDDS->Pixels(), nullptr);
     const std::uint32_t colour =
         xrgb.at(static_cast<std::size_t>(640 * (cWorldMapScene::kHeroY + 16) + cWorldMapScene::kHeroX + 16));
     if (runs.empty() || runs.back().first != colour) runs.push_back({colour, 0});
@@ -528,7 +529,7 @@ TEST_F(WorldMapSceneOnDirect3D, TheMapIsDrawnAgainWhenADeviceRecoveryMadeItsSurf
   // The map's own surface, not the screen: the hero's steps alternate by a
   // counter that runs on from scene to scene.
   const auto mapPixels = [&map] {
-    return map.lpDT && map.lpDT->lpSurface ? platform::ToXrgb(map.lpDT->lpSurface->Pixels(), nullptr)
+    return map.lpDT && map.lpDT->lpSurface ? XrgbPixels(map.lpDT->lpSurface->Pixels(), nullptr)
                                            : std::vector<std::uint32_t>{};
   };
   const std::vector<std::uint32_t> before = mapPixels();

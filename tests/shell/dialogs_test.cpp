@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/user/options.h"
@@ -111,6 +112,23 @@ TEST_F(LauncherTest, StartUpAsksOnlyWhenSystemIniSaysSoAndNotToldOtherwise) {
     EXPECT_EQ(ChooseRendererAtStartup(ini, 100, 100), c.result);
     EXPECT_EQ(ini.nDirect3D, c.direct3DAfter);
     EXPECT_EQ(script.PendingAnswers(), c.answersLeft);
+  }
+}
+
+// Boot.dat may hold any renderer: only 1 is Direct3D.
+TEST_F(LauncherTest, AStoredRendererOtherThanDirect3DIsDirectDraw) {
+  const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 0}, {-1, 0}};  // stored, Direct3D
+  for (const auto& [stored, direct3D] : cases) {
+    SCOPED_TRACE(stored);
+    cBootData boot;
+    boot.m_nRenderer = stored;
+    boot.m_bNoLauncher = 1;
+    ASSERT_EQ(boot.SaveFile("user_data\\Boot.dat"), 1);
+    ScopedDialogScript script("");
+    SYSTEMINIDATA ini;
+    ini.nDirect3D = 2;
+    EXPECT_EQ(ChooseRendererAtStartup(ini, 100, 100), 1);
+    EXPECT_EQ(ini.nDirect3D, direct3D);
   }
 }
 

@@ -123,8 +123,8 @@ TEST_F(SoundEffectsTest, LoadSoundsKeepsLoadedEntriesAndGoesOnPastFailures) {
   WriteTextFile(m_Folder / "adpcm.wav", std::string(adpcm.begin(), adpcm.end()));
   WriteTextFile(m_Folder / "garbage.wav", "RIFF and then nothing a wave file holds");
   ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
-  g_vSoundDef = {{"beep.wav", 1, -500, 1}, {"adpcm.wav", 1, 0, 1},   {"missing.wav", 1, 0, 1},
-                 {"two.wav", 2, -700, 1},  {"garbage.wav", 1, 0, 1}, {"", 1, 0, 1}};
+  g_vSoundDef = {{"beep.wav", 1, -500}, {"adpcm.wav", 1, 0},   {"missing.wav", 1, 0},
+                 {"two.wav", 2, -700},  {"garbage.wav", 1, 0}, {"", 1, 0}};
   g_vSound.resize(6);
   ASSERT_TRUE(DS_LoadSound(&g_vSound[3], "beep.wav", 1, -100));  // already loaded: kept
   SetErrorLog(1, "EC_Game.txt");
@@ -190,7 +190,7 @@ TEST_F(SoundEffectsTest, AWaveAtEachRateBoundPlaysAndOnePastItIsRefusedEvenEmpty
     auto bytes = platform::MakeWaveFile(std::vector<std::int16_t>(static_cast<std::size_t>(c.frames), 8000), 22050, 1);
     for (int i = 0; i < 4; ++i) bytes[24 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c.rate >> (8 * i));
     WriteTextFile(m_Folder / "rate.wav", std::string(bytes.begin(), bytes.end()));
-    g_vSoundDef = {{"rate.wav", 1, 0, 1}};
+    g_vSoundDef = {{"rate.wav", 1, 0}};
     g_vSound.resize(1);
     EXPECT_EQ(DS_LoadSounds(&g_vSound, &g_vSoundDef, 0), 1);
     EXPECT_EQ(!g_vSound[0].lpBuffers.empty(), c.taken);
@@ -207,7 +207,7 @@ TEST_F(SoundEffectsTest, AWaveAtEachRateBoundPlaysAndOnePastItIsRefusedEvenEmpty
 
 TEST_F(SoundEffectsTest, CursorSoundPlaysOncePerAskedAxis) {
   ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
-  g_vSoundDef = {{"beep.wav", 4, 0, 1}};
+  g_vSoundDef = {{"beep.wav", 4, 0}};
   g_vSound.resize(1);
   DS_LoadSounds(&g_vSound, &g_vSoundDef, 0);
   // Left 1, right 2, up 4, down 8; axis 1 the horizontal, 2 the vertical.
@@ -228,7 +228,7 @@ TEST_F(SoundEffectsTest, CursorSoundPlaysOncePerAskedAxis) {
 
 TEST_F(SoundEffectsTest, TwoThreadsPlayingOneSoundKeepItsTurnInRange) {
   ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
-  g_vSoundDef = {{"beep.wav", 3, 0, 1}};
+  g_vSoundDef = {{"beep.wav", 3, 0}};
   g_vSound.resize(1);
   DS_LoadSounds(&g_vSound, &g_vSoundDef, 0);
   auto play = [] {

@@ -54,10 +54,13 @@ class SdlWindowTest : public ::testing::Test {
     m_pDisplay = XOpenDisplay(nullptr);
     ASSERT_NE(m_pDisplay, nullptr) << "no X server: run under xvfb-run";
     ClaimMainThread();
-    std::string error;
-    ASSERT_TRUE(m_Window.Open({"test window", false}, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(OpenWindow("test window"));
     g_MainWindow.SetServices(&m_Services);
     g_MainWindow.Create();
+  }
+  void OpenWindow(const std::string& title) {
+    std::string error;
+    ASSERT_TRUE(m_Window.Open({title, false}, error)) << error;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     ASSERT_TRUE(SDL_GetWindowWMInfo(m_Window.Native(), &info));
@@ -303,7 +306,8 @@ TEST_F(SdlWindowTest, FullScreenShowsTheWholePictureScaledUp) {
 // when this test's connection first asks, so the test waits for it.
 TEST_F(SdlWindowTest, TheLegacyTitleReadsAsTheTitle) {
   const std::string title = Utf8(u8"デモ・アドベンチャー");
-  m_Window.SetTitle(title);
+  m_Window.Close();
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(title));
   std::string read;
   Atom encoding = None;
   const auto readTitle = [&] {

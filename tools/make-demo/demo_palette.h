@@ -6,8 +6,7 @@
 //             even at 5 bits a channel
 //   1 .. 9    black to white in nine steps
 //   10 .. 15  outline, skin, red, yellow, green, blue
-//   16 .. 207 twelve ramps of 16 shades, dark to light (16, the darkest shade
-//             of the slate ramp, is the plain backdrop)
+//   16 .. 207 twelve ramps of 16 shades, dark to light
 //   208 .. 239 eight groups of four shades that the 8-bit screen cycles
 //   240 .. 245 box border, text, window, dark window, gold, shadow
 //   246 .. 255 greys
@@ -35,7 +34,6 @@ inline constexpr std::uint8_t kRed = 12;
 inline constexpr std::uint8_t kYellow = 13;
 inline constexpr std::uint8_t kGreen = 14;
 inline constexpr std::uint8_t kBlue = 15;
-inline constexpr std::uint8_t kBackdrop = 16;
 inline constexpr std::uint8_t kFirstRampColour = 16;
 inline constexpr std::uint8_t kFirstCycleColour = 208;
 inline constexpr std::uint8_t kLastCycleColour = 239;

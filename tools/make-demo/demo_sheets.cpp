@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/screen_size.h"
+#include "tools/make-demo/demo_images.h"
 #include "tools/make-demo/demo_palette.h"
 #include "tools/make-demo/demo_settings.h"
 #include "tools/make-demo/demo_sprites.h"
@@ -109,14 +110,14 @@ Canvas BlockSheet() {
     const int x = CellX(n, kCell);
     const int y = CellY(n, kCell);
     switch (n) {
-      case 1: DrawGround(c, x, y); break;
-      case 2: DrawBrick(c, x, y); break;
-      case 3: DrawSpikes(c, x, y); break;
-      case 4: DrawBonusBlock(c, x, y); break;
-      case 5: DrawCyclingBlock(c, x, y, pal::kWaterCycle); break;
-      case 6: DrawCyclingBlock(c, x, y, pal::kLavaCycle); break;
-      case 7: DrawEarth(c, x, y); break;
-      case 8: DrawCloud(c, x, y); break;
+      case kBlockGround: DrawGround(c, x, y); break;
+      case kBlockBrick: DrawBrick(c, x, y); break;
+      case kBlockSpikes: DrawSpikes(c, x, y); break;
+      case kBlockBonus: DrawBonusBlock(c, x, y); break;
+      case kBlockWater: DrawCyclingBlock(c, x, y, pal::kWaterCycle); break;
+      case kBlockLava: DrawCyclingBlock(c, x, y, pal::kLavaCycle); break;
+      case kBlockEarth: DrawEarth(c, x, y); break;
+      case kBlockCloud: DrawCloud(c, x, y); break;
       default:
         c.FillRect(x, y, kCell, kCell, Shade(pal::kSlate, 4));
         DrawNumberedCell(c, x, y, kCell, kCell, std::to_string(n), Shade(pal::kSlate, 12));
@@ -153,10 +154,10 @@ Canvas ShotSheet() {
     for (int f = 0; f < 2; ++f) {
       const int x = (f + g / kShotsPerColumn * 2) * kShot;
       switch (g) {
-        case 0: DrawBallShot(c, x, y, f); break;
-        case 1: DrawArrowShot(c, x, y, f); break;
-        case 2: DrawFireShot(c, x, y, f); break;
-        case 3: DrawStarShot(c, x, y, f); break;
+        case kShotBall: DrawBallShot(c, x, y, f); break;
+        case kShotArrow: DrawArrowShot(c, x, y, f); break;
+        case kShotFire: DrawFireShot(c, x, y, f); break;
+        case kShotStar: DrawStarShot(c, x, y, f); break;
         default:
           DrawNumberedCell(c, x, y, kShot, kShot, std::to_string(g),
                            f == 0 ? Shade(pal::kOrange, 12) : Shade(pal::kYellowRamp, 13));
@@ -170,11 +171,11 @@ namespace {
 
 void DrawItem(Canvas& c, int x, int y, int n, int frame) {
   switch (n) {
-    case 1: DrawCoin(c, x, y, frame); break;
-    case 2: DrawGoalFlag(c, x, y, frame); break;
-    case 3: DrawHeart(c, x, y, frame); break;
-    case 4: DrawStar(c, x, y, frame); break;
-    case 5: DrawKey(c, x, y, frame); break;
+    case kItemCoin: DrawCoin(c, x, y, frame); break;
+    case kItemGoalFlag: DrawGoalFlag(c, x, y, frame); break;
+    case kItemHeart: DrawHeart(c, x, y, frame); break;
+    case kItemStar: DrawStar(c, x, y, frame); break;
+    case kItemKey: DrawKey(c, x, y, frame); break;
     default:
       DrawNumberedCell(c, x, y, kCell, kCell, std::to_string(n),
                        frame == 0 ? Shade(pal::kCyan, 12) : Shade(pal::kCyan, 14));
@@ -214,10 +215,10 @@ Canvas MarkSheet() {
     const int x = CellX(n, kCell);
     const int y = CellY(n, kCell);
     switch (n) {
-      case 1: DrawBalloon(c, x, y, "!", pal::kRed); break;
-      case 2: DrawBalloon(c, x, y, "?", pal::kBlue); break;
-      case 3: DrawArrowDown(c, x, y); break;
-      case 4: DrawHeart(c, x, y, 1); break;
+      case kMarkExclamation: DrawBalloon(c, x, y, "!", pal::kRed); break;
+      case kMarkQuestion: DrawBalloon(c, x, y, "?", pal::kBlue); break;
+      case kMarkArrowDown: DrawArrowDown(c, x, y); break;
+      case kMarkHeart: DrawHeart(c, x, y, 1); break;
       default: DrawNumberedCell(c, x, y, kCell, kCell, std::to_string(n), Shade(pal::kPink, 12));
     }
   }
@@ -368,19 +369,19 @@ Canvas WorldMapChipSheet() {
     const int x = t % 5 * kCell;
     const int y = t / 5 * kCell;
     switch (t) {
-      case 0: FillGrass(c, x, y); break;
-      case 1:
+      case kChipGrass: FillGrass(c, x, y); break;
+      case kChipPath:
         c.FillRect(x, y, kCell, kCell, Shade(pal::kBrown, 12));
         for (int j = 3; j < kCell; j += 8)
           for (int i = (j % 3) * 3; i < kCell; i += 10) c.Set(x + i, y + j, Shade(pal::kBrown, 8));
         break;
-      case 2: DrawCyclingBlock(c, x, y, pal::kWaterCycle); break;
-      case 3:
+      case kChipWater: DrawCyclingBlock(c, x, y, pal::kWaterCycle); break;
+      case kChipMountain:
         FillGrass(c, x, y);
         c.FillTriangle(x + 2, y + 29, x + 29, y + 29, x + 16, y + 3, Shade(pal::kGreyRamp, 8));
         c.FillTriangle(x + 12, y + 11, x + 20, y + 11, x + 16, y + 3, pal::kWhite);
         break;
-      case 4:
+      case kChipForest:
         FillGrass(c, x, y);
         for (int tree : {0, 1}) {
           const int tx = x + 9 + tree * 14;
@@ -389,12 +390,12 @@ Canvas WorldMapChipSheet() {
           c.FillCircle(tx, ty, 7, Shade(pal::kGreenRamp, 5));
         }
         break;
-      case 5:
+      case kChipBridge:
         DrawCyclingBlock(c, x, y, pal::kWaterCycle);
         c.FillRect(x, y + 8, kCell, 16, Shade(pal::kBrown, 9));
         for (int i = 3; i < kCell; i += 6) c.FillRect(x + i, y + 8, 1, 16, Shade(pal::kBrown, 5));
         break;
-      case 6: break;  // open sea: the map's background shows through
+      case kChipOpenSea: break;  // open sea: the map's background shows through
       default:
         c.FillRect(x, y, kCell, kCell, Shade(pal::kSlate, 5));
         DrawNumberedCell(c, x, y, kCell, kCell, std::to_string(t), Shade(pal::kSlate, 13));

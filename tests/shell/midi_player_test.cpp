@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +18,10 @@
 #include "support/temp_folder.h"
 #include "support/utf8.h"
 
+// The players live on the heap: ThreadSanitizer forgets a mutex only when
+// its memory is freed, and the locks of players that tests placed at one
+// stack address would be taken for one player's, in a lock order no player
+// has.
 namespace {
 
 using namespace platform;
@@ -100,17 +105,17 @@ TEST_F(MidiPlayerTest, RecordsOfEveryEventKind) {
   t.Tempo(0, 0x07A120).Program(0, 1, 19).SysEx(4, {0x7E, 0x7F, 0x09, 0x01, 0xF7});
   t.Meta(2, 0x01, {'h', 'i'}).NoteOn(3, 1, 60, 100).End(5);
   Write("all.mid", MakeSmf(0, 96, {t}));
-  cMidiPlayer player("all.mid");
-  ASSERT_TRUE(player.HasImage());
-  EXPECT_FALSE(player.IsReady());
+  const auto player = std::make_unique<cMidiPlayer>("all.mid");
+  ASSERT_TRUE(player->HasImage());
+  EXPECT_FALSE(player->IsReady());
   EXPECT_NE(Report().find("Midi all.mid Open"), std::string::npos);
 
   std::vector<char> block(cMidiPlayer::kBufferSize);
   MIDIHDR header;
   header.lpData = block.data();
   header.dwBufferLength = cMidiPlayer::kBufferSize;
-  const int consumed = player.ConvertEvents(cSmfFile::kHeaderSize, &header);
-  EXPECT_EQ(consumed, static_cast<int>(player.Image().size()) - cSmfFile::kHeaderSize);
+  const int consumed = player->ConvertEvents(cSmfFile::kHeaderSize, &header);
+  EXPECT_EQ(consumed, static_cast<int>(player->Image().size()) - cSmfFile::kHeaderSize);
   EXPECT_EQ(header.dwBytesRecorded, 12u * 6 + 8);  // the sysex: 12 + 8 bytes
   const auto records = Records(header);
   ASSERT_EQ(records.size(), 6u);
@@ -133,15 +138,15 @@ TEST_F(MidiPlayerTest, ALongPieceFillsBuffersThatEachEndWithACallback) {
   t.SysEx(0, std::vector<std::uint8_t>(30000, 0x11));  // larger than any buffer
   t.NoteOn(1, 0, 62, 100).End(0);
   Write("long.mid", MakeSmf(0, 96, {t}));
-  cMidiPlayer player("long.mid");
+  const auto player = std::make_unique<cMidiPlayer>("long.mid");
   std::vector<char> block(cMidiPlayer::kBufferSize);
   MIDIHDR header;
   header.lpData = block.data();
   header.dwBufferLength = cMidiPlayer::kBufferSize;
   int position = cSmfFile::kHeaderSize;
   std::vector<std::size_t> counts;
-  while (position < static_cast<int>(player.Image().size())) {
-    position += player.ConvertEvents(position, &header);
+  while (position < static_cast<int>(player->Image().size())) {
+    position += player->ConvertEvents(position, &header);
     const auto records = Records(header);
     ASSERT_FALSE(records.empty());
     counts.push_back(records.size());
@@ -158,9 +163,9 @@ TEST_F(MidiPlayerTest, NotesPlayAtTheSamplesTheirTempoGives) {
   SmfTrack t;
   t.NoteOn(0, 0, 60, 100).NoteOff(20, 0, 60).Tempo(0, 250000).NoteOn(7, 0, 64, 100).NoteOff(1000, 0, 64).End(0);
   Write("tempo.mid", MakeSmf(0, 441, {t}));
-  cMidiPlayer player("tempo.mid");
-  ASSERT_TRUE(player.IsReady());
-  player.Play(0);
+  const auto player = std::make_unique<cMidiPlayer>("tempo.mid");
+  ASSERT_TRUE(player->IsReady());
+  player->Play(0);
   const auto out = RenderFrames(4096);  // one buffer of the mixer holds the first three
   const auto heard = Heard();
   ASSERT_GE(heard.size(), 3u);
@@ -178,33 +183,33 @@ TEST_F(MidiPlayerTest, APieceShorterThanABufferLoopsFromItsFirstEvent) {
   SmfTrack t;
   t.NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60).End(0);
   Write("short.mid", MakeSmf(0, 96, {t}));
-  cMidiPlayer player("short.mid");
-  ASSERT_TRUE(player.IsReady());
-  player.Play(1);
+  const auto player = std::make_unique<cMidiPlayer>("short.mid");
+  ASSERT_TRUE(player->IsReady());
+  player->Play(1);
   ASSERT_TRUE(RenderUntil([] { return Heard().size() >= 6; }));  // three passes
   const auto heard = Heard();
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(heard[i].second, i % 2 == 0 ? 0x643C90u : 0x3C80u) << i;
-  EXPECT_EQ(player.State(), 1);
+  EXPECT_EQ(player->State(), 1);
 }
 
 TEST_F(MidiPlayerTest, WithoutLoopingThePieceStopsAndRewindsAndPauseSilencesItsNotes) {
   SmfTrack t;
   t.NoteOn(0, 0, 60, 110).NoteOff(960, 0, 60).End(0);  // five seconds at 96 ticks a half second
   Write("held.mid", MakeSmf(0, 96, {t}));
-  cMidiPlayer player("held.mid");
-  ASSERT_TRUE(player.IsReady());
-  player.Play(0);
+  const auto player = std::make_unique<cMidiPlayer>("held.mid");
+  ASSERT_TRUE(player->IsReady());
+  player->Play(0);
   EXPECT_GT(PeakOf(RenderFrames(8192), 0, 8192), 500);
-  player.Stop(1);
-  EXPECT_EQ(player.State(), 2);
+  player->Stop(1);
+  EXPECT_EQ(player->State(), 2);
   const auto paused = RenderFrames(kMixerRate);
   EXPECT_EQ(PeakOf(paused, kMixerRate - 4096, 4096), 0);  // the notes were released
-  player.Play(0);  // goes on: no new note-on
+  player->Play(0);  // goes on: no new note-on
   RenderFrames(4096);
   EXPECT_EQ(Heard().size(), 1u);
-  player.Stop(0);
-  EXPECT_EQ(player.State(), 0);
-  player.Play(0);  // from the start
+  player->Stop(0);
+  EXPECT_EQ(player->State(), 0);
+  player->Play(0);  // from the start
   RenderFrames(1024);
   EXPECT_EQ(Heard().size(), 2u);
 }
@@ -239,12 +244,12 @@ TEST_F(MidiPlayerTest, ABufferLeavesTheQueueBeforeItsLastCallbackAndIsRefilledTh
   for (int i = 0; i < 8999; ++i) t.Delta(1).Raw({0xB0, 1, static_cast<std::uint8_t>(i % 128)});
   t.End(1);
   Write("buffers.mid", MakeSmf(0, 441, {t}));
-  cMidiPlayer player("buffers.mid");
-  ASSERT_TRUE(player.IsReady());
-  player.Play(0);
+  const auto player = std::make_unique<cMidiPlayer>("buffers.mid");
+  ASSERT_TRUE(player->IsReady());
+  player->Play(0);
   int refills = 0;
   std::size_t seen = 0;
-  for (int done = 0; done < 2 * kMixerRate && player.State() == 1; done += 256) {
+  for (int done = 0; done < 2 * kMixerRate && player->State() == 1; done += 256) {
     RenderFrames(256);
     const auto posted = PostedSoFar();
     for (; seen < posted.size(); ++seen) {
@@ -256,7 +261,7 @@ TEST_F(MidiPlayerTest, ABufferLeavesTheQueueBeforeItsLastCallbackAndIsRefilledTh
       ++refills;
     }
   }
-  EXPECT_TRUE(WaitFor([&] { return player.State() == 0; }));  // stopped at the end
+  EXPECT_TRUE(WaitFor([&] { return player->State() == 0; }));  // stopped at the end
   const auto posted = PostedSoFar();
   ASSERT_EQ(posted.size(), 5u);
   EXPECT_TRUE(posted.back().end);
@@ -311,25 +316,25 @@ TEST_F(MidiPlayerTest, ALoopingPieceStoppedOrPausedAsItsEndIsTakenStaysSo) {
     g_nEndsTaken = 0;
     g_bHeld = false;
     g_bGo = false;
-    cMidiPlayer player("stop.mid");
-    ASSERT_TRUE(player.IsReady());
+    const auto player = std::make_unique<cMidiPlayer>("stop.mid");
+    ASSERT_TRUE(player->IsReady());
     g_nStopFlag = c.flag;
-    g_pStopAtEnd = c.takenFirst ? &player : nullptr;
+    g_pStopAtEnd = c.takenFirst ? player.get() : nullptr;
     g_bHoldFirst = !c.takenFirst;
-    player.Play(1);
+    player->Play(1);
     RenderFrames(kMixerRate / 2);  // both callbacks are posted
     if (c.takenFirst) {
       EXPECT_TRUE(WaitFor([] { return g_pStopAtEnd.load() == nullptr; }));
     } else {
       EXPECT_TRUE(WaitFor([] { return g_bHeld.load(); }));
-      player.Stop(0);
+      player->Stop(0);
       g_bGo = true;
     }
     for (int i = 0; i < 20; ++i) {
       RenderFrames(kMixerRate / 20);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(player.State(), c.flag == 0 ? 0 : 2);
+    EXPECT_EQ(player->State(), c.flag == 0 ? 0 : 2);
     EXPECT_EQ(NoteOns(), 1);  // never started again
     EXPECT_EQ(g_nEndsTaken, c.takenFirst ? 1 : 0);
   }
@@ -345,11 +350,11 @@ TEST_F(MidiPlayerTest, PlayersComeAndGoWhileTheMixerRendersAndCallbacksArrive) {
     while (!stop) RenderFrames(256);
   });
   for (int round = 0; round < 4; ++round) {
-    cMidiPlayer player("busy.mid");
-    player.Play(1);
+    const auto player = std::make_unique<cMidiPlayer>("busy.mid");
+    player->Play(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    player.Stop(round % 2);
-    player.Play(1);
+    player->Stop(round % 2);
+    player->Play(1);
   }
   stop = true;
   renderer.join();
@@ -381,9 +386,9 @@ std::vector<std::uint8_t> LoudPiece(int beats) {
 // still loud.
 TEST_F(MidiPlayerTest, ALoudPieceOfManyTracksNeverReachesFullScale) {
   Write("loud.mid", LoudPiece(8));
-  cMidiPlayer player("loud.mid");
-  ASSERT_TRUE(player.IsReady());
-  player.Play(0);
+  const auto player = std::make_unique<cMidiPlayer>("loud.mid");
+  ASSERT_TRUE(player->IsReady());
+  player->Play(0);
   int peak = 0;
   for (int done = 0; done < 5 * kMixerRate; done += 1024) {
     peak = std::max(peak, PeakOf(RenderFrames(1024), 0, 1024));

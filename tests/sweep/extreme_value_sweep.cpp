@@ -4,7 +4,7 @@
 // the build, in every graphics mode and under a memory and time bound.
 //
 //   extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--match TEXT] [--done FILE] [--every-mode]
-//                       [--list] [--progress]
+//                       [--list] [--progress] [--clean-plays]
 //
 // The demo project is written into a temporary folder; the story save, the
 // story's and the challenge's ranking files, Challenge.dat, a replay and
@@ -37,9 +37,9 @@
 // reported as a hang. A file that the reader refuses with the value is no
 // stop (the reader's bounds are the behaviour wanted).
 //
-// GCC folds comparisons such as x + 1 > y into x >= y even at -O0 under
-// UndefinedBehaviorSanitizer, so an overflow inside such a comparison is
-// never seen by it; an overflow whose result is stored or used otherwise is.
+// Build it with clang: GCC folds comparisons such as x + 1 > y into x >= y
+// even at -O0 under UndefinedBehaviorSanitizer, so an overflow inside such
+// a comparison is never seen there; clang's sanitizer sees it.
 //
 // --sample runs a fixed share of the cases, cheap enough for CI: without
 // the user files that the roads make, of the files whose plays are short
@@ -58,6 +58,11 @@
 // that ends without a stop is added to it (a stopped case runs again, after
 // its mend).
 // --list prints the cases and the numbers that have no place in their file.
+// --clean-plays plays every step of the swept files' plays once on the
+// files as the project holds them (each step once, however many files it
+// plays), in every mode the sweep plays, and no case: what the sweep's
+// roads run, for a build with line coverage (scripts/sweep-reach); with
+// --shard, the I-th of N shares of the steps and modes.
 // Exit 0 when no case stopped, 1 when one did, 2 on a usage or set-up error.
 #include <fcntl.h>
 #include <poll.h>
@@ -137,6 +142,7 @@ struct Options {
   bool list = false;
   bool progress = false;
   bool everyMode = false;
+  bool cleanPlays = false;
   std::size_t shard = 0, shards = 1;
   long only = -1;
   std::string file;  // only the cases of files whose path holds this
@@ -155,6 +161,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.progress = true;
     } else if (arg == "--every-mode") {
       options.everyMode = true;
+    } else if (arg == "--clean-plays") {
+      options.cleanPlays = true;
     } else if (arg == "--shard" && i + 1 < argc) {
       unsigned shard = 0, shards = 0;
       if (std::sscanf(argv[++i], "%u/%u", &shard, &shards) != 2 || shard < 1 || shard > shards) return false;
@@ -288,6 +296,8 @@ struct Outcome {
   long programRssKB = 0;
 };
 
+extern "C" void __gcov_dump() __attribute__((weak));
+
 double ProcessorSeconds() {
   timespec own{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &own);
@@ -372,6 +382,8 @@ Outcome RunPlays(const std::vector<PlayStep>& plays, const std::vector<const Swe
     alarm(kStepSeconds);
     const int status = PlayInChild(plays, modes, valueIndex, bounds, scratch, *shared);
     std::fflush(nullptr);
+    // A build with line coverage writes what the child ran (_exit skips it).
+    if (__gcov_dump) __gcov_dump();
     _exit(status);
   }
   close(pipeEnds[1]);
@@ -452,6 +464,43 @@ std::string ModesKey(const std::vector<const SweepMode*>& modes, std::size_t val
   return key;
 }
 
+// The clean plays: each step of the files' plays (the first of its kind,
+// a stage's whole play where one file plays it whole) in each mode, alone
+// in a child process; a step that keeps System.ini's own mode in the first
+// mode only.
+int PlayClean(const std::vector<std::unique_ptr<SweptFile>>& files, const Options& options, const fs::path& project,
+              const fs::path& scratch) {
+  std::vector<PlayStep> steps;
+  for (const std::unique_ptr<SweptFile>& file : files) {
+    for (const PlayStep& step : file->Plays()) {
+      const auto same = std::find_if(steps.begin(), steps.end(), [&step](const PlayStep& other) {
+        return other.play == step.play && other.file == step.file && other.ini == step.ini;
+      });
+      if (same == steps.end()) {
+        steps.push_back(step);
+      } else {
+        same->brief = same->brief && step.brief;
+      }
+    }
+  }
+  const std::map<fs::path, std::vector<std::uint8_t>> userFiles = UserFiles(project);
+  const Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0};
+  std::size_t unit = 0, stops = 0;
+  for (const SweepMode& mode : kSweepModes) {
+    for (const PlayStep& step : steps) {
+      if (step.ini == "keep" && &mode != &kSweepModes.front()) continue;
+      if (unit++ % options.shards != options.shard) continue;
+      const Outcome outcome = RunPlays({step}, {&mode}, 0, loose, scratch);
+      RestoreUserFiles(project, userFiles);
+      const bool stopped = outcome.kind == Outcome::Stopped || outcome.kind == Outcome::Hung;
+      stops += stopped;
+      std::fprintf(stderr, "%s: %s at frame %d%s%s\n", outcome.step.c_str(), stopped ? "STOP" : "ended",
+                   outcome.frame, stopped ? ": " : "", outcome.line.c_str());
+    }
+  }
+  return stops == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -459,7 +508,7 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--match TEXT] [--done FILE] "
-                 "[--every-mode] [--list] [--progress]\n");
+                 "[--every-mode] [--list] [--progress] [--clean-plays]\n");
     return 2;
   }
   TempFolder folder;
@@ -479,6 +528,7 @@ int main(int argc, char** argv) {
 
   // The cases, in a fixed order: file by file, number by number.
   std::vector<std::unique_ptr<SweptFile>> files = SweptFiles();
+  if (options.cleanPlays) return PlayClean(files, options, project, folder / "scratch");
   std::vector<std::vector<std::uint8_t>> images;
   std::vector<Case> cases;
   std::size_t skipped = 0, numbers = 0, alike = 0;

@@ -75,6 +75,10 @@ class MainWindowTest : public ::testing::Test {
     }
     ResetCloseRequests();
     g_bActive = 0;
+    // The dialog answers as a program starts: an earlier case's answer
+    // stays after its close, as a real one does.
+    g_bRequestDone = 0;
+    g_nRequestResult = 0;
     ClaimMainThread();
     g_MainWindow.SetServices(&m_Services);
     g_MainWindow.Create();

@@ -310,9 +310,13 @@ double ProcessorSeconds() {
 
 // Plays the steps in a child process: the in-process steps in each mode,
 // the program steps once, in the first mode for even values and the second
-// for odd ones. Returns the child's exit status.
+// for odd ones. Each step but a stage after a stage starts from the case's
+// user files: a step before may have saved over them (an auto-save, a
+// challenge's clear). Returns the child's exit status.
 int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const SweepMode*>& modes,
                 std::size_t valueIndex, const Bounds& bounds, const fs::path& scratch, Shared& shared) {
+  const fs::path project = fs::current_path();
+  const std::map<fs::path, std::vector<std::uint8_t>> caseFiles = UserFiles(project);
   BoundMemory(bounds.largestAllocation, bounds.heapGrowth);
   const auto begin = [] { return ProcessorSeconds(); };
   const auto end = [&shared](double since) {
@@ -331,6 +335,7 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
       // left (a menu's cursor, the progress) would lead its keys elsewhere.
       if (step.play != ePlay::Stage) harness.reset();
       if (!harness) {
+        RestoreUserFiles(project, caseFiles);
         harness = std::make_unique<StageHarness>(mode->mode, mode->Config());
         if (!harness->Started()) {
           std::fprintf(stderr, "the project did not load: %s\n", harness->Error().c_str());
@@ -350,6 +355,7 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
   const SweepMode* programMode = modes[valueIndex % 2 == 0 || modes.size() < 2 ? 0 : 1];
   for (const PlayStep& step : plays) {
     if (!RunsProgram(step)) continue;
+    RestoreUserFiles(project, caseFiles);
     alarm(kStepSeconds);
     const double since = begin();
     const bool clean = PlayProgramStep(

@@ -7,6 +7,8 @@
 
 #include "model/settings/system_data.h"
 #include "model/stage/stage.h"
+#include "model/stage/world_map.h"
+#include "model/user/save_data.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
 #include "support/demo_roads.h"
@@ -28,6 +30,8 @@ constexpr int kBriefStageFrames = 100;
 constexpr int kBannerFrames = 180;
 // Frames after a stage's play: its result, the scene after it.
 constexpr int kResultFrames = 300;
+// The kind of a map event whose stage's clear clears the world.
+constexpr int kWorldClearedEvent = 1;
 // A program step still running after this is a hang (the sweep's process
 // is stopped as hung a little later).
 constexpr int kProgramSeconds = 590;
@@ -115,6 +119,17 @@ bool RunUntilPlaying(StageHarness& harness, PlayProgress& progress) {
   return Playing(harness);
 }
 
+// The frames after a stage's play (its result, the scene after it), at
+// most kResultFrames: they end where the next part of a series starts to
+// play, so that its clearing script starts with its play.
+void RunResult(StageHarness& harness, PlayProgress& progress) {
+  bool left = !Playing(harness);
+  for (int i = 0; i < kResultFrames && !(left && Playing(harness)); ++i) {
+    Run(harness, progress, 1);
+    left = left || !Playing(harness);
+  }
+}
+
 // Each stage that starts (at most `stages`: the parts of a series, the
 // next stage of a story) played by its clearing script to its end and the
 // walk into the goal, or walked through for a few hundred frames when it
@@ -131,8 +146,17 @@ void PlayStagesThrough(StageHarness& harness, PlayProgress& progress, int stages
     const int frames = scripted ? ScriptFrames(script) + kStageClearAllowance : kStageFrames;
     harness.SetInput((scripted ? ReadTextFile(script) : Walk(1)) +
                      Presses(frames, {"Z", "Z", "Z", "Z", "Z", "Z", "Z", "Z"}) + Closes(frames + 100));
-    Run(harness, progress, frames + kResultFrames);
+    Run(harness, progress, frames);
+    RunResult(harness, progress);
   }
+}
+
+// The title's continue, the first slot, the world map on the save: its
+// rankings shown, the point under the hero opened.
+void ContinueStory(StageHarness& harness) {
+  harness.Window().Start(SCENE_TITLE);
+  g_SceneManager.m_nPlayStart = TITLE_CONTINUE;
+  harness.SetInput(Presses(20, {"Z", "Z"}) + Presses(80, {"C", "V", "C", "Z", "Z", "Z", "Z"}));
 }
 
 // System.ini with each "KEY=VALUE" line of keys in place of that key's line
@@ -202,6 +226,7 @@ std::string StepName(const PlayStep& step) {
     case ePlay::Title: return "title";
     case ePlay::NewStory: return "new story";
     case ePlay::SavedStory: return "saved story";
+    case ePlay::NextRound: return "next round";
     case ePlay::Challenge: return "challenge";
     case ePlay::Options: return "options";
     case ePlay::Replay: return "replay " + step.file;
@@ -244,9 +269,21 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const char* 
       // The title's continue, the first slot; the rankings on the map, the
       // point under the hero opened, its first stage cleared; the map after
       // it, which saves into the slot (the save has its auto-save on).
-      harness.Window().Start(SCENE_TITLE);
-      g_SceneManager.m_nPlayStart = TITLE_CONTINUE;
-      harness.SetInput(Presses(20, {"Z", "Z"}) + Presses(80, {"C", "V", "C", "Z", "Z", "Z", "Z"}));
+      ContinueStory(harness);
+      PlayStagesThrough(harness, progress, 1);
+      return;
+    case ePlay::NextRound:
+      // As the saved story, its stage's point taken at the clear as the
+      // world's last (as a stage that turns a switch or variable its events
+      // test can make it): the next round starts, and the map after it
+      // saves into the slot.
+      ContinueStory(harness);
+      if (!RunUntilPlaying(harness, progress)) return;
+      if (g_SaveData.m_nMapEntry >= 0 && g_SaveData.m_nMapEntry < static_cast<int>(g_WorldMap.m_vPoints.size())) {
+        for (cEdMapEvent& event : g_WorldMap.m_vPoints[static_cast<std::size_t>(g_SaveData.m_nMapEntry)].m_vEvents) {
+          event.m_nKind = kWorldClearedEvent;
+        }
+      }
       PlayStagesThrough(harness, progress, 1);
       return;
     case ePlay::Challenge:

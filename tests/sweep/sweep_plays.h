@@ -8,9 +8,11 @@
 // tests/demo/stage_scripts/ when it has one), a few hundred frames each.
 // The story and challenge steps play the stages they enter by their
 // clearing scripts to their ends, through the result to the scene after it
-// (the world map and its auto-save, the stage list after a challenge's
-// clear). After the keys, closes end any in-stage loop (a message that
-// waits, a pause) that still runs.
+// (the world map and its auto-save, the next part of a series from the
+// start of its play, the stage list after a challenge's clear); the next
+// round's step clears the saved story's stage as the world's last. After
+// the keys, closes end any in-stage loop (a message that waits, a pause)
+// that still runs.
 //
 // Road and StageScript steps run the player program on the project (which
 // must be the current folder), headless on the virtual clock, along a

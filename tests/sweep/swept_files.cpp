@@ -223,7 +223,8 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
   AddDatabaseFile<cEdBgm>(files, PATH_DB_BGM, everything);
   files.push_back(std::make_unique<RecordFile<cSystemData>>(g_astrFilePath[PATH_SYSTEM], settings));
   files.push_back(std::make_unique<RecordFile<cEdWorldMap>>(
-      g_astrFilePath[PATH_WORLD_MAP], std::vector<PlayStep>{{ePlay::NewStory, ""}, {ePlay::SavedStory, ""}}));
+      g_astrFilePath[PATH_WORLD_MAP],
+      std::vector<PlayStep>{{ePlay::NewStory, ""}, {ePlay::SavedStory, ""}, {ePlay::NextRound, ""}}));
   files.push_back(std::make_unique<RecordFile<cEdCommonPalette>>(g_astrFilePath[PATH_COMMON_PALETTE], everyStage));
   for (const std::string& stage : stages) {
     files.push_back(std::make_unique<StageFile>(stage, std::vector<PlayStep>{{ePlay::Stage, stage}}));
@@ -235,7 +236,8 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
       progress.m_bAutoSave = 1;
       progress.SaveFile(save.c_str());
     }
-    files.push_back(std::make_unique<RecordFile<cSaveData>>(save, std::vector<PlayStep>{{ePlay::SavedStory, ""}}));
+    files.push_back(std::make_unique<RecordFile<cSaveData>>(
+        save, std::vector<PlayStep>{{ePlay::SavedStory, ""}, {ePlay::NextRound, ""}}));
   }
   if (fs::is_regular_file(platform::MapPath(g_astrFilePath[PATH_CHALLENGE_FILE]))) {
     files.push_back(std::make_unique<RecordFile<cSaveData>>(g_astrFilePath[PATH_CHALLENGE_FILE],

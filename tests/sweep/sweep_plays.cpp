@@ -30,8 +30,14 @@ constexpr int kBriefStageFrames = 100;
 constexpr int kBannerFrames = 180;
 // Frames after a stage's play: its result, the scene after it.
 constexpr int kResultFrames = 300;
-// The kind of a map event whose stage's clear clears the world.
+// Frames for the pause menu to open and close, and after its retry for the
+// stage's start again.
+constexpr int kPauseFrames = 20;
+constexpr int kRetryFrames = 50;
+// The kinds of a map event whose stage's clear clears the world, or ends
+// the story.
 constexpr int kWorldClearedEvent = 1;
+constexpr int kEndingEvent = 2;
 // A program step still running after this is a hang (the sweep's process
 // is stopped as hung a little later).
 constexpr int kProgramSeconds = 590;
@@ -130,12 +136,22 @@ void RunResult(StageHarness& harness, PlayProgress& progress) {
   }
 }
 
+// The pause menu opened as the play starts and left by cancel before any
+// frame of the play, so that the clearing script keeps its timing: its rows
+// read the retry settings and the records the retry row depends on. The
+// script that follows lets go of the cancel key.
+void PauseAtStart(StageHarness& harness, PlayProgress& progress) {
+  harness.SetInput("1 SPACE down\n2 SPACE up\n5 X down\n");
+  Run(harness, progress, 1);
+  for (int i = 0; i < kPauseFrames && !Playing(harness); ++i) Run(harness, progress, 1);
+}
+
 // Each stage that starts (at most `stages`: the parts of a series, the
 // next stage of a story) played by its clearing script to its end and the
 // walk into the goal, or walked through for a few hundred frames when it
 // has none; its result left by the decide button. So the code after a
 // stage's clear runs: the scores and rankings recorded, a challenge's
-// clear, the world map's auto-save.
+// clear, the world map's auto-save. The pause menu opens at its start.
 void PlayStagesThrough(StageHarness& harness, PlayProgress& progress, int stages) {
   for (int k = 0; k < stages && RunUntilPlaying(harness, progress); ++k) {
     const std::string& path = g_LoadedStage.m_strPath;
@@ -144,7 +160,8 @@ void PlayStagesThrough(StageHarness& harness, PlayProgress& progress, int stages
     const fs::path script = fs::path(STAGE_SCRIPTS_DIR) / (base + ".txt");
     const bool scripted = fs::exists(script);
     const int frames = scripted ? ScriptFrames(script) + kStageClearAllowance : kStageFrames;
-    harness.SetInput((scripted ? ReadTextFile(script) : Walk(1)) +
+    PauseAtStart(harness, progress);
+    harness.SetInput("1 X up\n" + (scripted ? ReadTextFile(script) : Walk(1)) +
                      Presses(frames, {"Z", "Z", "Z", "Z", "Z", "Z", "Z", "Z"}) + Closes(frames + 100));
     Run(harness, progress, frames);
     RunResult(harness, progress);
@@ -227,6 +244,7 @@ std::string StepName(const PlayStep& step) {
     case ePlay::NewStory: return "new story";
     case ePlay::SavedStory: return "saved story";
     case ePlay::NextRound: return "next round";
+    case ePlay::StoryEnd: return "story's end";
     case ePlay::Challenge: return "challenge";
     case ePlay::Options: return "options";
     case ePlay::Replay: return "replay " + step.file;
@@ -248,9 +266,14 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const char* 
       }
       std::string script = StageScript(step.file);
       if (script.empty()) script = Walk(1);
-      const int frames = step.brief ? kBriefStageFrames : kStageFrames;
-      harness.SetInput(script + Closes(frames + 10));
-      Run(harness, progress, frames);
+      if (step.brief) {
+        harness.SetInput(script + Closes(kBriefStageFrames + 10));
+        Run(harness, progress, kBriefStageFrames);
+        return;
+      }
+      // After the play, the pause menu's retry: the stage starts again.
+      harness.SetInput(script + Presses(kStageFrames, {"SPACE", "DOWN", "Z"}) + Closes(kStageFrames + kRetryFrames));
+      Run(harness, progress, kStageFrames + kRetryFrames);
       return;
     }
     case ePlay::Title:
@@ -273,15 +296,16 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const char* 
       PlayStagesThrough(harness, progress, 1);
       return;
     case ePlay::NextRound:
+    case ePlay::StoryEnd:
       // As the saved story, its stage's point taken at the clear as the
       // world's last (as a stage that turns a switch or variable its events
       // test can make it): the next round starts, and the map after it
-      // saves into the slot.
+      // saves into the slot; or as the story's end, the title after it.
       ContinueStory(harness);
       if (!RunUntilPlaying(harness, progress)) return;
       if (g_SaveData.m_nMapEntry >= 0 && g_SaveData.m_nMapEntry < static_cast<int>(g_WorldMap.m_vPoints.size())) {
         for (cEdMapEvent& event : g_WorldMap.m_vPoints[static_cast<std::size_t>(g_SaveData.m_nMapEntry)].m_vEvents) {
-          event.m_nKind = kWorldClearedEvent;
+          event.m_nKind = step.play == ePlay::NextRound ? kWorldClearedEvent : kEndingEvent;
         }
       }
       PlayStagesThrough(harness, progress, 1);

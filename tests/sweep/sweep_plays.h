@@ -9,8 +9,10 @@
 // The story and challenge steps play the stages they enter by their
 // clearing scripts to their ends, through the result to the scene after it
 // (the world map and its auto-save, the next part of a series from the
-// start of its play, the stage list after a challenge's clear); the next
-// round's step clears the saved story's stage as the world's last. After
+// start of its play, the stage list after a challenge's clear), the pause
+// menu opened and left as each starts; the next round's step clears the
+// saved story's stage as the world's last, the story's end's as the
+// ending. A stage file's own play ends in the pause menu's retry. After
 // the keys, closes end any in-stage loop (a message that waits, a pause)
 // that still runs.
 //

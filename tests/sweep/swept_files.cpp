@@ -224,7 +224,7 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
   files.push_back(std::make_unique<RecordFile<cSystemData>>(g_astrFilePath[PATH_SYSTEM], settings));
   files.push_back(std::make_unique<RecordFile<cEdWorldMap>>(
       g_astrFilePath[PATH_WORLD_MAP],
-      std::vector<PlayStep>{{ePlay::NewStory, ""}, {ePlay::SavedStory, ""}, {ePlay::NextRound, ""}}));
+      std::vector<PlayStep>{{ePlay::NewStory, ""}, {ePlay::SavedStory, ""}, {ePlay::NextRound, ""}, {ePlay::StoryEnd, ""}}));
   files.push_back(std::make_unique<RecordFile<cEdCommonPalette>>(g_astrFilePath[PATH_COMMON_PALETTE], everyStage));
   for (const std::string& stage : stages) {
     files.push_back(std::make_unique<StageFile>(stage, std::vector<PlayStep>{{ePlay::Stage, stage}}));
@@ -237,9 +237,18 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
       progress.SaveFile(save.c_str());
     }
     files.push_back(std::make_unique<RecordFile<cSaveData>>(
-        save, std::vector<PlayStep>{{ePlay::SavedStory, ""}, {ePlay::NextRound, ""}}));
+        save, std::vector<PlayStep>{{ePlay::SavedStory, ""}, {ePlay::NextRound, ""}, {ePlay::StoryEnd, ""}}));
   }
   if (fs::is_regular_file(platform::MapPath(g_astrFilePath[PATH_CHALLENGE_FILE]))) {
+    // The first stage's best below the challenge step's clear, as before a
+    // first clear: the clear beats it, and the sum of bests is taken anew.
+    cSaveData progress;
+    if (progress.LoadFile(g_astrFilePath[PATH_CHALLENGE_FILE]) && !progress.m_vChallenge.empty() &&
+        progress.m_vChallenge[0].m_nBest > 0) {
+      progress.m_nBestTotal -= progress.m_vChallenge[0].m_nBest;
+      progress.m_vChallenge[0].m_nBest = 0;
+      progress.SaveFile(g_astrFilePath[PATH_CHALLENGE_FILE]);
+    }
     files.push_back(std::make_unique<RecordFile<cSaveData>>(g_astrFilePath[PATH_CHALLENGE_FILE],
                                                             std::vector<PlayStep>{{ePlay::Challenge}, challenge}));
   }

@@ -31,6 +31,7 @@ enum class ePlay {
   NewStory,       // a new story: the world map, a point's stage
   SavedStory,     // the title's continue: a story save, the world map, a stage
   NextRound,      // as SavedStory, the stage's clear clearing the world: the next round, the map
+  StoryEnd,       // as SavedStory, the stage's clear ending the story: the title
   Challenge,      // the stage list on Challenge.dat and the rankings, a stage
   Options,        // the options screen, every setting stepped
   Replay,         // a replay file played

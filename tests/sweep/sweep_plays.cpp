@@ -30,6 +30,8 @@ constexpr int kBriefStageFrames = 100;
 constexpr int kBannerFrames = 180;
 // Frames after a stage's play: its result, the scene after it.
 constexpr int kResultFrames = 300;
+// The most frames of a replay's step after its banner.
+constexpr int kReplayFrames = 1500;
 // Frames for the pause menu to open and close, and after its retry for the
 // stage's start again.
 constexpr int kPauseFrames = 20;
@@ -325,11 +327,21 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const char* 
                                     "DOWN", "Z", "LEFT", "Z", "DOWN", "Z", "DOWN", "Z", "UP", "UP", "X"}));
       Run(harness, progress, kStepFrames);
       return;
-    case ePlay::Replay:
-      if (!harness.StartReplay(step.file)) return;
-      harness.SetInput(Presses(kBannerFrames + kStageFrames - 20, {"Z"}) + Closes(kBannerFrames + kStageFrames));
-      Run(harness, progress, kBannerFrames + kStageFrames);
+    case ePlay::Replay: {
+      // Played to its end (the log used up, or the stage's clear and its
+      // result left by the decide button, pressed throughout) and from its
+      // start again, at most kReplayFrames.
+      if (!harness.StartReplay(step.file) || !RunUntilPlaying(harness, progress)) return;
+      std::string decides;
+      for (int frame = 1; frame < kReplayFrames; frame += 20) decides += Presses(frame, {"Z"});
+      harness.SetInput(decides + Closes(kReplayFrames));
+      bool left = false;
+      for (int i = 0; i < kReplayFrames && !(left && Playing(harness)); ++i) {
+        Run(harness, progress, 1);
+        left = left || !Playing(harness);
+      }
       return;
+    }
     case ePlay::Road:
     case ePlay::StageScript:
       return;

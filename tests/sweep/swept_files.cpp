@@ -224,7 +224,7 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
   files.push_back(std::make_unique<RecordFile<cSystemData>>(g_astrFilePath[PATH_SYSTEM], settings));
   files.push_back(std::make_unique<RecordFile<cEdWorldMap>>(
       g_astrFilePath[PATH_WORLD_MAP],
-      std::vector<PlayStep>{{ePlay::NewStory, ""}, {ePlay::SavedStory, ""}, {ePlay::NextRound, ""}, {ePlay::StoryEnd, ""}}));
+      std::vector<PlayStep>{{ePlay::NewStory, ""}, {ePlay::SavedStory, ""}, {ePlay::NextRound, ""}}));
   files.push_back(std::make_unique<RecordFile<cEdCommonPalette>>(g_astrFilePath[PATH_COMMON_PALETTE], everyStage));
   for (const std::string& stage : stages) {
     files.push_back(std::make_unique<StageFile>(stage, std::vector<PlayStep>{{ePlay::Stage, stage}}));
@@ -236,6 +236,8 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
       progress.m_bAutoSave = 1;
       progress.SaveFile(save.c_str());
     }
+    // The story's end reads the save, not the map's events (the step sets
+    // their kind), so only the save's cases play it.
     files.push_back(std::make_unique<RecordFile<cSaveData>>(
         save, std::vector<PlayStep>{{ePlay::SavedStory, ""}, {ePlay::NextRound, ""}, {ePlay::StoryEnd, ""}}));
   }

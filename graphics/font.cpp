@@ -140,7 +140,15 @@ TextExtent Font::MeasureText(const char* lpText) const {
   return extent;
 }
 
-void Font::RenderText(HDC hdc, int x, int y, const char* lpText, int bSkip) {
+FixedCellLayout Font::CellLayout(const DDSURFACEDATA& target, bool bSkipLowerCase) const {
+  // A glyph's ink stays within a few cells of its own (a centred one is
+  // moved by half its width, a bearing reaches a little past the cell).
+  const int reach = 4 * std::max({nCellWidth, nLineHeight, nCharHeight});
+  return {nCellWidth, nLineHeight, bCenter != 0, bSkipLowerCase, -reach, -reach, target.nWidth + reach,
+          target.nHeight + reach};
+}
+
+void Font::RenderText(HDC hdc, const DDSURFACEDATA& target, int x, int y, const char* lpText, int bSkip) {
   const auto draw = [&](int gx, int gy, std::string_view glyph) {
     if (hdc) {
       TextOutA(hdc, gx, gy, glyph.data(), static_cast<int>(glyph.size()));
@@ -159,7 +167,7 @@ void Font::RenderText(HDC hdc, int x, int y, const char* lpText, int bSkip) {
     }
     return;
   }
-  const FixedCellLayout layout{nCellWidth, nLineHeight, bCenter != 0, bSkip != 0 && SurfaceExists(lpSymbolSD)};
+  const FixedCellLayout layout = CellLayout(target, bSkip != 0 && SurfaceExists(lpSymbolSD));
   const auto measure = [&](std::string_view glyph) {
     if (hdc) {
       SIZE size;
@@ -171,14 +179,14 @@ void Font::RenderText(HDC hdc, int x, int y, const char* lpText, int bSkip) {
     lpD3DXFont->DrawTextA(nullptr, glyph.data(), static_cast<int>(glyph.size()), &rect, DT_CALCRECT, dwColor);
     return TextExtent{rect.right, rect.bottom};
   };
-  for (const GlyphPlacement& glyph : LayoutFixedCells(lpText, x, y, layout, measure))
-    draw(glyph.x, glyph.y, glyph.glyph);
+  LayoutFixedCells(lpText, x, y, layout, measure, [&](const GlyphPlacement& glyph) { draw(glyph.x, glyph.y, glyph.glyph); });
 }
 
 void Font::DrawSymbols(DDSURFACEDATA* lpDst, int x, int y, const char* lpText) {
   if (!bSymbol || !SurfaceExists(lpSymbolSD) || nCellWidth == 0) return;
-  for (const SymbolPlacement& s : LayoutSymbols(lpText, x, y, nCellWidth, nLineHeight))
+  LayoutSymbols(lpText, x, y, CellLayout(*lpDst, false), [&](const SymbolPlacement& s) {
     DDBlt(lpDst, s.x, s.y, nCellWidth, nLineHeight, lpSymbolSD, s.nSymbol * nCellWidth, 0, 1);
+  });
 }
 
 int Font::DrawTextDirect3D(DDSURFACEDATA* lpDst, int x, int y, const char* lpText, int bSkip) {
@@ -188,7 +196,7 @@ int Font::DrawTextDirect3D(DDSURFACEDATA* lpDst, int x, int y, const char* lpTex
   if (!lpDst->lpDT->bSystemMemory) {
     if (!DDBeginScene() || !DDSetRenderTarget(0, lpDst)) return 0;
     lpD3DXSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
-    RenderText(nullptr, x, y, lpText, bSkip);
+    RenderText(nullptr, *lpDst, x, y, lpText, bSkip);
     lpD3DXSprite->End();
     DrawSymbols(lpDst, x, y, lpText);
     DDSetRenderTarget(0, g_lpD3DState->lpRestTarget);
@@ -198,7 +206,7 @@ int Font::DrawTextDirect3D(DDSURFACEDATA* lpDst, int x, int y, const char* lpTex
   DDFillRectPal(&Work, 0, 0, size.cx, size.cy, 0);
   if (!DDBeginScene() || !DDSetRenderTarget(0, &Work)) return 0;
   lpD3DXSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
-  RenderText(nullptr, 0, 0, lpText, bSkip);
+  RenderText(nullptr, Work, 0, 0, lpText, bSkip);
   lpD3DXSprite->End();
   DrawSymbols(&Work, 0, 0, lpText);
   DDSetRenderTarget(0, g_lpD3DState->lpRestTarget);
@@ -216,7 +224,7 @@ int Font::DrawTextDirectDraw(DDSURFACEDATA* lpDst, int x, int y, const char* lpT
     const HFONT before = SelectObject(hdc, hFont);
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, dwColor);
-    RenderText(hdc, 0, 0, lpText, bSkip);
+    RenderText(hdc, Work, 0, 0, lpText, bSkip);
     SelectObject(hdc, before);
     work->ReleaseDC(hdc);
   }

@@ -16,6 +16,7 @@
 
 #include <list>
 
+#include "graphics/font_layout.h"
 #include "graphics/surface_data.h"
 #include "platform/gdi_text.h"
 #include "platform/text_engine.h"
@@ -78,7 +79,9 @@ class Font {
   int bSymbol = 0;
 
  private:
-  void RenderText(platform::HDC hdc, int x, int y, const char* lpText, int bSkip);
+  // The fixed-cell layout of the font for drawing on target.
+  FixedCellLayout CellLayout(const DDSURFACEDATA& target, bool bSkipLowerCase) const;
+  void RenderText(platform::HDC hdc, const DDSURFACEDATA& target, int x, int y, const char* lpText, int bSkip);
   void DrawSymbols(DDSURFACEDATA* lpDst, int x, int y, const char* lpText);
   void DrawBoxAt(DDSURFACEDATA* lpDst, int x, int y, int w, int h);
   int DrawTextDirect3D(DDSURFACEDATA* lpDst, int x, int y, const char* lpText, int bSkip);

@@ -1,7 +1,9 @@
 #include "graphics/font_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "base/strings.h"
 
@@ -13,71 +15,69 @@ bool IsIdeographicSpace(const char* p) {
 
 bool IsLowerCase(char c) { return c >= 'a' && c <= 'z'; }
 
-}  // namespace
-
-std::vector<GlyphPlacement> LayoutFixedCells(const char* text, int x, int y, const FixedCellLayout& layout,
-                                             const MeasureGlyph& measure) {
-  std::vector<GlyphPlacement> glyphs;
-  const int cell = layout.nCellWidth;
-  const int line = layout.nLineHeight;
-  auto centred = [&](int cx, int cy, std::string_view glyph) {
-    const platform::TextExtent extent = measure(glyph);
-    return GlyphPlacement{x + cx + (cell >> 1) - (extent.cx >> 1), y + cy + (line >> 1) - (extent.cy >> 1), glyph};
-  };
-  int cx = 0;
-  int cy = 0;
-  for (const char* p = text; *p != '\0';) {
-    if (IsDoubleByteChar(p)) {
-      const std::string_view glyph(p, 2);
-      if (!IsIdeographicSpace(p)) {
-        glyphs.push_back(layout.bCenter ? centred(cx, cy, glyph) : GlyphPlacement{x + cx, y + cy, glyph});
+// Calls visit(character, cx, cy) for each character of the text whose cell
+// may show (line feeds are not characters), with the cell's offset from the
+// text's place. Offsets are 64-bit: a stored text may be longer than an
+// int's pixels.
+template <class Visit>
+void VisitCells(const char* text, int x, int y, const FixedCellLayout& layout, Visit visit) {
+  const std::int64_t cell = layout.nCellWidth, line = layout.nLineHeight;
+  std::int64_t cy = 0;
+  for (const char* p = text; *p != '\0'; cy += line) {
+    const std::int64_t top = y + cy;
+    if (top >= layout.nClipBottom) return;
+    const bool lineShows = top + line > layout.nClipTop;
+    for (std::int64_t cx = 0; *p != '\0' && *p != '\n'; cx += cell) {
+      if (!lineShows || x + cx >= layout.nClipRight) {
+        p += GetLineLength(p);
+        break;
       }
-      cx += cell;
-      p += 2;
-      continue;
+      const std::size_t length = IsDoubleByteChar(p) ? 2 : 1;
+      if (x + cx + cell > layout.nClipLeft) visit(std::string_view(p, length), cx, cy);
+      p += length;
     }
-    const std::string_view glyph(p, 1);
-    if (*p == '\n') {
-      cx = 0;
-      cy += line;
-    } else if (layout.bSkipLowerCase && IsLowerCase(*p)) {
-      cx += cell;
-    } else {
-      glyphs.push_back(layout.bCenter ? centred(cx, cy, glyph)
-                                      : GlyphPlacement{x + cx + (cell >> 3), y + cy + (line >> 4) - 1, glyph});
-      cx += cell;
-    }
-    ++p;
+    if (*p == '\n') ++p;
   }
-  return glyphs;
 }
 
-std::vector<SymbolPlacement> LayoutSymbols(const char* text, int x, int y, int nCellWidth, int nLineHeight) {
-  std::vector<SymbolPlacement> symbols;
-  int cx = 0;
-  int cy = 0;
-  for (const char* p = text; *p != '\0';) {
-    if (IsDoubleByteChar(p)) {
-      cx += nCellWidth;
-      p += 2;
-      continue;
+}  // namespace
+
+void LayoutFixedCells(const char* text, int x, int y, const FixedCellLayout& layout, const MeasureGlyph& measure,
+                      const PlaceGlyph& place) {
+  const int cell = layout.nCellWidth;
+  const int line = layout.nLineHeight;
+  VisitCells(text, x, y, layout, [&](std::string_view glyph, std::int64_t cx, std::int64_t cy) {
+    const std::int64_t left = x + cx, top = y + cy;
+    const auto at = [&](std::int64_t gx, std::int64_t gy) {
+      place({static_cast<int>(gx), static_cast<int>(gy), glyph});
+    };
+    if (glyph.size() == 2) {
+      if (IsIdeographicSpace(glyph.data())) return;
+    } else if (layout.bSkipLowerCase && IsLowerCase(glyph[0])) {
+      return;
     }
-    if (*p == '\n') {
-      cx = 0;
-      cy += nLineHeight;
+    if (layout.bCenter) {
+      const platform::TextExtent extent = measure(glyph);
+      at(left + (cell >> 1) - (extent.cx >> 1), top + (line >> 1) - (extent.cy >> 1));
+    } else if (glyph.size() == 2) {
+      at(left, top);
     } else {
-      if (IsLowerCase(*p)) symbols.push_back({x + cx, y + cy, *p - 'a'});
-      cx += nCellWidth;
+      at(left + (cell >> 3), top + (line >> 4) - 1);
     }
-    ++p;
-  }
-  return symbols;
+  });
+}
+
+void LayoutSymbols(const char* text, int x, int y, const FixedCellLayout& layout, const PlaceSymbol& place) {
+  VisitCells(text, x, y, layout, [&](std::string_view glyph, std::int64_t cx, std::int64_t cy) {
+    if (glyph.size() == 1 && IsLowerCase(glyph[0]))
+      place({static_cast<int>(x + cx), static_cast<int>(y + cy), glyph[0] - 'a'});
+  });
 }
 
 platform::TextExtent MeasureTextFixed(const char* text, int nCellWidth, int nLineHeight) {
-  int widest = 0;
-  int chars = 0;
-  int lines = 1;
+  std::int64_t widest = 0;
+  std::int64_t chars = 0;
+  std::int64_t lines = 1;
   for (const char* p = text; *p != '\0';) {
     if (*p == '\n') {
       widest = std::max(widest, chars);
@@ -90,7 +90,10 @@ platform::TextExtent MeasureTextFixed(const char* text, int nCellWidth, int nLin
     p += IsDoubleByteChar(p) ? 2 : 1;
   }
   widest = std::max(widest, chars);
-  return {widest * nCellWidth, lines * nLineHeight};
+  const auto pixels = [](std::int64_t count, int size) {
+    return static_cast<int>(std::min<std::int64_t>(count * size, std::numeric_limits<int>::max()));
+  };
+  return {pixels(widest, nCellWidth), pixels(lines, nLineHeight)};
 }
 
 int GetLineLength(const char* text) {

@@ -7,12 +7,14 @@
 // two-byte glyph at the cell's corner; with centring each glyph is centred
 // from its measured extent. The ideographic space (0x81 0x40) draws nothing.
 // Lower-case letters a to z may be left to the symbol strip, whose cells
-// LayoutSymbols places. The functions only compute positions; the fonts draw.
+// LayoutSymbols places. The functions only compute positions, handing each
+// to the caller as it is found (a text's placements are never all held at
+// once: a long stored text would take many times its size); the fonts draw.
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string_view>
-#include <vector>
 
 #include "platform/text_engine.h"
 
@@ -36,21 +38,34 @@ struct FixedCellLayout {
   bool bCenter = false;
   // 'a' to 'z' take their cell but draw no glyph (the symbol strip draws).
   bool bSkipLowerCase = false;
+  // Where a cell may show (the target, widened by how far a glyph's ink
+  // reaches past its cell): cells wholly outside are not placed, and the
+  // rest of a line past the right edge and the lines past the bottom are
+  // not read, so that a long text costs what of it can show.
+  int nClipLeft = std::numeric_limits<int>::min();
+  int nClipTop = std::numeric_limits<int>::min();
+  int nClipRight = std::numeric_limits<int>::max();
+  int nClipBottom = std::numeric_limits<int>::max();
 };
 
 // The extent of one glyph's bytes (GetTextExtentPoint32A / DT_CALCRECT);
 // asked only when centring.
 using MeasureGlyph = std::function<platform::TextExtent(std::string_view)>;
+using PlaceGlyph = std::function<void(const GlyphPlacement&)>;
+using PlaceSymbol = std::function<void(const SymbolPlacement&)>;
 
-std::vector<GlyphPlacement> LayoutFixedCells(const char* text, int x, int y, const FixedCellLayout& layout,
-                                             const MeasureGlyph& measure);
+// Each glyph that draws, in the text's order.
+void LayoutFixedCells(const char* text, int x, int y, const FixedCellLayout& layout, const MeasureGlyph& measure,
+                      const PlaceGlyph& place);
 
-// The symbol cells over the lower-case letters of a text.
-std::vector<SymbolPlacement> LayoutSymbols(const char* text, int x, int y, int nCellWidth, int nLineHeight);
+// The symbol cells over the lower-case letters of a text, in its order
+// (the layout's cells and clip; its other fields do not count).
+void LayoutSymbols(const char* text, int x, int y, const FixedCellLayout& layout, const PlaceSymbol& place);
 
 // The size of a text in fixed cells: the largest character count of its
 // lines times nCellWidth, the number of lines times nLineHeight (an empty
-// text is one line). Lines of any length.
+// text is one line). Lines of any length; a size past an int's range is
+// INT_MAX.
 platform::TextExtent MeasureTextFixed(const char* text, int nCellWidth, int nLineHeight);
 
 // The bytes before the first line feed or the end of the text.

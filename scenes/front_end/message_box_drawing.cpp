@@ -12,14 +12,19 @@
 
 void DrawMessageBox(int x, int y, int nFirst, int nCount, int bCursor) {
   if (nCount <= 0) return;
+  // The lines joined once, sized first: a stored text may be long, and this
+  // runs every frame.
+  std::size_t size = 0;
+  for (int i = 0; i < nCount; ++i) size += (bCursor ? 2 : 1) + CheckedAt(g_SystemData.m_vTexts, nFirst + i).size();
   std::string text;
+  text.reserve(size);
   for (int i = 0; i < nCount; ++i) {
     if (bCursor) text += ' ';
     text += CheckedAt(g_SystemData.m_vTexts, nFirst + i);
     text += '\n';
   }
   const int w = MessageBoxChars(nFirst, nCount, bCursor);
-  g_Font[1].PrintfBox(&g_sdBackBuffer, x, y, WrapMul32(w, 16), nCount * 16, "%s", text.c_str());
+  g_Font[1].DrawTextBox(&g_sdBackBuffer, x, y, WrapMul32(w, 16), nCount * 16, text.c_str(), 0);
 }
 
 void DrawStamp(const cSaveSlot& slot, DDSURFACEDATA* lpSD, int x, int y) {

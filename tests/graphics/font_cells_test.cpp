@@ -115,7 +115,9 @@ TEST_P(GlyphCells, EveryGlyphKeepsItsInkInsideItsCell) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
   int checked = 0;
   for (const std::string& character : MenuCharacters()) {
-    const std::vector<GlyphPlacement> glyphs = LayoutFixedCells(character.c_str(), pad, pad, layout, measure);
+    std::vector<GlyphPlacement> glyphs;
+    LayoutFixedCells(character.c_str(), pad, pad, layout, measure,
+                     [&](const GlyphPlacement& glyph) { glyphs.push_back(glyph); });
     if (glyphs.size() != 1) continue;  // the ideographic space
     const GlyphPlacement& glyph = glyphs.front();
     std::fill(pixels.begin(), pixels.end(), 0);

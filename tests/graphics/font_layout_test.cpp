@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ class LayoutFixedCellsTable : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutFixedCellsTable, PlacesEachGlyph) {
   const LayoutCase& c = GetParam();
-  const std::vector<GlyphPlacement> glyphs = LayoutFixedCells(c.text.c_str(), 100, 50, c.layout, FakeExtent);
+  std::vector<GlyphPlacement> glyphs;
+  LayoutFixedCells(c.text.c_str(), 100, 50, c.layout, FakeExtent,
+                   [&](const GlyphPlacement& glyph) { glyphs.push_back(glyph); });
   ASSERT_EQ(glyphs.size(), c.expected.size());
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     EXPECT_EQ(glyphs[i].x, c.expected[i].x) << "glyph " << i;
@@ -33,7 +36,15 @@ TEST_P(LayoutFixedCellsTable, PlacesEachGlyph) {
   }
 }
 
-// One-byte glyphs sit (cell >> 3, (line >> 4) - 1) into their cells.
+constexpr int kNone = std::numeric_limits<int>::max();
+
+// A 16-pixel layout that places only the cells overlapping the clip.
+FixedCellLayout Clipped(int left, int top, int right, int bottom) {
+  return {16, 16, false, false, left == kNone ? -kNone - 1 : left, top == kNone ? -kNone - 1 : top, right, bottom};
+}
+
+// One-byte glyphs sit (cell >> 3, (line >> 4) - 1) into their cells. The
+// clip's cases put an edge at a cell's edge and a pixel further.
 INSTANTIATE_TEST_SUITE_P(
     Cases, LayoutFixedCellsTable,
     testing::Values(
@@ -53,29 +64,52 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"CentredCell10", "A", {10, 10, true}, {{102, 51, "A"}}},
         LayoutCase{"CentredIdeographicSpaceDrawsNothing", "\x81\x40", {16, 16, true}, {}},
         LayoutCase{"LoneLeadByteIsOneByte", "A\x82", {16, 16}, {{102, 50, "A"}, {118, 50, "\x82"}}},
-        LayoutCase{"EmptyText", "", {16, 16}, {}}),
+        LayoutCase{"EmptyText", "", {16, 16}, {}},
+        LayoutCase{"RightEdgeAtACellEndsItsLine", "ABC\nD", Clipped(kNone, kNone, 132, kNone),
+                   {{102, 50, "A"}, {118, 50, "B"}, {102, 66, "D"}}},
+        LayoutCase{"RightEdgePastACellKeepsIt", "ABC\nD", Clipped(kNone, kNone, 133, kNone),
+                   {{102, 50, "A"}, {118, 50, "B"}, {134, 50, "C"}, {102, 66, "D"}}},
+        LayoutCase{"LeftEdgeAtACellsEndDropsIt", "ABC", Clipped(116, kNone, kNone, kNone),
+                   {{118, 50, "B"}, {134, 50, "C"}}},
+        LayoutCase{"LeftEdgeInsideACellKeepsIt", "ABC", Clipped(115, kNone, kNone, kNone),
+                   {{102, 50, "A"}, {118, 50, "B"}, {134, 50, "C"}}},
+        LayoutCase{"BottomEdgeAtALineEndsTheText", "A\nB", Clipped(kNone, kNone, kNone, 66), {{102, 50, "A"}}},
+        LayoutCase{"BottomEdgePastALineKeepsIt", "A\nB", Clipped(kNone, kNone, kNone, 67),
+                   {{102, 50, "A"}, {102, 66, "B"}}},
+        LayoutCase{"TopEdgeAtALinesEndDropsIt", "A\nB", Clipped(kNone, 66, kNone, kNone), {{102, 66, "B"}}},
+        LayoutCase{"TopEdgeInsideALineKeepsIt", "A\nB", Clipped(kNone, 65, kNone, kNone),
+                   {{102, 50, "A"}, {102, 66, "B"}}},
+        LayoutCase{"DoubleBytePastTheRightEdgeEndsItsLine", "あいう\nえ", Clipped(kNone, kNone, 132, kNone),
+                   {{100, 50, "あ"}, {116, 50, "い"}, {100, 66, "え"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SymbolCase {
   const char* name;
   std::string text;
-  int cell;
-  std::vector<SymbolPlacement> expected;  // for a text at (0, 0), lines of 16
+  FixedCellLayout layout;
+  std::vector<SymbolPlacement> expected;  // for a text at (0, 0)
 };
 
 class LayoutSymbolsTable : public testing::TestWithParam<SymbolCase> {};
 
 TEST_P(LayoutSymbolsTable, PlacesACellOverEachLowerCaseLetter) {
-  EXPECT_EQ(LayoutSymbols(GetParam().text.c_str(), 0, 0, GetParam().cell, 16), GetParam().expected);
+  std::vector<SymbolPlacement> symbols;
+  LayoutSymbols(GetParam().text.c_str(), 0, 0, GetParam().layout,
+                [&](const SymbolPlacement& symbol) { symbols.push_back(symbol); });
+  EXPECT_EQ(symbols, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LayoutSymbolsTable,
-    testing::Values(SymbolCase{"Letters", "abc", 16, {{0, 0, 0}, {16, 0, 1}, {32, 0, 2}}},
-                    SymbolCase{"Cell10", "Az", 10, {{10, 0, 25}}},
-                    SymbolCase{"Cell32", "\x81\x40" "b", 32, {{32, 0, 1}}},
-                    SymbolCase{"DoubleByteAdvancesOneCell", "あz\nb", 16, {{16, 0, 25}, {0, 16, 1}}},
-                    SymbolCase{"NoLowerCase", "ABC 1", 16, {}}),
+    testing::Values(SymbolCase{"Letters", "abc", {16, 16}, {{0, 0, 0}, {16, 0, 1}, {32, 0, 2}}},
+                    SymbolCase{"Cell10", "Az", {10, 16}, {{10, 0, 25}}},
+                    SymbolCase{"Cell32", "\x81\x40" "b", {32, 16}, {{32, 0, 1}}},
+                    SymbolCase{"DoubleByteAdvancesOneCell", "あz\nb", {16, 16}, {{16, 0, 25}, {0, 16, 1}}},
+                    SymbolCase{"NoLowerCase", "ABC 1", {16, 16}, {}},
+                    SymbolCase{"RightEdgeAtACellEndsItsLine", "abc\nd", Clipped(kNone, kNone, 32, kNone),
+                               {{0, 0, 0}, {16, 0, 1}, {0, 16, 3}}},
+                    SymbolCase{"BottomEdgeAtALineEndsTheText", "a\nb", Clipped(kNone, kNone, kNone, 16),
+                               {{0, 0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct MeasureCase {
@@ -102,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                     MeasureCase{"DoubleByteCountsOnce", "あいA", 10, 10, 30, 10},
                     MeasureCase{"WidestLine", "ab\nあいうえ\nc", 32, 32, 128, 96},
                     MeasureCase{"TrailingLineFeedAddsALine", "abc\n", 16, 16, 48, 32},
-                    MeasureCase{"LinesLongerThan511Bytes", std::string(600, 'x') + "\nab", 16, 16, 9600, 32}),
+                    MeasureCase{"LinesLongerThan511Bytes", std::string(600, 'x') + "\nab", 16, 16, 9600, 32},
+                    MeasureCase{"AWidthOfIntMax", "a", kNone, 16, kNone, 16},
+                    MeasureCase{"AWidthPastAnIntIsIntMax", "ab", kNone, 16, kNone, 16},
+                    MeasureCase{"AHeightPastAnIntIsIntMax", "a\nb", 16, kNone, 16, kNone}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetLineLength, StopsAtTheFirstLineFeed) {

@@ -37,12 +37,11 @@ class Canvas {
             bool symbols) {
     const FixedCellLayout layout{game.nCellWidth, game.nLineHeight, center, symbols};
     const auto measure = [&](std::string_view glyph) { return font.Measure(glyph); };
-    for (const GlyphPlacement& glyph : LayoutFixedCells(text, x, y, layout, measure)) {
-      font.Draw(Target(), glyph.x, glyph.y, glyph.glyph, 1);
-    }
+    LayoutFixedCells(text, x, y, layout, measure,
+                     [&](const GlyphPlacement& glyph) { font.Draw(Target(), glyph.x, glyph.y, glyph.glyph, 1); });
     if (!symbols) return;
     // A symbol cell as its outline with the letter's number of dots.
-    for (const SymbolPlacement& s : LayoutSymbols(text, x, y, game.nCellWidth, game.nLineHeight)) {
+    LayoutSymbols(text, x, y, layout, [&](const SymbolPlacement& s) {
       for (int i = 0; i < game.nCellWidth; ++i) {
         Mark(s.x + i, s.y, 2);
         Mark(s.x + i, s.y + game.nLineHeight - 1, 2);
@@ -52,7 +51,7 @@ class Canvas {
         Mark(s.x + game.nCellWidth - 1, s.y + i, 2);
       }
       for (int i = 0; i <= s.nSymbol % 4; ++i) Mark(s.x + 2 + 2 * i, s.y + 2, 2);
-    }
+    });
   }
 
   void MarkCells(int x, int y, int cell, int line, int columns, int rows) {

@@ -12,6 +12,8 @@ namespace {
 
 std::atomic<std::size_t> g_nInUse{0};
 std::atomic<std::size_t> g_nPeak{0};
+// Every byte operator new gave, freed or not.
+std::atomic<std::size_t> g_nAsked{0};
 // Allocations that would take the use past this are refused.
 std::atomic<std::size_t> g_nLimit{std::numeric_limits<std::size_t>::max()};
 
@@ -32,6 +34,7 @@ void* Allocate(std::size_t size, std::size_t alignment) {
   if (posix_memalign(&block, offset, offset + size) != 0) return nullptr;
   auto* p = static_cast<unsigned char*>(block) + offset;
   reinterpret_cast<cHeader*>(p)[-1] = cHeader{size, offset};
+  g_nAsked.fetch_add(size, std::memory_order_relaxed);
   const std::size_t now = g_nInUse.fetch_add(size, std::memory_order_relaxed) + size;
   std::size_t peak = g_nPeak.load(std::memory_order_relaxed);
   while (now > peak && !g_nPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
@@ -60,13 +63,16 @@ namespace counted_heap {
 
 std::size_t BytesInUse() { return g_nInUse.load(); }
 
-cMark::cMark(std::size_t budget) : m_nBase(g_nInUse.load()), m_nOuterBudget(g_nLimit.load()) {
+cMark::cMark(std::size_t budget)
+    : m_nBase(g_nInUse.load()), m_nAskedBase(g_nAsked.load()), m_nOuterBudget(g_nLimit.load()) {
   g_nPeak.store(m_nBase);
   const std::size_t max = std::numeric_limits<std::size_t>::max();
   g_nLimit.store(budget > max - m_nBase ? max : m_nBase + budget);
 }
 
 cMark::~cMark() { g_nLimit.store(m_nOuterBudget); }
+
+std::size_t cMark::AskedSince() const { return g_nAsked.load() - m_nAskedBase; }
 
 std::size_t cMark::PeakBeyond() const {
   const std::size_t peak = g_nPeak.load();

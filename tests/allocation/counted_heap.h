@@ -1,6 +1,6 @@
 // The heap of this test program, counted: every operator new and delete of
 // the program goes through counted_heap.cpp, which keeps the bytes in use
-// and their peak, and refuses (std::bad_alloc) an allocation that would
+// and their peak and all it gave, and refuses (std::bad_alloc) an allocation that would
 // pass a budget, as a machine out of memory does.
 #pragma once
 
@@ -23,9 +23,12 @@ class cMark {
   cMark& operator=(const cMark&) = delete;
   ~cMark();
   std::size_t PeakBeyond() const;
+  // The bytes operator new gave since the mark was made, freed again or not.
+  std::size_t AskedSince() const;
 
  private:
   std::size_t m_nBase;
+  std::size_t m_nAskedBase;
   std::size_t m_nOuterBudget;
 };
 

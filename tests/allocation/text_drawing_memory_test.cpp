@@ -1,0 +1,72 @@
+// Drawing a stored text, as the scenes do every frame, asks the heap for at
+// most about one copy of it, however long it is: the font lays the text out
+// cell by cell instead of holding every glyph's place, and the message box
+// joins its lines once.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "base/checked_access.h"
+#include "counted_heap.h"
+#include "graphics/font.h"
+#include "model/settings/system_data.h"
+#include "model/user/ranking.h"
+#include "scenes/front_end/message_box_drawing.h"
+#include "scenes/ranking_display.h"
+#include "support/text_drawing_device.h"
+#include "support/text_fonts.h"
+
+namespace {
+
+// What a draw may ask for besides the text's copy: the box's and the
+// rows' own small texts.
+constexpr std::size_t kBesidesTheText = 4096;
+
+struct Drawer {
+  const char* name;
+  std::function<void(const std::string&)> put;  // where the program keeps the text
+  std::function<void()> draw;                   // as a frame draws it
+};
+
+cRankingList g_Ranking;
+std::string g_strWindowText;
+
+const Drawer kDrawers[] = {
+    {"a message box with its cursor column",
+     [](const std::string& text) { CheckedAt(g_SystemData.m_vTexts, 10) = text; },
+     [] { DrawMessageBox(20, 20, 10, 1, 1); }},
+    {"a ranking row's name",
+     [](const std::string& text) {
+       g_Ranking.m_vEntries[0].m_bUsed = 1;
+       g_Ranking.m_vEntries[0].m_strName = text;
+     },
+     [] { DrawRankingTable(g_Ranking, &g_sdBackBuffer, 0, 0, RANKING_SCORE, -1); }},
+    {"a message window's text box, measured", [](const std::string& text) { g_strWindowText = text; },
+     [] { g_Font[1].DrawTextBox(&g_sdBackBuffer, 1, 1, 0, 0, g_strWindowText.c_str(), 0); }},
+};
+
+class TextDrawingMemory : public testing::TestWithParam<const char*> {};
+
+TEST_P(TextDrawingMemory, AStoredTextCostsAtMostOneCopyOfItADraw) {
+  REQUIRE_IPA_FONTS();
+  TextDrawingDevice device(GetParam());
+  ASSERT_TRUE(device.Started());
+  for (const Drawer& drawer : kDrawers) {
+    drawer.put("A");
+    drawer.draw();  // the glyph made once, as the first frame makes it
+    for (const std::size_t length : {std::size_t{1}, std::size_t{511}, std::size_t{512}, std::size_t{1} << 20,
+                                     std::size_t{1} << 24}) {
+      drawer.put(std::string(length, 'A'));
+      const counted_heap::cMark mark;
+      drawer.draw();
+      EXPECT_LE(mark.AskedSince(), length + kBesidesTheText) << drawer.name << ", " << length << " characters";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectDrawAndDirect3D, TextDrawingMemory, testing::Values("DD8", "D3D32"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace

@@ -100,8 +100,7 @@ void ExecMessage(cActor* pActor, const cEdCommand& command, int bFollows) {
         windows.erase(found);
         return;
       }
-      std::string text = command.m_strText;
-      if (Param(command, MSG_EXPAND)) ExpandTextCodes(text);
+      const std::string text = Param(command, MSG_EXPAND) ? ExpandTextCodes(command.m_strText) : command.m_strText;
       int width = 0, height = 0;
       MeasureMessageText(stage.TextTarget(), text, width, height);
       if (width == found->m_nWidth && height == found->m_nHeight) {

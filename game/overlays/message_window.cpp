@@ -65,7 +65,7 @@ void cMessageWindow::Setup(int nKind, const char* lpText, int nGraphicKind, int 
   m_Captured.Release();
   m_dOpening = 0;
   m_bOpening = nDisplayMode == 0 && !bNoOpening;
-  if (bExpand) ExpandTextCodes(m_strText);
+  if (bExpand) m_strText = ExpandTextCodes(m_strText);
   if (nKind == MESSAGE_TEXT) {
     Measure();
   } else if (nKind == MESSAGE_GRAPHIC || nKind == MESSAGE_SYSTEM_ICON) {
@@ -106,8 +106,7 @@ void cMessageWindow::RenderText() {
 }
 
 void cMessageWindow::Refresh() {
-  std::string text = m_strSource;
-  ExpandTextCodes(text);
+  std::string text = ExpandTextCodes(m_strSource);
   if (text == m_strText) return;
   m_strText = std::move(text);
   const int oldWidth = m_nWidth, oldHeight = m_nHeight;

@@ -1,5 +1,7 @@
 #include "game/overlays/text_codes.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -11,11 +13,13 @@
 namespace {
 
 constexpr int kLastVariable = 255;
+// A code's number past an int counts as no variable's.
+constexpr long long kPastAnInt = static_cast<long long>(INT_MAX) + 1;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 struct sTextCode {
-  std::string digits;
+  long long nNumber = 0;  // the digits' number, at most INT_MAX + 1
   bool bCommon = false;
   bool bStage = false;
   int nWidth = 0;
@@ -34,7 +38,7 @@ sTextCode ReadCode(const std::string& text, std::size_t at) {
     if (IsDoubleByteChar(text.c_str() + i)) break;
     if (!bOptions) {
       if (IsDigit(c)) {
-        code.digits += c;
+        code.nNumber = std::min(code.nNumber * 10 + (c - '0'), kPastAnInt);
       } else if (c == 'C' || c == 'c') {
         code.bCommon = true;
       } else if (c == 'S' || c == 's') {
@@ -79,8 +83,12 @@ std::vector<std::int32_t>* VariablesOf(const sTextCode& code) {
 
 }  // namespace
 
-void ExpandTextCodes(std::string& text) {
-  std::size_t i = 0;
+std::string ExpandTextCodes(const std::string& text) {
+  // One pass into a text sized as the source: a stored text may be long,
+  // and a window refreshes it every few frames.
+  std::string expanded;
+  expanded.reserve(text.size());
+  std::size_t i = 0, kept = 0;  // the source from kept to i is copied as it is
   while (i < text.size()) {
     if (IsDoubleByteChar(text.c_str() + i)) {
       i += 2;
@@ -91,14 +99,16 @@ void ExpandTextCodes(std::string& text) {
       continue;
     }
     const sTextCode code = ReadCode(text, i);
-    const int n = AtoiSaturated(code.digits.c_str());
     std::vector<std::int32_t>* variables = VariablesOf(code);
-    if (!variables || variables->empty() || n < 1 || n > kLastVariable) {
+    if (!variables || variables->empty() || code.nNumber < 1 || code.nNumber > kLastVariable) {
       i = code.nEnd;
       continue;
     }
-    const std::string value = FormatValue(CheckedAt(*variables, n), code.nWidth, code.bPlus, code.bZeros);
-    text.replace(i, code.nEnd - i, value);
-    i += value.size();
+    expanded.append(text, kept, i - kept);
+    expanded += FormatValue(CheckedAt(*variables, static_cast<int>(code.nNumber)), code.nWidth, code.bPlus,
+                            code.bZeros);
+    i = kept = code.nEnd;
   }
+  expanded.append(text, kept, std::string::npos);
+  return expanded;
 }

@@ -15,4 +15,5 @@
 
 #include <string>
 
-void ExpandTextCodes(std::string& text);
+// The text with its codes replaced, made in one pass.
+std::string ExpandTextCodes(const std::string& text);

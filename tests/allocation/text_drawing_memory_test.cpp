@@ -1,7 +1,8 @@
 // Drawing a stored text, as the scenes do every frame, asks the heap for at
 // most about one copy of it, however long it is: the font lays the text out
-// cell by cell instead of holding every glyph's place, and the message box
-// joins its lines once.
+// cell by cell instead of holding every glyph's place, the message box
+// joins its lines once, and a message window's codes are expanded in one
+// pass into one new text.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 
 #include "base/checked_access.h"
 #include "counted_heap.h"
+#include "game/overlays/text_codes.h"
 #include "graphics/font.h"
 #include "model/settings/system_data.h"
 #include "model/user/ranking.h"
@@ -45,6 +47,8 @@ const Drawer kDrawers[] = {
      [] { DrawRankingTable(g_Ranking, &g_sdBackBuffer, 0, 0, RANKING_SCORE, -1); }},
     {"a message window's text box, measured", [](const std::string& text) { g_strWindowText = text; },
      [] { g_Font[1].DrawTextBox(&g_sdBackBuffer, 1, 1, 0, 0, g_strWindowText.c_str(), 0); }},
+    {"a message window's text refreshed", [](const std::string& text) { g_strWindowText = text; },
+     [] { EXPECT_EQ(ExpandTextCodes(g_strWindowText).size(), g_strWindowText.size()); }},
 };
 
 class TextDrawingMemory : public testing::TestWithParam<const char*> {};

@@ -24,10 +24,7 @@ class TextCodesTest : public ::testing::Test {
   }
   void TearDown() override { g_SaveData = saved; }
 
-  static std::string Expand(std::string text) {
-    ExpandTextCodes(text);
-    return text;
-  }
+  static std::string Expand(const std::string& text) { return ExpandTextCodes(text); }
 
   cSaveData saved = g_SaveData;
   TestStage stage;
@@ -56,13 +53,15 @@ TEST_F(TextCodesTest, CodesBecomeTheVariablesValues) {
            Case{"HP #3C/#12C!", "HP 42/1234!"},
            Case{"#3C.#3C.", "4242"},
            Case{"#3C_X", "42X"},  // an option letter it does not know ends the code
+           Case{"#00000000000000000000003C.", "42"},  // leading zeros of any count
        }) {
     EXPECT_EQ(Expand(c.text), c.expected) << c.text;
   }
 }
 
 TEST_F(TextCodesTest, CodesWithoutAVariableStay) {
-  for (const char* text : {"#0C.", "#300C.", "#3.", "#C.", "#", "a # b", "#99999999999999999999C."}) {
+  for (const char* text : {"#0C.", "#300C.", "#3.", "#C.", "#", "a # b", "#99999999999999999999C.", "#2147483648C.",
+                           "#2147483647C."}) {
     EXPECT_EQ(Expand(text), text);
   }
   EXPECT_EQ(CloseRequestCount(), 0);

@@ -34,6 +34,7 @@ struct Drawer {
 
 cRankingList g_Ranking;
 std::string g_strWindowText;
+std::size_t g_nExpandedSize = 0;
 
 const Drawer kDrawers[] = {
     {"a message box with its cursor column",
@@ -47,8 +48,16 @@ const Drawer kDrawers[] = {
      [] { DrawRankingTable(g_Ranking, &g_sdBackBuffer, 0, 0, RANKING_SCORE, -1); }},
     {"a message window's text box, measured", [](const std::string& text) { g_strWindowText = text; },
      [] { g_Font[1].DrawTextBox(&g_sdBackBuffer, 1, 1, 0, 0, g_strWindowText.c_str(), 0); }},
-    {"a message window's text refreshed", [](const std::string& text) { g_strWindowText = text; },
-     [] { EXPECT_EQ(ExpandTextCodes(g_strWindowText).size(), g_strWindowText.size()); }},
+    {"a message window's text refreshed, a variable's code every 64 bytes",
+     [](const std::string& text) {
+       g_strWindowText = text;
+       g_nExpandedSize = text.size();
+       for (std::size_t i = 0; i + 4 <= text.size(); i += 64) {
+         g_strWindowText.replace(i, 4, "#3C.");  // the variable's 0
+         g_nExpandedSize -= 3;
+       }
+     },
+     [] { EXPECT_EQ(ExpandTextCodes(g_strWindowText).size(), g_nExpandedSize); }},
 };
 
 class TextDrawingMemory : public testing::TestWithParam<const char*> {};

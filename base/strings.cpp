@@ -10,9 +10,9 @@ bool IsDoubleByteChar(const char* text) {
          platform::IsCp932TrailByte(static_cast<unsigned char>(text[1]));
 }
 
-int CountChars(const char* text) {
+int CountChars(const char* text, int nLimit) {
   int count = 0;
-  for (const char* p = text; *p != '\0';) {
+  for (const char* p = text; *p != '\0' && count < nLimit;) {
     if (IsDoubleByteChar(p)) {
       p += 2;
       ++count;

@@ -2,13 +2,16 @@
 // valid trail byte is one character. Numbers read from text.
 #pragma once
 
+#include <climits>
+
 // True when text starts with a lead byte followed by a valid trail byte; a
 // lead byte before the terminating zero is not a double-byte character.
 bool IsDoubleByteChar(const char* text);
 
 // Characters up to the terminating zero: a double-byte character counts
-// once, a line feed not at all, every other byte once.
-int CountChars(const char* text);
+// once, a line feed not at all, every other byte once. Counting stops at
+// nLimit, so that a bounded answer reads no more of a long text than it needs.
+int CountChars(const char* text, int nLimit = INT_MAX);
 
 // Reads a number as atoi does (leading white space, an optional sign, the
 // leading digits; 0 without any), but a value beyond the int range gives

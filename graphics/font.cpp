@@ -117,9 +117,9 @@ void Font::Restore() {
   if (work && work->IsLost() == DDERR_SURFACELOST) work->Restore();
 }
 
-TextExtent Font::MeasureText(const char* lpText) const {
+TextExtent Font::MeasureText(const char* lpText, TextExtent limit) const {
   if (!lpText) return {};
-  if (nCellWidth != 0) return MeasureTextFixed(lpText, nCellWidth, nLineHeight);
+  if (nCellWidth != 0) return MeasureTextFixed(lpText, nCellWidth, nLineHeight, limit);
   if (g_lpD3DState || !hFont) return {};
   DeviceContext dc;
   dc.font = hFont;
@@ -134,10 +134,10 @@ TextExtent Font::MeasureText(const char* lpText) const {
     } else {
       extent.cy += 20;
     }
-    if (line[length] == '\0') break;
+    if (line[length] == '\0' || extent.cy >= limit.cy) break;
     line += length + 1;
   }
-  return extent;
+  return {std::min(extent.cx, limit.cx), std::min(extent.cy, limit.cy)};
 }
 
 FixedCellLayout Font::CellLayout(const DDSURFACEDATA& target, bool bSkipLowerCase) const {
@@ -202,7 +202,8 @@ int Font::DrawTextDirect3D(DDSURFACEDATA* lpDst, int x, int y, const char* lpTex
     DDSetRenderTarget(0, g_lpD3DState->lpRestTarget);
     return 1;
   }
-  const TextExtent size = MeasureText(lpText);
+  // Fills and blits clip to Work: what of the text passes it is not read.
+  const TextExtent size = MeasureText(lpText, {Work.nWidth, Work.nHeight});
   DDFillRectPal(&Work, 0, 0, size.cx, size.cy, 0);
   if (!DDBeginScene() || !DDSetRenderTarget(0, &Work)) return 0;
   lpD3DXSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
@@ -217,7 +218,8 @@ int Font::DrawTextDirect3D(DDSURFACEDATA* lpDst, int x, int y, const char* lpTex
 int Font::DrawTextDirectDraw(DDSURFACEDATA* lpDst, int x, int y, const char* lpText, int bSkip) {
   DirectDrawSurface7* work = Work.lpDDraw ? Work.lpDDraw->lpDDS : nullptr;
   if (!hFont || !work) return 0;
-  const TextExtent size = MeasureText(lpText);
+  // Fills and blits clip to Work: what of the text passes it is not read.
+  const TextExtent size = MeasureText(lpText, {Work.nWidth, Work.nHeight});
   DDFillRectPal(&Work, 0, 0, size.cx, size.cy, 0);
   HDC hdc = nullptr;
   if (work->GetDC(&hdc) == DD_OK) {

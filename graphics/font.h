@@ -14,6 +14,7 @@
 // Created on the main thread at start-up, used on the game thread.
 #pragma once
 
+#include <limits>
 #include <list>
 
 #include "graphics/font_layout.h"
@@ -58,8 +59,10 @@ class Font {
   void PrintfBox(DDSURFACEDATA* lpDst, int x, int y, int w, int h, const char* lpFormat, ...)
       __attribute__((format(printf, 7, 8)));
   // The size a text takes (fixed cells; proportional lines on DirectDraw,
-  // 0 x 0 proportional on Direct3D).
-  platform::TextExtent MeasureText(const char* lpText) const;
+  // 0 x 0 proportional on Direct3D); each side stops at limit, past which
+  // the text is not read.
+  platform::TextExtent MeasureText(const char* lpText, platform::TextExtent limit = {std::numeric_limits<int>::max(),
+                                                                                     std::numeric_limits<int>::max()}) const;
 
   platform::HFONT hFont = nullptr;
   platform::D3DXFont* lpD3DXFont = nullptr;

@@ -74,7 +74,7 @@ void LayoutSymbols(const char* text, int x, int y, const FixedCellLayout& layout
   });
 }
 
-platform::TextExtent MeasureTextFixed(const char* text, int nCellWidth, int nLineHeight) {
+platform::TextExtent MeasureTextFixed(const char* text, int nCellWidth, int nLineHeight, platform::TextExtent limit) {
   std::int64_t widest = 0;
   std::int64_t chars = 0;
   std::int64_t lines = 1;
@@ -82,18 +82,23 @@ platform::TextExtent MeasureTextFixed(const char* text, int nCellWidth, int nLin
     if (*p == '\n') {
       widest = std::max(widest, chars);
       chars = 0;
+      if (lines * nLineHeight >= limit.cy) break;
       ++lines;
       ++p;
+      continue;
+    }
+    if (chars * nCellWidth >= limit.cx) {
+      p += GetLineLength(p);
       continue;
     }
     ++chars;
     p += IsDoubleByteChar(p) ? 2 : 1;
   }
   widest = std::max(widest, chars);
-  const auto pixels = [](std::int64_t count, int size) {
-    return static_cast<int>(std::min<std::int64_t>(count * size, std::numeric_limits<int>::max()));
+  const auto pixels = [](std::int64_t count, int size, int most) {
+    return static_cast<int>(std::min<std::int64_t>(count * size, most));
   };
-  return {pixels(widest, nCellWidth), pixels(lines, nLineHeight)};
+  return {pixels(widest, nCellWidth, limit.cx), pixels(lines, nLineHeight, limit.cy)};
 }
 
 int GetLineLength(const char* text) {

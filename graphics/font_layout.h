@@ -65,8 +65,12 @@ void LayoutSymbols(const char* text, int x, int y, const FixedCellLayout& layout
 // The size of a text in fixed cells: the largest character count of its
 // lines times nCellWidth, the number of lines times nLineHeight (an empty
 // text is one line). Lines of any length; a size past an int's range is
-// INT_MAX.
-platform::TextExtent MeasureTextFixed(const char* text, int nCellWidth, int nLineHeight);
+// INT_MAX. With a limit each side stops at it: the rest of a line past
+// limit.cx and the lines past limit.cy are not read (those lines' width
+// does not count), so that sizing a drawing area costs what fits in it.
+platform::TextExtent MeasureTextFixed(const char* text, int nCellWidth, int nLineHeight,
+                                      platform::TextExtent limit = {std::numeric_limits<int>::max(),
+                                                                    std::numeric_limits<int>::max()});
 
 // The bytes before the first line feed or the end of the text.
 int GetLineLength(const char* text);

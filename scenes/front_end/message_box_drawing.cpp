@@ -1,5 +1,8 @@
 #include "scenes/front_end/message_box_drawing.h"
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "base/checked_access.h"
@@ -10,21 +13,32 @@
 #include "model/settings/message_box_layout.h"
 #include "model/settings/system_data.h"
 
+namespace {
+
+// The rows a text takes: its first line and one for each line feed.
+std::int64_t TextRows(const std::string& text) {
+  std::int64_t rows = 1;
+  for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p)));
+       ++p)
+    ++rows;
+  return rows;
+}
+
+}  // namespace
+
 void DrawMessageBox(int x, int y, int nFirst, int nCount, int bCursor) {
   if (nCount <= 0) return;
-  // The lines joined once, sized first: a stored text may be long, and this
-  // runs every frame.
-  std::size_t size = 0;
-  for (int i = 0; i < nCount; ++i) size += (bCursor ? 2 : 1) + CheckedAt(g_SystemData.m_vTexts, nFirst + i).size();
-  std::string text;
-  text.reserve(size);
-  for (int i = 0; i < nCount; ++i) {
-    if (bCursor) text += ' ';
-    text += CheckedAt(g_SystemData.m_vTexts, nFirst + i);
-    text += '\n';
-  }
   const int w = MessageBoxChars(nFirst, nCount, bCursor);
-  g_Font[1].DrawTextBox(&g_sdBackBuffer, x, y, WrapMul32(w, 16), nCount * 16, text.c_str(), 0);
+  g_Font[1].DrawBox(&g_sdBackBuffer, x, y, WrapMul32(w, 16), nCount * 16);
+  // Each text drawn where it stands, never joined into one copy: a stored
+  // text may be long, and this runs every frame.
+  const int left = WrapAdd32(x, bCursor ? 16 : 0);
+  std::int64_t top = y;
+  for (int i = 0; i < nCount && top <= std::numeric_limits<int>::max(); ++i) {
+    const std::string& text = CheckedAt(g_SystemData.m_vTexts, nFirst + i);
+    g_Font[1].DrawText(&g_sdBackBuffer, left, static_cast<int>(top), text.c_str(), 0);
+    top += 16 * TextRows(text);
+  }
 }
 
 void DrawStamp(const cSaveSlot& slot, DDSURFACEDATA* lpSD, int x, int y) {

@@ -1,15 +1,21 @@
 // Drawing a stored text, as the scenes do every frame, asks the heap for at
 // most about one copy of it, however long it is: the font lays the text out
 // cell by cell instead of holding every glyph's place, the message box
-// joins its lines once, and a message window's codes are expanded in one
-// pass into one new text.
+// draws its texts where they stand without a copy, and a message window's
+// codes are expanded in one pass into one new text. A message box's draw
+// reads no more of a long text than can show, and so takes far less time
+// than counting its characters once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <ctime>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "base/checked_access.h"
+#include "base/strings.h"
 #include "counted_heap.h"
 #include "game/overlays/text_codes.h"
 #include "graphics/font.h"
@@ -28,6 +34,7 @@ constexpr std::size_t kBesidesTheText = 4096;
 
 struct Drawer {
   const char* name;
+  std::size_t copies;                           // of the text, that a draw may ask for
   std::function<void(const std::string&)> put;  // where the program keeps the text
   std::function<void()> draw;                   // as a frame draws it
 };
@@ -37,18 +44,18 @@ std::string g_strWindowText;
 std::size_t g_nExpandedSize = 0;
 
 const Drawer kDrawers[] = {
-    {"a message box with its cursor column",
+    {"a message box with its cursor column", 0,
      [](const std::string& text) { CheckedAt(g_SystemData.m_vTexts, 10) = text; },
      [] { DrawMessageBox(20, 20, 10, 1, 1); }},
-    {"a ranking row's name",
+    {"a ranking row's name", 1,
      [](const std::string& text) {
        g_Ranking.m_vEntries[0].m_bUsed = 1;
        g_Ranking.m_vEntries[0].m_strName = text;
      },
      [] { DrawRankingTable(g_Ranking, &g_sdBackBuffer, 0, 0, RANKING_SCORE, -1); }},
-    {"a message window's text box, measured", [](const std::string& text) { g_strWindowText = text; },
+    {"a message window's text box, measured", 1, [](const std::string& text) { g_strWindowText = text; },
      [] { g_Font[1].DrawTextBox(&g_sdBackBuffer, 1, 1, 0, 0, g_strWindowText.c_str(), 0); }},
-    {"a message window's text refreshed, a variable's code every 64 bytes",
+    {"a message window's text refreshed, a variable's code every 64 bytes", 1,
      [](const std::string& text) {
        g_strWindowText = text;
        g_nExpandedSize = text.size();
@@ -74,9 +81,35 @@ TEST_P(TextDrawingMemory, AStoredTextCostsAtMostOneCopyOfItADraw) {
       drawer.put(std::string(length, 'A'));
       const counted_heap::cMark mark;
       drawer.draw();
-      EXPECT_LE(mark.AskedSince(), length + kBesidesTheText) << drawer.name << ", " << length << " characters";
+      EXPECT_LE(mark.AskedSince(), drawer.copies * length + kBesidesTheText) << drawer.name << ", " << length << " characters";
     }
   }
+}
+
+// The shortest of a few runs, in processor time (not that of other programs
+// on the machine).
+double FastestOf(const std::function<void()>& run) {
+  double fastest = std::numeric_limits<double>::max();
+  for (int i = 0; i < 3; ++i) {
+    const std::clock_t start = std::clock();
+    run();
+    fastest = std::min(fastest, static_cast<double>(std::clock() - start));
+  }
+  return fastest;
+}
+
+TEST_P(TextDrawingMemory, AMessageBoxOfALongTextTakesLessTimeThanCountingItsCharacters) {
+  REQUIRE_IPA_FONTS();
+  TextDrawingDevice device(GetParam());
+  ASSERT_TRUE(device.Started());
+  std::string& text = CheckedAt(g_SystemData.m_vTexts, 10);
+  text.assign(std::size_t{1} << 24, 'A');
+  const double draw = FastestOf([] { DrawMessageBox(20, 20, 10, 1, 1); });
+  int chars = 0;
+  const double count = FastestOf([&] { chars = CountChars(text.c_str()); });
+  EXPECT_EQ(chars, 1 << 24);
+  EXPECT_LT(draw, count / 2);
+  text.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectDrawAndDirect3D, TextDrawingMemory, testing::Values("DD8", "D3D32"),

@@ -23,6 +23,23 @@ TEST(Strings, CountChars) {
   for (const Case& c : cases) EXPECT_EQ(CountChars(c.text), c.chars) << c.text;
 }
 
+TEST(Strings, CountCharsStopsAtItsLimit) {
+  struct Case {
+    const char* text;
+    int limit;
+    int chars;
+  };
+  const Case cases[] = {
+      {"ab", 3, 2},       // below the limit: every character
+      {"abc", 3, 3},      // at it
+      {"abcd", 3, 3},     // past it
+      {"あいう", 2, 2},   // double-byte characters count once against it
+      {"a\n\nbc", 2, 2},  // line feeds do not
+      {"abc", 0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CountChars(c.text, c.limit), c.chars) << c.text << " to " << c.limit;
+}
+
 TEST(Strings, IsDoubleByteChar) {
   EXPECT_TRUE(IsDoubleByteChar("表"));
   EXPECT_TRUE(IsDoubleByteChar("\xFC\xFC"));

@@ -119,12 +119,13 @@ struct MeasureCase {
   int line;
   int cx;
   int cy;
+  platform::TextExtent limit = {kNone, kNone};
 };
 
 class MeasureTextFixedTable : public testing::TestWithParam<MeasureCase> {};
 
 TEST_P(MeasureTextFixedTable, CountsCharactersOfTheWidestLineAndTheLines) {
-  const platform::TextExtent size = MeasureTextFixed(GetParam().text.c_str(), GetParam().cell, GetParam().line);
+  const platform::TextExtent size = MeasureTextFixed(GetParam().text.c_str(), GetParam().cell, GetParam().line, GetParam().limit);
   EXPECT_EQ(size.cx, GetParam().cx);
   EXPECT_EQ(size.cy, GetParam().cy);
 }
@@ -139,7 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
                     MeasureCase{"LinesLongerThan511Bytes", std::string(600, 'x') + "\nab", 16, 16, 9600, 32},
                     MeasureCase{"AWidthOfIntMax", "a", kNone, 16, kNone, 16},
                     MeasureCase{"AWidthPastAnIntIsIntMax", "ab", kNone, 16, kNone, 16},
-                    MeasureCase{"AHeightPastAnIntIsIntMax", "a\nb", 16, kNone, 16, kNone}),
+                    MeasureCase{"AHeightPastAnIntIsIntMax", "a\nb", 16, kNone, 16, kNone},
+                    MeasureCase{"AWidthAtTheLimit", "abc", 16, 16, 48, 16, {48, 16}},
+                    MeasureCase{"AWidthPastTheLimitIsTheLimit", "abcd\nab", 16, 16, 50, 32, {50, 32}},
+                    MeasureCase{"AHeightAtTheLimit", "a\nb", 16, 16, 16, 32, {16, 32}},
+                    MeasureCase{"AHeightPastTheLimitIsTheLimit", "a\nb\nc", 16, 16, 16, 20, {16, 20}},
+                    // Lines past the height limit are not read: their width
+                    // does not count.
+                    MeasureCase{"LinesPastTheHeightLimitAreNotRead", "a\nb\ncdef", 16, 16, 16, 32, {100, 32}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetLineLength, StopsAtTheFirstLineFeed) {

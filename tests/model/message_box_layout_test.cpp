@@ -63,15 +63,28 @@ TEST_F(MessageBoxLayoutTest, EveryCharacterIsSixteenPixelsWhateverItsWidth) {
   }
 }
 
-// A text of 2^27 characters is as wide as 2^31 pixels: the box's place
-// wraps as 32-bit ints, as the menus' screen places do, instead of
-// overflowing.
-TEST_F(MessageBoxLayoutTest, TheLeftEdgeOfAVeryLongTextWraps) {
+// A box 2^16 characters wide reaches past any screen from wherever a menu
+// puts it: a longer text gives that box, its count not read further, and
+// its width and place stay far inside an int.
+TEST_F(MessageBoxLayoutTest, AVeryLongTextGivesTheWidestBox) {
+  struct cCase {
+    std::size_t length;
+    int cursor;
+    int chars;
+  };
+  const cCase cases[] = {
+      {(std::size_t{1} << 16) - 1, 0, (1 << 16) - 1},
+      {std::size_t{1} << 16, 0, 1 << 16},
+      {(std::size_t{1} << 16) + 1, 0, 1 << 16},
+      {(std::size_t{1} << 16) + 1, 1, (1 << 16) + 1},
+      {std::size_t{1} << 27, 1, (1 << 16) + 1},
+  };
   std::string& text = g_SystemData.m_vTexts[0];
-  text.assign((std::size_t{1} << 27) - 1, 'a');
-  // The widest box that is an int, and one more character with the cursor.
-  EXPECT_EQ(CenterMessageBoxX(320, 0, 1, 0), 320 - ((1 << 30) - 8));
-  EXPECT_EQ(CenterMessageBoxX(320, 0, 1, 1), 320 + (1 << 30));
+  for (const cCase& c : cases) {
+    text.assign(c.length, 'a');
+    EXPECT_EQ(MessageBoxChars(0, 1, c.cursor), c.chars) << c.length;
+    EXPECT_EQ(CenterMessageBoxX(320, 0, 1, c.cursor), 320 - c.chars * 8) << c.length;
+  }
   text.clear();
 }
 

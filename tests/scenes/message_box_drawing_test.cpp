@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "graphics/blit.h"
 #include "graphics/font.h"
 #include "graphics/palette_colours.h"
+#include "model/settings/system_data.h"
 #include "support/graphics_device.h"
 #include "support/text_fonts.h"
 
@@ -44,6 +46,33 @@ TEST_P(MessageBoxes, SystemMessagesAndStorySlotsMatchTheGolden) {
   DrawStorySlots(&g_sdBackBuffer, 300, 120, slots, 1, 2);
 
   EXPECT_TEXT_GOLDEN(BackBufferPicture(kWidth, kHeight), std::string("fonts/message_boxes_") + GetParam().name);
+  for (Font& font : g_Font) font.Destroy();
+  g_listFont.clear();
+  DDReleaseSurface(&box);
+}
+
+// A stored text with line feeds takes a row for each of its lines, and the
+// next text stands below them: the box draws as its texts joined line
+// after line would.
+TEST_P(MessageBoxes, ATextWithLineFeedsPushesTheNextTextDown) {
+  REQUIRE_IPA_FONTS();
+  ScopedGraphicsDevice device(GetParam());
+  ASSERT_TRUE(device.Started());
+  if (!g_lpD3DState) g_dwTransmit = PalNumToRGB(0);
+  DDSURFACEDATA& box = g_SurfaceTable[g_FontData[1].nBoxImage];
+  ASSERT_TRUE(DDCreateSurface(&box, 640, 480, 0, 0, 0, 0, 0));
+  DDFillRectPal(&box, 0, 0, 640, 480, 60);
+  DDCreateFonts(g_Font, g_FontData, 3);
+  const std::vector<std::string> saved = g_SystemData.m_vTexts;
+  g_SystemData.m_vTexts[0] = "AB\nC\n";
+  g_SystemData.m_vTexts[1] = "D";
+  DDFillRectPal(&g_sdBackBuffer, 0, 0, kWidth, kHeight, 20);
+  DrawMessageBox(20, 20, 0, 2, 0);
+  const GoldenImage drawn = BackBufferPicture(kWidth, kHeight);
+  DDFillRectPal(&g_sdBackBuffer, 0, 0, kWidth, kHeight, 20);
+  g_Font[1].DrawTextBox(&g_sdBackBuffer, 20, 20, 3 * 16, 2 * 16, "AB\nC\n\nD\n", 0);
+  EXPECT_TRUE(drawn == BackBufferPicture(kWidth, kHeight));
+  g_SystemData.m_vTexts = saved;
   for (Font& font : g_Font) font.Destroy();
   g_listFont.clear();
   DDReleaseSurface(&box);

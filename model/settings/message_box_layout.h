@@ -10,5 +10,6 @@
 int CenterMessageBoxX(int x, int nFirst, int nCount, int bCursor);
 
 // The box width in characters: the longest of those texts, plus the cursor
-// column.
+// column. A text is counted up to 2^16 characters, a box wider than any
+// screen from any place a menu puts it.
 int MessageBoxChars(int nFirst, int nCount, int bCursor);

@@ -487,6 +487,11 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                        {'n', Exhibitor("clear", {clear})}},
                       {{'k', EveryItemCommand(media)}}};
   cEdStage stage = BuildStoryStage(plan);
+  // The placed exhibitors take their flows from their palette entries (a
+  // copy in each would be swept as the palette's is, for nothing).
+  for (cEdChara& placed : stage.m_vPlacedCharas) {
+    if (placed.m_nInheritIndex >= DEMO_CHARA_COUNT) placed.m_vFlow.clear();
+  }
   // The item of every command also where the hero stands: taken at once.
   for (const cEdItem& placed : std::vector<cEdItem>(stage.m_vPlacedItems)) {
     if (placed.m_strName == "kinds") {

@@ -149,32 +149,29 @@ cEdCondition Condition(int kind, int target, int status, int op, int operandKind
   return condition;
 }
 
-// A flow for each condition: every kind, status, subject, operator and
-// operand kind, tested on every frame; each sets a variable when it holds.
+// A flow for each condition: every kind, every status of each status kind
+// (each of the play's too), every distance mode, the subjects, operators
+// and operand kinds turning with them (each status's is read alike);
+// tested on every frame.
 std::vector<cEdFlow> ConditionFlows() {
   std::vector<cEdCondition> conditions;
   int variant = 0;
-  for (int kind = COND_COMMON_VAR; kind <= COND_CHARA_VAR; ++kind) {
-    for (int op = 0; op < kCompareCount; ++op) conditions.push_back(Condition(kind, 0, 0, op, 0, variant++));
+  const auto add = [&](int kind, int target, int status) {
+    conditions.push_back(Condition(kind, target, status, variant % kCompareCount, variant % kOperandKinds, variant));
+    ++variant;
+  };
+  for (int kind = COND_COMMON_VAR; kind <= COND_CHARA_VAR; ++kind) add(kind, 0, 0);
+  for (int status = 0; status < kStatusCount; ++status) add(COND_STATUS, status % 2, status);
+  for (int status = 0; status < kSystemStatusCount; ++status) add(COND_STATUS, STATUS_TARGET_SYSTEM, status);
+  for (int status = 0; status < kStatus2Count; ++status) add(COND_STATUS2, status % 2, status);
+  for (int status = SYSTEM2_AUTO_SCROLL_X; status <= SYSTEM2_AUTO_SCROLL_Y; ++status) {
+    add(COND_STATUS2, STATUS_TARGET_SYSTEM, status);
   }
-  for (int target = 0; target < 3; ++target) {
-    for (int status = 0; status < kStatusCount; ++status) {
-      conditions.push_back(Condition(COND_STATUS, target, status, status % kCompareCount, variant % kOperandKinds, variant));
-      ++variant;
-    }
-    for (int status = 0; status < kStatus2Count; ++status) {
-      conditions.push_back(Condition(COND_STATUS2, target, status, status % kCompareCount, 0, variant++));
-    }
-    for (int status = 0; status < kStatus3Count; ++status) {
-      conditions.push_back(Condition(COND_STATUS3, target, status, status % 2, 0, variant++));
-    }
-  }
+  for (int status = 0; status < kStatus3Count; ++status) add(COND_STATUS3, status % 2, status);
   for (int mode = 0; mode < kDistanceModes; ++mode) {
-    for (const int op : {CMP_EQ, CMP_NE}) {
-      cEdCondition near = Condition(COND_DISTANCE, 0, 0, op, 0, variant++);
-      near.m_nDistanceMode = static_cast<std::int8_t>(mode);
-      conditions.push_back(near);
-    }
+    cEdCondition near = Condition(COND_DISTANCE, 0, 0, mode % 2 == 0 ? CMP_EQ : CMP_NE, 0, variant++);
+    near.m_nDistanceMode = static_cast<std::int8_t>(mode);
+    conditions.push_back(near);
   }
   std::vector<cEdFlow> flows;
   for (std::size_t i = 0; i < conditions.size(); ++i) {
@@ -487,11 +484,6 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                        {'n', Exhibitor("clear", {clear})}},
                       {{'k', EveryItemCommand(media)}}};
   cEdStage stage = BuildStoryStage(plan);
-  // The placed exhibitors take their flows from their palette entries (a
-  // copy in each would be swept as the palette's is, for nothing).
-  for (cEdChara& placed : stage.m_vPlacedCharas) {
-    if (placed.m_nInheritIndex >= DEMO_CHARA_COUNT) placed.m_vFlow.clear();
-  }
   // The item of every command also where the hero stands: taken at once.
   for (const cEdItem& placed : std::vector<cEdItem>(stage.m_vPlacedItems)) {
     if (placed.m_strName == "kinds") {

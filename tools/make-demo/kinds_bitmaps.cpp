@@ -1,5 +1,6 @@
 #include "tools/make-demo/kinds_bitmaps.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "tools/make-demo/bmp_writer.h"
@@ -10,13 +11,14 @@ namespace {
 
 constexpr int kWidth = 64, kHeight = 40;
 
-// Stripes and squares of the first 16 colours, with stretches where each
-// pixel differs (the run-length encoders' absolute mode) and long runs.
+// Stripes and squares of the first 16 colours: rows where each pixel
+// differs (the run-length encoders' absolute mode), rows of odd stretches
+// of them between runs (absolute mode padded to a word), and long runs.
 std::vector<std::uint8_t> Pattern() {
   std::vector<std::uint8_t> indices(static_cast<std::size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      const int value = y % 10 < 3 ? x % 16 : (x / 8 + y / 8) % 16;
+      const int value = y % 10 < 2 ? x % 16 : y % 10 < 4 ? std::min(x % 13, 9) : (x / 8 + y / 8) % 16;
       indices[static_cast<std::size_t>(y) * kWidth + x] = static_cast<std::uint8_t>(value);
     }
   }

@@ -6,9 +6,16 @@
 //   extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--match TEXT] [--done FILE] [--every-mode]
 //                       [--list] [--progress] [--clean-plays]
 //
-// The demo project is written into a temporary folder; the story save, the
+// The demo project is written into a temporary folder, and beside it the
+// kinds project (tools/make-demo/kinds_project.h: the demo with stages of
+// every command, condition and status kind, warps, swords, summons, shot
+// patterns, floor effects, a kept and taken-over status, and bitmaps of the
+// other depths and compressions), whose files its stages read are swept
+// after the demo's, played along those stages (their lines start with
+// "kinds:"; the numbers of the stage files' list elements already swept in
+// the demo's stages are not swept again). The story save, the
 // story's and the challenge's ranking files, Challenge.dat, a replay and
-// Option.dat are made there by the player program itself, playing the
+// Option.dat are made in the demo's folder by the player program, playing the
 // recorded plays' roads "story", "challenge" and "options" of
 // tests/plays/roads/ with their dialog answers. Then each number of each
 // swept file (swept_files.h says which files) is found in its file's saved
@@ -104,6 +111,8 @@
 #include "sweep/swept_files.h"
 #include "tools/make-demo/demo_data.h"
 #include "tools/make-demo/demo_images.h"
+#include "tools/make-demo/kinds_bitmaps.h"
+#include "tools/make-demo/kinds_project.h"
 
 namespace fs = std::filesystem;
 
@@ -470,34 +479,57 @@ std::string ModesKey(const std::vector<const SweepMode*>& modes, std::size_t val
   return key;
 }
 
+// A project the sweep damages: the demo, then the kinds project, whose
+// cases' lines start with its label.
+struct Project {
+  fs::path folder;
+  std::string label;
+  std::map<fs::path, std::vector<std::uint8_t>> userFiles;  // user_data\ as its cases start from
+
+  // Makes it the current folder, its data loaded (once while it stays).
+  bool Enter() const {
+    static const Project* entered = nullptr;
+    if (entered == this) return true;
+    fs::current_path(folder);
+    std::string error;
+    if (!LoadProjectData(error)) {
+      std::fprintf(stderr, "extreme_value_sweep: the project %s did not load: %s\n", folder.c_str(), error.c_str());
+      return false;
+    }
+    entered = this;
+    return true;
+  }
+};
+
 // The clean plays: each step of the files' plays (the first of its kind,
 // a stage's whole play where one file plays it whole) in each mode, alone
 // in a child process; a step that keeps System.ini's own mode in the first
 // mode only.
-int PlayClean(const std::vector<std::unique_ptr<SweptFile>>& files, const Options& options, const fs::path& project,
-              const fs::path& scratch) {
-  std::vector<PlayStep> steps;
-  for (const std::unique_ptr<SweptFile>& file : files) {
-    for (const PlayStep& step : file->Plays()) {
-      const auto same = std::find_if(steps.begin(), steps.end(), [&step](const PlayStep& other) {
-        return other.play == step.play && other.file == step.file && other.ini == step.ini;
+int PlayClean(const std::vector<std::unique_ptr<SweptFile>>& files, const std::vector<std::size_t>& projectOf,
+              const Options& options, const std::vector<Project>& projects, const fs::path& scratch) {
+  std::vector<std::pair<std::size_t, PlayStep>> steps;
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    for (const PlayStep& step : files[f]->Plays()) {
+      const auto same = std::find_if(steps.begin(), steps.end(), [&](const std::pair<std::size_t, PlayStep>& other) {
+        return other.first == projectOf[f] && other.second.play == step.play && other.second.file == step.file &&
+               other.second.ini == step.ini;
       });
       if (same == steps.end()) {
-        steps.push_back(step);
+        steps.emplace_back(projectOf[f], step);
       } else {
-        same->brief = same->brief && step.brief;
+        same->second.brief = same->second.brief && step.brief;
       }
     }
   }
-  const std::map<fs::path, std::vector<std::uint8_t>> userFiles = UserFiles(project);
   const Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0};
   std::size_t unit = 0, stops = 0;
   for (const SweepMode& mode : kSweepModes) {
-    for (const PlayStep& step : steps) {
+    for (const auto& [project, step] : steps) {
       if (step.ini == "keep" && &mode != &kSweepModes.front()) continue;
       if (unit++ % options.shards != options.shard) continue;
+      if (!projects[project].Enter()) return 2;
       const Outcome outcome = RunPlays({step}, {&mode}, 0, loose, scratch);
-      RestoreUserFiles(project, userFiles);
+      RestoreUserFiles(projects[project].folder, projects[project].userFiles);
       const bool stopped = outcome.kind == Outcome::Stopped || outcome.kind == Outcome::Hung;
       stops += stopped;
       std::fprintf(stderr, "%s: %s at frame %d%s%s\n", outcome.step.c_str(), stopped ? "STOP" : "ended",
@@ -525,16 +557,36 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.sample && !MakeUserFiles(project, folder.path())) return 2;
+  // The kinds project after the demo (not in the sample, whose cases stay
+  // those of the demo's files).
+  std::vector<Project> projects = {{project, "", {}}};
+  if (!options.sample) {
+    if (!demo::WriteKindsProject(folder / "kinds", error)) {
+      std::fprintf(stderr, "extreme_value_sweep: the kinds project was not written: %s\n", error.c_str());
+      return 2;
+    }
+    projects.push_back({folder / "kinds", "kinds:", {}});
+  }
   const ScopedCurrentFolder current(project);
   const ScopedMessageBoxes boxes;
-  if (!LoadProjectData(error)) {
-    std::fprintf(stderr, "extreme_value_sweep: the project did not load: %s\n", error.c_str());
-    return 2;
-  }
 
-  // The cases, in a fixed order: file by file, number by number.
-  std::vector<std::unique_ptr<SweptFile>> files = SweptFiles();
-  if (options.cleanPlays) return PlayClean(files, options, project, folder / "scratch");
+  // The cases, in a fixed order: project by project, file by file, number
+  // by number.
+  std::vector<std::unique_ptr<SweptFile>> files;
+  std::vector<std::size_t> projectOf;
+  for (std::size_t p = 0; p < projects.size(); ++p) {
+    if (!projects[p].Enter()) return 2;
+    std::vector<std::string> pictures;
+    for (const demo::DemoFile& picture : demo::KindsBitmaps()) pictures.push_back(picture.name);
+    std::vector<std::unique_ptr<SweptFile>> more =
+        p == 0 ? SweptFiles() : KindsSweptFiles({demo::kKindsStageFile, demo::kKindsClearStageFile}, pictures);
+    projects[p].userFiles = UserFiles(projects[p].folder);
+    for (std::unique_ptr<SweptFile>& file : more) {
+      files.push_back(std::move(file));
+      projectOf.push_back(p);
+    }
+  }
+  if (options.cleanPlays) return PlayClean(files, projectOf, options, projects, folder / "scratch");
   std::vector<std::vector<std::uint8_t>> images;
   std::vector<Case> cases;
   std::size_t skipped = 0, numbers = 0, alike = 0;
@@ -548,12 +600,14 @@ int main(int argc, char** argv) {
   bool stageSampled = false;
   for (std::size_t f = 0; f < files.size(); ++f) {
     SweptFile& file = *files[f];
+    const Project& home = projects[projectOf[f]];
     const bool stage = file.Path().starts_with("data\\stg4\\");
     if (options.sample && (!Short(file.Plays()) || (stage && stageSampled))) {
       images.emplace_back();  // not sampled: not even looked into
       continue;
     }
     stageSampled = stageSampled || stage;
+    if (!home.Enter()) return 2;
     if (!file.Load()) {
       std::fprintf(stderr, "extreme_value_sweep: %s did not load\n", file.Name().c_str());
       return 2;
@@ -572,13 +626,13 @@ int main(int argc, char** argv) {
     numbers += found.size();
     for (const StoredNumber& number : found) {
       const bool listElement = number.shape.find("[].") != std::string::npos;
-      if (!shapes.insert((stage && listElement ? "stage" : file.Name()) + " " + number.shape).second) {
+      if (!shapes.insert((stage && listElement ? "stage" : home.label + file.Name()) + " " + number.shape).second) {
         ++alike;
         continue;
       }
       const long offset = number.offset >= 0 ? number.offset : LocateNumber(number, save);
       if (offset < 0) {
-        unplaced.push_back(file.Name() + " " + number.name);
+        unplaced.push_back(home.label + file.Name() + " " + number.name);
         continue;
       }
       const std::vector<ExtremeValue> values = ValuesOf(number, image);
@@ -595,7 +649,8 @@ int main(int argc, char** argv) {
                "others, %zu without a place; %zu cases\n",
                files.size(), numbers, skipped, alike, unplaced.size(), cases.size());
   const auto line = [&](std::size_t i) {
-    return files[cases[i].file]->Name() + " " + cases[i].field + " " + cases[i].value.label;
+    return projects[projectOf[cases[i].file]].label + files[cases[i].file]->Name() + " " + cases[i].field + " " +
+           cases[i].value.label;
   };
   if (options.list) {
     for (const std::string& name : unplaced) std::printf("no place: %s\n", name.c_str());
@@ -613,7 +668,8 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const SweptFile& file = *files[cases[i].file];
     bool in = false;
-    if (file.Name().find(options.file) == std::string::npos || line(i).find(options.match) == std::string::npos) {
+    const std::string name = projects[projectOf[cases[i].file]].label + file.Name();
+    if (name.find(options.file) == std::string::npos || line(i).find(options.match) == std::string::npos) {
       in = false;
     } else if (options.only >= 0) {
       in = static_cast<long>(i) == options.only;
@@ -635,7 +691,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "extreme_value_sweep: the sample has no case of a kind of number\n");
     return 2;
   }
-  const std::map<fs::path, std::vector<std::uint8_t>> userFiles = UserFiles(project);
   const fs::path scratch = folder / "scratch";
   std::map<std::string, Measure> measures;  // by file and modes
   const auto begin = std::chrono::steady_clock::now();
@@ -643,21 +698,24 @@ int main(int argc, char** argv) {
   for (const std::size_t index : chosen) {
     const Case& one = cases[index];
     SweptFile& file = *files[one.file];
+    const Project& home = projects[projectOf[one.file]];
+    if (!home.Enter()) return 2;
     std::vector<const SweepMode*> modes = CaseModes(one.valueIndex, options.everyMode);
     // The sample plays each case in one mode, unmeasured.
     if (options.sample) modes = {modes[one.valueIndex % 2]};
     const std::size_t cleanBytes = images[one.file].size();
 
     // The clean file's plays in these modes, measured once.
-    const std::string key = file.Name() + " " + ModesKey(modes, one.valueIndex);
+    const std::string key = home.label + file.Name() + " " + ModesKey(modes, one.valueIndex);
     if (!options.sample && !measures.contains(key)) {
       Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0};
       file.PutClean(images[one.file]);
       const Outcome clean = RunPlays(file.Plays(), modes, one.valueIndex, loose, scratch);
       file.PutBack(images[one.file]);
-      RestoreUserFiles(project, userFiles);
+      RestoreUserFiles(home.folder, home.userFiles);
       if (clean.kind == Outcome::Stopped || clean.kind == Outcome::Hung) {
-        std::fprintf(stderr, "extreme_value_sweep: the clean plays of %s stopped: %s, %s\n%s\n", file.Name().c_str(),
+        std::fprintf(stderr, "extreme_value_sweep: the clean plays of %s%s stopped: %s, %s\n%s\n", home.label.c_str(),
+                     file.Name().c_str(),
                      clean.step.c_str(), clean.line.c_str(), clean.output.c_str());
         return 2;
       }
@@ -677,7 +735,7 @@ int main(int argc, char** argv) {
     Outcome outcome =
         RunPlays(options.sample ? SamplePlays(file.Plays()) : file.Plays(), modes, one.valueIndex, bounds, scratch);
     file.PutBack(images[one.file]);
-    RestoreUserFiles(project, userFiles);
+    RestoreUserFiles(home.folder, home.userFiles);
     // A step far slower a frame than on the clean file (a value may lead
     // a road elsewhere, through more frames or costlier ones).
     for (std::size_t k = 0; outcome.kind == Outcome::Clean && k < outcome.seconds.size() && k < measure.seconds.size();
@@ -698,7 +756,8 @@ int main(int argc, char** argv) {
     }
     if (outcome.kind == Outcome::Stopped || outcome.kind == Outcome::Hung) {
       ++stops;
-      std::printf("STOP case %zu: %s %s = %s, %s, frame %d: %s\n", index, file.Name().c_str(), one.field.c_str(),
+      std::printf("STOP case %zu: %s%s %s = %s, %s, frame %d: %s\n", index, home.label.c_str(), file.Name().c_str(),
+                  one.field.c_str(),
                   one.value.label.c_str(), outcome.step.c_str(), outcome.frame, outcome.line.c_str());
       std::fflush(stdout);
     }

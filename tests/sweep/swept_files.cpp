@@ -288,3 +288,21 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
   AddFilesNotRecords(files);
   return files;
 }
+
+std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::string>& stages,
+                                                        const std::vector<std::string>& pictures) {
+  std::vector<PlayStep> plays;
+  for (const std::string& stage : stages) plays.push_back({ePlay::Stage, stage});
+  std::vector<std::unique_ptr<SweptFile>> kept;
+  for (std::unique_ptr<SweptFile>& file : SweptFiles()) {
+    const bool playsOne = std::any_of(file->Plays().begin(), file->Plays().end(), [&](const PlayStep& step) {
+      return step.play == ePlay::Stage && std::find(stages.begin(), stages.end(), step.file) != stages.end();
+    });
+    const bool picture = std::find(pictures.begin(), pictures.end(), file->Path()) != pictures.end();
+    if (!playsOne && !picture) continue;
+    const bool own = std::find(stages.begin(), stages.end(), file->Path()) != stages.end();
+    if (!own) file->SetPlays(plays);
+    kept.push_back(std::move(file));
+  }
+  return kept;
+}

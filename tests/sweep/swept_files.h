@@ -62,6 +62,7 @@ class SweptFile {
   const std::string& Path() const { return m_strPath; }
   // The plays that read it and use its values.
   const std::vector<PlayStep>& Plays() const { return m_vPlays; }
+  void SetPlays(std::vector<PlayStep> plays) { m_vPlays = std::move(plays); }
 
   // Reads the file from the project in the current folder.
   virtual bool Load() = 0;
@@ -105,6 +106,14 @@ void WriteSweptBytes(const std::string& path, const std::vector<std::uint8_t>& b
 // order. The project's data must be loaded (LoadProjectData): stage files
 // are checked against it as they are read and saved.
 std::vector<std::unique_ptr<SweptFile>> SweptFiles();
+
+// The swept files of the kinds project (tools/make-demo/kinds_project.h)
+// in the current folder, loaded as SweptFiles' are: those that its stages
+// (program paths) read, each played along those stages only (its stages,
+// its bitmaps `pictures`, the database, the common palette, System.dat);
+// the files it shares with the demo that no stage reads are the demo's.
+std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::string>& stages,
+                                                        const std::vector<std::string>& pictures);
 
 // The files that are not records, added to files (media_files.cpp); the
 // key map and the launcher's choice, which the demo has not, are written

@@ -148,7 +148,7 @@ TEST_P(ToolArgumentsTest, ExitsAndPrintsAsExpected) {
   if (c.check) c.check(folder.path(), result);
 }
 
-const std::string kDemoUsage = "usage: make-demo [--force] FOLDER";
+const std::string kDemoUsage = "usage: make-demo [--force] [--kinds] FOLDER";
 const std::string kDumpUsage = "usage: datadump FILE";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,6 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_FALSE(fs::exists(folder / "demo/bmp"));
                    EXPECT_NE(ReadTextFile(folder / "demo/data/System.dat"), "mine");
                    EXPECT_NE(result.out.find("bmp/Title.bmp"), std::string::npos);
+                 }),
+        MakeDemo("KindsWritesTheKindsProject", {"--kinds", "demo"}, Nothing(), 0, "files written to demo", "",
+                 [](const fs::path& folder, const ProgramResult&) {
+                   EXPECT_TRUE(fs::exists(folder / "demo/data/stg4/kinds01.stg4_000"));
+                   EXPECT_TRUE(fs::exists(folder / "demo/bmp/Kinds8Rle.bmp"));
+                   EXPECT_TRUE(fs::exists(folder / "demo/data/stg4/story01.stg4_000"));
                  }),
         MakeDemo("TargetIsAFile", {"demo"}, TextFile("demo", "mine"), 1, "", "demo: not a folder",
                  Unchanged({"demo"})),

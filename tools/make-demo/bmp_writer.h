@@ -27,4 +27,14 @@ std::vector<std::uint8_t> EncodeBmp8(int width, int height, const Palette& palet
 // 24 bits per pixel: one colour a pixel (width x height entries).
 std::vector<std::uint8_t> EncodeBmp24(int width, int height, const std::vector<Rgb>& pixels);
 
+// The other layouts of the format, one picture given as palette indices:
+// 1 and 4 bits with their first 2 or 16 colours, 4 and 8 bits run-length
+// encoded (encoded runs, absolute stretches, line and bitmap ends), 16 bits
+// as 5-5-5 and as 5-6-5 bit fields, 24 bits stored top-down (a negative
+// height), 32 bits plain and by bit fields; the colours of the direct ones
+// from the palette.
+enum class eBmpLayout { Bits1, Bits4, Rle4, Rle8, Bits16, Bits16Fields, Bits24TopDown, Bits32, Bits32Fields };
+std::vector<std::uint8_t> EncodeBmpAs(eBmpLayout layout, int width, int height, const Palette& palette,
+                                      const std::vector<std::uint8_t>& indices);
+
 }  // namespace demo

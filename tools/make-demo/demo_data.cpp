@@ -105,7 +105,7 @@ bool WriteSystemIni(const cSystemData& settings, std::string& error) {
          Fail(error, kSystemIniFile, "cannot be written");
 }
 
-bool WriteFiles(std::string& error) {
+bool WriteFiles(std::string& error, MoreStages more) {
   if (!CreateFolders(error)) return false;
 
   cDatabase database = DemoDatabase();
@@ -133,7 +133,12 @@ bool WriteFiles(std::string& error) {
     cEdStage stage = BuildStage(file.layout);
     if (!Save(stage, file.path, error)) return false;
   }
-  for (StoryStageFile& file : StoryStageFiles(database)) {
+  std::vector<StoryStageFile> stages = StoryStageFiles(database);
+  if (more != nullptr) {
+    std::vector<StoryStageFile> added = more(database);
+    stages.insert(stages.end(), added.begin(), added.end());
+  }
+  for (StoryStageFile& file : stages) {
     if (!Save(file.stage, file.path, error)) return false;
   }
   return WriteDemoSounds(error);
@@ -141,12 +146,12 @@ bool WriteFiles(std::string& error) {
 
 }  // namespace
 
-bool WriteDemoData(const fs::path& root, std::string& error) {
+bool WriteDemoData(const fs::path& root, std::string& error, MoreStages more) {
   try {
     fs::create_directories(root);
     const ScopedProjectFolder folder(root);
     const ScopedDataVersion version;
-    return WriteFiles(error);
+    return WriteFiles(error, more);
   } catch (const std::exception& e) {
     error = e.what();
     return false;

@@ -13,12 +13,20 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "model/database/database.h"
+#include "tools/make-demo/demo_story_stages.h"
 
 namespace demo {
+
+// Stages a project adds to the demo's, made from the database it saves.
+using MoreStages = std::vector<StoryStageFile> (*)(const cDatabase& database);
 
 // False, with "<file>: <what>: <reason>" in `error` (the file relative to
 // the project folder, with '/'), at the first file or folder that cannot be
 // written; files written before stay.
-bool WriteDemoData(const std::filesystem::path& root, std::string& error);
+// `more` adds stages, saved as the demo's are.
+bool WriteDemoData(const std::filesystem::path& root, std::string& error, MoreStages more = nullptr);
 
 }  // namespace demo

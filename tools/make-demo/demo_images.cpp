@@ -57,7 +57,12 @@ std::vector<DemoFile> BuildDemoFiles() {
 }
 
 bool WriteDemoImages(const std::filesystem::path& projectRoot, std::string& error) {
-  for (const DemoFile& file : BuildDemoFiles()) {
+  return WriteProjectFiles(projectRoot, BuildDemoFiles(), error);
+}
+
+bool WriteProjectFiles(const std::filesystem::path& projectRoot, const std::vector<DemoFile>& files,
+                       std::string& error) {
+  for (const DemoFile& file : files) {
     std::string relative = file.name;
     std::replace(relative.begin(), relative.end(), '\\', '/');
     const std::filesystem::path path = projectRoot / relative;

@@ -105,5 +105,8 @@ std::vector<DemoFile> BuildDemoFiles();
 // the project folder), when a folder or a file cannot be written; files
 // written before stay.
 bool WriteDemoImages(const std::filesystem::path& projectRoot, std::string& error);
+// The same for any files.
+bool WriteProjectFiles(const std::filesystem::path& projectRoot, const std::vector<DemoFile>& files,
+                       std::string& error);
 
 }  // namespace demo

@@ -1,5 +1,7 @@
-// make-demo [--force] FOLDER: writes the demo project into FOLDER (created
-// when missing), prints every file it wrote and how many, and exits 0.
+// make-demo [--force] [--kinds] FOLDER: writes the demo project into FOLDER
+// (created when missing), prints every file it wrote and how many, and
+// exits 0. --kinds writes the kinds project instead (kinds_project.h: the
+// demo with stages and bitmaps of the kinds the demo leaves out).
 //
 // The project is written into a temporary folder beside FOLDER first and
 // moved into place once complete, so that a failure leaves nothing behind.
@@ -26,20 +28,24 @@
 #include "platform/files.h"
 #include "tools/make-demo/demo_data.h"
 #include "tools/make-demo/demo_images.h"
+#include "tools/make-demo/kinds_project.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: make-demo [--force] FOLDER\n"
-    "Writes the demo project into FOLDER, creating it when missing.\n"
+    "usage: make-demo [--force] [--kinds] FOLDER\n"
+    "Writes the demo project into FOLDER, creating it when missing; --kinds,\n"
+    "the kinds project (the demo with stages of every kind of command,\n"
+    "condition and status operation, and bitmaps of every depth).\n"
     "Files of FOLDER that the demo would replace stop it unless they already\n"
     "hold the demo's bytes; --force replaces them. Other files are left alone.\n";
 
 struct Arguments {
   fs::path folder;
   bool force = false;
+  bool kinds = false;
 };
 
 // 0 to go on, else the exit status.
@@ -54,6 +60,8 @@ int ParseArguments(int argc, char** argv, Arguments& args) {
     }
     if (!optionsEnd && arg == "--force") {
       args.force = true;
+    } else if (!optionsEnd && arg == "--kinds") {
+      args.kinds = true;
     } else if (!optionsEnd && arg == "--") {
       optionsEnd = true;
     } else if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
@@ -199,8 +207,10 @@ bool MergeInto(const fs::path& staging, const fs::path& target, const std::vecto
   return true;
 }
 
-// Writes the demo project into a fresh folder; false with the reason.
-bool WriteProject(const fs::path& folder, std::string& error) {
+// Writes the demo or the kinds project into a fresh folder; false with the
+// reason.
+bool WriteProject(const fs::path& folder, bool kinds, std::string& error) {
+  if (kinds) return demo::WriteKindsProject(folder, error);
   return demo::WriteDemoImages(folder, error) && demo::WriteDemoData(folder, error);
 }
 
@@ -237,7 +247,7 @@ int Run(const Arguments& args) {
     std::fprintf(stderr, "make-demo: %s: cannot be created: %s\n", staging.c_str(), error.message().c_str());
     return 1;
   }
-  if (!WriteProject(staging, reason)) {
+  if (!WriteProject(staging, args.kinds, reason)) {
     std::fprintf(stderr, "make-demo: %s: nothing written: %s\n", shown.c_str(), reason.c_str());
     return 1;
   }

@@ -1,0 +1,220 @@
+// The kinds project (tools/make-demo/kinds_project.h): it holds the demo's
+// files byte for byte and adds its stages and bitmaps; its stages load and
+// play to their clears with keys held; they hold every command, condition
+// and trigger kind, every status operation, warp mode, shot pattern and
+// movement and floor effect; its bitmaps read as the same picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/data/project_data.h"
+#include "model/definitions/item_command.h"
+#include "model/stage/stage.h"
+#include "platform/bitmap_file.h"
+#include "scenes/stage/stage_scene.h"
+#include "support/scoped_message_boxes.h"
+#include "support/stage_harness.h"
+#include "support/temp_folder.h"
+#include "tools/make-demo/demo_data.h"
+#include "tools/make-demo/demo_images.h"
+#include "tools/make-demo/kinds_bitmaps.h"
+#include "tools/make-demo/kinds_project.h"
+
+namespace fs = std::filesystem;
+using platform::DecodeBitmapFile;
+using platform::DecodedBitmap;
+using platform::RGBQUAD;
+
+namespace {
+
+std::map<std::string, std::vector<char>> FilesOf(const fs::path& root) {
+  std::map<std::string, std::vector<char>> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[fs::relative(entry.path(), root).generic_string()] = {std::istreambuf_iterator<char>(in), {}};
+  }
+  return files;
+}
+
+std::string Generic(std::string path) {
+  for (char& c : path) c = c == '\\' ? '/' : c;
+  return path;
+}
+
+class KindsProjectTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(demo::WriteKindsProject(m_Folder.path(), error)) << error;
+  }
+  TempFolder m_Folder;
+};
+
+TEST_F(KindsProjectTest, HoldsTheDemosFilesAndAddsItsStagesAndBitmaps) {
+  TempFolder plain;
+  std::string error;
+  ASSERT_TRUE(demo::WriteDemoImages(plain.path(), error) && demo::WriteDemoData(plain.path(), error)) << error;
+  std::map<std::string, std::vector<char>> kinds = FilesOf(m_Folder.path());
+  for (const auto& [path, bytes] : FilesOf(plain.path())) {
+    ASSERT_TRUE(kinds.contains(path)) << path;
+    EXPECT_TRUE(kinds[path] == bytes) << path << " differs from the demo's";
+    kinds.erase(path);
+  }
+  std::set<std::string> added;
+  for (const auto& entry : kinds) added.insert(entry.first);
+  std::set<std::string> expected = {Generic(demo::kKindsStageFile), Generic(demo::kKindsClearStageFile)};
+  for (const demo::DemoFile& bitmap : demo::KindsBitmaps()) expected.insert(Generic(bitmap.name));
+  EXPECT_EQ(added, expected);
+}
+
+// Every kind the stages hold, by what it is a kind of.
+struct Kinds {
+  std::set<int> flowCommands, itemCommands, conditions, triggers, statusOps, warps, patterns, moves, floors;
+  std::set<int> systemStatusOps;
+};
+
+void AddFlows(const std::vector<cEdFlow>& flows, Kinds& kinds);
+
+void AddCommands(const std::vector<cEdCommand>& commands, Kinds& kinds) {
+  for (const cEdCommand& command : commands) {
+    (command.m_nSet == COMMAND_SET_FLOW ? kinds.flowCommands : kinds.itemCommands).insert(command.m_nKind);
+    if (command.m_nKind == CMD_STATUS_OPERATION && command.m_nSet == COMMAND_SET_FLOW && command.m_vParam.at(0) == 0) {
+      const int op = command.m_vParam.at(4) * 10 + command.m_vParam.at(5);
+      (command.m_vParam.at(3) == STATUS_TARGET_SYSTEM ? kinds.systemStatusOps : kinds.statusOps).insert(op);
+    }
+    if (command.m_nKind == CMD_WARP && command.m_pMove) {
+      kinds.warps.insert(command.m_pMove->m_nPositionMode * 10 + command.m_pMove->m_nCoordKind);
+    }
+    if (command.m_nKind == CMD_SHOT && command.m_pShot) {
+      kinds.patterns.insert(command.m_pShot->m_nPattern);
+      kinds.moves.insert(command.m_pShot->m_nMoveKind);
+    }
+    AddFlows(command.m_vFlow, kinds);
+  }
+}
+
+void AddFlows(const std::vector<cEdFlow>& flows, Kinds& kinds) {
+  for (const cEdFlow& flow : flows) {
+    kinds.triggers.insert(flow.m_nTrigger);
+    for (const cEdCondition& condition : flow.m_vCondition) kinds.conditions.insert(condition.m_nKind);
+    AddCommands(flow.m_vCommand, kinds);
+  }
+}
+
+std::set<int> Range(int first, int end) {
+  std::set<int> all;
+  for (int k = first; k < end; ++k) all.insert(k);
+  return all;
+}
+
+TEST_F(KindsProjectTest, ItsStagesHoldEveryKind) {
+  const ScopedCurrentFolder current(m_Folder.path());
+  const ScopedMessageBoxes boxes;
+  std::string error;
+  ASSERT_TRUE(LoadProjectData(error)) << error;
+  Kinds kinds;
+  for (const char* path : {demo::kKindsStageFile, demo::kKindsClearStageFile}) {
+    cEdStage stage;
+    ASSERT_NE(stage.LoadFile(path), 0) << path;
+    for (const cEdChara& chara : stage.m_vPaletteCharas) AddFlows(chara.m_vFlow, kinds);
+    for (const cEdItem& item : stage.m_vPaletteItems) AddCommands(item.m_vCommand, kinds);
+    for (const cEdBlock& block : stage.m_vPaletteBlocks) kinds.floors.insert(block.m_nEffect);
+    EXPECT_NE(stage.m_bKeepStatus, 0) << path;
+    EXPECT_NE(stage.m_bTakeOverStatus, 0) << path;
+  }
+  EXPECT_EQ(kinds.flowCommands, Range(CMD_WAIT, FLOW_COMMAND_COUNT));
+  EXPECT_EQ(kinds.itemCommands, Range(ICMD_CHANGE_FLOW, ITEM_COMMAND_COUNT));
+  EXPECT_EQ(kinds.conditions, Range(COND_COMMON_VAR, COND_DISTANCE + 1));
+  EXPECT_EQ(kinds.triggers, Range(TRIGGER_ALWAYS, FLOW_TRIGGER_COUNT));
+  std::set<int> statusOps, systemOps, warps;
+  for (int op = STATUSOP_SET; op <= STATUSOP_PERCENT; ++op) {
+    for (int status = CHARA_STATUS_VARIABLE; status <= CHARA_STATUS_SCORE; ++status) statusOps.insert(status * 10 + op);
+    for (int status = SYSTEM_STATUS_TIME; status <= SYSTEM_STATUS_LIVES; ++status) systemOps.insert(status * 10 + op);
+  }
+  for (int mode = WARP_BY_DIRECTION; mode <= WARP_TO_COORDINATES; ++mode) {
+    for (int coord = WARPCOORD_RELATIVE; coord <= WARPCOORD_SCREEN; ++coord) warps.insert(mode * 10 + coord);
+  }
+  EXPECT_EQ(kinds.statusOps, statusOps);
+  EXPECT_EQ(kinds.systemStatusOps, systemOps);
+  EXPECT_EQ(kinds.warps, warps);
+  EXPECT_EQ(kinds.patterns, Range(0, SHOT_PATTERN_COUNT));
+  EXPECT_EQ(kinds.moves, Range(0, SHOT_MOVE_COUNT));
+  EXPECT_EQ(kinds.floors, Range(FLOOR_NONE, FLOOR_MOVE_RIGHT + 1));
+}
+
+TEST_F(KindsProjectTest, ItsStagesPlayToTheirClears) {
+  const ScopedCurrentFolder current(m_Folder.path());
+  const ScopedMessageBoxes boxes;
+  for (const char* path : {demo::kKindsStageFile, demo::kKindsClearStageFile}) {
+    SCOPED_TRACE(path);
+    StageHarness harness;
+    ASSERT_TRUE(harness.Started()) << harness.Error();
+    ASSERT_TRUE(harness.StartStageFile(path));
+    ASSERT_TRUE(harness.RunUntilState(STAGE_PLAY, 400));
+    ASSERT_TRUE(harness.SetInput("1 RIGHT down\n20 Z down\n32 Z up\n40 X down\n42 X up\n90 RIGHT up\n"));
+    EXPECT_TRUE(harness.RunUntilState(STAGE_RESULT, 400)) << "state " << harness.Stage()->m_nState;
+  }
+}
+
+// A pixel's colour, whatever the depth.
+RGBQUAD ColourAt(const DecodedBitmap& bitmap, int x, int y) {
+  const std::uint8_t* row = bitmap.Row(y);
+  const auto masked = [](std::uint32_t value, std::uint32_t mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) mask >>= 1, ++shift;
+    const std::uint32_t top = mask == 0 ? 0 : mask;
+    return static_cast<std::uint8_t>(top == 0 ? 0 : ((value >> shift) & top) * 255 / top);
+  };
+  switch (bitmap.bitsPerPixel) {
+    case 4: return bitmap.colours.at(static_cast<std::size_t>(row[x / 2] >> (x % 2 == 0 ? 4 : 0) & 0x0F));
+    case 8: return bitmap.colours.at(row[x]);
+    case 16: {
+      const std::uint32_t value = static_cast<std::uint32_t>(row[2 * x] | row[2 * x + 1] << 8);
+      return {masked(value, bitmap.blueMask), masked(value, bitmap.greenMask), masked(value, bitmap.redMask), 0};
+    }
+    default: {
+      const int step = bitmap.bitsPerPixel / 8;
+      return {row[step * x], row[step * x + 1], row[step * x + 2], 0};
+    }
+  }
+}
+
+TEST_F(KindsProjectTest, ItsBitmapsReadAsOnePicture) {
+  const std::vector<demo::DemoFile> bitmaps = demo::KindsBitmaps();
+  DecodedBitmap reference;
+  std::string error;
+  const auto whole = std::find_if(bitmaps.begin(), bitmaps.end(),
+                                  [](const demo::DemoFile& file) { return file.name == "bmp\\Kinds32.bmp"; });
+  ASSERT_NE(whole, bitmaps.end());
+  ASSERT_TRUE(DecodeBitmapFile(whole->bytes, reference, error)) << error;
+  for (const demo::DemoFile& file : bitmaps) {
+    SCOPED_TRACE(file.name);
+    DecodedBitmap bitmap;
+    ASSERT_TRUE(DecodeBitmapFile(file.bytes, bitmap, error)) << error;
+    ASSERT_EQ(bitmap.width, reference.width);
+    ASSERT_EQ(bitmap.height, reference.height);
+    if (bitmap.bitsPerPixel == 1) continue;  // two colours of sixteen
+    // 16 bits keep the top five or six bits of a channel.
+    const int tolerance = bitmap.bitsPerPixel == 16 ? 8 : 0;
+    int differing = 0;
+    for (int y = 0; y < bitmap.height; ++y) {
+      for (int x = 0; x < bitmap.width; ++x) {
+        const RGBQUAD a = ColourAt(bitmap, x, y), b = ColourAt(reference, x, y);
+        differing += std::abs(a.rgbRed - b.rgbRed) > tolerance || std::abs(a.rgbGreen - b.rgbGreen) > tolerance ||
+                     std::abs(a.rgbBlue - b.rgbBlue) > tolerance;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+}  // namespace

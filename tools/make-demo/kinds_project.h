@@ -1,0 +1,20 @@
+// The kinds project: the demo project with what its files leave out
+// added, for the extreme-value sweep to damage and play where the demo
+// never leads it: the kinds stages (kinds_stages.h) and the bitmaps of
+// other depths and compressions that they show (kinds_bitmaps.h). The
+// demo's own files are written as make-demo writes them.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace demo {
+
+// The stage files it adds, as the player names them.
+inline constexpr const char* kKindsStageFile = "data\\stg4\\kinds01.stg4_000";
+inline constexpr const char* kKindsClearStageFile = "data\\stg4\\kinds02.stg4_000";
+
+// False, with the reason in `error`, as WriteDemoData.
+bool WriteKindsProject(const std::filesystem::path& root, std::string& error);
+
+}  // namespace demo

@@ -4,7 +4,7 @@
 // the build, in every graphics mode and under a memory and time bound.
 //
 //   extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--match TEXT] [--done FILE] [--every-mode]
-//                       [--list] [--progress] [--clean-plays]
+//                       [--table FILE] [--list] [--progress] [--clean-plays]
 //
 // The demo project is written into a temporary folder, and beside it the
 // kinds project (tools/make-demo/kinds_project.h: the demo with stages of
@@ -29,7 +29,12 @@
 // every number meets every mode (--every-mode: each case in all seven).
 // Program steps (the player program along a recorded road or a stage's
 // clearing script) run once, in the DirectDraw mode for the even values and
-// the Direct3D one for the odd.
+// the Direct3D one for the odd. Of these plays (a step in a mode) a case
+// plays those in which a line that reads its number's field ran on the
+// clean files (step_choice.h; the table, tests/sweep/field_steps.txt, is
+// made by scripts/sweep-reach from each play's line coverage); every one
+// when the table does not know the field or no play reads it, the first
+// alone when only other plays read it (--table FILE reads another table).
 //
 // A sanitizer stops the process at the first fault; so does the memory
 // bound (memory_bound.h: an allocation of more than 64 MB or of twice the
@@ -37,8 +42,8 @@
 // what the value added to the file; the player program's allocations and
 // resident memory likewise), and a step that takes more than twice the
 // processor time a frame of the same step on the clean file, and five
-// seconds more. The clean file's plays run first in each process, once for each
-// mode, as that measure. The case is then reported with the file, the
+// seconds more. Each play of the clean file runs once in each process, before
+// the first case that plays it, as that measure. The case is then reported with the file, the
 // field, the value, the mode, the play step and its frame, and the
 // sanitizer's line. A play step that does not end within ten minutes is
 // reported as a hang. A file that the reader refuses with the value is no
@@ -64,12 +69,16 @@
 // whose numbers FILE lists (one a line) are not run again, and each case
 // that ends without a stop is added to it (a stopped case runs again, after
 // its mend).
-// --list prints the cases and the numbers that have no place in their file.
+// --list prints the cases, each with the plays it plays, the numbers that
+// have no place in their file and the fields the table does not know (the
+// sample stops on such a field: the table is stale).
 // --clean-plays plays every step of the swept files' plays once on the
 // files as the project holds them (each step once, however many files it
 // plays), in every mode the sweep plays, and no case: what the sweep's
 // roads run, for a build with line coverage (scripts/sweep-reach); with
-// --shard, the I-th of N shares of the steps and modes.
+// --shard, the I-th of N shares of the steps and modes. With
+// SWEEP_PLAY_COUNTS=FOLDER each play's counts go to FOLDER/play-N, and
+// "play-N<TAB>PLAY" is printed for each.
 // Exit 0 when no case stopped, 1 when one did, 2 on a usage or set-up error.
 #include <fcntl.h>
 #include <poll.h>
@@ -106,6 +115,7 @@
 #include "support/stage_harness.h"
 #include "support/temp_folder.h"
 #include "sweep/memory_bound.h"
+#include "sweep/step_choice.h"
 #include "sweep/stored_numbers.h"
 #include "sweep/sweep_plays.h"
 #include "sweep/swept_files.h"
@@ -144,6 +154,7 @@ struct Case {
   ExtremeValue value;
   std::size_t valueIndex;
   eValues kind;
+  std::vector<std::string> fields;  // its member, by class (StoredNumber::fields)
 };
 
 struct Options {
@@ -157,6 +168,7 @@ struct Options {
   std::string file;  // only the cases of files whose path holds this
   std::string match;  // only the cases whose line in the list holds this
   std::string done;  // the cases already run clean, one number a line
+  std::string table = SWEEP_TABLE;  // where each field is read (step_choice.h)
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -183,6 +195,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.match = argv[++i];
     } else if (arg == "--done" && i + 1 < argc) {
       options.done = argv[++i];
+    } else if (arg == "--table" && i + 1 < argc) {
+      options.table = argv[++i];
     } else if (arg == "--case" && i + 1 < argc) {
       options.only = std::atol(argv[++i]);
     } else {
@@ -281,6 +295,8 @@ struct Shared {
   std::size_t steps;
   double seconds[kMaxSteps];       // processor time of each step
   int frames[kMaxSteps];           // the frames it played
+  std::size_t heaps[kMaxSteps];    // the most the heap grew by its end
+  long programRss[kMaxSteps];      // the player program's largest resident memory by its end
   char names[kMaxSteps][sizeof(PlayProgress::step)];
   std::size_t heapGrowth;          // the most the heap grew, in the sweep's process
   long programRssKB;               // the player program's largest resident memory
@@ -301,11 +317,24 @@ struct Outcome {
   std::vector<double> seconds;  // each step's processor time
   std::vector<std::string> names;  // and its name
   std::vector<int> frames;  // and the frames it played
+  std::vector<std::size_t> heaps;  // and the heap's growth by its end
+  std::vector<long> programRss;  // and the player program's memory by its end
   std::size_t heapGrowth = 0;
   long programRssKB = 0;
 };
 
-extern "C" void __gcov_dump() __attribute__((weak));
+// A build with line coverage writes what a child process ran (_exit skips
+// it), apart from what the sweep's process ran before. The runtime's calls
+// are named only there: a weak name alone does not bring them in.
+#ifdef SWEEP_LINE_COVERAGE
+extern "C" void __gcov_dump();
+extern "C" void __gcov_reset();
+void ResetCoverage() { __gcov_reset(); }
+void DumpCoverage() { __gcov_dump(); }
+#else
+void ResetCoverage() {}
+void DumpCoverage() {}
+#endif
 
 double ProcessorSeconds() {
   timespec own{};
@@ -317,29 +346,41 @@ double ProcessorSeconds() {
          children.ru_stime.tv_usec * 1e-6;
 }
 
+// The mode of a case's program steps: the first of its modes for even
+// values, the second for odd ones.
+const SweepMode& ProgramMode(const std::vector<const SweepMode*>& modes, std::size_t valueIndex) {
+  return *modes[valueIndex % 2 == 0 || modes.size() < 2 ? 0 : 1];
+}
+
 // Plays the steps in a child process: the in-process steps in each mode,
-// the program steps once, in the first mode for even values and the second
-// for odd ones. Each step but a stage after a stage starts from the case's
-// user files: a step before may have saved over them (an auto-save, a
-// challenge's clear). Returns the child's exit status.
+// the program steps once, in the program mode; of them the plays chosen.
+// Each step but a stage after a stage starts from the case's user files: a
+// step before may have saved over them (an auto-save, a challenge's clear).
+// Returns the child's exit status.
 int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const SweepMode*>& modes,
-                std::size_t valueIndex, const Bounds& bounds, const fs::path& scratch, Shared& shared) {
+                std::size_t valueIndex, const PlayChoice& choice, const Bounds& bounds, const fs::path& scratch,
+                Shared& shared) {
   const fs::path project = fs::current_path();
   const std::map<fs::path, std::vector<std::uint8_t>> caseFiles = UserFiles(project);
   BoundMemory(bounds.largestAllocation, bounds.heapGrowth);
   const auto begin = [] { return ProcessorSeconds(); };
   const auto end = [&shared](double since) {
+    shared.heapGrowth = PeakHeapGrowth();
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    shared.programRssKB = children.ru_maxrss;
     if (shared.steps < kMaxSteps) {
       std::memcpy(shared.names[shared.steps], shared.progress.step, sizeof shared.progress.step);
       shared.frames[shared.steps] = shared.progress.frame;
+      shared.heaps[shared.steps] = shared.heapGrowth;
+      shared.programRss[shared.steps] = shared.programRssKB;
       shared.seconds[shared.steps++] = ProcessorSeconds() - since;
     }
-    shared.heapGrowth = PeakHeapGrowth();
   };
   for (const SweepMode* mode : modes) {
     std::unique_ptr<StageHarness> harness;
     for (const PlayStep& step : plays) {
-      if (RunsProgram(step)) continue;
+      if (RunsProgram(step) || !choice.Plays(step, *mode)) continue;
       // A front-end step starts from a fresh start-up: what the step before
       // left (a menu's cursor, the progress) would lead its keys elsewhere.
       if (step.play != ePlay::Stage) harness.reset();
@@ -353,7 +394,7 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
       }
       alarm(kStepSeconds);
       const double since = begin();
-      PlayStepInHarness(*harness, step, mode->name, shared.progress);
+      PlayStepInHarness(*harness, step, *mode, shared.progress);
       end(since);
       // Where the step went, for the output of --case and --match.
       const cScene* scene = g_SceneManager.Scene(g_SceneManager.m_nScene);
@@ -361,27 +402,24 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
                    g_SceneManager.m_nScene, scene ? scene->m_nState : -1);
     }
   }
-  const SweepMode* programMode = modes[valueIndex % 2 == 0 || modes.size() < 2 ? 0 : 1];
+  const SweepMode& programMode = ProgramMode(modes, valueIndex);
   for (const PlayStep& step : plays) {
-    if (!RunsProgram(step)) continue;
+    if (!RunsProgram(step) || !choice.Plays(step, programMode)) continue;
     RestoreUserFiles(project, caseFiles);
     alarm(kStepSeconds);
     const double since = begin();
     const bool clean = PlayProgramStep(
-        step, {scratch, programMode, static_cast<int>(bounds.largestAllocation / kMB), bounds.programRssMB},
+        step, {scratch, &programMode, static_cast<int>(bounds.largestAllocation / kMB), bounds.programRssMB},
         shared.progress);
     end(since);
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
-    shared.programRssKB = children.ru_maxrss;
     if (!clean) return 4;
   }
   return 0;
 }
 
-// Runs the plays of a file in a child process on the project as it is.
+// Runs the chosen plays of a file in a child process on the project as it is.
 Outcome RunPlays(const std::vector<PlayStep>& plays, const std::vector<const SweepMode*>& modes,
-                 std::size_t valueIndex, const Bounds& bounds, const fs::path& scratch) {
+                 std::size_t valueIndex, const PlayChoice& choice, const Bounds& bounds, const fs::path& scratch) {
   auto* shared = static_cast<Shared*>(
       mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
   *shared = Shared{};
@@ -395,10 +433,10 @@ Outcome RunPlays(const std::vector<PlayStep>& plays, const std::vector<const Swe
     dup2(pipeEnds[1], 2);
     dup2(pipeEnds[1], 1);
     alarm(kStepSeconds);
-    const int status = PlayInChild(plays, modes, valueIndex, bounds, scratch, *shared);
+    ResetCoverage();
+    const int status = PlayInChild(plays, modes, valueIndex, choice, bounds, scratch, *shared);
     std::fflush(nullptr);
-    // A build with line coverage writes what the child ran (_exit skips it).
-    if (__gcov_dump) __gcov_dump();
+    DumpCoverage();
     _exit(status);
   }
   close(pipeEnds[1]);
@@ -413,6 +451,8 @@ Outcome RunPlays(const std::vector<PlayStep>& plays, const std::vector<const Swe
   outcome.seconds.assign(shared->seconds, shared->seconds + shared->steps);
   outcome.names.assign(shared->names, shared->names + shared->steps);
   outcome.frames.assign(shared->frames, shared->frames + shared->steps);
+  outcome.heaps.assign(shared->heaps, shared->heaps + shared->steps);
+  outcome.programRss.assign(shared->programRss, shared->programRss + shared->steps);
   outcome.heapGrowth = shared->heapGrowth;
   outcome.programRssKB = shared->programRssKB;
   munmap(shared, sizeof(Shared));
@@ -465,18 +505,37 @@ std::string Label(double seconds) {
   return text;
 }
 
-// The measure of a file's clean plays, by the modes they ran in.
+// The measure of a play of a file on the clean file.
 struct Measure {
-  std::vector<double> seconds;
-  std::vector<int> frames;
-  std::size_t heapGrowth = 0;
+  double seconds = 0;
+  int frames = 0;
+  std::size_t heapGrowth = 0;  // by the play's end, from its process's start
   long programRssKB = 0;
 };
+// A file's, by the plays' names.
+using Measures = std::map<std::string, Measure>;
 
-std::string ModesKey(const std::vector<const SweepMode*>& modes, std::size_t valueIndex) {
-  std::string key = std::to_string(valueIndex % 2);
-  for (const SweepMode* mode : modes) key += std::string(" ") + mode->name;
-  return key;
+// The names of the plays a case plays: what PlayInChild plays.
+std::vector<std::string> PlayNames(const std::vector<PlayStep>& plays, const std::vector<const SweepMode*>& modes,
+                                   std::size_t valueIndex, const PlayChoice& choice) {
+  std::vector<std::string> names;
+  for (const SweepMode* mode : modes) {
+    for (const PlayStep& step : plays) {
+      if (!RunsProgram(step) && choice.Plays(step, *mode)) names.push_back(PlayName(step, *mode));
+    }
+  }
+  const SweepMode& programMode = ProgramMode(modes, valueIndex);
+  for (const PlayStep& step : plays) {
+    if (RunsProgram(step) && choice.Plays(step, programMode)) names.push_back(PlayName(step, programMode));
+  }
+  return names;
+}
+
+// The plays of names joined for the list: "title (DD8), options (DD8)".
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
 }
 
 // A project the sweep damages: the demo, then the kinds project, whose
@@ -522,18 +581,40 @@ int PlayClean(const std::vector<std::unique_ptr<SweptFile>>& files, const std::v
     }
   }
   const Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0};
+  // A build with line coverage, given SWEEP_PLAY_COUNTS, keeps each play's
+  // counts apart (FOLDER/play-N), for the table of where each field is read:
+  // the play's process and the player program write them under GCOV_PREFIX,
+  // this process's own folder, whence they are moved after the play.
+  const char* playCounts = std::getenv("SWEEP_PLAY_COUNTS");
+  const char* prefix = std::getenv("GCOV_PREFIX");
+  if (playCounts != nullptr && (prefix == nullptr || *prefix == '\0')) {
+    std::fprintf(stderr, "extreme_value_sweep: SWEEP_PLAY_COUNTS needs GCOV_PREFIX, a folder of this process's own\n");
+    return 2;
+  }
+  // What the player program wrote there making the user files is no play's.
+  if (playCounts != nullptr) fs::remove_all(prefix);
   std::size_t unit = 0, stops = 0;
   for (const SweepMode& mode : kSweepModes) {
     for (const auto& [project, step] : steps) {
       if (step.ini == "keep" && &mode != &kSweepModes.front()) continue;
-      if (unit++ % options.shards != options.shard) continue;
+      const std::size_t number = unit++;
+      if (number % options.shards != options.shard) continue;
       if (!projects[project].Enter()) return 2;
-      const Outcome outcome = RunPlays({step}, {&mode}, 0, loose, scratch);
+      const double since = ProcessorSeconds();
+      const Outcome outcome = RunPlays({step}, {&mode}, 0, PlayChoice{}, loose, scratch);
+      if (playCounts != nullptr) {
+        const fs::path play = fs::path(playCounts) / ("play-" + std::to_string(number));
+        fs::create_directories(prefix);
+        fs::rename(prefix, play);
+        fs::create_directories(prefix);
+        std::printf("play-%zu\t%s\n", number, PlayName(step, mode).c_str());
+        std::fflush(stdout);
+      }
       RestoreUserFiles(projects[project].folder, projects[project].userFiles);
       const bool stopped = outcome.kind == Outcome::Stopped || outcome.kind == Outcome::Hung;
       stops += stopped;
-      std::fprintf(stderr, "%s: %s at frame %d%s%s\n", outcome.step.c_str(), stopped ? "STOP" : "ended",
-                   outcome.frame, stopped ? ": " : "", outcome.line.c_str());
+      std::fprintf(stderr, "%s: %s at frame %d, %.1f s%s%s\n", outcome.step.c_str(), stopped ? "STOP" : "ended",
+                   outcome.frame, ProcessorSeconds() - since, stopped ? ": " : "", outcome.line.c_str());
     }
   }
   return stops == 0 ? 0 : 1;
@@ -543,15 +624,20 @@ int PlayClean(const std::vector<std::unique_ptr<SweptFile>>& files, const std::v
 
 int main(int argc, char** argv) {
   Options options;
+  std::string error;
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--match TEXT] [--done FILE] "
-                 "[--every-mode] [--list] [--progress] [--clean-plays]\n");
+                 "[--every-mode] [--table FILE] [--list] [--progress] [--clean-plays]\n");
+    return 2;
+  }
+  FieldSteps table;
+  if (!table.Load(options.table, error)) {
+    std::fprintf(stderr, "extreme_value_sweep: the table of where fields are read: %s\n", error.c_str());
     return 2;
   }
   TempFolder folder;
   const fs::path project = folder / "project";
-  std::string error;
   if (!demo::WriteDemoImages(project, error) || !demo::WriteDemoData(project, error)) {
     std::fprintf(stderr, "extreme_value_sweep: the demo project was not written: %s\n", error.c_str());
     return 2;
@@ -636,7 +722,9 @@ int main(int argc, char** argv) {
         continue;
       }
       const std::vector<ExtremeValue> values = ValuesOf(number, image);
-      for (std::size_t v = 0; v < values.size(); ++v) cases.push_back({f, number.name, offset, number.size, values[v], v, number.values});
+      for (std::size_t v = 0; v < values.size(); ++v) {
+        cases.push_back({f, number.name, offset, number.size, values[v], v, number.values, number.fields});
+      }
     }
     images.push_back(image);
     if (options.progress) {
@@ -652,9 +740,43 @@ int main(int argc, char** argv) {
     return projects[projectOf[cases[i].file]].label + files[cases[i].file]->Name() + " " + cases[i].field + " " +
            cases[i].value.label;
   };
+  // The case's modes, and of its plays those that read its field.
+  const auto modesOf = [&](const Case& one) {
+    std::vector<const SweepMode*> modes = CaseModes(one.valueIndex, options.everyMode);
+    // The sample plays each case in one mode.
+    if (options.sample) modes = {modes[one.valueIndex % 2]};
+    return modes;
+  };
+  const auto playsOf = [&](const Case& one) {
+    const std::vector<PlayStep>& plays = files[one.file]->Plays();
+    return options.sample ? SamplePlays(plays) : plays;
+  };
+  const auto choiceOf = [&](const Case& one) {
+    if (options.everyMode || options.sample) return PlayChoice{};
+    const std::vector<const SweepMode*> modes = modesOf(one);
+    return ChoosePlays(table, one.fields, playsOf(one), modes, ProgramMode(modes, one.valueIndex));
+  };
+  // The fields the table does not know: played in every play, and stale
+  // (a field added or renamed since the table was made).
+  std::set<std::string> unknown;
+  for (const Case& one : cases) {
+    if (!one.fields.empty() && table.Reads(one.fields) == nullptr) unknown.insert(one.fields.front());
+  }
+  if (options.sample && !unknown.empty()) {
+    std::fprintf(stderr,
+                 "extreme_value_sweep: %s is not in %s: make it again (scripts/sweep-reach --steps build,sweep,table)\n",
+                 unknown.begin()->c_str(), options.table.c_str());
+    return 2;
+  }
   if (options.list) {
     for (const std::string& name : unplaced) std::printf("no place: %s\n", name.c_str());
-    for (std::size_t i = 0; i < cases.size(); ++i) std::printf("%zu %s\n", i, line(i).c_str());
+    for (const std::string& field : unknown) std::printf("not in the table: %s\n", field.c_str());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const Case& one = cases[i];
+      const PlayChoice choice = choiceOf(one);
+      std::printf("%zu %s: %s%s\n", i, line(i).c_str(), choice.every ? "every play: " : "",
+                  Joined(PlayNames(playsOf(one), modesOf(one), one.valueIndex, choice)).c_str());
+    }
     return 0;
   }
 
@@ -692,7 +814,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path scratch = folder / "scratch";
-  std::map<std::string, Measure> measures;  // by file and modes
+  std::map<std::string, Measures> measures;  // by file
   const auto begin = std::chrono::steady_clock::now();
   std::size_t stops = 0, refused = 0, done = 0;
   for (const std::size_t index : chosen) {
@@ -700,17 +822,24 @@ int main(int argc, char** argv) {
     SweptFile& file = *files[one.file];
     const Project& home = projects[projectOf[one.file]];
     if (!home.Enter()) return 2;
-    std::vector<const SweepMode*> modes = CaseModes(one.valueIndex, options.everyMode);
-    // The sample plays each case in one mode, unmeasured.
-    if (options.sample) modes = {modes[one.valueIndex % 2]};
+    const std::vector<const SweepMode*> modes = modesOf(one);
+    const std::vector<PlayStep> plays = playsOf(one);
+    const PlayChoice choice = choiceOf(one);
     const std::size_t cleanBytes = images[one.file].size();
 
-    // The clean file's plays in these modes, measured once.
-    const std::string key = home.label + file.Name() + " " + ModesKey(modes, one.valueIndex);
-    if (!options.sample && !measures.contains(key)) {
+    // The clean file's plays that the case plays, each measured once (the
+    // sample's are not measured).
+    Measures& measured = measures[home.label + file.Name()];
+    PlayChoice unmeasured{false, {}};
+    std::size_t heapGrowth = options.sample ? kUnmeasuredHeap : 0;
+    long programRssKB = 0;
+    for (const std::string& name : PlayNames(plays, modes, one.valueIndex, choice)) {
+      if (!options.sample && !measured.contains(name)) unmeasured.plays.insert(name);
+    }
+    if (!unmeasured.plays.empty()) {
       Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0};
       file.PutClean(images[one.file]);
-      const Outcome clean = RunPlays(file.Plays(), modes, one.valueIndex, loose, scratch);
+      const Outcome clean = RunPlays(plays, modes, one.valueIndex, unmeasured, loose, scratch);
       file.PutBack(images[one.file]);
       RestoreUserFiles(home.folder, home.userFiles);
       if (clean.kind == Outcome::Stopped || clean.kind == Outcome::Hung) {
@@ -719,33 +848,42 @@ int main(int argc, char** argv) {
                      clean.step.c_str(), clean.line.c_str(), clean.output.c_str());
         return 2;
       }
-      measures[key] = {clean.seconds, clean.frames, clean.heapGrowth, clean.programRssKB};
+      for (std::size_t k = 0; k < clean.names.size(); ++k) {
+        measured[clean.names[k]] = {clean.seconds[k], clean.frames[k], clean.heaps[k], clean.programRss[k]};
+      }
     }
-    const Measure measure = options.sample ? Measure{{}, {}, kUnmeasuredHeap, 0} : measures[key];
+    for (const std::string& name : PlayNames(plays, modes, one.valueIndex, choice)) {
+      if (!measured.contains(name)) continue;
+      heapGrowth = std::max(heapGrowth, measured[name].heapGrowth);
+      programRssKB = std::max(programRssKB, measured[name].programRssKB);
+    }
 
     const std::size_t written = file.PutCase(images[one.file], one.offset, one.size, one.value);
     const std::size_t added = written > cleanBytes ? written - cleanBytes : 0;
     Bounds bounds;
     bounds.largestAllocation = std::max(kLargestAllocation, 2 * written);
-    bounds.heapGrowth = measure.heapGrowth + kHeapAllowance + kGrowthPerAddedByte * added;
-    if (measure.programRssKB > 0) {
-      bounds.programRssMB = static_cast<int>((static_cast<std::size_t>(measure.programRssKB) * 1024 + kHeapAllowance +
+    bounds.heapGrowth = heapGrowth + kHeapAllowance + kGrowthPerAddedByte * added;
+    if (programRssKB > 0) {
+      bounds.programRssMB = static_cast<int>((static_cast<std::size_t>(programRssKB) * 1024 + kHeapAllowance +
                                               kGrowthPerAddedByte * added) / kMB);
     }
-    Outcome outcome =
-        RunPlays(options.sample ? SamplePlays(file.Plays()) : file.Plays(), modes, one.valueIndex, bounds, scratch);
+    Outcome outcome = RunPlays(plays, modes, one.valueIndex, choice, bounds, scratch);
     file.PutBack(images[one.file]);
     RestoreUserFiles(home.folder, home.userFiles);
     // A step far slower a frame than on the clean file (a value may lead
     // a road elsewhere, through more frames or costlier ones).
-    for (std::size_t k = 0; outcome.kind == Outcome::Clean && k < outcome.seconds.size() && k < measure.seconds.size();
-         ++k) {
-      const double frames = static_cast<double>(std::max(outcome.frames[k], 1)) / std::max(measure.frames[k], 1);
-      if (outcome.seconds[k] > kSlowerFactor * measure.seconds[k] * std::max(frames, 1.0) + kSlowerSeconds) {
+    const auto clean = [&measured](const std::string& name) {
+      const auto found = measured.find(name);
+      return found != measured.end() ? found->second : Measure{};
+    };
+    for (std::size_t k = 0; outcome.kind == Outcome::Clean && !options.sample && k < outcome.seconds.size(); ++k) {
+      const Measure before = clean(outcome.names[k]);
+      const double frames = static_cast<double>(std::max(outcome.frames[k], 1)) / std::max(before.frames, 1);
+      if (outcome.seconds[k] > kSlowerFactor * before.seconds * std::max(frames, 1.0) + kSlowerSeconds) {
         outcome.kind = Outcome::Stopped;
         outcome.step = outcome.names[k];
         outcome.line = "the step took " + Label(outcome.seconds[k]) + " of processor time, " +
-                       Label(measure.seconds[k]) + " on the clean file";
+                       Label(before.seconds) + " on the clean file";
       }
     }
     ++done;
@@ -766,13 +904,12 @@ int main(int argc, char** argv) {
       std::fputs(outcome.output.c_str(), stderr);
       // What the case took against the clean plays.
       for (std::size_t k = 0; k < outcome.seconds.size(); ++k) {
+        const Measure before = clean(outcome.names[k]);
         std::fprintf(stderr, "%s: %.1f s of processor time in %d frames (clean: %.1f s in %d)\n",
-                     outcome.names[k].c_str(), outcome.seconds[k], outcome.frames[k],
-                     k < measure.seconds.size() ? measure.seconds[k] : 0.0, k < measure.frames.size() ? measure.frames[k] : 0);
+                     outcome.names[k].c_str(), outcome.seconds[k], outcome.frames[k], before.seconds, before.frames);
       }
       std::fprintf(stderr, "heap growth %zu MB (clean: %zu MB), the player program's memory %ld MB (clean: %ld MB)\n",
-                   outcome.heapGrowth / kMB, measure.heapGrowth / kMB, outcome.programRssKB / 1024,
-                   measure.programRssKB / 1024);
+                   outcome.heapGrowth / kMB, heapGrowth / kMB, outcome.programRssKB / 1024, programRssKB / 1024);
     }
     if (options.progress) {
       const double seconds =

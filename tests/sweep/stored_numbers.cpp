@@ -1,8 +1,13 @@
 #include "sweep/stored_numbers.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
+#include <utility>
 
 #include "model/record/record.h"
 
@@ -21,6 +26,34 @@ std::uint32_t U32At(const std::vector<std::uint8_t>& image, long offset) {
   if (offset < 0 || static_cast<std::size_t>(offset) + 4 > image.size()) return 0xFFFFFFFFu;
   std::memcpy(&value, image.data() + offset, 4);
   return value;
+}
+
+// The record's class and the classes it derives from, each by its own name
+// without namespaces or template arguments ("cEdScrEffect", "cEdEffectDef"),
+// up to the record base.
+std::vector<std::string> RecordClasses(const cEdRecord& record) {
+  std::vector<std::string> names;
+  for (const std::type_info* type = &typeid(record); type != nullptr && *type != typeid(cEdRecord);) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    if (status != 0) break;
+    std::string name = demangled;
+    std::free(demangled);
+    name.resize(std::min(name.size(), name.find('<')));
+    names.push_back(name.substr(name.rfind(':') + 1));
+    const auto* derived = dynamic_cast<const abi::__si_class_type_info*>(type);
+    type = derived != nullptr ? derived->__base_type : nullptr;
+  }
+  return names;
+}
+
+// The member named (an element's, "m_vTexts[2]", is its list's) under each
+// of the classes: "class::member".
+std::vector<std::string> MemberOf(const std::vector<std::string>& classes, const char* name) {
+  const std::string member(name, std::strcspn(name, "["));
+  std::vector<std::string> fields;
+  for (const std::string& owner : classes) fields.push_back(owner + "::" + member);
+  return fields;
 }
 
 // The kind of a record that has one (a command, a condition, an effect):
@@ -60,6 +93,8 @@ class cNumberCollector : public cRecordVisitor {
   void Record(cEdRecord& record, const std::string& prefix, const std::string& shape) {
     const std::string outer = m_strPrefix, outerShape = m_strShape;
     const std::vector<cEdField>* outerFields = m_pKindFields;
+    const std::vector<std::string> outerClasses = m_vClasses;
+    m_vClasses = RecordClasses(record);
     m_strPrefix = prefix;
     m_strShape = shape;
     const std::vector<cEdField> fields = record.FieldTable(static_cast<int>(g_nDataVersion));
@@ -76,6 +111,7 @@ class cNumberCollector : public cRecordVisitor {
     m_strPrefix = outer;
     m_strShape = outerShape;
     m_pKindFields = outerFields;
+    m_vClasses = outerClasses;
   }
 
   void BeginList(const char* name, std::size_t) override {
@@ -102,7 +138,15 @@ class cNumberCollector : public cRecordVisitor {
       // The visitor hands out the record's own members, which the sweep sets.
       void* at = static_cast<std::uint8_t*>(const_cast<void*>(address)) + static_cast<std::size_t>(i) * size;
       if (m_pKindFields != nullptr) shape += Selectors(*m_pKindFields, at);
-      m_Out.push_back({full, shape, at, size, isSigned});
+      StoredNumber number{full, shape, at, size, isSigned};
+      number.fields = MemberOf(m_vClasses, name);
+      if (count == 2) {
+        // A width and a height stored as one field of two (AddFieldPair)
+        // are members of their own.
+        const std::vector<std::string> pair = MemberOf(m_vClasses, (std::string(name) + (i == 0 ? "W" : "H")).c_str());
+        number.fields.insert(number.fields.end(), pair.begin(), pair.end());
+      }
+      m_Out.push_back(number);
     }
   }
   void Text(const char*, const std::string&) override {}
@@ -116,6 +160,7 @@ class cNumberCollector : public cRecordVisitor {
   std::size_t& m_nSkipped;
   std::string m_strPrefix, m_strShape;
   const std::vector<cEdField>* m_pKindFields = nullptr;
+  std::vector<std::string> m_vClasses;
   std::vector<List> m_Lists;
 };
 
@@ -158,9 +203,9 @@ class cSizeWordCollector : public cRecordVisitor {
     const bool wanted = m_Seen.insert(ownShape).second;
     if (wanted) {
       start = Place(fields);
-      if (start >= 0) Words(fields, strings, start, prefix, ownShape);
+      if (start >= 0) Words(fields, strings, start, prefix, ownShape, RecordClasses(record));
     }
-    m_Lists.push_back({prefix, ownShape, ""});
+    m_Lists.push_back({prefix, ownShape, "", RecordClasses(record)});
     record.VisitTail(*this);
     m_Lists.pop_back();
     return start;
@@ -175,6 +220,7 @@ class cSizeWordCollector : public cRecordVisitor {
   void Element(cEdRecord& element) override {
     Frame& frame = m_Lists.back();
     const std::string name = frame.prefix + frame.list;
+    const std::vector<std::string> list = MemberOf(frame.classes, frame.list.c_str());
     const std::string shape = frame.shape + frame.list + "[].";
     const std::size_t index = frame.next++;
     const std::string countShape = frame.shape + frame.list + "#count";
@@ -189,7 +235,7 @@ class cSizeWordCollector : public cRecordVisitor {
     }
     if (at >= 4 && U32At(m_Image, at - 4) == count) {
       m_Seen.insert(countShape);
-      Add(name + "#count", countShape, at - 4, eValues::Count);
+      Add(name + "#count", countShape, at - 4, eValues::Count, list);
     }
   }
   void EndList() override {}
@@ -201,7 +247,7 @@ class cSizeWordCollector : public cRecordVisitor {
     m_Seen.insert(countShape);
     const long at = m_Locate({name, countShape, const_cast<void*>(address), size, isSigned});
     if (at >= 4 && U32At(m_Image, at - 4) == static_cast<std::uint32_t>(count)) {
-      Add(frame.prefix + name + "#count", countShape, at - 4, eValues::Count);
+      Add(frame.prefix + name + "#count", countShape, at - 4, eValues::Count, MemberOf(frame.classes, name));
     }
   }
   // A text of a list: its length word lies where the saves of the text
@@ -222,12 +268,13 @@ class cSizeWordCollector : public cRecordVisitor {
     if (at + 4 > empty.size() || U32At(empty, static_cast<long>(at)) != 1 || U32At(one, static_cast<long>(at)) != 2) return;
     const std::size_t length = std::strlen(kept.c_str());
     if (U32At(m_Image, static_cast<long>(at)) != (length == 0 ? 1u : length + 1)) return;
-    Add(frame.prefix + name + "#length", shape, static_cast<long>(at), eValues::Length);
+    Add(frame.prefix + name + "#length", shape, static_cast<long>(at), eValues::Length, MemberOf(frame.classes, name));
   }
 
  private:
   struct Frame {
     std::string prefix, shape, list;
+    std::vector<std::string> classes;
     std::size_t count = 0, next = 0;
   };
 
@@ -235,7 +282,7 @@ class cSizeWordCollector : public cRecordVisitor {
 
   // The field count, the string count and each string's length word.
   void Words(const std::vector<cEdField>& fields, const std::vector<cEdStringField>& strings, long start,
-             const std::string& prefix, const std::string& shape) {
+             const std::string& prefix, const std::string& shape, const std::vector<std::string>& classes) {
     Add(prefix + "#fields", shape + "#fields", start, eValues::Extremes);
     long at = start + 4;
     for (const cEdField& field : fields) at += static_cast<long>(field.count) * field.size;
@@ -246,14 +293,17 @@ class cSizeWordCollector : public cRecordVisitor {
       const std::uint32_t length = U32At(m_Image, at);
       const std::size_t text = std::strlen(entry.string->c_str());
       if (length != (text == 0 ? 1u : text + 1)) return;
-      Add(prefix + entry.name + "#length", shape + entry.name + "#length", at, eValues::Length);
+      Add(prefix + entry.name + "#length", shape + entry.name + "#length", at, eValues::Length,
+          MemberOf(classes, entry.name));
       at += 4 + (length > 1 ? static_cast<long>(length) : 0);
     }
   }
 
-  void Add(const std::string& name, const std::string& shape, long offset, eValues values) {
+  void Add(const std::string& name, const std::string& shape, long offset, eValues values,
+           std::vector<std::string> fields = {}) {
     StoredNumber number{name, shape, nullptr, 4, false, values};
     number.offset = offset;
+    number.fields = std::move(fields);
     m_Out.push_back(number);
   }
 

@@ -48,6 +48,11 @@ struct StoredNumber {
   // numbers of files that are not records); -1 when not.
   long offset = -1;
   bool bigEndian = false;
+  // The member it is stored in, as "class::member", the record's own class
+  // first and then each class it derives from (a member declared in a base
+  // is named by the base); empty where no member holds it (a record's field
+  // count, a database's list count, a media header).
+  std::vector<std::string> fields{};
 };
 
 // The numbers of a record and of every record in its tail, named under

@@ -256,8 +256,12 @@ std::string StepName(const PlayStep& step) {
   return "";
 }
 
-void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const char* mode, PlayProgress& progress) {
-  std::snprintf(progress.step, sizeof progress.step, "%s (%s)", StepName(step).c_str(), mode);
+std::string PlayName(const PlayStep& step, const SweepMode& mode) {
+  return StepName(step) + " (" + (RunsProgram(step) && !step.ini.empty() ? "System.ini's mode" : mode.name) + ")";
+}
+
+void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const SweepMode& mode, PlayProgress& progress) {
+  std::snprintf(progress.step, sizeof progress.step, "%s", PlayName(step, mode).c_str());
   progress.frame = 0;
   switch (step.play) {
     case ePlay::Stage: {
@@ -349,8 +353,7 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const char* 
 }
 
 bool PlayProgramStep(const PlayStep& step, const ProgramStepSetting& setting, PlayProgress& progress) {
-  std::snprintf(progress.step, sizeof progress.step, "%s (%s)", StepName(step).c_str(),
-                step.ini.empty() ? setting.mode->name : "System.ini's mode");
+  std::snprintf(progress.step, sizeof progress.step, "%s", PlayName(step, *setting.mode).c_str());
   progress.frame = 0;
   const fs::path& scratch = setting.scratch;
   fs::create_directories(scratch / "runtime");

@@ -63,9 +63,12 @@ std::vector<const SweepMode*> CaseModes(std::size_t valueIndex, bool every);
 
 // The step's name as reports give it ("stage data\stg4\free01.stg4_000").
 std::string StepName(const PlayStep& step);
+// A play's name: the step's and its mode's ("title (DD8)"); a program step
+// that sets System.ini's keys itself plays in "System.ini's mode".
+std::string PlayName(const PlayStep& step, const SweepMode& mode);
 
-// Plays an in-process step; mode names the harness's graphics mode.
-void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const char* mode, PlayProgress& progress);
+// Plays an in-process step in the harness, made in the mode.
+void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const SweepMode& mode, PlayProgress& progress);
 
 // What a program step is given: a folder of its own for its scratch files,
 // the graphics mode, and its memory bounds (megabytes; 0 none).

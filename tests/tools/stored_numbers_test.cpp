@@ -21,11 +21,13 @@ class cStep : public cEdRecordOf<cStep> {
   std::int8_t m_nKind = 0;
   std::int8_t m_nOperation = 0;  // selects what the amount means
   std::int16_t m_nParam = 1000;
+  std::int16_t m_nSizeW = 3, m_nSizeH = 4;
   void DeclareFields(int) override {
     ClearTables();
     ED_FIELD(m_nKind);
     ED_FIELD(m_nOperation);
     ED_FIELD(m_nParam);
+    AddFieldPair(m_nSizeW, m_nSizeH, "m_nSize");
   }
 };
 
@@ -163,6 +165,39 @@ TEST_F(StoredNumbers, SizeWordsAreFoundFromTheirRecordsPlaceAndHoldWhatTheyCount
             0);
 }
 
+// A number is named by the member that holds it, under its record's class
+// and each class that one derives from (a member declared in a base is
+// named by the base), a pair's by each member too; a record's own words by
+// none.
+TEST_F(StoredNumbers, EachNumberIsNamedByItsMemberUnderItsClassAndItsBases) {
+  cRoute copy = m_Route;
+  const std::vector<std::uint8_t> image = copy.SaveBytes();
+  std::vector<StoredNumber> numbers = m_Numbers;
+  std::set<std::string> seen;
+  CollectSizeWords(m_Route, "", "", image, [this] {
+    cRoute saved = m_Route;
+    return saved.SaveBytes();
+  }, seen, numbers);
+  const std::vector<std::string> none;
+  const struct {
+    const char* name;
+    std::vector<std::string> fields;
+  } rows[] = {{"m_nPlain", {"cRoute::m_nPlain", "cEdRecordOf::m_nPlain"}},
+              {"m_anLong[11]", {"cRoute::m_anLong", "cEdRecordOf::m_anLong"}},
+              {"m_vSteps[1].m_nSize[1]", {"cStep::m_nSize", "cEdRecordOf::m_nSize", "cStep::m_nSizeH", "cEdRecordOf::m_nSizeH"}},
+              {"m_vSteps[2].m_nParam", {"cStep::m_nParam", "cEdRecordOf::m_nParam"}},
+              {"m_vSteps#count", {"cRoute::m_vSteps", "cEdRecordOf::m_vSteps"}},
+              {"m_strName#length", {"cRoute::m_strName", "cEdRecordOf::m_strName"}},
+              {"m_vTexts[2]#length", {"cRoute::m_vTexts", "cEdRecordOf::m_vTexts"}},
+              {"#fields", none}};
+  for (const auto& row : rows) {
+    const auto found = std::find_if(numbers.begin(), numbers.end(),
+                                    [&](const StoredNumber& number) { return number.name == row.name; });
+    ASSERT_NE(found, numbers.end()) << row.name;
+    EXPECT_EQ(found->fields, row.fields) << row.name;
+  }
+}
+
 TEST_F(StoredNumbers, ACountOrLengthClaimsWhatTheBytesAfterItHold) {
   cRoute copy = m_Route;
   const std::vector<std::uint8_t> image = copy.SaveBytes();
@@ -206,8 +241,8 @@ TEST_F(StoredNumbers, ShapesDropListIndicesAndKeepKindsAndLongArraysAreSampled) 
   EXPECT_NE(Number("m_vSteps[0].m_nParam").shape, Number("m_vSteps[1].m_nParam").shape);
   // Of one kind, two steps whose operations differ are not alike.
   EXPECT_NE(Number("m_vSteps[0].m_nParam").shape, Number("m_vSteps[3].m_nParam").shape);
-  EXPECT_EQ(Number("m_vSteps[1].m_nParam").shape, "m_vSteps[].{7}m_nParam(0,*,)");
-  EXPECT_EQ(Number("m_vSteps[3].m_nOperation").shape, "m_vSteps[].{4}m_nOperation(*,*,)");
+  EXPECT_EQ(Number("m_vSteps[1].m_nParam").shape, "m_vSteps[].{7}m_nParam(0,*,3,4,)");
+  EXPECT_EQ(Number("m_vSteps[3].m_nOperation").shape, "m_vSteps[].{4}m_nOperation(*,*,3,4,)");
   std::vector<std::string> kept;
   for (const StoredNumber& number : m_Numbers)
     if (number.name.starts_with("m_anLong")) kept.push_back(number.name);

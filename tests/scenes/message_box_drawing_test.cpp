@@ -21,15 +21,35 @@ constexpr int kWidth = 640, kHeight = 200;
 
 class MessageBoxes : public testing::TestWithParam<GraphicsMode> {};
 
+// The game fonts on the started device, the second one's box a plain
+// picture; destroyed with the case.
+class GameFonts {
+ public:
+  GameFonts() {
+    if (!g_lpD3DState) g_dwTransmit = PalNumToRGB(0);
+    m_bCreated = DDCreateSurface(&m_Box, 640, 480, 0, 0, 0, 0, 0);
+    if (!m_bCreated) return;
+    DDFillRectPal(&m_Box, 0, 0, 640, 480, 60);
+    DDCreateFonts(g_Font, g_FontData, 3);
+  }
+  ~GameFonts() {
+    for (Font& font : g_Font) font.Destroy();
+    g_listFont.clear();
+    DDReleaseSurface(&m_Box);
+  }
+  bool Created() const { return m_bCreated; }
+
+ private:
+  DDSURFACEDATA& m_Box = g_SurfaceTable[g_FontData[1].nBoxImage];
+  bool m_bCreated = false;
+};
+
 TEST_P(MessageBoxes, SystemMessagesAndStorySlotsMatchTheGolden) {
   REQUIRE_IPA_FONTS();
   ScopedGraphicsDevice device(GetParam());
   ASSERT_TRUE(device.Started());
-  if (!g_lpD3DState) g_dwTransmit = PalNumToRGB(0);
-  DDSURFACEDATA& box = g_SurfaceTable[g_FontData[1].nBoxImage];
-  ASSERT_TRUE(DDCreateSurface(&box, 640, 480, 0, 0, 0, 0, 0));
-  DDFillRectPal(&box, 0, 0, 640, 480, 60);
-  DDCreateFonts(g_Font, g_FontData, 3);
+  const GameFonts fonts;
+  ASSERT_TRUE(fonts.Created());
   DDFillRectPal(&g_sdBackBuffer, 0, 0, kWidth, kHeight, 20);
 
   DrawMessageBox(20, 20, 19, 3, 1);   // the quit, continue and retry menu with its cursor column
@@ -46,9 +66,6 @@ TEST_P(MessageBoxes, SystemMessagesAndStorySlotsMatchTheGolden) {
   DrawStorySlots(&g_sdBackBuffer, 300, 120, slots, 1, 2);
 
   EXPECT_TEXT_GOLDEN(BackBufferPicture(kWidth, kHeight), std::string("fonts/message_boxes_") + GetParam().name);
-  for (Font& font : g_Font) font.Destroy();
-  g_listFont.clear();
-  DDReleaseSurface(&box);
 }
 
 // A stored text with line feeds takes a row for each of its lines, and the
@@ -58,11 +75,8 @@ TEST_P(MessageBoxes, ATextWithLineFeedsPushesTheNextTextDown) {
   REQUIRE_IPA_FONTS();
   ScopedGraphicsDevice device(GetParam());
   ASSERT_TRUE(device.Started());
-  if (!g_lpD3DState) g_dwTransmit = PalNumToRGB(0);
-  DDSURFACEDATA& box = g_SurfaceTable[g_FontData[1].nBoxImage];
-  ASSERT_TRUE(DDCreateSurface(&box, 640, 480, 0, 0, 0, 0, 0));
-  DDFillRectPal(&box, 0, 0, 640, 480, 60);
-  DDCreateFonts(g_Font, g_FontData, 3);
+  const GameFonts fonts;
+  ASSERT_TRUE(fonts.Created());
   const std::vector<std::string> saved = g_SystemData.m_vTexts;
   g_SystemData.m_vTexts[0] = "AB\nC\n";
   g_SystemData.m_vTexts[1] = "D";
@@ -73,9 +87,6 @@ TEST_P(MessageBoxes, ATextWithLineFeedsPushesTheNextTextDown) {
   g_Font[1].DrawTextBox(&g_sdBackBuffer, 20, 20, 3 * 16, 2 * 16, "AB\nC\n\nD\n", 0);
   EXPECT_TRUE(drawn == BackBufferPicture(kWidth, kHeight));
   g_SystemData.m_vTexts = saved;
-  for (Font& font : g_Font) font.Destroy();
-  g_listFont.clear();
-  DDReleaseSurface(&box);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, MessageBoxes, testing::ValuesIn(kGraphicsModes), GraphicsModeName);

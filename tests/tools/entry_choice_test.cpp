@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/checked_access.h"
 #include "game/data/database_tables.h"
 #include "game/effects/effect_run.h"
 #include "model/database/database.h"

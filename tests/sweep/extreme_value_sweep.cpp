@@ -854,10 +854,9 @@ int main(int argc, char** argv) {
   if (options.list) {
     for (const std::string& name : unplaced) std::printf("no place: %s\n", name.c_str());
     for (const std::string& field : unknown) std::printf("not in the table: %s\n", field.c_str());
-    // What the cases whose plays were all played clean take: the sum of
-    // their plays' processor time on the clean files.
-    double seconds = 0;
-    std::size_t timed = 0;
+    // What the cases whose plays were all played clean take, by file: the
+    // sum of their plays' processor time on the clean files.
+    std::map<std::string, std::pair<std::size_t, double>> timed;
     for (std::size_t i = 0; i < cases.size(); ++i) {
       const Case& one = cases[i];
       bool unused = false;
@@ -871,12 +870,15 @@ int main(int argc, char** argv) {
       const std::string& label = projects[projectOf[one.file]].label;
       if (std::all_of(names.begin(), names.end(),
                       [&](const std::string& name) { return cleanSeconds.contains(label + name); })) {
-        ++timed;
-        for (const std::string& name : names) seconds += cleanSeconds[label + name];
+        std::pair<std::size_t, double>& file = timed[label + files[one.file]->Name()];
+        ++file.first;
+        for (const std::string& name : names) file.second += cleanSeconds[label + name];
       }
     }
-    std::fprintf(stderr, "extreme_value_sweep: %zu cases' plays played clean: %.1f hours of processor time\n", timed,
-                 seconds / 3600);
+    for (const auto& [name, file] : timed) {
+      std::fprintf(stderr, "%s: %zu cases whose plays were played clean, %.2f hours of processor time\n", name.c_str(),
+                   file.first, file.second / 3600);
+    }
     return 0;
   }
 

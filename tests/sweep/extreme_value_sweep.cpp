@@ -408,9 +408,10 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
       }
       alarm(kStepSeconds);
       const double since = begin();
-      const bool record = lookups && shared.steps < kMaxSteps;
-      if (record) RecordLookups(&shared.lookups[shared.steps]);
-      shared.recorded[std::min(shared.steps, kMaxSteps - 1)] = record;
+      if (lookups && shared.steps < kMaxSteps) {
+        shared.recorded[shared.steps] = true;
+        RecordLookups(&shared.lookups[shared.steps]);
+      }
       PlayStepInHarness(*harness, step, *mode, shared.progress);
       RecordLookups(nullptr);
       end(since);

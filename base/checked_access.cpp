@@ -6,6 +6,8 @@
 #include "base/format.h"
 #include "base/report.h"
 
+LookupListener g_pLookupListener = nullptr;
+
 void ReportBadIndex(const char* kind, int index, std::size_t count, std::size_t elementSize) {
   std::string message;
   FormatString(message, "err %s[%d] ( %d , %d )", kind, index, static_cast<int>(count),

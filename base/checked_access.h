@@ -12,8 +12,19 @@
 
 void ReportBadIndex(const char* kind, int index, std::size_t count, std::size_t elementSize);
 
+// One that listens to the lookups of entries by index (the extreme-value
+// sweep records which entries of which list a play uses); null, and then
+// a lookup costs one test, when none listens.
+using LookupListener = void (*)(const void* list, int index);
+extern LookupListener g_pLookupListener;
+
+inline void NoteLookup(const void* list, int index) {
+  if (g_pLookupListener != nullptr) g_pLookupListener(list, index);
+}
+
 template <class T>
 T& CheckedAt(std::vector<T>& v, int i) {
+  NoteLookup(&v, i);
   if (i >= 0 && static_cast<std::size_t>(i) < v.size()) return v[static_cast<std::size_t>(i)];
   ReportBadIndex("V", i, v.size(), sizeof(T));
   if (v.empty()) throw std::out_of_range("invalid vector<T> subscript");

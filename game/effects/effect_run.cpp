@@ -35,6 +35,7 @@ bool IsIndexOf(const std::vector<T>& list, int i) {
 // template at all the run starts from a blank one.
 template <class Run>
 const Run& TemplateAt(const std::vector<Run>& templates, int i) {
+  NoteLookup(&templates, i);
   if (IsIndexOf(templates, i)) return templates[static_cast<std::size_t>(i)];
   ReportBadIndex("V", i, templates.size(), kTemplateReportSize);
   static const Run blank;

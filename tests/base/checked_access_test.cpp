@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "base/checked_access.h"
 #include "base/close_request.h"
@@ -46,6 +48,26 @@ TEST_F(CheckedAccessTest, BadVectorIndexReportsClosesAndGivesElementZero) {
   ResetCloseRequests();
   EXPECT_EQ(&CheckedAt(v, 1), &v[1]);
   EXPECT_EQ(CloseRequestCount(), 0);
+}
+
+// What a listener hears: each lookup's list and index, bad ones too; with
+// none installed, nothing.
+std::vector<std::pair<const void*, int>> g_Heard;
+void Hear(const void* list, int index) { g_Heard.emplace_back(list, index); }
+
+TEST_F(CheckedAccessTest, ListenerHearsEveryLookupWhileInstalled) {
+  std::vector<int> v{10, 20, 30};
+  const std::vector<int>& constant = v;
+  g_Heard.clear();
+  CheckedAt(v, 0);
+  g_pLookupListener = Hear;
+  CheckedAt(v, 2);
+  CheckedAt(constant, 1);
+  CheckedAt(v, 7);
+  g_pLookupListener = nullptr;
+  CheckedAt(v, 1);
+  const std::vector<std::pair<const void*, int>> heard = {{&v, 2}, {&v, 1}, {&v, 7}};
+  EXPECT_EQ(g_Heard, heard);
 }
 
 TEST_F(CheckedAccessTest, EmptyVectorReportsThenThrows) {

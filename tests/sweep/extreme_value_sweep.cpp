@@ -35,6 +35,11 @@
 // made by scripts/sweep-reach from each play's line coverage); every one
 // when the table does not know the field or no play reads it, the first
 // alone when only other plays read it (--table FILE reads another table).
+// A number of a database entry plays, of those, the in-process plays that
+// looked the entry up on the clean files (entry_lookups.h: recorded from
+// the player's lookups as each process plays them clean, before the first
+// case that needs them) and the program steps; the first alone when none
+// of them looked it up.
 //
 // A sanitizer stops the process at the first fault; so does the memory
 // bound (memory_bound.h: an allocation of more than 64 MB or of twice the
@@ -66,12 +71,15 @@
 // --file TEXT keeps the cases of the files whose program path holds TEXT,
 // --match TEXT those whose line in the list ("FILE FIELD VALUE") holds it.
 // --done FILE lets a sweep go on where an earlier one stopped: the cases
-// whose numbers FILE lists (one a line) are not run again, and each case
-// that ends without a stop is added to it (a stopped case runs again, after
-// its mend).
+// whose lines in the list ("FILE FIELD VALUE") FILE holds, one a line, are
+// not run again, and each case that ends without a stop is added to it (a
+// stopped case runs again, after its mend); a change that renumbers the
+// cases keeps them.
 // --list prints the cases, each with the plays it plays, the numbers that
 // have no place in their file and the fields the table does not know (the
-// sample stops on such a field: the table is stale).
+// sample stops on such a field: the table is stale); it plays the clean
+// plays that database entries' cases choose from first, in each mode, to
+// learn which entries each looks up (some minutes).
 // --clean-plays plays every step of the swept files' plays once on the
 // files as the project holds them (each step once, however many files it
 // plays), in every mode the sweep plays, and no case: what the sweep's
@@ -100,6 +108,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -114,6 +123,8 @@
 #include "support/scoped_message_boxes.h"
 #include "support/stage_harness.h"
 #include "support/temp_folder.h"
+#include "sweep/entry_choice.h"
+#include "sweep/entry_lookups.h"
 #include "sweep/memory_bound.h"
 #include "sweep/step_choice.h"
 #include "sweep/stored_numbers.h"
@@ -299,6 +310,8 @@ struct Shared {
   long programRss[kMaxSteps];      // the player program's largest resident memory by its end
   char names[kMaxSteps][sizeof(PlayProgress::step)];
   std::size_t heapGrowth;          // the most the heap grew, in the sweep's process
+  bool recorded[kMaxSteps];        // whether the step's lookups were recorded (in-process steps)
+  EntryLookups lookups[kMaxSteps]; // the database entries each looked up
   long programRssKB;               // the player program's largest resident memory
 };
 
@@ -319,6 +332,7 @@ struct Outcome {
   std::vector<int> frames;  // and the frames it played
   std::vector<std::size_t> heaps;  // and the heap's growth by its end
   std::vector<long> programRss;  // and the player program's memory by its end
+  std::vector<std::optional<EntryLookups>> lookups;  // and the entries it looked up, when recorded
   std::size_t heapGrowth = 0;
   long programRssKB = 0;
 };
@@ -359,7 +373,7 @@ const SweepMode& ProgramMode(const std::vector<const SweepMode*>& modes, std::si
 // Returns the child's exit status.
 int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const SweepMode*>& modes,
                 std::size_t valueIndex, const PlayChoice& choice, const Bounds& bounds, const fs::path& scratch,
-                Shared& shared) {
+                bool lookups, Shared& shared) {
   const fs::path project = fs::current_path();
   const std::map<fs::path, std::vector<std::uint8_t>> caseFiles = UserFiles(project);
   BoundMemory(bounds.largestAllocation, bounds.heapGrowth);
@@ -394,7 +408,12 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
       }
       alarm(kStepSeconds);
       const double since = begin();
+      if (lookups && shared.steps < kMaxSteps) {
+        shared.recorded[shared.steps] = true;
+        RecordLookups(&shared.lookups[shared.steps]);
+      }
       PlayStepInHarness(*harness, step, *mode, shared.progress);
+      RecordLookups(nullptr);
       end(since);
       // Where the step went, for the output of --case and --match.
       const cScene* scene = g_SceneManager.Scene(g_SceneManager.m_nScene);
@@ -417,9 +436,12 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
   return 0;
 }
 
-// Runs the chosen plays of a file in a child process on the project as it is.
+// Runs the chosen plays of a file in a child process on the project as it is;
+// with lookups, the database entries each in-process step looks up are
+// recorded.
 Outcome RunPlays(const std::vector<PlayStep>& plays, const std::vector<const SweepMode*>& modes,
-                 std::size_t valueIndex, const PlayChoice& choice, const Bounds& bounds, const fs::path& scratch) {
+                 std::size_t valueIndex, const PlayChoice& choice, const Bounds& bounds, const fs::path& scratch,
+                 bool lookups = false) {
   auto* shared = static_cast<Shared*>(
       mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
   *shared = Shared{};
@@ -434,7 +456,7 @@ Outcome RunPlays(const std::vector<PlayStep>& plays, const std::vector<const Swe
     dup2(pipeEnds[1], 1);
     alarm(kStepSeconds);
     ResetCoverage();
-    const int status = PlayInChild(plays, modes, valueIndex, choice, bounds, scratch, *shared);
+    const int status = PlayInChild(plays, modes, valueIndex, choice, bounds, scratch, lookups, *shared);
     std::fflush(nullptr);
     DumpCoverage();
     _exit(status);
@@ -453,6 +475,9 @@ Outcome RunPlays(const std::vector<PlayStep>& plays, const std::vector<const Swe
   outcome.frames.assign(shared->frames, shared->frames + shared->steps);
   outcome.heaps.assign(shared->heaps, shared->heaps + shared->steps);
   outcome.programRss.assign(shared->programRss, shared->programRss + shared->steps);
+  for (std::size_t k = 0; k < shared->steps; ++k) {
+    outcome.lookups.push_back(shared->recorded[k] ? std::optional(shared->lookups[k]) : std::nullopt);
+  }
   outcome.heapGrowth = shared->heapGrowth;
   outcome.programRssKB = shared->programRssKB;
   munmap(shared, sizeof(Shared));
@@ -756,6 +781,65 @@ int main(int argc, char** argv) {
     const std::vector<const SweepMode*> modes = modesOf(one);
     return ChoosePlays(table, one.fields, playsOf(one), modes, ProgramMode(modes, one.valueIndex));
   };
+  // Each file's clean plays' measures, and the database entries that each
+  // in-process play (by project and name) looked up on the clean files:
+  // learnt from the clean plays, once a process, as cases need them.
+  std::map<std::string, Measures> measures;
+  std::map<std::string, EntryLookups> lookedUp;
+  std::map<std::string, double> cleanSeconds;  // each play's processor time, by project and name
+  const fs::path scratch = folder / "scratch";
+  // Plays the case's file clean, the plays of which; false when one stopped.
+  const auto playClean = [&](const Case& one, const PlayChoice& which) {
+    SweptFile& file = *files[one.file];
+    const Project& home = projects[projectOf[one.file]];
+    if (!home.Enter()) return false;
+    const Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0};
+    file.PutClean(images[one.file]);
+    const Outcome clean = RunPlays(playsOf(one), modesOf(one), one.valueIndex, which, loose, scratch, true);
+    file.PutBack(images[one.file]);
+    RestoreUserFiles(home.folder, home.userFiles);
+    if (clean.kind == Outcome::Stopped || clean.kind == Outcome::Hung) {
+      std::fprintf(stderr, "extreme_value_sweep: the clean plays of %s%s stopped: %s, %s\n%s\n", home.label.c_str(),
+                   file.Name().c_str(), clean.step.c_str(), clean.line.c_str(), clean.output.c_str());
+      return false;
+    }
+    Measures& measured = measures[home.label + file.Name()];
+    for (std::size_t k = 0; k < clean.names.size(); ++k) {
+      measured[clean.names[k]] = {clean.seconds[k], clean.frames[k], clean.heaps[k], clean.programRss[k]};
+      if (clean.lookups[k]) lookedUp[home.label + clean.names[k]] = *clean.lookups[k];
+      cleanSeconds[home.label + clean.names[k]] = clean.seconds[k];
+    }
+    return true;
+  };
+  // The plays a case plays: the table's choice, and of a database entry's
+  // number those of them that look the entry up (learnt first where not yet
+  // known); `unused` when none does and the first plays alone. Nothing
+  // when a clean play stopped.
+  const auto chosenOf = [&](const Case& one, bool& unused) -> std::optional<PlayChoice> {
+    unused = false;
+    const PlayChoice choice = choiceOf(one);
+    const int list = EntryListOf(files[one.file]->Path());
+    const int entry = EntryOf(one.field);
+    if (options.everyMode || options.sample || list < 0 || entry < 0) return choice;
+    const std::string& label = projects[projectOf[one.file]].label;
+    const std::vector<const SweepMode*> modes = modesOf(one);
+    const std::vector<PlayStep> plays = playsOf(one);
+    PlayChoice learn{false, {}};
+    for (const SweepMode* mode : modes) {
+      for (const PlayStep& step : plays) {
+        const std::string name = PlayName(step, *mode);
+        if (!RunsProgram(step) && choice.Plays(step, *mode) && !lookedUp.contains(label + name)) learn.plays.insert(name);
+      }
+    }
+    if (!learn.plays.empty() && !playClean(one, learn)) return std::nullopt;
+    const EntryChoice narrowed =
+        ChooseByEntry(PlayNames(plays, modes, one.valueIndex, choice), [&](const std::string& play) {
+          const auto found = lookedUp.find(label + play);
+          return found != lookedUp.end() ? found->second.Of(list, entry) : eLookup::Unmeasured;
+        });
+    unused = narrowed.unused;
+    return PlayChoice{false, {narrowed.plays.begin(), narrowed.plays.end()}};
+  };
   // The fields the table does not know: played in every play, and stale
   // (a field added or renamed since the table was made).
   std::set<std::string> unknown;
@@ -771,19 +855,52 @@ int main(int argc, char** argv) {
   if (options.list) {
     for (const std::string& name : unplaced) std::printf("no place: %s\n", name.c_str());
     for (const std::string& field : unknown) std::printf("not in the table: %s\n", field.c_str());
+    // What the cases whose plays were all played clean take, by file: the
+    // sum of their plays' processor time on the clean files.
+    std::map<std::string, std::pair<std::size_t, double>> timed;
     for (std::size_t i = 0; i < cases.size(); ++i) {
       const Case& one = cases[i];
-      const PlayChoice choice = choiceOf(one);
-      std::printf("%zu %s: %s%s\n", i, line(i).c_str(), choice.every ? "every play: " : "",
-                  Joined(PlayNames(playsOf(one), modesOf(one), one.valueIndex, choice)).c_str());
+      bool unused = false;
+      const std::optional<PlayChoice> choice = chosenOf(one, unused);
+      if (!choice) return 2;
+      const std::vector<std::string> names = PlayNames(playsOf(one), modesOf(one), one.valueIndex, *choice);
+      std::printf("%zu %s: %s%s\n", i, line(i).c_str(),
+                  choice->every ? "every play: " : unused ? "its entry looked up in none: " : "",
+                  Joined(names).c_str());
+      std::fflush(stdout);
+      const std::string& label = projects[projectOf[one.file]].label;
+      if (std::all_of(names.begin(), names.end(),
+                      [&](const std::string& name) { return cleanSeconds.contains(label + name); })) {
+        std::pair<std::size_t, double>& file = timed[label + files[one.file]->Name()];
+        ++file.first;
+        for (const std::string& name : names) file.second += cleanSeconds[label + name];
+      }
+    }
+    for (const auto& [name, file] : timed) {
+      std::fprintf(stderr, "%s: %zu cases whose plays were played clean, %.2f hours of processor time\n", name.c_str(),
+                   file.first, file.second / 3600);
     }
     return 0;
   }
 
-  std::set<std::size_t> doneBefore;
+  // The cases run clean before, by their lines: a change that renumbers
+  // the cases keeps them. A line of a number alone (as the file once held)
+  // no longer names its case, and is left out.
+  std::set<std::string> doneBefore;
+  std::size_t numbered = 0;
   if (!options.done.empty()) {
     std::ifstream in(options.done);
-    for (std::size_t index; in >> index;) doneBefore.insert(index);
+    for (std::string text; std::getline(in, text);) {
+      if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
+        ++numbered;
+      } else if (!text.empty()) {
+        doneBefore.insert(text);
+      }
+    }
+  }
+  if (numbered > 0) {
+    std::fprintf(stderr, "extreme_value_sweep: %zu cases of %s named by their numbers alone are run again\n", numbered,
+                 options.done.c_str());
   }
   std::vector<std::size_t> chosen;
   std::size_t shortCases[4] = {}, runBefore = 0;
@@ -800,7 +917,7 @@ int main(int argc, char** argv) {
     } else {
       in = i % options.shards == options.shard;
     }
-    if (in && doneBefore.contains(i)) {
+    if (in && doneBefore.contains(line(i))) {
       ++runBefore;
     } else if (in) {
       chosen.push_back(i);
@@ -813,8 +930,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "extreme_value_sweep: the sample has no case of a kind of number\n");
     return 2;
   }
-  const fs::path scratch = folder / "scratch";
-  std::map<std::string, Measures> measures;  // by file
   const auto begin = std::chrono::steady_clock::now();
   std::size_t stops = 0, refused = 0, done = 0;
   for (const std::size_t index : chosen) {
@@ -824,7 +939,10 @@ int main(int argc, char** argv) {
     if (!home.Enter()) return 2;
     const std::vector<const SweepMode*> modes = modesOf(one);
     const std::vector<PlayStep> plays = playsOf(one);
-    const PlayChoice choice = choiceOf(one);
+    bool unused = false;
+    const std::optional<PlayChoice> picked = chosenOf(one, unused);
+    if (!picked) return 2;
+    const PlayChoice& choice = *picked;
     const std::size_t cleanBytes = images[one.file].size();
 
     // The clean file's plays that the case plays, each measured once (the
@@ -836,22 +954,7 @@ int main(int argc, char** argv) {
     for (const std::string& name : PlayNames(plays, modes, one.valueIndex, choice)) {
       if (!options.sample && !measured.contains(name)) unmeasured.plays.insert(name);
     }
-    if (!unmeasured.plays.empty()) {
-      Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0};
-      file.PutClean(images[one.file]);
-      const Outcome clean = RunPlays(plays, modes, one.valueIndex, unmeasured, loose, scratch);
-      file.PutBack(images[one.file]);
-      RestoreUserFiles(home.folder, home.userFiles);
-      if (clean.kind == Outcome::Stopped || clean.kind == Outcome::Hung) {
-        std::fprintf(stderr, "extreme_value_sweep: the clean plays of %s%s stopped: %s, %s\n%s\n", home.label.c_str(),
-                     file.Name().c_str(),
-                     clean.step.c_str(), clean.line.c_str(), clean.output.c_str());
-        return 2;
-      }
-      for (std::size_t k = 0; k < clean.names.size(); ++k) {
-        measured[clean.names[k]] = {clean.seconds[k], clean.frames[k], clean.heaps[k], clean.programRss[k]};
-      }
-    }
+    if (!unmeasured.plays.empty() && !playClean(one, unmeasured)) return 2;
     for (const std::string& name : PlayNames(plays, modes, one.valueIndex, choice)) {
       if (!measured.contains(name)) continue;
       heapGrowth = std::max(heapGrowth, measured[name].heapGrowth);
@@ -890,7 +993,7 @@ int main(int argc, char** argv) {
     if (outcome.kind == Outcome::Refused) ++refused;
     if (outcome.kind != Outcome::Stopped && outcome.kind != Outcome::Hung && !options.done.empty()) {
       // One short line in append mode: shares side by side add whole lines.
-      std::ofstream(options.done, std::ios::app) << index << '\n';
+      std::ofstream(options.done, std::ios::app) << line(index) << '\n';
     }
     if (outcome.kind == Outcome::Stopped || outcome.kind == Outcome::Hung) {
       ++stops;

@@ -1,0 +1,24 @@
+#include "sweep/entry_choice.h"
+
+#include <cstdlib>
+
+int EntryOf(const std::string& name) {
+  if (name.size() < 4 || name[0] != '[') return -1;
+  char* end = nullptr;
+  const long entry = std::strtol(name.c_str() + 1, &end, 10);
+  if (end == name.c_str() + 1 || end[0] != ']' || end[1] != '.' || entry < 0 || entry > 0x7FFFFFFF) return -1;
+  return static_cast<int>(entry);
+}
+
+EntryChoice ChooseByEntry(const std::vector<std::string>& plays,
+                          const std::function<eLookup(const std::string&)>& lookup) {
+  EntryChoice choice;
+  for (const std::string& play : plays) {
+    if (lookup(play) != eLookup::Unused) choice.plays.push_back(play);
+  }
+  if (choice.plays.empty() && !plays.empty()) {
+    choice.plays.push_back(plays.front());
+    choice.unused = true;
+  }
+  return choice;
+}

@@ -1,0 +1,99 @@
+// The sweep's choice of a database entry's plays: which entry a number
+// belongs to, which plays look it up (recorded from the player's own
+// lookups), and which plays a case keeps.
+#include "sweep/entry_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/checked_access.h"
+#include "game/data/database_tables.h"
+#include "game/effects/effect_run.h"
+#include "model/database/database.h"
+#include "model/settings/paths.h"
+#include "sweep/entry_lookups.h"
+
+namespace {
+
+TEST(EntryChoiceTest, NumberBelongsToTheEntryItsNameStartsWith) {
+  const std::map<std::string, int> cases = {
+      {"[3].m_nX", 3},          {"[12].m_vFrames[2].m_nX", 12}, {"[0].m_nKind", 0}, {"m_nCount", -1},
+      {"[].m_nX", -1},          {"[3]", -1},                    {"[3]m_nX", -1},    {"[x].m_nX", -1},
+      {"[99999999999].m_nX", -1}, {"[-1].m_nX", -1},
+  };
+  for (const auto& [name, entry] : cases) EXPECT_EQ(EntryOf(name), entry) << name;
+}
+
+TEST(EntryChoiceTest, KeepsThePlaysThatLookTheEntryUpOrWereNotMeasured) {
+  using L = eLookup;
+  struct Case {
+    std::vector<L> lookups;  // of plays a, b, c... in turn
+    std::vector<std::string> kept;
+    bool unused;
+  };
+  const Case cases[] = {
+      {{L::Used, L::Used}, {"a", "b"}, false},
+      {{L::Unused, L::Used, L::Unused}, {"b"}, false},
+      {{L::Unused, L::Unmeasured}, {"b"}, false},  // a program step, say
+      {{L::Unused, L::Unused, L::Unused}, {"a"}, true},
+      {{L::Unused}, {"a"}, true},
+      {{}, {}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> plays;
+    std::map<std::string, L> of;
+    for (const L lookup : c.lookups) {
+      plays.push_back(std::string(1, static_cast<char>('a' + plays.size())));
+      of[plays.back()] = lookup;
+    }
+    const EntryChoice choice = ChooseByEntry(plays, [&](const std::string& play) { return of.at(play); });
+    EXPECT_EQ(choice.plays, c.kept) << c.kept.size();
+    EXPECT_EQ(choice.unused, c.unused) << c.kept.size();
+  }
+}
+
+// The lookups the player makes while the recording listens: an entry of
+// the list itself, of a table made from it, of an effect run's template.
+TEST(EntryChoiceTest, RecordsTheEntriesThePlayerLooksUp) {
+  const cDatabase saved = g_Database;
+  g_Database.m_vAnime.resize(6);
+  g_Database.m_vCharaEffect.resize(5);
+  g_Database.MakeReversedCopies();
+  BuildDatabaseTables();
+  const int anime = EntryListOf(g_astrFilePath[PATH_DB_ANIME]);
+  const int charaEffect = EntryListOf(g_astrFilePath[PATH_DB_CHARA_EFFECT]);
+  ASSERT_GE(anime, 0);
+  ASSERT_GE(charaEffect, 0);
+  EXPECT_EQ(EntryListOf(g_astrFilePath[PATH_DB_SOUND]), -1);
+  EXPECT_EQ(EntryListOf(g_astrFilePath[PATH_SYSTEM]), -1);
+
+  EntryLookups heard;
+  CheckedAt(g_Database.m_vAnime, 1);  // before it listens: not heard
+  RecordLookups(&heard);
+  CheckedAt(g_Database.m_vAnime, 2);
+  CheckedAt(g_AnimeFrameTables, 4);
+  cCharaEffectRun run;
+  run.Start(3, EFFECT_RUN_REVERSED, 0);
+  RecordLookups(nullptr);
+  CheckedAt(g_Database.m_vAnime, 5);  // after: not heard
+
+  struct Case {
+    int list, entry;
+    eLookup lookup;
+  };
+  const Case cases[] = {{anime, 1, eLookup::Unused},        {anime, 2, eLookup::Used},
+                        {anime, 4, eLookup::Used},          {anime, 5, eLookup::Unused},
+                        {charaEffect, 3, eLookup::Used},    {charaEffect, 2, eLookup::Unused},
+                        {anime, static_cast<int>(EntryLookups::kEntries) - 1, eLookup::Unused},
+                        {anime, static_cast<int>(EntryLookups::kEntries), eLookup::Unmeasured},
+                        {-1, 2, eLookup::Unmeasured}};
+  for (const Case& c : cases) EXPECT_EQ(heard.Of(c.list, c.entry), c.lookup) << c.list << " " << c.entry;
+  g_Database = saved;
+  g_Database.MakeReversedCopies();
+  BuildDatabaseTables();
+}
+
+}  // namespace

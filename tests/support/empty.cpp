@@ -1,1 +1,1 @@
-// Keeps the support library non-empty while it has no other source.
+// The file that GoogleTest's precompiled header is made for: the tests' own options, no macro of theirs.

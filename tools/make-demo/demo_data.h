@@ -8,7 +8,9 @@
 // the player reads them); the current folder is restored afterwards. The
 // definitions are saved under a definition context over the demo's own
 // database, settings and palettes, so that their references are checked
-// against what the project holds. The same bytes on every run.
+// against what the project holds. The same bytes on every run. `more`
+// adds stage files, `change` changes the settings before they are saved
+// (a project made from the demo's).
 #pragma once
 
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "model/database/database.h"
+#include "model/settings/system_data.h"
 #include "tools/make-demo/demo_story_stages.h"
 
 namespace demo {

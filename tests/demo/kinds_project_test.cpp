@@ -203,12 +203,12 @@ TEST_F(KindsProjectTest, ItsSeriesCarriesTheStatusIntoItsSecondPartUntilAMiss) {
   ASSERT_TRUE(second()) << g_LoadedStage.m_strPath;
   ASSERT_EQ(harness.Stage()->m_nState, STAGE_PLAY);
   EXPECT_NE(g_SaveData.m_bCarried, 0);
-  EXPECT_EQ(g_SaveData.m_vCarryStored, std::vector<std::uint8_t>(CARRY_GROUP_COUNT, 1));
+  EXPECT_EQ(g_SaveData.m_vCarryStored, decltype(g_SaveData.m_vCarryStored)(CARRY_GROUP_COUNT, 1));
   // The time left at the first part's clear is the second's limit.
   EXPECT_GT(g_LoadedStage.m_nTimeLimit, 0);
   const int lives = g_SaveData.m_nLives;
   ASSERT_TRUE(harness.RunUntilState(STAGE_START, 600)) << "state " << harness.Stage()->m_nState;
-  EXPECT_EQ(g_SaveData.m_vCarryStored, std::vector<std::uint8_t>(CARRY_GROUP_COUNT, 0));
+  EXPECT_EQ(g_SaveData.m_vCarryStored, decltype(g_SaveData.m_vCarryStored)(CARRY_GROUP_COUNT, 0));
   EXPECT_TRUE(lives == UNLIMITED_LIVES || g_SaveData.m_nLives == lives - 1) << lives;
   EXPECT_TRUE(second());
 }

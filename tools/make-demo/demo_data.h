@@ -8,9 +8,7 @@
 // the player reads them); the current folder is restored afterwards. The
 // definitions are saved under a definition context over the demo's own
 // database, settings and palettes, so that their references are checked
-// against what the project holds. The same bytes on every run. `more`
-// adds stage files, `change` changes the settings before they are saved
-// (a project made from the demo's).
+// against what the project holds. The same bytes on every run.
 #pragma once
 
 #include <filesystem>
@@ -25,11 +23,15 @@ namespace demo {
 
 // Stages a project adds to the demo's, made from the database it saves.
 using MoreStages = std::vector<StoryStageFile> (*)(const cDatabase& database);
+// A change of the demo's settings, made before they are saved.
+using SettingsChange = void (*)(cSystemData& settings);
 
 // False, with "<file>: <what>: <reason>" in `error` (the file relative to
 // the project folder, with '/'), at the first file or folder that cannot be
 // written; files written before stay.
-// `more` adds stages, saved as the demo's are.
-bool WriteDemoData(const std::filesystem::path& root, std::string& error, MoreStages more = nullptr);
+// `more` adds stages, saved as the demo's are; `change` changes the settings
+// (System.dat and System.ini).
+bool WriteDemoData(const std::filesystem::path& root, std::string& error, MoreStages more = nullptr,
+                   SettingsChange change = nullptr);
 
 }  // namespace demo

@@ -77,6 +77,7 @@ cEdStage SecondPart() {
                       {}};
   cEdStage stage = BuildStoryStage(plan);
   stage.m_bTakeOverStatus = 1;
+  stage.m_nTimeLimit = 0;  // no limit of its own: the first part's time left is taken over
   // The carrier holds the coin, the only placed item.
   for (cEdChara& placed : stage.m_vPlacedCharas) {
     if (placed.m_strName == "carrier") placed.m_nDropItem = 0;

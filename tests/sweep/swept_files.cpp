@@ -231,15 +231,9 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
   }
   for (const std::string& save : FilesIn("user_data\\story", ".dat")) {
     // Its auto-save on: the world map saves into its slot after a clear.
-    // Its stages' bests lowered, as before their first clears: a clear
-    // beats a kept best, and the sum of bests is taken anew.
     cSaveData progress;
-    if (progress.LoadFile(save.c_str())) {
+    if (progress.LoadFile(save.c_str()) && progress.m_bAutoSave == 0) {
       progress.m_bAutoSave = 1;
-      for (cStageBest& best : progress.m_vStageBests) {
-        progress.m_nBestTotal -= best.m_nBest;
-        best.m_nBest = 0;
-      }
       progress.SaveFile(save.c_str());
     }
     // The story's end reads the save, not the map's events (the step sets

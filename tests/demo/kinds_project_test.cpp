@@ -17,7 +17,10 @@
 
 #include "game/data/project_data.h"
 #include "model/definitions/item_command.h"
+#include "model/settings/paths.h"
+#include "model/settings/system_data.h"
 #include "model/stage/stage.h"
+#include "model/user/save_data.h"
 #include "platform/bitmap_file.h"
 #include "scenes/stage/stage_scene.h"
 #include "support/scoped_message_boxes.h"
@@ -27,6 +30,7 @@
 #include "tools/make-demo/demo_images.h"
 #include "tools/make-demo/kinds_bitmaps.h"
 #include "tools/make-demo/kinds_project.h"
+#include "tools/make-demo/kinds_series.h"
 
 namespace fs = std::filesystem;
 using platform::DecodeBitmapFile;
@@ -59,19 +63,33 @@ class KindsProjectTest : public testing::Test {
   TempFolder m_Folder;
 };
 
+// The demo's files byte for byte but System.dat, which holds the demo's
+// settings as KindsSettings changes them.
 TEST_F(KindsProjectTest, HoldsTheDemosFilesAndAddsItsStagesAndBitmaps) {
   TempFolder plain;
   std::string error;
   ASSERT_TRUE(demo::WriteDemoImages(plain.path(), error) && demo::WriteDemoData(plain.path(), error)) << error;
+  const std::string settingsPath = Generic(g_astrFilePath[PATH_SYSTEM]);
   std::map<std::string, std::vector<char>> kinds = FilesOf(m_Folder.path());
   for (const auto& [path, bytes] : FilesOf(plain.path())) {
     ASSERT_TRUE(kinds.contains(path)) << path;
-    EXPECT_TRUE(kinds[path] == bytes) << path << " differs from the demo's";
+    if (path != settingsPath) EXPECT_TRUE(kinds[path] == bytes) << path << " differs from the demo's";
     kinds.erase(path);
   }
+  cSystemData demoSettings, kindsSettings;
+  {
+    const ScopedCurrentFolder current(plain.path());
+    ASSERT_NE(demoSettings.LoadFile(g_astrFilePath[PATH_SYSTEM]), 0);
+  }
+  const ScopedCurrentFolder current(m_Folder.path());
+  ASSERT_NE(kindsSettings.LoadFile(g_astrFilePath[PATH_SYSTEM]), 0);
+  EXPECT_NE(demoSettings.SaveBytes(), kindsSettings.SaveBytes());
+  demo::KindsSettings(demoSettings);
+  EXPECT_EQ(demoSettings.SaveBytes(), kindsSettings.SaveBytes());
   std::set<std::string> added;
   for (const auto& entry : kinds) added.insert(entry.first);
-  std::set<std::string> expected = {Generic(demo::kKindsStageFile), Generic(demo::kKindsClearStageFile)};
+  std::set<std::string> expected = {Generic(demo::kKindsStageFile), Generic(demo::kKindsClearStageFile),
+                                    Generic(demo::kKindsSeriesFirstFile), Generic(demo::kKindsSeriesSecondFile)};
   for (const demo::DemoFile& bitmap : demo::KindsBitmaps()) expected.insert(Generic(bitmap.name));
   EXPECT_EQ(added, expected);
 }
@@ -163,6 +181,36 @@ TEST_F(KindsProjectTest, ItsStagesPlayToTheirClears) {
     ASSERT_TRUE(harness.SetInput("1 RIGHT down\n20 Z down\n32 Z up\n40 X down\n42 X up\n90 RIGHT up\n"));
     EXPECT_TRUE(harness.RunUntilState(STAGE_RESULT, 400)) << "state " << harness.Stage()->m_nState;
   }
+}
+
+// The series' first part, played from its file, clears at once into the
+// second with every status group kept; the second takes them over, loses
+// its hero to its pit, forgets them and starts again.
+TEST_F(KindsProjectTest, ItsSeriesCarriesTheStatusIntoItsSecondPartUntilAMiss) {
+  const ScopedCurrentFolder current(m_Folder.path());
+  const ScopedMessageBoxes boxes;
+  StageHarness harness;
+  ASSERT_TRUE(harness.Started()) << harness.Error();
+  ASSERT_TRUE(harness.StartStageFile(demo::kKindsSeriesFirstFile));
+  std::string decides;
+  for (int frame = 1; frame < 2000; frame += 20) decides += std::to_string(frame) + " Z down\n" +
+                                                            std::to_string(frame + 2) + " Z up\n";
+  ASSERT_TRUE(harness.SetInput(decides));
+  const auto second = [] { return g_LoadedStage.m_strPath.find("series01-2") != std::string::npos; };
+  for (int i = 0; i < 1500 && !(second() && harness.Stage() && harness.Stage()->m_nState == STAGE_PLAY); ++i) {
+    harness.Frame();
+  }
+  ASSERT_TRUE(second()) << g_LoadedStage.m_strPath;
+  ASSERT_EQ(harness.Stage()->m_nState, STAGE_PLAY);
+  EXPECT_NE(g_SaveData.m_bCarried, 0);
+  EXPECT_EQ(g_SaveData.m_vCarryStored, decltype(g_SaveData.m_vCarryStored)(CARRY_GROUP_COUNT, 1));
+  // The time left at the first part's clear is the second's limit.
+  EXPECT_GT(g_LoadedStage.m_nTimeLimit, 0);
+  const int lives = g_SaveData.m_nLives;
+  ASSERT_TRUE(harness.RunUntilState(STAGE_START, 600)) << "state " << harness.Stage()->m_nState;
+  EXPECT_EQ(g_SaveData.m_vCarryStored, decltype(g_SaveData.m_vCarryStored)(CARRY_GROUP_COUNT, 0));
+  EXPECT_TRUE(lives == UNLIMITED_LIVES || g_SaveData.m_nLives == lives - 1) << lives;
+  EXPECT_TRUE(second());
 }
 
 // A pixel's colour, whatever the depth.

@@ -9,8 +9,9 @@
 // The demo project is written into a temporary folder, and beside it the
 // kinds project (tools/make-demo/kinds_project.h: the demo with stages of
 // every command, condition and status kind, warps, swords, summons, shot
-// patterns, floor effects, a kept and taken-over status, and bitmaps of the
-// other depths and compressions), whose files its stages read are swept
+// patterns, floor effects, a kept and taken-over status, a series of two
+// parts that carries every status group, and bitmaps of the other depths
+// and compressions), whose files its stages read are swept
 // after the demo's, played along those stages (their lines start with
 // "kinds:"; the numbers of the stage files' list elements already swept in
 // the demo's stages are not swept again). The story save, the
@@ -134,6 +135,7 @@
 #include "tools/make-demo/demo_images.h"
 #include "tools/make-demo/kinds_bitmaps.h"
 #include "tools/make-demo/kinds_project.h"
+#include "tools/make-demo/kinds_series.h"
 
 namespace fs = std::filesystem;
 
@@ -690,7 +692,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> pictures;
     for (const demo::DemoFile& picture : demo::KindsBitmaps()) pictures.push_back(picture.name);
     std::vector<std::unique_ptr<SweptFile>> more =
-        p == 0 ? SweptFiles() : KindsSweptFiles({demo::kKindsStageFile, demo::kKindsClearStageFile}, pictures);
+        p == 0 ? SweptFiles()
+               : KindsSweptFiles({demo::kKindsStageFile, demo::kKindsClearStageFile, demo::kKindsSeriesFirstFile,
+                                  demo::kKindsSeriesSecondFile},
+                                 pictures);
     projects[p].userFiles = UserFiles(projects[p].folder);
     for (std::unique_ptr<SweptFile>& file : more) {
       files.push_back(std::move(file));

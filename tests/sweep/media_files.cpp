@@ -185,13 +185,16 @@ std::vector<StoredNumber> KeyConfigNumbers(const std::vector<std::uint8_t>& byte
   return out;
 }
 
-// The demo's map: the default keys, read through the map.
+// The demo's map: the default keys, read through the map; the last button,
+// which no road presses, on the first joystick's first button (the stage
+// script step attaches the joystick), so that a joystick's binding is read.
 void WriteKeyConfig() {
   const fs::path path = platform::MapPath(g_astrFilePath[PATH_KEY_CONFIG]);
   if (fs::exists(path)) return;
   KEYCONFIG config;
   SetDefaultKeyConfig(&config);
   config.bUseKeyConfig = 1;
+  config.aBind[KEYBIND_COUNT - 1] = {0, 1};
   std::vector<std::uint8_t> bytes(108, 0);
   const auto put = [&bytes](std::size_t at, std::uint32_t value, int size) {
     for (int i = 0; i < size; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -249,10 +252,13 @@ void AddFilesNotRecords(std::vector<std::unique_ptr<SweptFile>>& files) {
       files.push_back(std::make_unique<BytesFile>(picture, map ? worldMap : drawn, BitmapNumbers));
     }
   }
-  // System.ini as the case wrote it: its own graphics mode.
-  PlayStep ownTitle = title, ownStage = stage;
+  // System.ini as the case wrote it: its own graphics mode; and with a
+  // free start it names that cannot be read, which starts at the title.
+  PlayStep ownTitle = title, ownStage = stage, missingStart = title;
   ownTitle.ini = ownStage.ini = "keep";
-  files.push_back(std::make_unique<BytesFile>("System.ini", std::vector<PlayStep>{ownTitle, ownStage}, IniNumbers));
+  missingStart.ini = "FreeStage=data\\stg4\\missing.stg4";
+  files.push_back(std::make_unique<BytesFile>("System.ini", std::vector<PlayStep>{ownTitle, ownStage, missingStart},
+                                              IniNumbers));
   WriteKeyConfig();
   files.push_back(
       std::make_unique<BytesFile>(g_astrFilePath[PATH_KEY_CONFIG], std::vector<PlayStep>{title, stage}, KeyConfigNumbers));

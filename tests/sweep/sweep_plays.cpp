@@ -385,7 +385,8 @@ bool PlayProgramStep(const PlayStep& step, const ProgramStepSetting& setting, Pl
     frames = road->frames;
   } else {
     const fs::path script = fs::path(STAGE_SCRIPTS_DIR) / (step.file + ".txt");
-    WriteTextFile(scratch / "script.txt", ShiftedScript(script, kStagePlayStart - 1));
+    // A joystick attached, at rest: the key map's joystick binding is read.
+    WriteTextFile(scratch / "script.txt", "1 joy 0 32768 32768 0\n" + ShiftedScript(script, kStagePlayStart - 1));
     env.Set("PLAYER_INPUT_SCRIPT", (scratch / "script.txt").string());
     args.push_back("data\\stg4\\" + step.file + ".stg4");
     frames = StagePlayFrames(script);

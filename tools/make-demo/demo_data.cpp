@@ -105,13 +105,14 @@ bool WriteSystemIni(const cSystemData& settings, std::string& error) {
          Fail(error, kSystemIniFile, "cannot be written");
 }
 
-bool WriteFiles(std::string& error, MoreStages more) {
+bool WriteFiles(std::string& error, MoreStages more, SettingsChange change) {
   if (!CreateFolders(error)) return false;
 
   cDatabase database = DemoDatabase();
   cSystemData settings = DemoSettings();
   AddDemoSounds(database, settings);
   AddStoryMedia(database);
+  if (change != nullptr) change(settings);
   const cProjectContext context(database, settings);
   const ScopedDefinitionContext installed(context);
 
@@ -146,12 +147,12 @@ bool WriteFiles(std::string& error, MoreStages more) {
 
 }  // namespace
 
-bool WriteDemoData(const fs::path& root, std::string& error, MoreStages more) {
+bool WriteDemoData(const fs::path& root, std::string& error, MoreStages more, SettingsChange change) {
   try {
     fs::create_directories(root);
     const ScopedProjectFolder folder(root);
     const ScopedDataVersion version;
-    return WriteFiles(error, more);
+    return WriteFiles(error, more, change);
   } catch (const std::exception& e) {
     error = e.what();
     return false;

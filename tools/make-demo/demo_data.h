@@ -16,17 +16,22 @@
 #include <vector>
 
 #include "model/database/database.h"
+#include "model/settings/system_data.h"
 #include "tools/make-demo/demo_story_stages.h"
 
 namespace demo {
 
 // Stages a project adds to the demo's, made from the database it saves.
 using MoreStages = std::vector<StoryStageFile> (*)(const cDatabase& database);
+// A change of the demo's settings, made before they are saved.
+using SettingsChange = void (*)(cSystemData& settings);
 
 // False, with "<file>: <what>: <reason>" in `error` (the file relative to
 // the project folder, with '/'), at the first file or folder that cannot be
 // written; files written before stay.
-// `more` adds stages, saved as the demo's are.
-bool WriteDemoData(const std::filesystem::path& root, std::string& error, MoreStages more = nullptr);
+// `more` adds stages, saved as the demo's are; `change` changes the settings
+// (System.dat and System.ini).
+bool WriteDemoData(const std::filesystem::path& root, std::string& error, MoreStages more = nullptr,
+                   SettingsChange change = nullptr);
 
 }  // namespace demo

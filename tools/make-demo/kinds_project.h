@@ -1,8 +1,10 @@
 // The kinds project: the demo project with what its files leave out
 // added, for the extreme-value sweep to damage and play where the demo
-// never leads it: the kinds stages (kinds_stages.h) and the bitmaps of
-// other depths and compressions that they show (kinds_bitmaps.h). The
-// demo's own files are written as make-demo writes them.
+// never leads it: the kinds stages (kinds_stages.h), a series of two parts
+// that carries the hero's status (kinds_series.h) and the bitmaps of other
+// depths and compressions that they show (kinds_bitmaps.h). The demo's own
+// files are written as make-demo writes them, but System.dat and System.ini
+// with the settings the series is played with (KindsSettings).
 #pragma once
 
 #include <filesystem>

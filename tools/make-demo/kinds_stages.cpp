@@ -442,6 +442,110 @@ void KeepAndTakeOver(cEdStage& stage, std::size_t first) {
   }
 }
 
+// Reads of stored values the parts above leave out, each on an exhibitor
+// of its own: the language's every character and system variable, read
+// and assigned back (the assignments of the maximum HP and SP and of the
+// auto-scroll speeds have effects of their own); moves to a point of every
+// coordinate kind, each axis alone, ending and snapping on arrival, with
+// the distance's units and timings; an angled move and one turning back
+// with inertia; commands that name an animation, after a waiting command
+// and after one that does not wait; then every flow of the exhibitor
+// removed (the flow ID 0).
+std::vector<cEdCommand> ExpressionReads() {
+  return {Code(kInFlow, "v1 = cid + z + mark + sight + power + imp + def + impd + stop + getsc + mhp + msp"),
+          Code(kInFlow, "mhp = mhp msp = msp hp = hp sp = sp"),
+          Code(kInFlow, "scrlx = scrlx scrly = scrly v2 = life + time + score")};
+}
+
+std::shared_ptr<cEdMove> ToPoint(int coord, int variant) {
+  std::shared_ptr<cEdMove> move = StraightMove(MOVEDIR_FRONT, 20);
+  move->m_nPositionMode = 1;
+  move->m_nCoordKind = static_cast<std::uint8_t>(coord);
+  move->m_nTargetCellX = 4;
+  move->m_nTargetCellY = 3;
+  move->m_nTargetDotX = 8;
+  move->m_nTargetDotY = 8;
+  move->m_bUseX = static_cast<std::uint8_t>(variant % 3 != 1);
+  move->m_bUseY = static_cast<std::uint8_t>(variant % 3 != 2);
+  move->m_bVerticalOnly = static_cast<std::uint8_t>(variant % 4 == 1);
+  move->m_bHorizontalOnly = static_cast<std::uint8_t>(variant % 4 == 2);
+  move->m_bEndOnArrival = 1;
+  move->m_bSnapOnArrival = static_cast<std::uint8_t>(variant % 2);
+  move->m_nTiming = static_cast<std::uint8_t>(variant % 3);
+  move->m_nDistance = 2;
+  move->m_nDistanceCoef = 1;
+  move->m_nDistanceUnit = static_cast<std::uint8_t>(variant % 2);
+  return move;
+}
+
+std::vector<cEdCommand> MoveReads(const StoryMedia& media) {
+  std::vector<cEdCommand> commands;
+  int variant = 0;
+  for (int coord = 0; coord <= 3; ++coord) {
+    for (int i = 0; i < 4; ++i, ++variant) commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 2, ToPoint(coord, variant)));
+  }
+  std::shared_ptr<cEdMove> angled = StraightMove(MOVEDIR_RIGHT, 10);
+  angled->m_nAngle = 30;
+  commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 2, angled));
+  for (const eMoveDirection direction : {MOVEDIR_RIGHT, MOVEDIR_LEFT}) {
+    std::shared_ptr<cEdMove> inertial = StraightMove(direction, 20);
+    inertial->m_bInertia = 1;
+    inertial->m_nMaxSpeed = 20;
+    inertial->m_dTurnFactor = 0.5;
+    commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 3, inertial));
+  }
+  cEdCommand waiting = FlowCommand(CMD_WAIT, 1);
+  waiting.m_nAnime = static_cast<std::int16_t>(media.waveAnime);
+  commands.push_back(waiting);
+  commands.push_back(NoWait(FlowCommand(CMD_WAIT, 1)));
+  commands.push_back(waiting);
+  commands.push_back(FlowCommand(CMD_FLOW_CONTROL, 0, {FLOWOP_DELETE, FLOWTARGET_BY_ID, 0}));
+  return commands;
+}
+
+// A condition on every status of the exhibitor itself and of the play, its
+// left side the status (not a variable) against a constant.
+std::vector<cEdFlow> StatusReads() {
+  std::vector<cEdFlow> flows;
+  const auto add = [&flows](int target, int status) {
+    cEdCondition condition = Condition(COND_STATUS, target, status, CMP_NE, 0, 0);
+    condition.m_nLeftKind = 0;
+    cEdFlow flow = MakeFlow(TRIGGER_ALWAYS, {FlowCommand(CMD_WAIT, 1)});
+    flow.m_vCondition = {condition};
+    flows.push_back(flow);
+  };
+  for (int status = 0; status < kStatusCount; ++status) add(STATUS_TARGET_SELF, status);
+  for (int status = 0; status < kSystemStatusCount; ++status) add(STATUS_TARGET_SYSTEM, status);
+  return flows;
+}
+
+cEdChara Reader(const StoryMedia& media) {
+  std::vector<cEdCommand> commands = ExpressionReads();
+  std::vector<cEdCommand> moves = MoveReads(media);
+  commands.insert(commands.end(), moves.begin(), moves.end());
+  std::vector<cEdFlow> flows = StatusReads();
+  flows.insert(flows.begin(), Always(std::move(commands)));
+  return Exhibitor("reads", std::move(flows));
+}
+
+// On the ground: homing on the hero, snapping on arrival, and charges,
+// vertical only and not.
+cEdChara GroundMover() {
+  std::vector<cEdCommand> commands = {NoWait(FlowCommand(CMD_SET_TARGET, 0, {TARGET_HERO}))};
+  std::shared_ptr<cEdMove> homing = StraightMove(MOVEDIR_FRONT, 20);
+  homing->m_bSnapOnArrival = 1;
+  commands.push_back(MoveCommand(CMD_MOVE_HOMING, 3, homing));
+  for (const std::uint8_t vertical : {0, 1}) {
+    std::shared_ptr<cEdMove> charge = StraightMove(MOVEDIR_FRONT, 20);
+    charge->m_bVerticalOnly = vertical;
+    commands.push_back(MoveCommand(CMD_MOVE_CHARGE, 3, charge));
+  }
+  commands.push_back(StopThisFlow());
+  cEdChara chara = Friend("ground", 1, kHeroGraphic);
+  chara.m_vFlow = {Always(std::move(commands))};
+  return chara;
+}
+
 cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
   std::vector<cEdCommand> commands = EveryFlowCommand(media);
   std::vector<cEdFlow> judge = ConditionFlows();
@@ -460,16 +564,16 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                            "..............................",
                            "..............................",
                            "..............................",
-                           "...a....b....d....e....j......",
+                           "...a....b....d....e...........",
                            "..............................",
                            "..............................",
                            "..............................",
-                           "...........m.....n............",
+                           "...j...r...m.....n............",
                            "..............................",
                            "..............................",
                            "B............................B",
                            "B............................B",
-                           "BHk...w.........s...........GB",
+                           "BHk...w.....g...s...........GB",
                            "##123456######################",
                            "##############################",
                        },
@@ -481,7 +585,9 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                        {'e', Exhibitor("shots", {Always(shots)})},
                        {'j', Exhibitor("warps", {Always(EveryWarp())})},
                        {'m', Exhibitor("conductor", {conductor, target})},
-                       {'n', Exhibitor("clear", {clear})}},
+                       {'n', Exhibitor("clear", {clear})},
+                       {'r', Reader(media)},
+                       {'g', GroundMover()}},
                       {{'k', EveryItemCommand(media)}}};
   cEdStage stage = BuildStoryStage(plan);
   // The item of every command also where the hero stands: taken at once.

@@ -1,5 +1,6 @@
 #include "tools/make-demo/kinds_stages.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -412,6 +413,8 @@ std::vector<std::pair<char, cEdBlock>> Floors() {
     block.m_nEffectValue = effect == FLOOR_SPEED_CHANGE ? 50 : 10;
     block.m_nItemKind = static_cast<std::int8_t>(effect % 3);
     block.m_nItemIndex = ITEM_COIN;
+    block.m_bOverlay = static_cast<std::int8_t>(effect == FLOOR_NONE);
+    block.m_nOverlayCell = 3;
     floors.emplace_back(letters[effect], block);
   }
   return floors;
@@ -480,27 +483,40 @@ std::shared_ptr<cEdMove> ToPoint(int coord, int variant) {
 
 std::vector<cEdCommand> MoveReads(const StoryMedia& media) {
   std::vector<cEdCommand> commands;
-  int variant = 0;
-  for (int coord = 0; coord <= 3; ++coord) {
-    for (int i = 0; i < 4; ++i, ++variant) commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 2, ToPoint(coord, variant)));
-  }
   std::shared_ptr<cEdMove> angled = StraightMove(MOVEDIR_RIGHT, 10);
   angled->m_nAngle = 30;
-  commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 2, angled));
+  commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 1, angled));
   for (const eMoveDirection direction : {MOVEDIR_RIGHT, MOVEDIR_LEFT}) {
     std::shared_ptr<cEdMove> inertial = StraightMove(direction, 20);
     inertial->m_bInertia = 1;
     inertial->m_nMaxSpeed = 20;
     inertial->m_dTurnFactor = 0.5;
-    commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 3, inertial));
+    commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 2, inertial));
   }
   cEdCommand waiting = FlowCommand(CMD_WAIT, 1);
   waiting.m_nAnime = static_cast<std::int16_t>(media.waveAnime);
   commands.push_back(waiting);
   commands.push_back(NoWait(FlowCommand(CMD_WAIT, 1)));
   commands.push_back(waiting);
-  commands.push_back(FlowCommand(CMD_FLOW_CONTROL, 0, {FLOWOP_DELETE, FLOWTARGET_BY_ID, 0}));
+  int variant = 0;
+  for (int coord = 0; coord <= 3; ++coord) {
+    for (int i = 0; i < 4; ++i, ++variant) commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 1, ToPoint(coord, variant)));
+  }
   return commands;
+}
+
+// A message window shown again by its ID, its text's codes of a common and
+// a stage variable expanded; an effect the flow waits for.
+std::vector<cEdCommand> PresentationReads(const StoryMedia& media) {
+  cEdCommand message = Message(kInFlow, "#C1 #S2_3Z", {MSGPOS_ABOVE_SELF}, DISPLAY_FOR_TIME, 1, false);
+  constexpr int kExpand = 9, kHasId = 12, kId = 13;
+  message.m_vParam.at(kExpand) = 1;
+  message.m_vParam.at(kHasId) = 1;
+  message.m_vParam.at(kId) = 5;
+  cEdCommand effect = Effect(kInFlow, media.burstEffect, {EFFECTPOS_ACTOR_CENTRE}, 100);
+  constexpr int kWaitForEffect = 7;
+  effect.m_vParam.at(kWaitForEffect) = 1;
+  return {NoWait(message), NoWait(message), effect};
 }
 
 // A condition on every status of the exhibitor itself and of the play, its
@@ -516,22 +532,46 @@ std::vector<cEdFlow> StatusReads() {
   };
   for (int status = 0; status < kStatusCount; ++status) add(STATUS_TARGET_SELF, status);
   for (int status = 0; status < kSystemStatusCount; ++status) add(STATUS_TARGET_SYSTEM, status);
+  // Against a status of the play as the operand.
+  constexpr int kStatusOperand = 3;
+  for (int status = 0; status < kSystemStatusCount; ++status) {
+    cEdCondition& condition = flows.emplace_back(flows.back()).m_vCondition.back();
+    condition.m_nOperandKind = kStatusOperand;
+    condition.m_nOperandTarget = STATUS_TARGET_SYSTEM;
+    condition.m_nOperandStatus = static_cast<std::int8_t>(status);
+  }
   return flows;
 }
 
+// The reader plays a character effect from the start, shows its colour
+// while invincible and is hit by shots only.
 cEdChara Reader(const StoryMedia& media) {
   std::vector<cEdCommand> commands = ExpressionReads();
-  std::vector<cEdCommand> moves = MoveReads(media);
-  commands.insert(commands.end(), moves.begin(), moves.end());
+  std::vector<cEdCommand> presentation = PresentationReads(media);
+  commands.insert(commands.end(), presentation.begin(), presentation.end());
   std::vector<cEdFlow> flows = StatusReads();
+  flows.insert(flows.begin(), Always(MoveReads(media)));
   flows.insert(flows.begin(), Always(std::move(commands)));
-  return Exhibitor("reads", std::move(flows));
+  cEdChara chara = Exhibitor("reads", std::move(flows));
+  chara.m_nCharaEffect = static_cast<std::int16_t>(media.charaEffect[1]);
+  chara.m_bCharaEffectLoop = 1;
+  chara.m_nInvincible = 1;
+  chara.m_nInvincibleColor = 1;
+  chara.m_nHitRange = HIT_RANGE_CHARA_VS_SHOT;
+  return chara;
 }
 
-// On the ground: homing on the hero, snapping on arrival, and charges,
-// vertical only and not.
+// On the ground, twice a character's size: the hero made flying and back;
+// a sword; homing on the hero, snapping on arrival, and charges, vertical
+// only and not; then every flow of its own removed (the flow ID 0). Its
+// shots hit it only.
 cEdChara GroundMover() {
-  std::vector<cEdCommand> commands = {NoWait(FlowCommand(CMD_SET_TARGET, 0, {TARGET_HERO}))};
+  std::vector<cEdCommand> commands = {NoWait(FlowCommand(CMD_SET_TARGET, 0, {TARGET_HERO})),
+                                      NoWait(Status2(kInFlow, STATUS_TARGET_TARGET, STATUS2_FLYING, 1)),
+                                      NoWait(Status2(kInFlow, STATUS_TARGET_TARGET, STATUS2_FLYING, 0))};
+  std::shared_ptr<cEdShot> sword = cEdShot::Create();
+  sword->m_nPower = 1;
+  commands.push_back(ShotCommand(1, sword, CMD_SWORD));
   std::shared_ptr<cEdMove> homing = StraightMove(MOVEDIR_FRONT, 20);
   homing->m_bSnapOnArrival = 1;
   commands.push_back(MoveCommand(CMD_MOVE_HOMING, 3, homing));
@@ -540,10 +580,46 @@ cEdChara GroundMover() {
     charge->m_bVerticalOnly = vertical;
     commands.push_back(MoveCommand(CMD_MOVE_CHARGE, 3, charge));
   }
-  commands.push_back(StopThisFlow());
+  commands.push_back(FlowCommand(CMD_FLOW_CONTROL, 0, {FLOWOP_DELETE, FLOWTARGET_BY_ID, 0}));
   cEdChara chara = Friend("ground", 1, kHeroGraphic);
   chara.m_vFlow = {Always(std::move(commands))};
+  chara.m_nScale = 2;
+  chara.m_nHitRange = HIT_RANGE_SHOT_VS_CHARA;
   return chara;
+}
+
+// A foe in the hero's way that does no harm: touched, it plays its effect
+// at twice a character's size; it holds against an impact; the shots aim
+// at it.
+cEdChara HarmlessFoe(const StoryMedia& media) {
+  cEdChara chara = Friend("foe", 1, kWalkerGraphic);
+  chara.m_nTeam = 1;
+  chara.m_nMaxHP = kSafeHp;
+  chara.m_nEffect = static_cast<std::int16_t>(media.burstEffect);
+  chara.m_nScale = 2;
+  chara.m_nImpactResist = 1;
+  return chara;
+}
+
+// The hero's own reads: a flow of a key group that runs while its key is
+// held, with a jump by the key and the speed.
+void HeroReads(cEdStage& stage) {
+  for (cEdChara& chara : stage.m_vPlacedCharas) {
+    if (chara.m_nControl != 0) continue;
+    cEdFlow held = KeyFlow({KEY_RIGHT}, true, {FlowCommand(CMD_JUMP, 1, {JUMP_BY_KEY_AND_SPEED, 30, 2})});
+    held.m_nGroup = 1;
+    chara.m_vFlow.push_back(held);
+  }
+}
+
+// The reader carries an item (a copy of the one of every command).
+void CarriedItem(cEdStage& stage) {
+  const auto kinds = std::find_if(stage.m_vPlacedItems.begin(), stage.m_vPlacedItems.end(),
+                                  [](const cEdItem& item) { return item.m_strName == "kinds"; });
+  stage.m_vPlacedItems.push_back(*kinds);
+  for (cEdChara& chara : stage.m_vPlacedCharas) {
+    if (chara.m_strName == "reads") chara.m_nDropItem = static_cast<std::int32_t>(stage.m_vPlacedItems.size() - 1);
+  }
 }
 
 cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
@@ -558,7 +634,7 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
   cEdFlow target = MakeFlow(TRIGGER_ALWAYS, {FlowCommand(CMD_WAIT, 1)});
   target.m_nId = 7;
   cEdFlow clear = MakeFlow(TRIGGER_ALWAYS, {FlowCommand(CMD_WAIT, kClearAfter),
-                                            FlowCommand(CMD_STAGE_CLEAR, 0, {NEXTPART_FOLLOWING})});
+                                            FlowCommand(CMD_STAGE_CLEAR, 0, {NEXTPART_FOLLOWING, 0, 1, 2, 3})});
   StoryStagePlan plan{{"kinds",
                        {
                            "..............................",
@@ -573,7 +649,7 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                            "..............................",
                            "B............................B",
                            "B............................B",
-                           "BHk...w.....g...s...........GB",
+                           "BHk.q.w.....g...s...........GB",
                            "##123456######################",
                            "##############################",
                        },
@@ -587,7 +663,8 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                        {'m', Exhibitor("conductor", {conductor, target})},
                        {'n', Exhibitor("clear", {clear})},
                        {'r', Reader(media)},
-                       {'g', GroundMover()}},
+                       {'g', GroundMover()},
+                       {'q', HarmlessFoe(media)}},
                       {{'k', EveryItemCommand(media)}}};
   cEdStage stage = BuildStoryStage(plan);
   // The item of every command also where the hero stands: taken at once.
@@ -598,6 +675,8 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
       stage.m_vPlacedItems.push_back(here);
     }
   }
+  HeroReads(stage);
+  CarriedItem(stage);
   KeepAndTakeOver(stage, 0);
   return stage;
 }
@@ -627,6 +706,10 @@ cEdStage ClearStage() {
                       {{'x', ClearingItem()}}};
   cEdStage stage = BuildStoryStage(plan);
   stage.m_vPlacedItems.back().m_nCellX = 1;
+  // Its hero is hit by shots only.
+  for (cEdChara& chara : stage.m_vPlacedCharas) {
+    if (chara.m_nControl == 0) chara.m_nHitRange = HIT_RANGE_CHARA_VS_SHOT;
+  }
   KeepAndTakeOver(stage, kShownBackgrounds);
   return stage;
 }

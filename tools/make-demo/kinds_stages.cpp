@@ -397,7 +397,8 @@ cEdItem ClearingItem() {
   cEdItem item;
   item.m_strName = "clear";
   item.m_nGraphicNo = kItemGoalFlag;
-  item.m_vCommand.push_back(ItemCommand(ICMD_STAGE_CLEAR, {NEXTPART_FOLLOWING}));
+  // It sets the hero's place on the world map.
+  item.m_vCommand.push_back(ItemCommand(ICMD_STAGE_CLEAR, {NEXTPART_FOLLOWING, 0, 1, 2, 3}));
   return item;
 }
 
@@ -502,6 +503,16 @@ std::vector<cEdCommand> MoveReads(const StoryMedia& media) {
   for (int coord = 0; coord <= 3; ++coord) {
     for (int i = 0; i < 4; ++i, ++variant) commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 1, ToPoint(coord, variant)));
   }
+  // Already there (the point where it stands): it snaps at once, by either
+  // axis alone.
+  for (const int axis : {0, 1}) {
+    std::shared_ptr<cEdMove> here = ToPoint(1, 0);
+    here->m_nTargetCellX = here->m_nTargetCellY = here->m_nTargetDotX = here->m_nTargetDotY = 0;
+    here->m_bSnapOnArrival = 1;
+    here->m_bUseX = here->m_bHorizontalOnly = static_cast<std::uint8_t>(axis == 0);
+    here->m_bUseY = here->m_bVerticalOnly = static_cast<std::uint8_t>(axis == 1);
+    commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 1, here));
+  }
   return commands;
 }
 
@@ -533,7 +544,7 @@ std::vector<cEdFlow> StatusReads() {
   for (int status = 0; status < kStatusCount; ++status) add(STATUS_TARGET_SELF, status);
   for (int status = 0; status < kSystemStatusCount; ++status) add(STATUS_TARGET_SYSTEM, status);
   // Against a status of the play as the operand.
-  constexpr int kStatusOperand = 3;
+  constexpr int kStatusOperand = 2;
   for (int status = 0; status < kSystemStatusCount; ++status) {
     cEdCondition& condition = flows.emplace_back(flows.back()).m_vCondition.back();
     condition.m_nOperandKind = kStatusOperand;
@@ -571,6 +582,7 @@ cEdChara GroundMover() {
                                       NoWait(Status2(kInFlow, STATUS_TARGET_TARGET, STATUS2_FLYING, 0))};
   std::shared_ptr<cEdShot> sword = cEdShot::Create();
   sword->m_nPower = 1;
+  sword->m_nSize = 2;
   commands.push_back(ShotCommand(1, sword, CMD_SWORD));
   std::shared_ptr<cEdMove> homing = StraightMove(MOVEDIR_FRONT, 20);
   homing->m_bSnapOnArrival = 1;
@@ -580,17 +592,19 @@ cEdChara GroundMover() {
     charge->m_bVerticalOnly = vertical;
     commands.push_back(MoveCommand(CMD_MOVE_CHARGE, 3, charge));
   }
-  commands.push_back(FlowCommand(CMD_FLOW_CONTROL, 0, {FLOWOP_DELETE, FLOWTARGET_BY_ID, 0}));
+  commands.push_back(StopThisFlow());
   cEdChara chara = Friend("ground", 1, kHeroGraphic);
-  chara.m_vFlow = {Always(std::move(commands))};
+  chara.m_vFlow = {Always(std::move(commands)),
+                   MakeFlow(TRIGGER_ALWAYS, {FlowCommand(CMD_WAIT, 12),
+                                             FlowCommand(CMD_FLOW_CONTROL, 0, {FLOWOP_DELETE, FLOWTARGET_BY_ID, 0})})};
   chara.m_nScale = 2;
   chara.m_nHitRange = HIT_RANGE_SHOT_VS_CHARA;
   return chara;
 }
 
-// A foe in the hero's way that does no harm: touched, it plays its effect
-// at twice a character's size; it holds against an impact; the shots aim
-// at it.
+// A foe in the hero's way that does no harm but pushes: touched, it plays
+// its effect at twice a character's size; it holds against an impact; the
+// shots aim at it.
 cEdChara HarmlessFoe(const StoryMedia& media) {
   cEdChara chara = Friend("foe", 1, kWalkerGraphic);
   chara.m_nTeam = 1;
@@ -598,6 +612,20 @@ cEdChara HarmlessFoe(const StoryMedia& media) {
   chara.m_nEffect = static_cast<std::int16_t>(media.burstEffect);
   chara.m_nScale = 2;
   chara.m_nImpactResist = 1;
+  chara.m_nImpact = 1;
+  return chara;
+}
+
+// Beside the foe: shots aimed at it that keep pace with the scroll and
+// push it.
+cEdChara Striker() {
+  std::shared_ptr<cEdShot> shot = SingleShot(0, 20, 8, 0);
+  shot->m_bAimTarget = 1;
+  shot->m_bScrollSync = 1;
+  shot->m_nSpeedStep = 2;
+  shot->m_nImpact = 1;
+  cEdChara chara = Friend("striker", 1, kHeroGraphic);
+  chara.m_vFlow = {Always({NoWait(FlowCommand(CMD_SET_TARGET, 0, {TARGET_NEAREST})), ShotCommand(2, shot)})};
   return chara;
 }
 
@@ -606,7 +634,7 @@ cEdChara HarmlessFoe(const StoryMedia& media) {
 void HeroReads(cEdStage& stage) {
   for (cEdChara& chara : stage.m_vPlacedCharas) {
     if (chara.m_nControl != 0) continue;
-    cEdFlow held = KeyFlow({KEY_RIGHT}, true, {FlowCommand(CMD_JUMP, 1, {JUMP_BY_KEY_AND_SPEED, 30, 2})});
+    cEdFlow held = KeyFlow({KEY_RIGHT}, false, {FlowCommand(CMD_JUMP, 1, {JUMP_BY_KEY_AND_SPEED, 30, 2})});
     held.m_nGroup = 1;
     chara.m_vFlow.push_back(held);
   }
@@ -634,7 +662,7 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
   cEdFlow target = MakeFlow(TRIGGER_ALWAYS, {FlowCommand(CMD_WAIT, 1)});
   target.m_nId = 7;
   cEdFlow clear = MakeFlow(TRIGGER_ALWAYS, {FlowCommand(CMD_WAIT, kClearAfter),
-                                            FlowCommand(CMD_STAGE_CLEAR, 0, {NEXTPART_FOLLOWING, 0, 1, 2, 3})});
+                                            FlowCommand(CMD_STAGE_CLEAR, 0, {NEXTPART_FOLLOWING})});
   StoryStagePlan plan{{"kinds",
                        {
                            "..............................",
@@ -649,7 +677,7 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                            "..............................",
                            "B............................B",
                            "B............................B",
-                           "BHk.q.w.....g...s...........GB",
+                           "BHk.qtw.....g...s...........GB",
                            "##123456######################",
                            "##############################",
                        },
@@ -664,7 +692,8 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                        {'n', Exhibitor("clear", {clear})},
                        {'r', Reader(media)},
                        {'g', GroundMover()},
-                       {'q', HarmlessFoe(media)}},
+                       {'q', HarmlessFoe(media)},
+                       {'t', Striker()}},
                       {{'k', EveryItemCommand(media)}}};
   cEdStage stage = BuildStoryStage(plan);
   // The item of every command also where the hero stands: taken at once.

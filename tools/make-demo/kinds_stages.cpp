@@ -453,8 +453,7 @@ void KeepAndTakeOver(cEdStage& stage, std::size_t first) {
 // coordinate kind, each axis alone, ending and snapping on arrival, with
 // the distance's units and timings; an angled move and one turning back
 // with inertia; commands that name an animation, after a waiting command
-// and after one that does not wait; then every flow of the exhibitor
-// removed (the flow ID 0).
+// and after one that does not wait.
 std::vector<cEdCommand> ExpressionReads() {
   return {Code(kInFlow, "v1 = cid + z + mark + sight + power + imp + def + impd + stop + getsc + mhp + msp"),
           Code(kInFlow, "mhp = mhp msp = msp hp = hp sp = sp"),
@@ -555,7 +554,7 @@ std::vector<cEdFlow> StatusReads() {
 }
 
 // The reader plays a character effect from the start, shows its colour
-// while invincible and is hit by shots only.
+// while invincible and is hit by shots only; it carries an item.
 cEdChara Reader(const StoryMedia& media) {
   std::vector<cEdCommand> commands = ExpressionReads();
   std::vector<cEdCommand> presentation = PresentationReads(media);
@@ -572,10 +571,9 @@ cEdChara Reader(const StoryMedia& media) {
   return chara;
 }
 
-// On the ground, twice a character's size: the hero made flying and back;
-// a sword; homing on the hero, snapping on arrival, and charges, vertical
-// only and not; then every flow of its own removed (the flow ID 0). Its
-// shots hit it only.
+// On the ground, twice a character's size and hit by shots only: the
+// hero made flying and back; a sword of twice the size; homing on the
+// hero, snapping on arrival, and charges, vertical only and not.
 cEdChara GroundMover() {
   std::vector<cEdCommand> commands = {NoWait(FlowCommand(CMD_SET_TARGET, 0, {TARGET_HERO})),
                                       NoWait(Status2(kInFlow, STATUS_TARGET_TARGET, STATUS2_FLYING, 1)),
@@ -594,17 +592,14 @@ cEdChara GroundMover() {
   }
   commands.push_back(StopThisFlow());
   cEdChara chara = Friend("ground", 1, kHeroGraphic);
-  chara.m_vFlow = {Always(std::move(commands)),
-                   MakeFlow(TRIGGER_ALWAYS, {FlowCommand(CMD_WAIT, 12),
-                                             FlowCommand(CMD_FLOW_CONTROL, 0, {FLOWOP_DELETE, FLOWTARGET_BY_ID, 0})})};
+  chara.m_vFlow = {Always(std::move(commands))};
   chara.m_nScale = 2;
   chara.m_nHitRange = HIT_RANGE_SHOT_VS_CHARA;
   return chara;
 }
 
 // A foe in the hero's way that does no harm but pushes: touched, it plays
-// its effect at twice a character's size; it holds against an impact; the
-// shots aim at it.
+// its effect at twice a character's size; it holds against an impact.
 cEdChara HarmlessFoe(const StoryMedia& media) {
   cEdChara chara = Friend("foe", 1, kWalkerGraphic);
   chara.m_nTeam = 1;
@@ -614,30 +609,6 @@ cEdChara HarmlessFoe(const StoryMedia& media) {
   chara.m_nImpactResist = 1;
   chara.m_nImpact = 1;
   return chara;
-}
-
-// Beside the foe: shots aimed at it that keep pace with the scroll and
-// push it.
-cEdChara Striker() {
-  std::shared_ptr<cEdShot> shot = SingleShot(0, 20, 8, 0);
-  shot->m_bAimTarget = 1;
-  shot->m_bScrollSync = 1;
-  shot->m_nSpeedStep = 2;
-  shot->m_nImpact = 1;
-  cEdChara chara = Friend("striker", 1, kHeroGraphic);
-  chara.m_vFlow = {Always({NoWait(FlowCommand(CMD_SET_TARGET, 0, {TARGET_NEAREST})), ShotCommand(2, shot)})};
-  return chara;
-}
-
-// The hero's own reads: a flow of a key group that runs while its key is
-// held, with a jump by the key and the speed.
-void HeroReads(cEdStage& stage) {
-  for (cEdChara& chara : stage.m_vPlacedCharas) {
-    if (chara.m_nControl != 0) continue;
-    cEdFlow held = KeyFlow({KEY_RIGHT}, false, {FlowCommand(CMD_JUMP, 1, {JUMP_BY_KEY_AND_SPEED, 30, 2})});
-    held.m_nGroup = 1;
-    chara.m_vFlow.push_back(held);
-  }
 }
 
 // The reader carries an item (a copy of the one of every command).
@@ -677,7 +648,7 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                            "..............................",
                            "B............................B",
                            "B............................B",
-                           "BHk.qtw.....g...s...........GB",
+                           "BHk.q.w.....g...s...........GB",
                            "##123456######################",
                            "##############################",
                        },
@@ -692,8 +663,7 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                        {'n', Exhibitor("clear", {clear})},
                        {'r', Reader(media)},
                        {'g', GroundMover()},
-                       {'q', HarmlessFoe(media)},
-                       {'t', Striker()}},
+                       {'q', HarmlessFoe(media)}},
                       {{'k', EveryItemCommand(media)}}};
   cEdStage stage = BuildStoryStage(plan);
   // The item of every command also where the hero stands: taken at once.
@@ -704,7 +674,6 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
       stage.m_vPlacedItems.push_back(here);
     }
   }
-  HeroReads(stage);
   CarriedItem(stage);
   KeepAndTakeOver(stage, 0);
   return stage;

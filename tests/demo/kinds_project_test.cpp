@@ -2,7 +2,9 @@
 // files byte for byte and adds its stages and bitmaps; its stages load and
 // play to their clears with keys held; they hold every command, condition
 // and trigger kind, every status operation, warp mode, shot pattern and
-// movement and floor effect; its bitmaps read as the same picture.
+// movement and floor effect, every variable of the expression language,
+// every status read by a condition, every coordinate kind of a move to a
+// point; its bitmaps read as the same picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +13,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/data/project_data.h"
+#include "game/expressions/expression_token.h"
 #include "model/definitions/item_command.h"
 #include "model/settings/paths.h"
 #include "model/settings/system_data.h"
@@ -98,6 +102,9 @@ TEST_F(KindsProjectTest, HoldsTheDemosFilesAndAddsItsStagesAndBitmaps) {
 struct Kinds {
   std::set<int> flowCommands, itemCommands, conditions, triggers, statusOps, warps, patterns, moves, floors;
   std::set<int> systemStatusOps;
+  std::set<int> pointCoords;  // of the straight moves to a point
+  std::set<int> statusReads;  // target * 100 + status, of conditions whose left side is the status
+  std::string code;           // the code commands' texts
 };
 
 void AddFlows(const std::vector<cEdFlow>& flows, Kinds& kinds);
@@ -112,6 +119,10 @@ void AddCommands(const std::vector<cEdCommand>& commands, Kinds& kinds) {
     if (command.m_nKind == CMD_WARP && command.m_pMove) {
       kinds.warps.insert(command.m_pMove->m_nPositionMode * 10 + command.m_pMove->m_nCoordKind);
     }
+    if (command.m_nKind == CMD_MOVE_STRAIGHT && command.m_pMove && command.m_pMove->m_nPositionMode == 1) {
+      kinds.pointCoords.insert(command.m_pMove->m_nCoordKind);
+    }
+    if (command.m_nKind == CMD_RUN_CODE) kinds.code += command.m_strText + "\n";
     if (command.m_nKind == CMD_SHOT && command.m_pShot) {
       kinds.patterns.insert(command.m_pShot->m_nPattern);
       kinds.moves.insert(command.m_pShot->m_nMoveKind);
@@ -123,7 +134,12 @@ void AddCommands(const std::vector<cEdCommand>& commands, Kinds& kinds) {
 void AddFlows(const std::vector<cEdFlow>& flows, Kinds& kinds) {
   for (const cEdFlow& flow : flows) {
     kinds.triggers.insert(flow.m_nTrigger);
-    for (const cEdCondition& condition : flow.m_vCondition) kinds.conditions.insert(condition.m_nKind);
+    for (const cEdCondition& condition : flow.m_vCondition) {
+      kinds.conditions.insert(condition.m_nKind);
+      if (condition.m_nKind == COND_STATUS && condition.m_nLeftKind == 0) {
+        kinds.statusReads.insert(condition.m_nTarget * 100 + condition.m_nStatus);
+      }
+    }
     AddCommands(flow.m_vCommand, kinds);
   }
 }
@@ -167,6 +183,22 @@ TEST_F(KindsProjectTest, ItsStagesHoldEveryKind) {
   EXPECT_EQ(kinds.patterns, Range(0, SHOT_PATTERN_COUNT));
   EXPECT_EQ(kinds.moves, Range(0, SHOT_MOVE_COUNT));
   EXPECT_EQ(kinds.floors, Range(FLOOR_NONE, FLOOR_MOVE_RIGHT + 1));
+  EXPECT_EQ(kinds.pointCoords, Range(0, 4));
+  std::set<int> statusReads;
+  for (int status = CHARA_STATUS_VARIABLE; status <= CHARA_STATUS_SCORE; ++status) {
+    statusReads.insert(STATUS_TARGET_SELF * 100 + status);
+  }
+  for (int status = SYSTEM_STATUS_TIME; status <= SYSTEM_STATUS_LIVES; ++status) {
+    statusReads.insert(STATUS_TARGET_SYSTEM * 100 + status);
+  }
+  EXPECT_TRUE(std::includes(kinds.statusReads.begin(), kinds.statusReads.end(), statusReads.begin(), statusReads.end()));
+  // Every stored variable (not the character's own v1 to v8) and every
+  // system variable, each named in a code.
+  std::vector<std::string> names(g_astrExprCharaVar + CHARA_VAR_HP, g_astrExprCharaVar + CHARA_VAR_GETSC + 1);
+  names.insert(names.end(), g_astrExprSysVar, g_astrExprSysVar + SYS_VAR_LIFE + 1);
+  for (const std::string& name : names) {
+    EXPECT_TRUE(std::regex_search(kinds.code, std::regex("\\b" + name + "\\b"))) << name;
+  }
 }
 
 TEST_F(KindsProjectTest, ItsStagesPlayToTheirClears) {

@@ -1,5 +1,6 @@
 #include "tools/make-demo/kinds_stages.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -396,7 +397,8 @@ cEdItem ClearingItem() {
   cEdItem item;
   item.m_strName = "clear";
   item.m_nGraphicNo = kItemGoalFlag;
-  item.m_vCommand.push_back(ItemCommand(ICMD_STAGE_CLEAR, {NEXTPART_FOLLOWING}));
+  // It sets the hero's place on the world map.
+  item.m_vCommand.push_back(ItemCommand(ICMD_STAGE_CLEAR, {NEXTPART_FOLLOWING, 0, 1, 2, 3}));
   return item;
 }
 
@@ -412,6 +414,8 @@ std::vector<std::pair<char, cEdBlock>> Floors() {
     block.m_nEffectValue = effect == FLOOR_SPEED_CHANGE ? 50 : 10;
     block.m_nItemKind = static_cast<std::int8_t>(effect % 3);
     block.m_nItemIndex = ITEM_COIN;
+    block.m_bOverlay = static_cast<std::int8_t>(effect == FLOOR_NONE);
+    block.m_nOverlayCell = 3;
     floors.emplace_back(letters[effect], block);
   }
   return floors;
@@ -442,6 +446,181 @@ void KeepAndTakeOver(cEdStage& stage, std::size_t first) {
   }
 }
 
+// Reads of stored values the parts above leave out, each on an exhibitor
+// of its own: the language's every character and system variable, read
+// and assigned back (the assignments of the maximum HP and SP and of the
+// auto-scroll speeds have effects of their own); moves to a point of every
+// coordinate kind, each axis alone, ending and snapping on arrival, with
+// the distance's units and timings; an angled move and one turning back
+// with inertia; commands that name an animation, after a waiting command
+// and after one that does not wait.
+std::vector<cEdCommand> ExpressionReads() {
+  return {Code(kInFlow, "v1 = cid + z + mark + sight + power + imp + def + impd + stop + getsc + mhp + msp"),
+          Code(kInFlow, "mhp = mhp msp = msp hp = hp sp = sp"),
+          Code(kInFlow, "scrlx = scrlx scrly = scrly v2 = life + time + score")};
+}
+
+std::shared_ptr<cEdMove> ToPoint(int coord, int variant) {
+  std::shared_ptr<cEdMove> move = StraightMove(MOVEDIR_FRONT, 20);
+  move->m_nPositionMode = 1;
+  move->m_nCoordKind = static_cast<std::uint8_t>(coord);
+  move->m_nTargetCellX = 4;
+  move->m_nTargetCellY = 3;
+  move->m_nTargetDotX = 8;
+  move->m_nTargetDotY = 8;
+  move->m_bUseX = static_cast<std::uint8_t>(variant % 3 != 1);
+  move->m_bUseY = static_cast<std::uint8_t>(variant % 3 != 2);
+  move->m_bVerticalOnly = static_cast<std::uint8_t>(variant % 4 == 1);
+  move->m_bHorizontalOnly = static_cast<std::uint8_t>(variant % 4 == 2);
+  move->m_bEndOnArrival = 1;
+  move->m_bSnapOnArrival = static_cast<std::uint8_t>(variant % 2);
+  move->m_nTiming = static_cast<std::uint8_t>(variant % 3);
+  move->m_nDistance = 2;
+  move->m_nDistanceCoef = 1;
+  move->m_nDistanceUnit = static_cast<std::uint8_t>(variant % 2);
+  return move;
+}
+
+std::vector<cEdCommand> MoveReads(const StoryMedia& media) {
+  std::vector<cEdCommand> commands;
+  std::shared_ptr<cEdMove> angled = StraightMove(MOVEDIR_RIGHT, 10);
+  angled->m_nAngle = 30;
+  commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 1, angled));
+  for (const eMoveDirection direction : {MOVEDIR_RIGHT, MOVEDIR_LEFT}) {
+    std::shared_ptr<cEdMove> inertial = StraightMove(direction, 20);
+    inertial->m_bInertia = 1;
+    inertial->m_nMaxSpeed = 20;
+    inertial->m_dTurnFactor = 0.5;
+    commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 2, inertial));
+  }
+  cEdCommand waiting = FlowCommand(CMD_WAIT, 1);
+  waiting.m_nAnime = static_cast<std::int16_t>(media.waveAnime);
+  commands.push_back(waiting);
+  commands.push_back(NoWait(FlowCommand(CMD_WAIT, 1)));
+  commands.push_back(waiting);
+  int variant = 0;
+  for (int coord = 0; coord <= 3; ++coord) {
+    for (int i = 0; i < 4; ++i, ++variant) commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 1, ToPoint(coord, variant)));
+  }
+  // Already there (the point where it stands): it snaps at once, by either
+  // axis alone.
+  for (const int axis : {0, 1}) {
+    std::shared_ptr<cEdMove> here = ToPoint(1, 0);
+    here->m_nTargetCellX = here->m_nTargetCellY = here->m_nTargetDotX = here->m_nTargetDotY = 0;
+    here->m_bSnapOnArrival = 1;
+    here->m_bUseX = here->m_bHorizontalOnly = static_cast<std::uint8_t>(axis == 0);
+    here->m_bUseY = here->m_bVerticalOnly = static_cast<std::uint8_t>(axis == 1);
+    commands.push_back(MoveCommand(CMD_MOVE_STRAIGHT, 1, here));
+  }
+  return commands;
+}
+
+// A message window shown again by its ID, its text's codes of a common and
+// a stage variable expanded; an effect the flow waits for.
+std::vector<cEdCommand> PresentationReads(const StoryMedia& media) {
+  cEdCommand message = Message(kInFlow, "#C1 #S2_3Z", {MSGPOS_ABOVE_SELF}, DISPLAY_FOR_TIME, 1, false);
+  constexpr int kExpand = 9, kHasId = 12, kId = 13;
+  message.m_vParam.at(kExpand) = 1;
+  message.m_vParam.at(kHasId) = 1;
+  message.m_vParam.at(kId) = 5;
+  cEdCommand effect = Effect(kInFlow, media.burstEffect, {EFFECTPOS_ACTOR_CENTRE}, 100);
+  constexpr int kWaitForEffect = 7;
+  effect.m_vParam.at(kWaitForEffect) = 1;
+  return {NoWait(message), NoWait(message), effect};
+}
+
+// A condition on every status of the exhibitor itself and of the play, its
+// left side the status (not a variable) against a constant.
+std::vector<cEdFlow> StatusReads() {
+  std::vector<cEdFlow> flows;
+  const auto add = [&flows](int target, int status) {
+    cEdCondition condition = Condition(COND_STATUS, target, status, CMP_NE, 0, 0);
+    condition.m_nLeftKind = 0;
+    cEdFlow flow = MakeFlow(TRIGGER_ALWAYS, {FlowCommand(CMD_WAIT, 1)});
+    flow.m_vCondition = {condition};
+    flows.push_back(flow);
+  };
+  for (int status = 0; status < kStatusCount; ++status) add(STATUS_TARGET_SELF, status);
+  for (int status = 0; status < kSystemStatusCount; ++status) add(STATUS_TARGET_SYSTEM, status);
+  // Against a status of the play as the operand.
+  constexpr int kStatusOperand = 2;
+  for (int status = 0; status < kSystemStatusCount; ++status) {
+    cEdCondition& condition = flows.emplace_back(flows.back()).m_vCondition.back();
+    condition.m_nOperandKind = kStatusOperand;
+    condition.m_nOperandTarget = STATUS_TARGET_SYSTEM;
+    condition.m_nOperandStatus = static_cast<std::int8_t>(status);
+  }
+  return flows;
+}
+
+// The reader plays a character effect from the start, shows its colour
+// while invincible and is hit by shots only; it carries an item.
+cEdChara Reader(const StoryMedia& media) {
+  std::vector<cEdCommand> commands = ExpressionReads();
+  std::vector<cEdCommand> presentation = PresentationReads(media);
+  commands.insert(commands.end(), presentation.begin(), presentation.end());
+  std::vector<cEdFlow> flows = StatusReads();
+  flows.insert(flows.begin(), Always(MoveReads(media)));
+  flows.insert(flows.begin(), Always(std::move(commands)));
+  cEdChara chara = Exhibitor("reads", std::move(flows));
+  chara.m_nCharaEffect = static_cast<std::int16_t>(media.charaEffect[1]);
+  chara.m_bCharaEffectLoop = 1;
+  chara.m_nInvincible = 1;
+  chara.m_nInvincibleColor = 1;
+  chara.m_nHitRange = HIT_RANGE_CHARA_VS_SHOT;
+  return chara;
+}
+
+// On the ground, twice a character's size and hit by shots only: the
+// hero made flying and back; a sword of twice the size; homing on the
+// hero, snapping on arrival, and charges, vertical only and not.
+cEdChara GroundMover() {
+  std::vector<cEdCommand> commands = {NoWait(FlowCommand(CMD_SET_TARGET, 0, {TARGET_HERO})),
+                                      NoWait(Status2(kInFlow, STATUS_TARGET_TARGET, STATUS2_FLYING, 1)),
+                                      NoWait(Status2(kInFlow, STATUS_TARGET_TARGET, STATUS2_FLYING, 0))};
+  std::shared_ptr<cEdShot> sword = cEdShot::Create();
+  sword->m_nPower = 1;
+  sword->m_nSize = 2;
+  commands.push_back(ShotCommand(1, sword, CMD_SWORD));
+  std::shared_ptr<cEdMove> homing = StraightMove(MOVEDIR_FRONT, 20);
+  homing->m_bSnapOnArrival = 1;
+  commands.push_back(MoveCommand(CMD_MOVE_HOMING, 3, homing));
+  for (const std::uint8_t vertical : {0, 1}) {
+    std::shared_ptr<cEdMove> charge = StraightMove(MOVEDIR_FRONT, 20);
+    charge->m_bVerticalOnly = vertical;
+    commands.push_back(MoveCommand(CMD_MOVE_CHARGE, 3, charge));
+  }
+  commands.push_back(StopThisFlow());
+  cEdChara chara = Friend("ground", 1, kHeroGraphic);
+  chara.m_vFlow = {Always(std::move(commands))};
+  chara.m_nScale = 2;
+  chara.m_nHitRange = HIT_RANGE_SHOT_VS_CHARA;
+  return chara;
+}
+
+// A foe in the hero's way that does no harm but pushes: touched, it plays
+// its effect at twice a character's size; it holds against an impact.
+cEdChara HarmlessFoe(const StoryMedia& media) {
+  cEdChara chara = Friend("foe", 1, kWalkerGraphic);
+  chara.m_nTeam = 1;
+  chara.m_nMaxHP = kSafeHp;
+  chara.m_nEffect = static_cast<std::int16_t>(media.burstEffect);
+  chara.m_nScale = 2;
+  chara.m_nImpactResist = 1;
+  chara.m_nImpact = 1;
+  return chara;
+}
+
+// The reader carries an item (a copy of the one of every command).
+void CarriedItem(cEdStage& stage) {
+  const auto kinds = std::find_if(stage.m_vPlacedItems.begin(), stage.m_vPlacedItems.end(),
+                                  [](const cEdItem& item) { return item.m_strName == "kinds"; });
+  stage.m_vPlacedItems.push_back(*kinds);
+  for (cEdChara& chara : stage.m_vPlacedCharas) {
+    if (chara.m_strName == "reads") chara.m_nDropItem = static_cast<std::int32_t>(stage.m_vPlacedItems.size() - 1);
+  }
+}
+
 cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
   std::vector<cEdCommand> commands = EveryFlowCommand(media);
   std::vector<cEdFlow> judge = ConditionFlows();
@@ -460,16 +639,16 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                            "..............................",
                            "..............................",
                            "..............................",
-                           "...a....b....d....e....j......",
+                           "...a....b....d....e...........",
                            "..............................",
                            "..............................",
                            "..............................",
-                           "...........m.....n............",
+                           "...j...r...m.....n............",
                            "..............................",
                            "..............................",
                            "B............................B",
                            "B............................B",
-                           "BHk...w.........s...........GB",
+                           "BHk.q.w.....g...s...........GB",
                            "##123456######################",
                            "##############################",
                        },
@@ -481,7 +660,10 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                        {'e', Exhibitor("shots", {Always(shots)})},
                        {'j', Exhibitor("warps", {Always(EveryWarp())})},
                        {'m', Exhibitor("conductor", {conductor, target})},
-                       {'n', Exhibitor("clear", {clear})}},
+                       {'n', Exhibitor("clear", {clear})},
+                       {'r', Reader(media)},
+                       {'g', GroundMover()},
+                       {'q', HarmlessFoe(media)}},
                       {{'k', EveryItemCommand(media)}}};
   cEdStage stage = BuildStoryStage(plan);
   // The item of every command also where the hero stands: taken at once.
@@ -492,6 +674,7 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
       stage.m_vPlacedItems.push_back(here);
     }
   }
+  CarriedItem(stage);
   KeepAndTakeOver(stage, 0);
   return stage;
 }
@@ -521,6 +704,10 @@ cEdStage ClearStage() {
                       {{'x', ClearingItem()}}};
   cEdStage stage = BuildStoryStage(plan);
   stage.m_vPlacedItems.back().m_nCellX = 1;
+  // Its hero is hit by shots only.
+  for (cEdChara& chara : stage.m_vPlacedCharas) {
+    if (chara.m_nControl == 0) chara.m_nHitRange = HIT_RANGE_CHARA_VS_SHOT;
+  }
   KeepAndTakeOver(stage, kShownBackgrounds);
   return stage;
 }

@@ -6,9 +6,11 @@
 // operation on every status of each subject, every warp mode and
 // coordinate kind, every shot pattern with every movement, a sword of every
 // type, summons of every kind and mode, every floor effect, every flow
-// trigger; the stage keeps the hero's status for the next part and takes
-// over what the part before kept; its backgrounds are the bitmaps of
-// kinds_bitmaps.h. The first stage ends itself (a flow clears it), the
+// trigger; every variable of the expression language, every status read
+// by a condition, moves to a point of every coordinate kind, a harmless
+// foe the hero touches; the stage keeps the hero's status
+// for the next part and takes over what the part before kept; its
+// backgrounds are the bitmaps of kinds_bitmaps.h. The first stage ends itself (a flow clears it), the
 // second as its hero takes the clearing item it starts on.
 #pragma once
 

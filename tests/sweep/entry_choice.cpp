@@ -10,15 +10,18 @@ int EntryOf(const std::string& name) {
   return static_cast<int>(entry);
 }
 
-EntryChoice ChooseByEntry(const std::vector<std::string>& plays,
+EntryChoice ChooseByEntry(const std::vector<std::vector<std::string>>& playsByMode,
                           const std::function<eLookup(const std::string&)>& lookup) {
   EntryChoice choice;
-  for (const std::string& play : plays) {
-    if (lookup(play) != eLookup::Unused) choice.plays.push_back(play);
+  for (const std::vector<std::string>& plays : playsByMode) {
+    for (const std::string& play : plays) {
+      if (lookup(play) != eLookup::Unused) choice.plays.push_back(play);
+    }
   }
-  if (choice.plays.empty() && !plays.empty()) {
-    choice.plays.push_back(plays.front());
-    choice.unused = true;
+  if (!choice.plays.empty()) return choice;
+  for (const std::vector<std::string>& plays : playsByMode) {
+    if (!plays.empty()) choice.plays.push_back(plays.front());
   }
+  choice.unused = !choice.plays.empty();
   return choice;
 }

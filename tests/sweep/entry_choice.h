@@ -17,12 +17,14 @@ enum class eLookup { Used, Unused, Unmeasured };
 
 struct EntryChoice {
   std::vector<std::string> plays;
-  bool unused = false;  // looked up in none of the plays: the first alone
+  bool unused = false;  // looked up in none of the plays: the first of each mode alone
 };
 
-// Of plays (a case's, in the order they run), those in which the entry was
-// looked up and those not measured (a program step, an entry past what
-// was recorded); when every one was measured and none looked it up, the
-// first alone: the file's reader and the start-up still meet the value.
-EntryChoice ChooseByEntry(const std::vector<std::string>& plays,
+// Of plays (a case's, a group for each of its modes, in the order they
+// run), those in which the entry was looked up and those not measured (a
+// program step, an entry past what was recorded); when every one was
+// measured and none looked it up, the first of each group: the file's
+// reader and the start-up still meet the value, and each mode's own
+// set-up (one walks every entry of a list) meets it too.
+EntryChoice ChooseByEntry(const std::vector<std::vector<std::string>>& playsByMode,
                           const std::function<eLookup(const std::string&)>& lookup);

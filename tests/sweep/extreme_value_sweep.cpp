@@ -39,8 +39,8 @@
 // A number of a database entry plays, of those, the in-process plays that
 // looked the entry up on the clean files (entry_lookups.h: recorded from
 // the player's lookups as each process plays them clean, before the first
-// case that needs them) and the program steps; the first alone when none
-// of them looked it up.
+// case that needs them) and the program steps; the first in each of the
+// case's modes when none of them looked it up.
 //
 // A sanitizer stops the process at the first fault; so does the memory
 // bound (memory_bound.h: an allocation of more than 64 MB or of twice the
@@ -542,18 +542,31 @@ struct Measure {
 // A file's, by the plays' names.
 using Measures = std::map<std::string, Measure>;
 
-// The names of the plays a case plays: what PlayInChild plays.
+// The names of the plays a case plays, what PlayInChild plays in turn: the
+// in-process steps a group for each mode, then the program steps.
+std::vector<std::vector<std::string>> PlayNamesByMode(const std::vector<PlayStep>& plays,
+                                                      const std::vector<const SweepMode*>& modes,
+                                                      std::size_t valueIndex, const PlayChoice& choice) {
+  std::vector<std::vector<std::string>> names;
+  for (const SweepMode* mode : modes) {
+    names.emplace_back();
+    for (const PlayStep& step : plays) {
+      if (!RunsProgram(step) && choice.Plays(step, *mode)) names.back().push_back(PlayName(step, *mode));
+    }
+  }
+  names.emplace_back();
+  const SweepMode& programMode = ProgramMode(modes, valueIndex);
+  for (const PlayStep& step : plays) {
+    if (RunsProgram(step) && choice.Plays(step, programMode)) names.back().push_back(PlayName(step, programMode));
+  }
+  return names;
+}
+
 std::vector<std::string> PlayNames(const std::vector<PlayStep>& plays, const std::vector<const SweepMode*>& modes,
                                    std::size_t valueIndex, const PlayChoice& choice) {
   std::vector<std::string> names;
-  for (const SweepMode* mode : modes) {
-    for (const PlayStep& step : plays) {
-      if (!RunsProgram(step) && choice.Plays(step, *mode)) names.push_back(PlayName(step, *mode));
-    }
-  }
-  const SweepMode& programMode = ProgramMode(modes, valueIndex);
-  for (const PlayStep& step : plays) {
-    if (RunsProgram(step) && choice.Plays(step, programMode)) names.push_back(PlayName(step, programMode));
+  for (const std::vector<std::string>& group : PlayNamesByMode(plays, modes, valueIndex, choice)) {
+    names.insert(names.end(), group.begin(), group.end());
   }
   return names;
 }
@@ -818,7 +831,7 @@ int main(int argc, char** argv) {
   };
   // The plays a case plays: the table's choice, and of a database entry's
   // number those of them that look the entry up (learnt first where not yet
-  // known); `unused` when none does and the first plays alone. Nothing
+  // known); `unused` when none does and the first of each mode plays. Nothing
   // when a clean play stopped.
   const auto chosenOf = [&](const Case& one, bool& unused) -> std::optional<PlayChoice> {
     unused = false;
@@ -838,7 +851,7 @@ int main(int argc, char** argv) {
     }
     if (!learn.plays.empty() && !playClean(one, learn)) return std::nullopt;
     const EntryChoice narrowed =
-        ChooseByEntry(PlayNames(plays, modes, one.valueIndex, choice), [&](const std::string& play) {
+        ChooseByEntry(PlayNamesByMode(plays, modes, one.valueIndex, choice), [&](const std::string& play) {
           const auto found = lookedUp.find(label + play);
           return found != lookedUp.end() ? found->second.Of(list, entry) : eLookup::Unmeasured;
         });

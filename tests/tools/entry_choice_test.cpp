@@ -30,24 +30,34 @@ TEST(EntryChoiceTest, NumberBelongsToTheEntryItsNameStartsWith) {
 TEST(EntryChoiceTest, KeepsThePlaysThatLookTheEntryUpOrWereNotMeasured) {
   using L = eLookup;
   struct Case {
-    std::vector<L> lookups;  // of plays a, b, c... in turn
+    std::vector<std::vector<L>> lookups;  // of plays a, b, c... in turn, a group for each mode
     std::vector<std::string> kept;
     bool unused;
   };
   const Case cases[] = {
-      {{L::Used, L::Used}, {"a", "b"}, false},
-      {{L::Unused, L::Used, L::Unused}, {"b"}, false},
-      {{L::Unused, L::Unmeasured}, {"b"}, false},  // a program step, say
-      {{L::Unused, L::Unused, L::Unused}, {"a"}, true},
-      {{L::Unused}, {"a"}, true},
+      {{{L::Used, L::Used}}, {"a", "b"}, false},
+      {{{L::Unused, L::Used, L::Unused}}, {"b"}, false},
+      {{{L::Unused, L::Unmeasured}}, {"b"}, false},  // a program step, say
+      {{{L::Unused, L::Unused, L::Unused}}, {"a"}, true},
+      {{{L::Unused}}, {"a"}, true},
       {{}, {}, false},
+      {{{}, {}}, {}, false},
+      // Two modes: one that looks the entry up is enough; none, the
+      // first of each mode (a mode's own set-up may walk every entry).
+      {{{L::Unused, L::Unused}, {L::Unused, L::Used}}, {"d"}, false},
+      {{{L::Unused, L::Unused}, {L::Unused, L::Unused}}, {"a", "c"}, true},
+      {{{L::Unused}, {}, {L::Unused, L::Unused}}, {"a", "b"}, true},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> plays;
+    std::vector<std::vector<std::string>> plays;
     std::map<std::string, L> of;
-    for (const L lookup : c.lookups) {
-      plays.push_back(std::string(1, static_cast<char>('a' + plays.size())));
-      of[plays.back()] = lookup;
+    char name = 'a';
+    for (const std::vector<L>& mode : c.lookups) {
+      plays.emplace_back();
+      for (const L lookup : mode) {
+        plays.back().push_back(std::string(1, name++));
+        of[plays.back().back()] = lookup;
+      }
     }
     const EntryChoice choice = ChooseByEntry(plays, [&](const std::string& play) { return of.at(play); });
     EXPECT_EQ(choice.plays, c.kept) << c.kept.size();

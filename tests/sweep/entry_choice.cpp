@@ -1,5 +1,6 @@
 #include "sweep/entry_choice.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 int EntryOf(const std::string& name) {
@@ -24,4 +25,13 @@ EntryChoice ChooseByEntry(const std::vector<std::vector<std::string>>& playsByMo
   }
   choice.unused = !choice.plays.empty();
   return choice;
+}
+
+void PutUsedEntriesFirst(std::vector<StoredNumber>& numbers, const std::function<bool(int)>& used) {
+  const auto rank = [&used](const StoredNumber& number) {
+    const int entry = EntryOf(number.name);
+    return entry == 0 ? 2 : entry > 0 && used(entry) ? 0 : 1;
+  };
+  std::stable_sort(numbers.begin(), numbers.end(),
+                   [&rank](const StoredNumber& a, const StoredNumber& b) { return rank(a) < rank(b); });
 }

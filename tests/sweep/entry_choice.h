@@ -1,11 +1,14 @@
 // Of a case's plays, those that use the list entry its number belongs to:
 // a database entry's field is read in every play that draws any entry, but
-// only the plays that look the entry up meet its value where it is used.
+// only the plays that look the entry up meet its value where it is used;
+// and the entry that stands for its list, one that a play looks up.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "sweep/stored_numbers.h"
 
 // The entry a number named "[K]..." (a list's K-th entry, or within it)
 // belongs to: K; -1 for a number of no entry (a list's count, a file's own
@@ -28,3 +31,10 @@ struct EntryChoice {
 // set-up (one walks every entry of a list) meets it too.
 EntryChoice ChooseByEntry(const std::vector<std::vector<std::string>>& playsByMode,
                           const std::function<eLookup(const std::string&)>& lookup);
+
+// Orders a file's numbers so that the first of each shape, which stands for
+// the others, is of an entry a clean play looked up (used: the lowest such
+// entry after the first that has the shape), else of a later entry that
+// none did, and of the first entry (a database list's "none", which
+// nothing draws) only when no other has the shape.
+void PutUsedEntriesFirst(std::vector<StoredNumber>& numbers, const std::function<bool(int)>& used);

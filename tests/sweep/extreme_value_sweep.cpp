@@ -39,8 +39,11 @@
 // A number of a database entry plays, of those, the in-process plays that
 // looked the entry up on the clean files (entry_lookups.h: recorded from
 // the player's lookups as each process plays them clean, before the first
-// case that needs them) and the program steps; the first alone when none
-// of them looked it up.
+// case that needs them) and the program steps; the first in each of the
+// case's modes when none of them looked it up. A database list is swept
+// through one entry, the lowest after the first that a clean play looks up
+// (learnt before the cases are numbered, in the modes of a case's first
+// value), else the one after the first.
 //
 // A sanitizer stops the process at the first fault; so does the memory
 // bound (memory_bound.h: an allocation of more than 64 MB or of twice the
@@ -542,18 +545,31 @@ struct Measure {
 // A file's, by the plays' names.
 using Measures = std::map<std::string, Measure>;
 
-// The names of the plays a case plays: what PlayInChild plays.
+// The names of the plays a case plays, what PlayInChild plays in turn: the
+// in-process steps a group for each mode, then the program steps.
+std::vector<std::vector<std::string>> PlayNamesByMode(const std::vector<PlayStep>& plays,
+                                                      const std::vector<const SweepMode*>& modes,
+                                                      std::size_t valueIndex, const PlayChoice& choice) {
+  std::vector<std::vector<std::string>> names;
+  for (const SweepMode* mode : modes) {
+    names.emplace_back();
+    for (const PlayStep& step : plays) {
+      if (!RunsProgram(step) && choice.Plays(step, *mode)) names.back().push_back(PlayName(step, *mode));
+    }
+  }
+  names.emplace_back();
+  const SweepMode& programMode = ProgramMode(modes, valueIndex);
+  for (const PlayStep& step : plays) {
+    if (RunsProgram(step) && choice.Plays(step, programMode)) names.back().push_back(PlayName(step, programMode));
+  }
+  return names;
+}
+
 std::vector<std::string> PlayNames(const std::vector<PlayStep>& plays, const std::vector<const SweepMode*>& modes,
                                    std::size_t valueIndex, const PlayChoice& choice) {
   std::vector<std::string> names;
-  for (const SweepMode* mode : modes) {
-    for (const PlayStep& step : plays) {
-      if (!RunsProgram(step) && choice.Plays(step, *mode)) names.push_back(PlayName(step, *mode));
-    }
-  }
-  const SweepMode& programMode = ProgramMode(modes, valueIndex);
-  for (const PlayStep& step : plays) {
-    if (RunsProgram(step) && choice.Plays(step, programMode)) names.push_back(PlayName(step, programMode));
+  for (const std::vector<std::string>& group : PlayNamesByMode(plays, modes, valueIndex, choice)) {
+    names.insert(names.end(), group.begin(), group.end());
   }
   return names;
 }
@@ -703,7 +719,69 @@ int main(int argc, char** argv) {
     }
   }
   if (options.cleanPlays) return PlayClean(files, projectOf, options, projects, folder / "scratch");
-  std::vector<std::vector<std::uint8_t>> images;
+  // The case's modes, and of its plays those that read its field.
+  const auto modesOf = [&](const Case& one) {
+    std::vector<const SweepMode*> modes = CaseModes(one.valueIndex, options.everyMode);
+    // The sample plays each case in one mode.
+    if (options.sample) modes = {modes[one.valueIndex % 2]};
+    return modes;
+  };
+  const auto playsOf = [&](std::size_t f) {
+    const std::vector<PlayStep>& plays = files[f]->Plays();
+    return options.sample ? SamplePlays(plays) : plays;
+  };
+  const auto choiceOf = [&](const Case& one) {
+    if (options.everyMode || options.sample) return PlayChoice{};
+    const std::vector<const SweepMode*> modes = modesOf(one);
+    return ChoosePlays(table, one.fields, playsOf(one.file), modes, ProgramMode(modes, one.valueIndex));
+  };
+  // Each file's clean plays' measures, and the database entries that each
+  // in-process play (by project and name) looked up on the clean files:
+  // learnt from the clean plays, once a process, as cases need them.
+  std::map<std::string, Measures> measures;
+  std::map<std::string, EntryLookups> lookedUp;
+  std::vector<std::vector<std::uint8_t>> images;  // each file's clean image
+  std::map<std::string, double> cleanSeconds;  // each play's processor time, by project and name
+  const fs::path scratch = folder / "scratch";
+  // Plays file f clean in the modes, the plays of which; false when one
+  // stopped.
+  const auto playClean = [&](std::size_t f, const std::vector<const SweepMode*>& modes, std::size_t valueIndex,
+                             const PlayChoice& which) {
+    SweptFile& file = *files[f];
+    const Project& home = projects[projectOf[f]];
+    if (!home.Enter()) return false;
+    const Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0};
+    file.PutClean(images[f]);
+    const Outcome clean = RunPlays(playsOf(f), modes, valueIndex, which, loose, scratch, true);
+    file.PutBack(images[f]);
+    RestoreUserFiles(home.folder, home.userFiles);
+    if (clean.kind == Outcome::Stopped || clean.kind == Outcome::Hung) {
+      std::fprintf(stderr, "extreme_value_sweep: the clean plays of %s%s stopped: %s, %s\n%s\n", home.label.c_str(),
+                   file.Name().c_str(), clean.step.c_str(), clean.line.c_str(), clean.output.c_str());
+      return false;
+    }
+    Measures& measured = measures[home.label + file.Name()];
+    for (std::size_t k = 0; k < clean.names.size(); ++k) {
+      measured[clean.names[k]] = {clean.seconds[k], clean.frames[k], clean.heaps[k], clean.programRss[k]};
+      if (clean.lookups[k]) lookedUp[home.label + clean.names[k]] = *clean.lookups[k];
+      cleanSeconds[home.label + clean.names[k]] = clean.seconds[k];
+    }
+    return true;
+  };
+  // Learns which entries file f's in-process plays look up in the modes,
+  // where not yet known; false when a clean play stopped.
+  const auto learnLookups = [&](std::size_t f, const std::vector<const SweepMode*>& modes, std::size_t valueIndex,
+                                const PlayChoice& choice) {
+    const std::string& label = projects[projectOf[f]].label;
+    PlayChoice learn{false, {}};
+    for (const SweepMode* mode : modes) {
+      for (const PlayStep& step : playsOf(f)) {
+        const std::string name = PlayName(step, *mode);
+        if (!RunsProgram(step) && choice.Plays(step, *mode) && !lookedUp.contains(label + name)) learn.plays.insert(name);
+      }
+    }
+    return learn.plays.empty() || playClean(f, modes, valueIndex, learn);
+  };
   std::vector<Case> cases;
   std::size_t skipped = 0, numbers = 0, alike = 0;
   std::vector<std::string> unplaced;
@@ -730,12 +808,27 @@ int main(int argc, char** argv) {
     }
     std::vector<StoredNumber> found;
     file.Collect(found, skipped);
-    // A list is represented by its entries after the first (the "none" entry
-    // of a database list, which nothing draws), its first only when no other
-    // entry has the shape.
-    std::stable_partition(found.begin(), found.end(),
-                          [](const StoredNumber& number) { return !number.name.starts_with("[0]."); });
-    const std::vector<std::uint8_t> image = file.Save();
+    images.push_back(file.Save());
+    const std::vector<std::uint8_t>& image = images.back();
+    // A list is represented by an entry that a clean play looks up (learnt
+    // here, in the modes of a case's first value, from the plays its cases
+    // would learn them from anyway), else by one after the first (the
+    // "none" entry of a database list, which nothing draws), its first
+    // only when no other entry has the shape. The sample keeps the order
+    // it finds (no clean plays).
+    const int list = EntryListOf(file.Path());
+    const bool learn = list >= 0 && !options.sample;
+    const std::vector<const SweepMode*> learnModes = CaseModes(0, options.everyMode);
+    if (learn && !learnLookups(f, learnModes, 0, PlayChoice{})) return 2;
+    PutUsedEntriesFirst(found, [&](int entry) {
+      for (const SweepMode* mode : learn ? learnModes : std::vector<const SweepMode*>{}) {
+        for (const PlayStep& step : playsOf(f)) {
+          const auto heard = lookedUp.find(home.label + PlayName(step, *mode));
+          if (heard != lookedUp.end() && heard->second.Of(list, entry) == eLookup::Used) return true;
+        }
+      }
+      return false;
+    });
     const std::function<std::vector<std::uint8_t>()> save = [&file] { return file.Save(); };
     std::set<std::string> fileRecords;
     file.CollectSizeWords(image, save, stage ? stageRecords : fileRecords, found);
@@ -756,7 +849,6 @@ int main(int argc, char** argv) {
         cases.push_back({f, number.name, offset, number.size, values[v], v, number.values, number.fields});
       }
     }
-    images.push_back(image);
     if (options.progress) {
       std::fprintf(stderr, "%s: %zu numbers, %s\n", file.Name().c_str(), found.size(),
                    Label(std::chrono::duration<double>(std::chrono::steady_clock::now() - setUp).count()).c_str());
@@ -770,55 +862,9 @@ int main(int argc, char** argv) {
     return projects[projectOf[cases[i].file]].label + files[cases[i].file]->Name() + " " + cases[i].field + " " +
            cases[i].value.label;
   };
-  // The case's modes, and of its plays those that read its field.
-  const auto modesOf = [&](const Case& one) {
-    std::vector<const SweepMode*> modes = CaseModes(one.valueIndex, options.everyMode);
-    // The sample plays each case in one mode.
-    if (options.sample) modes = {modes[one.valueIndex % 2]};
-    return modes;
-  };
-  const auto playsOf = [&](const Case& one) {
-    const std::vector<PlayStep>& plays = files[one.file]->Plays();
-    return options.sample ? SamplePlays(plays) : plays;
-  };
-  const auto choiceOf = [&](const Case& one) {
-    if (options.everyMode || options.sample) return PlayChoice{};
-    const std::vector<const SweepMode*> modes = modesOf(one);
-    return ChoosePlays(table, one.fields, playsOf(one), modes, ProgramMode(modes, one.valueIndex));
-  };
-  // Each file's clean plays' measures, and the database entries that each
-  // in-process play (by project and name) looked up on the clean files:
-  // learnt from the clean plays, once a process, as cases need them.
-  std::map<std::string, Measures> measures;
-  std::map<std::string, EntryLookups> lookedUp;
-  std::map<std::string, double> cleanSeconds;  // each play's processor time, by project and name
-  const fs::path scratch = folder / "scratch";
-  // Plays the case's file clean, the plays of which; false when one stopped.
-  const auto playClean = [&](const Case& one, const PlayChoice& which) {
-    SweptFile& file = *files[one.file];
-    const Project& home = projects[projectOf[one.file]];
-    if (!home.Enter()) return false;
-    const Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0};
-    file.PutClean(images[one.file]);
-    const Outcome clean = RunPlays(playsOf(one), modesOf(one), one.valueIndex, which, loose, scratch, true);
-    file.PutBack(images[one.file]);
-    RestoreUserFiles(home.folder, home.userFiles);
-    if (clean.kind == Outcome::Stopped || clean.kind == Outcome::Hung) {
-      std::fprintf(stderr, "extreme_value_sweep: the clean plays of %s%s stopped: %s, %s\n%s\n", home.label.c_str(),
-                   file.Name().c_str(), clean.step.c_str(), clean.line.c_str(), clean.output.c_str());
-      return false;
-    }
-    Measures& measured = measures[home.label + file.Name()];
-    for (std::size_t k = 0; k < clean.names.size(); ++k) {
-      measured[clean.names[k]] = {clean.seconds[k], clean.frames[k], clean.heaps[k], clean.programRss[k]};
-      if (clean.lookups[k]) lookedUp[home.label + clean.names[k]] = *clean.lookups[k];
-      cleanSeconds[home.label + clean.names[k]] = clean.seconds[k];
-    }
-    return true;
-  };
   // The plays a case plays: the table's choice, and of a database entry's
   // number those of them that look the entry up (learnt first where not yet
-  // known); `unused` when none does and the first plays alone. Nothing
+  // known); `unused` when none does and the first of each mode plays. Nothing
   // when a clean play stopped.
   const auto chosenOf = [&](const Case& one, bool& unused) -> std::optional<PlayChoice> {
     unused = false;
@@ -828,17 +874,10 @@ int main(int argc, char** argv) {
     if (options.everyMode || options.sample || list < 0 || entry < 0) return choice;
     const std::string& label = projects[projectOf[one.file]].label;
     const std::vector<const SweepMode*> modes = modesOf(one);
-    const std::vector<PlayStep> plays = playsOf(one);
-    PlayChoice learn{false, {}};
-    for (const SweepMode* mode : modes) {
-      for (const PlayStep& step : plays) {
-        const std::string name = PlayName(step, *mode);
-        if (!RunsProgram(step) && choice.Plays(step, *mode) && !lookedUp.contains(label + name)) learn.plays.insert(name);
-      }
-    }
-    if (!learn.plays.empty() && !playClean(one, learn)) return std::nullopt;
+    const std::vector<PlayStep> plays = playsOf(one.file);
+    if (!learnLookups(one.file, modes, one.valueIndex, choice)) return std::nullopt;
     const EntryChoice narrowed =
-        ChooseByEntry(PlayNames(plays, modes, one.valueIndex, choice), [&](const std::string& play) {
+        ChooseByEntry(PlayNamesByMode(plays, modes, one.valueIndex, choice), [&](const std::string& play) {
           const auto found = lookedUp.find(label + play);
           return found != lookedUp.end() ? found->second.Of(list, entry) : eLookup::Unmeasured;
         });
@@ -868,7 +907,7 @@ int main(int argc, char** argv) {
       bool unused = false;
       const std::optional<PlayChoice> choice = chosenOf(one, unused);
       if (!choice) return 2;
-      const std::vector<std::string> names = PlayNames(playsOf(one), modesOf(one), one.valueIndex, *choice);
+      const std::vector<std::string> names = PlayNames(playsOf(one.file), modesOf(one), one.valueIndex, *choice);
       std::printf("%zu %s: %s%s\n", i, line(i).c_str(),
                   choice->every ? "every play: " : unused ? "its entry looked up in none: " : "",
                   Joined(names).c_str());
@@ -943,7 +982,7 @@ int main(int argc, char** argv) {
     const Project& home = projects[projectOf[one.file]];
     if (!home.Enter()) return 2;
     const std::vector<const SweepMode*> modes = modesOf(one);
-    const std::vector<PlayStep> plays = playsOf(one);
+    const std::vector<PlayStep> plays = playsOf(one.file);
     bool unused = false;
     const std::optional<PlayChoice> picked = chosenOf(one, unused);
     if (!picked) return 2;
@@ -959,7 +998,7 @@ int main(int argc, char** argv) {
     for (const std::string& name : PlayNames(plays, modes, one.valueIndex, choice)) {
       if (!options.sample && !measured.contains(name)) unmeasured.plays.insert(name);
     }
-    if (!unmeasured.plays.empty() && !playClean(one, unmeasured)) return 2;
+    if (!unmeasured.plays.empty() && !playClean(one.file, modes, one.valueIndex, unmeasured)) return 2;
     for (const std::string& name : PlayNames(plays, modes, one.valueIndex, choice)) {
       if (!measured.contains(name)) continue;
       heapGrowth = std::max(heapGrowth, measured[name].heapGrowth);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,28 +32,69 @@ TEST(EntryChoiceTest, NumberBelongsToTheEntryItsNameStartsWith) {
 TEST(EntryChoiceTest, KeepsThePlaysThatLookTheEntryUpOrWereNotMeasured) {
   using L = eLookup;
   struct Case {
-    std::vector<L> lookups;  // of plays a, b, c... in turn
+    std::vector<std::vector<L>> lookups;  // of plays a, b, c... in turn, a group for each mode
     std::vector<std::string> kept;
     bool unused;
   };
   const Case cases[] = {
-      {{L::Used, L::Used}, {"a", "b"}, false},
-      {{L::Unused, L::Used, L::Unused}, {"b"}, false},
-      {{L::Unused, L::Unmeasured}, {"b"}, false},  // a program step, say
-      {{L::Unused, L::Unused, L::Unused}, {"a"}, true},
-      {{L::Unused}, {"a"}, true},
+      {{{L::Used, L::Used}}, {"a", "b"}, false},
+      {{{L::Unused, L::Used, L::Unused}}, {"b"}, false},
+      {{{L::Unused, L::Unmeasured}}, {"b"}, false},  // a program step, say
+      {{{L::Unused, L::Unused, L::Unused}}, {"a"}, true},
+      {{{L::Unused}}, {"a"}, true},
       {{}, {}, false},
+      {{{}, {}}, {}, false},
+      // Two modes: one that looks the entry up is enough; none, the
+      // first of each mode (a mode's own set-up may walk every entry).
+      {{{L::Unused, L::Unused}, {L::Unused, L::Used}}, {"d"}, false},
+      {{{L::Unused, L::Unused}, {L::Unused, L::Unused}}, {"a", "c"}, true},
+      {{{L::Unused}, {}, {L::Unused, L::Unused}}, {"a", "b"}, true},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> plays;
+    std::vector<std::vector<std::string>> plays;
     std::map<std::string, L> of;
-    for (const L lookup : c.lookups) {
-      plays.push_back(std::string(1, static_cast<char>('a' + plays.size())));
-      of[plays.back()] = lookup;
+    char name = 'a';
+    for (const std::vector<L>& mode : c.lookups) {
+      plays.emplace_back();
+      for (const L lookup : mode) {
+        plays.back().push_back(std::string(1, name++));
+        of[plays.back().back()] = lookup;
+      }
     }
     const EntryChoice choice = ChooseByEntry(plays, [&](const std::string& play) { return of.at(play); });
     EXPECT_EQ(choice.plays, c.kept) << c.kept.size();
     EXPECT_EQ(choice.unused, c.unused) << c.kept.size();
+  }
+}
+
+// The first number of each shape stands for the others: a used entry's,
+// else a later entry's, the first entry's only when no other has it.
+TEST(EntryChoiceTest, ListIsRepresentedByAnEntryThatIsLookedUp) {
+  struct Case {
+    std::vector<std::string> names;  // of shape "[].m_nX", in the file's order
+    std::set<int> used;
+    std::string first;
+  };
+  const Case cases[] = {
+      {{"[0].m_nX", "[1].m_nX", "[2].m_nX", "[3].m_nX"}, {3}, "[3].m_nX"},
+      {{"[0].m_nX", "[1].m_nX", "[2].m_nX", "[3].m_nX"}, {0, 2, 3}, "[2].m_nX"},
+      {{"[0].m_nX", "[1].m_nX", "[2].m_nX"}, {}, "[1].m_nX"},
+      {{"[0].m_nX", "[1].m_nX"}, {0}, "[1].m_nX"},  // the "none" entry is never chosen before another
+      {{"[0].m_nX"}, {}, "[0].m_nX"},
+      {{"[0].m_nX", "[12].m_nX"}, {12}, "[12].m_nX"},
+  };
+  for (const Case& c : cases) {
+    std::vector<StoredNumber> numbers;
+    for (const std::string& name : c.names) numbers.push_back({name, "[].m_nX"});
+    numbers.push_back({"m_nCount", "m_nCount"});
+    PutUsedEntriesFirst(numbers, [&](int entry) { return c.used.contains(entry); });
+    const auto first = std::find_if(numbers.begin(), numbers.end(),
+                                    [](const StoredNumber& number) { return number.shape == "[].m_nX"; });
+    ASSERT_NE(first, numbers.end());
+    EXPECT_EQ(first->name, c.first) << c.first;
+    // A number of no entry is kept, before the first entry's.
+    EXPECT_EQ(numbers.size(), c.names.size() + 1);
+    EXPECT_EQ(numbers.back().name, "[0].m_nX") << c.first;
   }
 }
 

@@ -1,6 +1,6 @@
 // The kinds project (tools/make-demo/kinds_project.h): it holds the demo's
 // files byte for byte and adds its stages and bitmaps; its stages load and
-// play to their clears with keys held; they hold every command, condition
+// play to their clears with keys held, the first within a short play; they hold every command, condition
 // and trigger kind, every status operation, warp mode, shot pattern and
 // movement and floor effect, every variable of the expression language,
 // every status read by a condition, every coordinate kind of a move to a
@@ -57,6 +57,9 @@ std::string Generic(std::string path) {
   for (char& c : path) c = c == '\\' ? '/' : c;
   return path;
 }
+
+// The polls of the sweep's play of a stage.
+constexpr int kShortPlayPolls = 300;
 
 class KindsProjectTest : public testing::Test {
  protected:
@@ -213,6 +216,29 @@ TEST_F(KindsProjectTest, ItsStagesPlayToTheirClears) {
     ASSERT_TRUE(harness.SetInput("1 RIGHT down\n20 Z down\n32 Z up\n40 X down\n42 X up\n90 RIGHT up\n"));
     EXPECT_TRUE(harness.RunUntilState(STAGE_RESULT, 400)) << "state " << harness.Stage()->m_nState;
   }
+}
+
+// The first stage clears itself (after its exhibitors' commands, the
+// summons among them) within a play of the length the sweep gives a stage:
+// polls of the input, the polls of the game's waits counted, a close
+// ending the play. Waits that held the play on most of its frames left
+// the summons unplayed.
+TEST_F(KindsProjectTest, ItsFirstStageClearsWithinAShortPlay) {
+  const ScopedCurrentFolder current(m_Folder.path());
+  const ScopedMessageBoxes boxes;
+  StageHarness harness;
+  ASSERT_TRUE(harness.Started()) << harness.Error();
+  ASSERT_TRUE(harness.StartStageFile(demo::kKindsStageFile));
+  ASSERT_TRUE(harness.RunUntilState(STAGE_PLAY, 400));
+  std::string input = "1 RIGHT down\n";
+  for (int poll = kShortPlayPolls; poll <= kShortPlayPolls + 100; poll += 10) input += std::to_string(poll) + " close\n";
+  ASSERT_TRUE(harness.SetInput(input));
+  for (int i = 0; i < kShortPlayPolls && harness.Stage() && harness.Stage()->m_nState == STAGE_PLAY; ++i) {
+    harness.Frame();
+  }
+  ASSERT_NE(harness.Stage(), nullptr);
+  EXPECT_NE(harness.Stage()->m_nState, STAGE_PLAY) << "frame " << harness.Stage()->m_nFrameCount;
+  EXPECT_EQ(harness.Stage()->m_bQuit, 0);
 }
 
 // The series' first part, played from its file, clears at once into the

@@ -516,7 +516,10 @@ std::vector<cEdCommand> MoveReads(const StoryMedia& media) {
 }
 
 // A message window shown again by its ID, its text's codes of a common and
-// a stage variable expanded; an effect the flow waits for.
+// a stage variable expanded; an effect the flow waits for. The flow runs
+// once: the wait holds the whole play, and a wait on every round would
+// leave the play a few frames between waits, so that a play of some
+// hundred frames never reaches the other exhibitors' later commands.
 std::vector<cEdCommand> PresentationReads(const StoryMedia& media) {
   cEdCommand message = Message(kInFlow, "#C1 #S2_3Z", {MSGPOS_ABOVE_SELF}, DISPLAY_FOR_TIME, 1, false);
   constexpr int kExpand = 9, kHasId = 12, kId = 13;
@@ -526,7 +529,7 @@ std::vector<cEdCommand> PresentationReads(const StoryMedia& media) {
   cEdCommand effect = Effect(kInFlow, media.burstEffect, {EFFECTPOS_ACTOR_CENTRE}, 100);
   constexpr int kWaitForEffect = 7;
   effect.m_vParam.at(kWaitForEffect) = 1;
-  return {NoWait(message), NoWait(message), effect};
+  return {NoWait(message), NoWait(message), effect, StopThisFlow()};
 }
 
 // A condition on every status of the exhibitor itself and of the play, its

@@ -43,6 +43,47 @@ Span Meeting(std::int64_t origin, std::int64_t count, std::int64_t size) {
 
 Span Both(Span a, Span b) { return {std::max(a.first, b.first), std::min(a.end, b.end)}; }
 
+// A same-size copy's rectangle, already inside both surfaces' sizes.
+struct RowCopy {
+  std::int64_t x, y, sx, sy, width, height;
+  // Whether it lies inside both locked buffers as well, on two buffers: then
+  // whole rows can be taken at once.
+  bool FitsIn(const cSurfaceLock& destination, const cSurfaceLock& source) const {
+    return destination.m_pBits != source.m_pBits && x + width <= destination.m_nWidth &&
+           y + height <= destination.m_nHeight && sx + width <= source.m_nWidth && sy + height <= source.m_nHeight;
+  }
+};
+
+// What becomes of each source pixel: skipped when it is the key of a keyed
+// copy, converted to the screen's form on a 16-bit full-screen back buffer.
+struct PixelRule {
+  bool keyed;
+  std::uint32_t key;
+  bool toScreen16;
+};
+
+// The copy a row at a time on the locked pixels (a plain copy of a row where
+// no pixel is skipped or converted): the same pixels as one at a time.
+template <typename Pixel>
+void CopyRows(const cSurfaceLock& destination, const cSurfaceLock& source, const RowCopy& copy, const PixelRule& rule) {
+  const auto width = static_cast<std::size_t>(copy.width);
+  for (std::int64_t r = 0; r < copy.height; ++r) {
+    const std::uint8_t* from = source.PixelAddress(static_cast<int>(copy.sx), static_cast<int>(copy.sy + r));
+    std::uint8_t* to = destination.PixelAddress(static_cast<int>(copy.x), static_cast<int>(copy.y + r));
+    if (!rule.keyed && !rule.toScreen16) {
+      std::memcpy(to, from, width * sizeof(Pixel));
+      continue;
+    }
+    for (std::size_t k = 0; k < width; ++k) {
+      Pixel pixel;
+      std::memcpy(&pixel, from + k * sizeof(Pixel), sizeof(Pixel));
+      if (rule.keyed && pixel == rule.key) continue;
+      if (rule.toScreen16) pixel = static_cast<Pixel>(SurfaceToScreen16(pixel, g_cfSurface, g_cfScreen));
+      std::memcpy(to + k * sizeof(Pixel), &pixel, sizeof(Pixel));
+    }
+  }
+}
+
 // The Direct3D copy on locked surfaces, used when a texture lives in system
 // memory (the device cannot draw from or into it). It walks only the rows and
 // columns that meet the destination, so its cost is bounded by the
@@ -67,6 +108,17 @@ void SoftwareCopy(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDAT
   if (sw == w && sh == h) {
     const Span rows = Both(Meeting(y, h, lpDst->nHeight), Meeting(sy, h, lpSrc->nHeight));
     const Span columns = Both(Meeting(x, w, lpDst->nWidth), Meeting(sx, w, lpSrc->nWidth));
+    if (rows.first >= rows.end || columns.first >= columns.end) return;
+    const RowCopy copy{x + columns.first, y + rows.first, sx + columns.first, sy + rows.first,
+                       columns.end - columns.first, rows.end - rows.first};
+    if (copy.FitsIn(destination, source)) {
+      const PixelRule rule{keyed, key, toScreen16};
+      if (g_nBpp == 16)
+        CopyRows<std::uint16_t>(destination, source, copy, rule);
+      else
+        CopyRows<std::uint32_t>(destination, source, copy, rule);
+      return;
+    }
     for (std::int64_t r = rows.first; r < rows.end; ++r)
       for (std::int64_t k = columns.first; k < columns.end; ++k) put(x + k, y + r, sx + k, sy + r);
     return;

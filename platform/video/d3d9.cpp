@@ -1,6 +1,7 @@
 #include "platform/video/d3d9.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/video/d3d9_device_state.h"
 #include "platform/video/display_config.h"
@@ -20,6 +21,12 @@ std::uint64_t BytesOf(UINT width, UINT height, PixelFormat format) {
 bool SameShape(const Direct3DSurface9& a, const Direct3DSurface9& b) {
   return a.Desc().Width == b.Desc().Width && a.Desc().Height == b.Desc().Height &&
          a.Desc().Format == b.Desc().Format;
+}
+
+// Never 0, which no copy mark names.
+std::uint64_t NextSurfaceSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
 }
 
 }  // namespace
@@ -45,7 +52,8 @@ Direct3DSurface9::Direct3DSurface9(std::shared_ptr<Direct3DDeviceState> device, 
     : m_Device(std::move(device)),
       m_Desc(desc),
       m_Pixels(static_cast<int>(desc.Width), static_cast<int>(desc.Height), format),
-      m_bLockable(lockable) {
+      m_bLockable(lockable),
+      m_nSerial(NextSurfaceSerial()) {
   if (m_Desc.Pool == D3DPOOL_DEFAULT) {
     ++m_Device->liveDefaultResources;
     m_Device->videoMemoryUsed += m_Pixels.SizeBytes();
@@ -73,11 +81,18 @@ HRESULT Direct3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, std
     left = rect->left;
     top = rect->top;
   }
-  m_OpaqueRows.Forget();
+  MarkWritten();
   locked->Pitch = m_Pixels.Pitch();
   locked->pBits = m_Pixels.Row(top) + left * BytesPerPixel(m_Pixels.Format());
   m_bLocked = true;
   return D3D_OK;
+}
+
+void Direct3DSurface9::CopyPixelsFrom(Direct3DSurface9& source) {
+  if (HoldsCopyOf(source)) return;
+  Pixels().CopyFrom(source.m_Pixels);
+  m_Copy = {source.m_nSerial, source.m_nWrites, m_nWrites};
+  source.m_Copy = {m_nSerial, m_nWrites, source.m_nWrites};
 }
 
 HRESULT Direct3DSurface9::UnlockRect() {
@@ -322,7 +337,7 @@ HRESULT Direct3DDevice9::GetRenderTargetData(Direct3DSurface9* renderTarget, Dir
     return D3DERR_INVALIDCALL;
   if (m_State->lost) return D3DERR_DEVICELOST;
   if (ShouldFail(GraphicsCall::GetRenderTargetData)) return D3DERR_INVALIDCALL;
-  destination->Pixels().CopyFrom(renderTarget->Pixels());
+  destination->CopyPixelsFrom(*renderTarget);
   return D3D_OK;
 }
 
@@ -333,7 +348,7 @@ HRESULT Direct3DDevice9::UpdateSurface(Direct3DSurface9* source, const RECT* sou
       destination->Desc().Pool != D3DPOOL_DEFAULT || !SameShape(*source, *destination))
     return D3DERR_INVALIDCALL;
   if (ShouldFail(GraphicsCall::UpdateSurface)) return D3DERR_INVALIDCALL;
-  if (!m_State->lost) destination->Pixels().CopyFrom(source->Pixels());
+  if (!m_State->lost) destination->CopyPixelsFrom(*source);
   return D3D_OK;
 }
 

@@ -209,7 +209,7 @@ class Direct3DSurface9 : public RefCounted {
   // Pixels handed out for writing, here or by LockRect, are measured anew
   // by OpaqueTexels: write through them before the next draw.
   PixelBuffer& Pixels() {
-    m_OpaqueRows.Forget();
+    MarkWritten();
     return m_Pixels;
   }
   const PixelBuffer& Pixels() const { return m_Pixels; }
@@ -226,12 +226,33 @@ class Direct3DSurface9 : public RefCounted {
                    bool lockable);
   ~Direct3DSurface9() override;
 
+  void MarkWritten() {
+    m_OpaqueRows.Forget();
+    ++m_nWrites;
+  }
+  // Whether this surface's pixels are those of `other` as a copy between
+  // them left both, neither written since: then a copy again changes
+  // nothing. (A lock copies a render target into its system-memory twin and
+  // back; a lock after a lock would copy what the twin already holds.)
+  bool HoldsCopyOf(const Direct3DSurface9& other) const {
+    return m_Copy.peer == other.m_nSerial && m_Copy.peerWrites == other.m_nWrites && m_Copy.ownWrites == m_nWrites;
+  }
+  // Copies the pixels of `source` (of the same shape) unless they are held.
+  void CopyPixelsFrom(Direct3DSurface9& source);
+
   std::shared_ptr<Direct3DDeviceState> m_Device;
   D3DSURFACE_DESC m_Desc;
   PixelBuffer m_Pixels;
   OpaqueRows m_OpaqueRows;
   bool m_bLockable;
   bool m_bLocked = false;
+  // Each surface's own number, and the writes made to its pixels (every
+  // handing out of them for writing counts).
+  std::uint64_t m_nSerial;
+  std::uint64_t m_nWrites = 0;
+  struct CopyMark {
+    std::uint64_t peer = 0, peerWrites = 0, ownWrites = 0;
+  } m_Copy;
 };
 
 class Direct3DTexture9 : public RefCounted {

@@ -99,7 +99,10 @@ void PixelBuffer::FillRaw(const RECT* rect, std::uint32_t raw) {
 bool PixelBuffer::CopyFrom(const PixelBuffer& source) {
   if (source.m_nWidth != m_nWidth || source.m_nHeight != m_nHeight || source.m_Format != m_Format)
     return false;
-  m_Bytes = source.m_Bytes;
+  // Same shape, same bytes. A memcpy rather than the vector's assignment:
+  // this copy runs on every lock of a render target, and the sanitizers'
+  // memmove goes a byte at a time.
+  if (!m_Bytes.empty()) std::memcpy(m_Bytes.data(), source.m_Bytes.data(), m_Bytes.size());
   return true;
 }
 

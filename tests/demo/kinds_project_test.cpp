@@ -80,7 +80,9 @@ TEST_F(KindsProjectTest, HoldsTheDemosFilesAndAddsItsStagesAndBitmaps) {
   std::map<std::string, std::vector<char>> kinds = FilesOf(m_Folder.path());
   for (const auto& [path, bytes] : FilesOf(plain.path())) {
     ASSERT_TRUE(kinds.contains(path)) << path;
-    if (path != settingsPath) EXPECT_TRUE(kinds[path] == bytes) << path << " differs from the demo's";
+    if (path != settingsPath) {
+      EXPECT_TRUE(kinds[path] == bytes) << path << " differs from the demo's";
+    }
     kinds.erase(path);
   }
   cSystemData demoSettings, kindsSettings;

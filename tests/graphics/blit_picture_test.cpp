@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "graphics/palette_colours.h"
 #include "graphics/surface_effects.h"
 #include "graphics/surface_lock.h"
 #include "support/graphics_device.h"
@@ -224,5 +227,42 @@ INSTANTIATE_TEST_SUITE_P(
               : memory == Memory::SystemMemoryDestination ? "_SystemMemoryDestination"
                                                           : "");
     });
+
+// On a full-screen 16-bit Direct3D screen the back buffer is R5G6B5 and
+// textures A1R5G5B5: a copy from a texture in system memory onto the back
+// buffer converts each pixel, so that its colour shows as it is (the screen's
+// green has one bit more), keyed or not, stretched or not.
+TEST(SoftwareCopyToTheScreen, ShowsTheTexturesColoursInTheScreensFormat) {
+  ScopedGraphicsDevice device({"D3D16FullScreen", 1, 16, 0, false});
+  ASSERT_TRUE(device.Started());
+  ASSERT_NE(std::memcmp(&g_cfScreen, &g_cfSurface, sizeof g_cfScreen), 0);
+  Surfaces surfaces;
+  DDSURFACEDATA* source = surfaces.Make(kSource, true);
+  const auto channels = [](std::uint32_t pixel, const DDCOLORFORMAT& f) {
+    const auto top5 = [&](int shift, int maximum) {
+      const std::uint32_t v = pixel >> shift & static_cast<std::uint32_t>(maximum);
+      return maximum == 63 ? v >> 1 : v;
+    };
+    return std::array<std::uint32_t, 3>{top5(f.nShiftR, f.nMaxR), top5(f.nShiftG, f.nMaxG), top5(f.nShiftB, f.nMaxB)};
+  };
+  // The copy at its size and stretched to twice it (the stretch walks each
+  // pixel of the destination apart).
+  for (const int scale : {1, 2})
+    for (const int keyed : {0, 1}) {
+      DDFillRectPal(&g_sdBackBuffer, 0, 0, 8 * scale, 8 * scale, PaletteOf('.'));
+      DDBltStretch(&g_sdBackBuffer, 1, 1, 4 * scale, 3 * scale, source, 0, 0, 4, 3, keyed);
+      cSurfaceLock from(source);
+      cSurfaceLock screen(&g_sdBackBuffer);
+      ASSERT_NE(from.m_pBits, nullptr);
+      ASSERT_NE(screen.m_pBits, nullptr);
+      for (int y = 0; y < 3 * scale; ++y)
+        for (int x = 0; x < 4 * scale; ++x) {
+          if (keyed && kSource[y / scale][x / scale] == 'k') continue;
+          EXPECT_EQ(channels(screen.GetPixel(1 + x, 1 + y), g_cfScreen),
+                    channels(from.GetPixel(x / scale, y / scale), g_cfSurface))
+              << "pixel " << x << "," << y << " at scale " << scale << (keyed ? " keyed" : "");
+        }
+    }
+}
 
 }  // namespace

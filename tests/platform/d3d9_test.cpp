@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/frame_mailbox.h"
 #include "support/scoped_display_config.h"
 #include "support/scoped_virtual_clock.h"
@@ -157,6 +159,64 @@ TEST(Direct3D, RenderTargetsAreReachedThroughTheirSystemMemoryTwin) {
   level->Release();
   texture->Release();
   EXPECT_EQ(d.device->RenderTarget()->Desc().Width, 8u);  // back on the back buffer
+}
+
+// A copy that would change nothing is left out (a lock after a lock copies
+// the target into its twin again); every write between, on either side,
+// is still carried across.
+TEST(Direct3D, CopiesBetweenATargetAndItsTwinCarryEveryWriteBetweenThem) {
+  ScopedDisplayConfig scoped;
+  Device d;
+  Direct3DTexture9* texture = d.RenderTarget();
+  Direct3DSurface9* level = nullptr;
+  texture->GetSurfaceLevel(0, &level);
+  Direct3DSurface9* twin = nullptr;
+  ASSERT_EQ(d.device->CreateOffscreenPlainSurface(8, 4, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &twin, nullptr), D3D_OK);
+  ASSERT_EQ(d.device->SetRenderTarget(0, level), D3D_OK);
+  const auto clear = [&](std::uint32_t colour) {
+    ASSERT_EQ(d.device->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0), D3D_OK);
+  };
+  const auto writeTwin = [&](std::uint32_t colour) {
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(twin->LockRect(&locked, nullptr, 0), D3D_OK);
+    static_cast<std::uint32_t*>(locked.pBits)[0] = colour;
+    twin->UnlockRect();
+  };
+  const auto toTwin = [&] { ASSERT_EQ(d.device->GetRenderTargetData(level, twin), D3D_OK); };
+  const auto toTarget = [&] { ASSERT_EQ(d.device->UpdateSurface(twin, nullptr, level, nullptr), D3D_OK); };
+  const auto twinPixel = [&] { return std::as_const(*twin).Pixels().ReadRaw(0, 0); };
+  const auto targetPixel = [&] { return std::as_const(*level).Pixels().ReadRaw(0, 0); };
+
+  clear(0xFF000001);
+  toTwin();
+  EXPECT_EQ(twinPixel(), 0xFF000001u);
+  writeTwin(0xFF000002);
+  toTarget();
+  EXPECT_EQ(targetPixel(), 0xFF000002u);
+  toTwin();  // nothing written since: the same pixels
+  EXPECT_EQ(twinPixel(), 0xFF000002u);
+  clear(0xFF000003);  // the target drawn on
+  toTwin();
+  EXPECT_EQ(twinPixel(), 0xFF000003u);
+  toTarget();
+  writeTwin(0xFF000004);  // the twin written after a copy back
+  toTarget();
+  EXPECT_EQ(targetPixel(), 0xFF000004u);
+  writeTwin(0xFF000005);
+  toTwin();  // the target's pixels come back over the twin's write
+  EXPECT_EQ(twinPixel(), 0xFF000004u);
+
+  // A second twin copied into the target: the first no longer holds its pixels.
+  Direct3DSurface9* other = nullptr;
+  ASSERT_EQ(d.device->CreateOffscreenPlainSurface(8, 4, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &other, nullptr), D3D_OK);
+  other->Pixels().WriteRaw(0, 0, 0xFF000006);
+  ASSERT_EQ(d.device->UpdateSurface(other, nullptr, level, nullptr), D3D_OK);
+  toTwin();
+  EXPECT_EQ(twinPixel(), 0xFF000006u);
+  other->Release();
+  twin->Release();
+  level->Release();
+  texture->Release();
 }
 
 TEST(Direct3D, DefaultPoolTexturesAreChargedToVideoMemory) {

@@ -503,7 +503,9 @@ TEST_F(StageStates, AStoryClearSetsItsSwitchOrReportsABadIndex) {
     EXPECT_EQ(m_pScene->DecideNextScene(), SCENE_WORLDMAP);
     const std::vector<std::int32_t> set = g_SaveData.m_vSwitches;
     EXPECT_EQ(std::count(set.begin(), set.end(), 1), c.bad ? 0 : 1) << c.stage;
-    if (!c.bad) EXPECT_EQ(set[static_cast<std::size_t>(c.stage)], 1);
+    if (!c.bad) {
+      EXPECT_EQ(set[static_cast<std::size_t>(c.stage)], 1);
+    }
     EXPECT_EQ(ClosedForError(), c.bad) << c.stage;
   }
   ResetCloseRequests();

@@ -3,10 +3,12 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "platform/main_thread.h"
 #include "platform/program_names.h"
+#include "platform/text.h"
 #include "platform/transcript.h"
 
 namespace platform {
@@ -69,8 +71,23 @@ RecordingMessageBoxes& StartupMessageBoxes() {
 
 namespace {
 std::atomic<MessageBoxBackend*> g_pBackend{nullptr};
+
 std::mutex g_ReportMutex;
 std::function<void(const std::string&)> g_ReportLine;
+
+std::string BoxText(const char* text) {
+  if (!text) return {};
+  const std::size_t length = strnlen(text, kLongestBoxText + 1);
+  std::size_t end = 0;
+  const auto byte = [text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  while (end < length) {
+    const bool pair = IsCp932LeadByte(byte(end)) && end + 1 < length && IsCp932TrailByte(byte(end + 1));
+    const std::size_t next = end + (pair ? 2 : 1);
+    if (next > kLongestBoxText) break;
+    end = next;
+  }
+  return std::string(text, end);
+}
 }  // namespace
 
 void SetMessageBoxReportLine(std::function<void(const std::string& cp932)> report) {
@@ -101,8 +118,8 @@ MessageBoxBackend* SetMessageBoxBackend(MessageBoxBackend* backend) {
 int MessageBoxA(const char* text, const char* caption, unsigned type) {
   MessageBoxBackend* backend = g_pBackend.load();
   if (!backend) backend = &StartupMessageBoxes();
-  const std::string textCp932 = text ? text : "";
-  const std::string captionCp932 = caption ? caption : "";
+  const std::string textCp932 = BoxText(text);
+  const std::string captionCp932 = BoxText(caption);
   // Shown on the main thread while the caller waits; once the main thread no
   // longer serves, the box is only written down and answered as closed.
   constexpr std::intptr_t kNotShown = INTPTR_MIN;

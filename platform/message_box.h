@@ -12,6 +12,7 @@
 // box is answered.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -77,6 +78,11 @@ class RecordingMessageBoxes : public MessageBoxBackend {
   std::deque<int> m_Answers;
   std::vector<ShownMessageBox> m_Shown;
 };
+
+// The most bytes of its text a box shows: more than fits on any screen. A
+// longer text (a damaged file's name, say) is cut at the start of the
+// character that passes it, before any copy of it is made for the box.
+constexpr std::size_t kLongestBoxText = std::size_t{1} << 16;
 
 // Shows a box through the current backend, on the main thread while the
 // caller waits, and notes it in the transcript. Once the main thread no

@@ -11,6 +11,7 @@
 
 #include "graphics/device.h"
 #include "graphics/surface.h"
+#include "graphics/surface_data.h"
 #include "graphics/surface_file.h"
 #include "scenes/stage/stage_scene.h"
 
@@ -19,7 +20,11 @@ std::list<DDSURFACEDATA> g_lstPictureSD;
 bool cStageScene::InsertPictureSurface(int nPosition, const std::string& strFile, int& nWidth, int& nHeight) {
   const int at = std::clamp(nPosition, 0, static_cast<int>(g_lstPictureSD.size()));
   const auto surface = g_lstPictureSD.emplace(std::next(g_lstPictureSD.begin(), at));
-  const int code = DDCreateSurfaceFromFile(&*surface, strFile.c_str(), 1, g_nBpp, 0, 0, 0, 0, 0, 0, 0);
+  // The name cut to a path's size, as every picture loaded by name keeps it:
+  // a longer one names no file, and the load's report would copy it whole.
+  char name[kPathSize];
+  CopyName(name, strFile.c_str());
+  const int code = DDCreateSurfaceFromFile(&*surface, name, 1, g_nBpp, 0, 0, 0, 0, 0, 0, 0);
   if (!DDCheckLoadError(code)) {
     DDReleaseSurface(&*surface);
     g_lstPictureSD.erase(surface);

@@ -4,7 +4,8 @@
 // draws its texts where they stand without a copy, and a message window's
 // codes are expanded in one pass into one new text. A message box's draw
 // reads no more of a long text than can show, and so takes far less time
-// than counting its characters once.
+// than counting its characters once. An error box naming a long text
+// formats it once and keeps what a box shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "base/checked_access.h"
+#include "base/report.h"
 #include "base/strings.h"
 #include "counted_heap.h"
 #include "game/overlays/text_codes.h"
@@ -23,6 +25,7 @@
 #include "model/user/ranking.h"
 #include "scenes/front_end/message_box_drawing.h"
 #include "scenes/ranking_display.h"
+#include "support/scoped_message_boxes.h"
 #include "support/text_drawing_device.h"
 #include "support/text_fonts.h"
 
@@ -110,6 +113,18 @@ TEST_P(TextDrawingMemory, AMessageBoxOfALongTextTakesLessTimeThanCountingItsChar
   EXPECT_EQ(chars, 1 << 24);
   EXPECT_LT(draw, count / 2);
   text.clear();
+}
+
+// An error box that names a stored text (a picture's file name that did not
+// load, say) formats it once; the box itself keeps no more than it shows.
+TEST(ErrorBoxMemory, AnErrorBoxNamingALongTextCostsOneCopyOfIt) {
+  ScopedMessageBoxes boxes;
+  const std::string name(std::size_t{1} << 24, 'A');
+  const counted_heap::cMark mark;
+  ErrorBoxF("%s 読み込み失敗！", name.c_str());
+  EXPECT_LE(mark.AskedSince(), name.size() + 8 * platform::kLongestBoxText + kBesidesTheText);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text.size(), platform::kLongestBoxText);
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectDrawAndDirect3D, TextDrawingMemory, testing::Values("DD8", "D3D32"),

@@ -2,26 +2,35 @@
 // through a lost device: each picture's surface is listed for the recovery
 // at its own record while it is shown, the device comes back with the
 // pictures shown and draws them as before, and a removed picture's record
-// is no longer listed.
+// is no longer listed. A picture's file name is read as far as a path's
+// size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/checked_access.h"
 #include "game/commands/command_workers.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/device_recovery.h"
 #include "graphics/scene.h"
 #include "graphics/surface.h"
+#include "graphics/surface_data.h"
+#include "model/database/database.h"
 #include "model/definitions/command_codes.h"
 #include "model/settings/system_data.h"
+#include "platform/file_names.h"
 #include "platform/frame_mailbox.h"
+#include "platform/message_box.h"
 #include "support/definition_builders.h"
 #include "support/graphics_device.h"
+#include "support/scoped_message_boxes.h"
 #include "support/stage_harness.h"
 #include "support/temp_folder.h"
 #include "tools/make-demo/demo_data.h"
@@ -57,18 +66,27 @@ std::vector<std::uint32_t> PicturesShown(cStageScene& stage, bool pictures) {
   return platform::TheFrameMailbox().Latest().pixels;
 }
 
-TEST(StagePictureRecovery, APictureIsListedAtItsRecordThroughADeviceLossAndUnlistedWhenRemoved) {
-  TempFolder folder;
-  std::string error;
-  ASSERT_TRUE(demo::WriteDemoImages(folder.path(), error) && demo::WriteDemoData(folder.path(), error)) << error;
-  ScopedCurrentFolder current(folder.path());
-  StageHarness harness(kGraphicsModes[6]);
-  ASSERT_TRUE(harness.Started()) << harness.Error();
-  ASSERT_NE(g_lpD3DState, nullptr);
-  g_SystemData.m_bRecordReplay = 0;
-  ASSERT_TRUE(harness.StartStageFile(demo::kStoryStageFile));
-  ASSERT_TRUE(harness.RunUntilState(STAGE_PLAY, 400));
-  cStageScene& stage = *harness.Stage();
+// The demo's story stage in play on Direct3D, in a folder of its own.
+class StagePictures : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(demo::WriteDemoImages(m_Folder.path(), error) && demo::WriteDemoData(m_Folder.path(), error)) << error;
+    m_pHarness = std::make_unique<StageHarness>(kGraphicsModes[6]);
+    ASSERT_TRUE(m_pHarness->Started()) << m_pHarness->Error();
+    ASSERT_NE(g_lpD3DState, nullptr);
+    g_SystemData.m_bRecordReplay = 0;
+    ASSERT_TRUE(m_pHarness->StartStageFile(demo::kStoryStageFile));
+    ASSERT_TRUE(m_pHarness->RunUntilState(STAGE_PLAY, 400));
+  }
+
+  TempFolder m_Folder;
+  ScopedCurrentFolder m_Current{m_Folder.path()};
+  std::unique_ptr<StageHarness> m_pHarness;
+};
+
+TEST_F(StagePictures, APictureIsListedAtItsRecordThroughADeviceLossAndUnlistedWhenRemoved) {
+  cStageScene& stage = *m_pHarness->Stage();
   const std::size_t listedBefore = g_listTexture.size();
 
   // IDs 1, 2 and 3 side by side, then ID 2 again: replaced in its place,
@@ -91,7 +109,7 @@ TEST(StagePictureRecovery, APictureIsListedAtItsRecordThroughADeviceLossAndUnlis
   EXPECT_EQ(lpDevice->TestCooperativeLevel(), platform::D3D_OK);
   for (const DDSURFACEDATA& surface : g_lstPictureSD) EXPECT_EQ(TimesListed(&surface), 1);
   EXPECT_TRUE(PicturesShown(stage, true) == before);
-  harness.Frame();  // the play draws on
+  m_pHarness->Frame();  // the play draws on
 
   // ID 2 goes from the middle.
   const DDSURFACEDATA* removed = &*std::next(g_lstPictureSD.begin());
@@ -100,6 +118,34 @@ TEST(StagePictureRecovery, APictureIsListedAtItsRecordThroughADeviceLossAndUnlis
   EXPECT_EQ(TimesListed(removed), 0);
   for (const DDSURFACEDATA& surface : g_lstPictureSD) EXPECT_EQ(TimesListed(&surface), 1);
   EXPECT_EQ(g_listTexture.size(), listedBefore + 2);
+}
+
+// A picture's file name is read as far as a path's size, as every picture
+// the database names is: the load and its report never copy a longer name,
+// and the error box shows no more than a box can.
+TEST_F(StagePictures, APicturesNameIsReadAsFarAsAPathsSize) {
+  cStageScene& stage = *m_pHarness->Stage();
+  const std::string picture = demo::kPictureImage;
+  const std::string cut = std::string(kPathSize - 2 - picture.size(), 'p') + "\\" + picture;
+  ASSERT_EQ(cut.size(), static_cast<std::size_t>(kPathSize - 1));
+  std::filesystem::create_directories(platform::MapPath(cut).parent_path());
+  std::filesystem::copy_file(platform::MapPath(picture), platform::MapPath(cut));
+  const struct {
+    const char* name;
+    std::string file;
+    std::size_t shown;  // pictures shown after it
+  } cases[] = {
+      {"a name whose first bytes name the picture", cut + "\\more.bmp", 1},
+      {"a name of 2^24 characters", std::string(std::size_t{1} << 24, 'a'), 0},
+  };
+  for (const auto& c : cases) {
+    ScopedMessageBoxes boxes;
+    CheckedAt(g_Database.m_vPicture, 1).m_strFile = c.file;
+    ShowPicture(*stage.m_pHero, 1, 1, 0);
+    EXPECT_EQ(g_lstPictureSD.size(), c.shown) << c.name;
+    for (const platform::ShownMessageBox& box : boxes.Shown()) EXPECT_LE(box.text.size(), platform::kLongestBoxText);
+    EXPECT_EQ(boxes.Shown().size(), 1 - c.shown) << c.name;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/scoped_message_boxes.h"
 
 namespace {
@@ -37,6 +39,32 @@ TEST(MessageBox, QueuedAnswersAreGivenInOrderAndEveryBoxIsRecorded) {
   EXPECT_EQ(shown[0].answer, IDYES);
   EXPECT_EQ(shown[1].caption, "");
   EXPECT_EQ(shown[2].text, "");
+}
+
+// A box shows at most kLongestBoxText bytes of its text and its caption,
+// cut where a character starts: a double-byte character that would pass the
+// length is left out whole.
+TEST(MessageBox, ALongTextIsCutAtTheCharacterThatPassesTheLongestText) {
+  const std::string pair = "\x82\xa0";  // one double-byte character
+  const std::string longest(kLongestBoxText, 'a');
+  const struct {
+    const char* name;
+    std::string text, shown;
+  } cases[] = {
+      {"as long as a box shows", longest, longest},
+      {"one byte longer", longest + "b", longest},
+      {"far longer", std::string(std::size_t{1} << 24, 'a'), longest},
+      {"a pair ending at the length", longest.substr(2) + pair + "b", longest.substr(2) + pair},
+      {"a pair across the length", longest.substr(1) + pair, longest.substr(1)},
+      {"a lead byte without its trail at the length", longest.substr(1) + "\x82 ", longest.substr(1) + "\x82"},
+  };
+  for (const auto& c : cases) {
+    ScopedMessageBoxes boxes;
+    MessageBoxA(c.text.c_str(), c.text.c_str(), MB_OK);
+    ASSERT_EQ(boxes.Shown().size(), 1u) << c.name;
+    EXPECT_EQ(boxes.Shown()[0].text, c.shown) << c.name;
+    EXPECT_EQ(boxes.Shown()[0].caption, c.shown) << c.name;
+  }
 }
 
 TEST(MessageBox, BackendsNestAndUnwind) {

@@ -305,10 +305,10 @@ HRESULT Direct3DDevice9::DrawPrimitive(std::uint32_t type, UINT startVertex, UIN
     pipeline.opaqueTexels = texture->OpaqueTexels();
   }
   // A texture that is also the render target would be read while written:
-  // read a copy of it instead.
-  PixelBuffer selfCopy;
+  // read a copy of it instead, kept between draws as the vertices are.
+  static thread_local PixelBuffer selfCopy;
   if (texture && texture == m_State->renderTarget) {
-    selfCopy = texture->Pixels();
+    if (!selfCopy.CopyFrom(texture->Pixels())) selfCopy = texture->Pixels();
     pipeline.texture = &selfCopy;
     pipeline.opaqueTexels = nullptr;
   }

@@ -125,9 +125,8 @@ const std::uint32_t* Table16(PixelFormat format) {
 }
 
 // 32-bit pixels as 0xFFRRGGBB: the X bits set. Built for AVX2 as well:
-// every presented frame goes through it. (Clang takes no sanitizer
-// attribute beside the clones; this loop keeps its checks.)
-VECTOR_CLONES void OpaqueRow32(const std::uint8_t* __restrict row, std::uint32_t* __restrict out, int n) {
+// every presented frame goes through it (ToXrgb's rows).
+UNCHECKED_VECTOR_CLONES void OpaqueRow32(const std::uint8_t* __restrict row, std::uint32_t* __restrict out, int n) {
   for (int x = 0; x < n; ++x) {
     std::uint32_t raw;
     std::memcpy(&raw, row + 4 * x, 4);
@@ -142,10 +141,8 @@ VECTOR_CLONES void OpaqueRow32(const std::uint8_t* __restrict row, std::uint32_t
 // The per-pixel passes run without the sanitizers' checks: their rows and
 // lengths are the buffer's own, and with a check on every pixel the
 // sanitized builds spent most of a headless frame here.
-__attribute__((no_sanitize("address", "undefined"))) void ToXrgb(const PixelBuffer& buffer,
-                                                                 const PALETTEENTRY* palette256,
-                                                                 std::vector<std::uint32_t>& pixels,
-                                                                 PixelBuffer* copy) {
+UNCHECKED_PIXELS void ToXrgb(const PixelBuffer& buffer, const PALETTEENTRY* palette256,
+                             std::vector<std::uint32_t>& pixels, PixelBuffer* copy) {
   const int width = buffer.Width(), height = buffer.Height();
   const PixelFormat format = buffer.Format();
   pixels.resize(static_cast<std::size_t>(width) * height);

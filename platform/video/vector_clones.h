@@ -11,3 +11,18 @@
 #else
 #define VECTOR_CLONES
 #endif
+
+// UNCHECKED_VECTOR_CLONES: VECTOR_CLONES for a loop that the sanitizers
+// leave unchecked, because its rows and lengths are its buffers' own and a
+// check on every pixel would cost most of a sanitized frame. Clang takes no
+// sanitizer attribute beside the clones: its sanitized builds take the
+// baseline alone, unchecked.
+#define UNCHECKED_PIXELS __attribute__((no_sanitize("address", "undefined")))
+#if defined(__clang__) && defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNCHECKED_VECTOR_CLONES UNCHECKED_PIXELS
+#endif
+#endif
+#ifndef UNCHECKED_VECTOR_CLONES
+#define UNCHECKED_VECTOR_CLONES UNCHECKED_PIXELS VECTOR_CLONES
+#endif

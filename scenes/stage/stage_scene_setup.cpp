@@ -83,7 +83,7 @@ void cStageScene::Enter() {
       const std::string& file = backgrounds[static_cast<std::size_t>(i)].m_strImage;
       CopyName(slot.szFileName, file.c_str());
       int tooLarge = 0;
-      DDCheckBitmapSize(&tooLarge, file.c_str(), kScreenWidth, kScreenHeight);
+      DDCheckBitmapSize(&tooLarge, slot.szFileName, kScreenWidth, kScreenHeight);
       slot.bSystemMemory = tooLarge;
     } else {
       CopyName(slot.szFileName, "");

@@ -2,7 +2,8 @@
 // at 8 bits) loads, is kept in system memory as every background larger
 // than the screen, and is shown tiled across its whole width as its own
 // scrolling carries it. Played at 8 bits in DirectDraw, where a pixel of
-// the picture costs one byte.
+// the picture costs one byte. A background's name is read as far as a
+// path's size.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "graphics/palette_colours.h"
+#include "graphics/surface_data.h"
 #include "graphics/surface.h"
 #include "model/settings/system_data.h"
+#include "platform/file_names.h"
 #include "scenes/stage/stage_scene.h"
 #include "support/bitmap_file_builder.h"
 #include "support/demo_harness_test.h"
@@ -96,6 +99,35 @@ TEST(WideBackground, AStageOf400By90CellsShowsItsBackgroundAcrossItsWidth) {
     }
   }
   EXPECT_EQ(bandsSeen.size(), static_cast<std::size_t>(kWidth / kBand));
+}
+
+// A background's name is read as far as a path's size, for the load and for
+// the size that decides where it is kept alike: a name whose first bytes
+// name a picture wider than the screen loads it into system memory.
+TEST(WideBackground, ABackgroundsNameIsReadAsFarAsAPathsSize) {
+  TempFolder folder;
+  ScopedCurrentFolder current{folder.path()};
+  std::string error;
+  ASSERT_TRUE(demo::WriteDemoImages(folder.path(), error) && demo::WriteDemoData(folder.path(), error)) << error;
+  const std::string cut = std::string(kPathSize - 1 - 6, 'w') + "\\b.bmp";  // a folder's name of 253 bytes
+  const std::vector<std::uint8_t> wide =
+      BitmapFileBuilder(700, 10, 8).Colours(std::vector<platform::RGBQUAD>(256)).Build();
+  std::filesystem::create_directories(platform::MapPath(cut).parent_path());
+  std::ofstream(platform::MapPath(cut), std::ios::binary)
+      .write(reinterpret_cast<const char*>(wide.data()), static_cast<std::streamsize>(wide.size()));
+  StageHarness harness(GraphicsModeNamed("DD8"));
+  ASSERT_TRUE(harness.Started()) << harness.Error();
+  g_SystemData.m_bRecordReplay = 0;
+
+  cEdStage stage = DemoRoad("wide", "B.H................B");
+  cEdBackground background;
+  background.m_strImage = cut + "\\more.bmp";
+  stage.m_vBackgrounds = {background};
+  harness.StartStage(stage);
+  ASSERT_TRUE(harness.RunUntilState(STAGE_PLAY));
+  const DDSURFACEDATA& image = g_SurfaceTable[kFirstBackgroundImage];
+  EXPECT_EQ(image.nWidth, 700);
+  EXPECT_EQ(image.bSystemMemory, 1);
 }
 
 }  // namespace

@@ -198,6 +198,39 @@ TEST(Direct3DRasteriser, AlphaBlendingWeighsSourceAgainstDestination) {
   EXPECT_EQ(canvas.At(1, 0), 0x0000FFu);
 }
 
+// A texture drawn onto itself reads its pixels as they were before the draw,
+// draw after draw and at every size: a copy shifted right by one pixel
+// keeps each pixel's left neighbour instead of smearing the first.
+TEST(Direct3DRasteriser, ATextureDrawnOntoItselfReadsItsPixelsAsTheyWereBeforeTheDraw) {
+  Canvas canvas;
+  Direct3DDevice9& device = *canvas.Device();
+  Direct3DSurface9* const screen = device.RenderTarget();
+  const struct {
+    int width;
+    std::uint32_t first;  // the colour of its first pixel, one more each pixel
+  } cases[] = {{8, 0x10}, {8, 0x20}, {5, 0x40}};
+  for (const auto& c : cases) {
+    Direct3DTexture9* target = nullptr;
+    ASSERT_EQ(D3DXCreateTexture(&device, c.width, 1, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target),
+              D3D_OK);
+    for (int x = 0; x < c.width; ++x) target->Level0()->Pixels().WriteArgb(x, 0, 0xFF000000u | (c.first + x));
+    ASSERT_EQ(device.SetRenderTarget(0, target->Level0()), D3D_OK);
+    device.SetTexture(0, target);
+    const float right = static_cast<float>(c.width) - 0.5f;
+    const float u = static_cast<float>(c.width - 1) / static_cast<float>(c.width);
+    // Two triangles, pixel by pixel (a strip of two takes the quad's copy).
+    const Vertex topLeft = At(0.5f, -0.5f, 0xFFFFFFFF, 0, 0), bottomLeft = At(0.5f, 0.5f, 0xFFFFFFFF, 0, 1);
+    const Vertex topRight = At(right, -0.5f, 0xFFFFFFFF, u, 0), bottomRight = At(right, 0.5f, 0xFFFFFFFF, u, 1);
+    canvas.Draw(D3DPT_TRIANGLELIST, {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight}, 2);
+    for (int x = 0; x < c.width; ++x)
+      EXPECT_EQ(target->Level0()->Pixels().ReadArgb(x, 0) & 0xFFFFFF, c.first + static_cast<std::uint32_t>(x > 0 ? x - 1 : 0))
+          << "width " << c.width << ", first " << c.first << ", pixel " << x;
+    device.SetTexture(0, nullptr);
+    device.SetRenderTarget(0, screen);
+    target->Release();
+  }
+}
+
 TEST(Direct3DRasteriser, DrawingNeedsAScene) {
   Canvas canvas;
   canvas.Device()->EndScene();

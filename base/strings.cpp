@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/text.h"
 
@@ -9,6 +10,8 @@ bool IsDoubleByteChar(const char* text) {
   return platform::IsCp932LeadByte(static_cast<unsigned char>(text[0])) &&
          platform::IsCp932TrailByte(static_cast<unsigned char>(text[1]));
 }
+
+int ShownBytes(const char* text) { return static_cast<int>(strnlen(text, 2 * std::size_t{kMostShownChars})); }
 
 int CountChars(const char* text, int nLimit) {
   int count = 0;

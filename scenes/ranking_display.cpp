@@ -28,7 +28,7 @@ int DrawRankingTable(const cRankingList& list, DDSURFACEDATA* lpSD, int x, int y
   Font& font = g_Font[1];
   font.DrawBox(lpSD, x + 1, y + 1, kBoxWidth, kBoxHeight);
   const std::string& kindName = CheckedAt(g_SystemData.m_vTexts, WrapAdd32(nKind, kKindNameText));
-  font.Printf(lpSD, x, y, "ランキング    %s", kindName.c_str());
+  font.Printf(lpSD, x, y, "ランキング    %.*s", ShownBytes(kindName.c_str()), kindName.c_str());
 
   const auto& rows = list.m_vEntries;
   const int valueWidth = nKind == RANKING_CLEAR_TIME ? 8 : rows.empty() ? 1 : CountDigits(rows.front().m_nValue);
@@ -38,12 +38,12 @@ int DrawRankingTable(const cRankingList& list, DDSURFACEDATA* lpSD, int x, int y
     if (!row.m_bUsed) continue;
     const int rowY = y + 16 * static_cast<int>(i + 1);
     font.Printf(lpSD, x + kPlaceX, rowY, "%d", static_cast<int>(i + 1));
-    font.Printf(lpSD, x + kNameX, rowY, "%s", row.m_strName.c_str());
+    font.DrawText(lpSD, x + kNameX, rowY, row.m_strName.c_str(), 0);
     if (!hasValues) continue;
     if (nKind == RANKING_CLEAR_TIME) {
       std::string time;
       FormatPlayTime(time, row.m_nValue);
-      font.Printf(lpSD, x + kValueX, rowY, "%s", time.c_str());
+      font.DrawText(lpSD, x + kValueX, rowY, time.c_str(), 0);
     } else {
       // The last digit ends where a number of valueWidth digits from the
       // value column ends.
@@ -54,8 +54,8 @@ int DrawRankingTable(const cRankingList& list, DDSURFACEDATA* lpSD, int x, int y
 
   if (g_SystemData.CountRankingKinds(g_SceneManager.m_nPlayMode) > 1) {
     const std::string& hint = CheckedAt(g_SystemData.m_vTexts, kSwitchKindHintText);
-    font.Printf(lpSD, x + kHintCentreX - 8 * CountChars(hint.c_str()), y + 16 + 16 * static_cast<int>(rows.size()),
-                "%s", hint.c_str());
+    font.DrawText(lpSD, x + kHintCentreX - 8 * CountChars(hint.c_str(), kMostShownChars),
+                  y + 16 + 16 * static_cast<int>(rows.size()), hint.c_str(), 0);
   }
 
   if (nPointerRow == -1) return -1;

@@ -54,12 +54,12 @@ void DrawResultPanel(DDSURFACEDATA* lpSD, int x, int y, const std::vector<int>& 
   int lineY = y;
   for (int k = 0; k < cRankingSet::kKinds; ++k) {
     if (!shown[k]) continue;
-    font.Printf(lpSD, x + 16, lineY, "%s", CheckedAt(g_SystemData.m_vTexts, kKindNameText + k).c_str());
+    font.DrawText(lpSD, x + 16, lineY, CheckedAt(g_SystemData.m_vTexts, kKindNameText + k).c_str(), 0);
     const int valueX = WrapAdd32(x, WrapAdd32(WrapMul32(16, labelWidth), 32));
     if (k == RANKING_CLEAR_TIME) {
       std::string time;
       FormatPlayTime(time, values[k]);
-      font.Printf(lpSD, valueX, lineY, "%s", time.c_str());
+      font.DrawText(lpSD, valueX, lineY, time.c_str(), 0);
     } else {
       font.Printf(lpSD, valueX, lineY, "%d", values[k]);
     }

@@ -7,19 +7,10 @@
 #include "base/wrap_arithmetic.h"
 #include "model/settings/system_data.h"
 
-namespace {
-
-// A box this many characters wide (2^20 pixels) reaches past any screen from
-// any place the menus put it, so a longer text gives the same box; counting
-// no further keeps a long stored text from being read every frame.
-constexpr int kMaxBoxChars = 1 << 16;
-
-}  // namespace
-
 int MessageBoxChars(int nFirst, int nCount, int bCursor) {
   int chars = 0;
   for (int i = 0; i < nCount; ++i) {
-    chars = std::max(chars, CountChars(CheckedAt(g_SystemData.m_vTexts, nFirst + i).c_str(), kMaxBoxChars));
+    chars = std::max(chars, CountChars(CheckedAt(g_SystemData.m_vTexts, nFirst + i).c_str(), kMostShownChars));
   }
   return bCursor != 0 ? chars + 1 : chars;
 }

@@ -80,27 +80,28 @@ void cStageSelectScene::CreateListSurface() {
 void cStageSelectScene::DrawList(DDSURFACEDATA* lpSD) {
   g_Font[2].DrawBox(lpSD, 1, 1, kScreenWidth - 2, kScreenHeight - 2);  // a pixel inside the screen
   const char* heading = CheckedAt(g_SystemData.m_vTitleItems, TITLE_CHALLENGE).m_strText.c_str();
-  g_Font[2].Printf(lpSD, WrapSub32(kScreenWidth / 2, WrapMul32(16, CountChars(heading))), kHeadingY, "%s", heading);
+  g_Font[2].DrawText(lpSD, WrapSub32(kScreenWidth / 2, WrapMul32(16, CountChars(heading, kMostShownChars))), kHeadingY,
+                     heading, 0);
 
   const int total = g_SaveData.m_nBestTotal;
   if (g_SystemData.m_bSelectShowTotal != 0 && total > 0) {
     const char* label = CheckedAt(g_SystemData.m_vTexts, MESSAGE_TOTAL_SCORE).c_str();
-    const int x = WrapSub32(kScreenWidth / 2, WrapMul32(16, CountChars(label) + CountDigits(total)) / 2);
-    g_Font[1].Printf(lpSD, x, kTotalY, "%s%d", label, total);
+    const int x = WrapSub32(kScreenWidth / 2, WrapMul32(16, CountChars(label, kMostShownChars) + CountDigits(total)) / 2);
+    g_Font[1].Printf(lpSD, x, kTotalY, "%.*s%d", ShownBytes(label), label, total);
   }
   const bool showBest = g_SystemData.m_bSelectShowBest != 0;
   if (g_SaveData.m_bShowRanking == 0 && showBest) {
-    g_Font[2].Printf(lpSD, kHighScoreHeadingX, kHighScoreHeadingY, "         %s",
-                     CheckedAt(g_SystemData.m_vTexts, MESSAGE_HIGH_SCORE).c_str());
+    const char* heading = CheckedAt(g_SystemData.m_vTexts, MESSAGE_HIGH_SCORE).c_str();
+    g_Font[2].Printf(lpSD, kHighScoreHeadingX, kHighScoreHeadingY, "         %.*s", ShownBytes(heading), heading);
   }
 
   UpdateCounts();
   const char* caption = CheckedAt(g_SystemData.m_vTexts, MESSAGE_ROW_CAPTION).c_str();
-  const int captionChars = CountChars(caption);
+  const int captionChars = CountChars(caption, kMostShownChars);
   for (int i = 0; i < m_nRows; ++i) {
     const int n = m_nTop + i;
     const int y = kListY + kRowHeight * i;
-    g_Font[2].Printf(lpSD, kListX, y, "%s%d", caption, n + 1);
+    g_Font[2].Printf(lpSD, kListX, y, "%.*s%d", ShownBytes(caption), caption, n + 1);
     // A progress with fewer records than stages listed (a damaged file)
     // shows the rows past its records as neither cleared nor scored.
     if (n < 0 || n >= static_cast<int>(g_SaveData.m_vChallenge.size())) continue;

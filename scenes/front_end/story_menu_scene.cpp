@@ -66,22 +66,22 @@ void cStoryMenuScene::Draw() {
 void cStoryMenuScene::DrawMenu() {
   int chars = 0;
   for (int i = 0; i < m_nItemCount; ++i)
-    chars = std::max(chars, CountChars(CheckedAt(g_SystemData.m_vStoryMenuItems, m_anItem[i]).m_strText.c_str()));
+    chars = std::max(chars, CountChars(CheckedAt(g_SystemData.m_vStoryMenuItems, m_anItem[i]).m_strText.c_str(), kMostShownChars));
   DDBltFrame(&g_sdBackBuffer, kMenuX, kMenuY, WrapMul32(chars + 1, 16), m_nItemCount * 16, &g_SurfaceTable[IMAGE_WINDOW], 1,
              240);
   for (int i = 0; i < m_nItemCount; ++i)
-    g_Font[1].Printf(&g_sdBackBuffer, kMenuX + 16, kMenuY + 16 * i, "%s",
-                     CheckedAt(g_SystemData.m_vStoryMenuItems, m_anItem[i]).m_strText.c_str());
+    g_Font[1].DrawText(&g_sdBackBuffer, kMenuX + 16, kMenuY + 16 * i,
+                       CheckedAt(g_SystemData.m_vStoryMenuItems, m_anItem[i]).m_strText.c_str(), 0);
 }
 
 void cStoryMenuScene::DrawTotalScore() {
   const int total = g_SaveData.m_nBestTotal;
   if (g_SystemData.m_bStoryMenuShowTotal == 0 || total <= 0) return;
   const char* label = CheckedAt(g_SystemData.m_vTexts, MESSAGE_TOTAL_SCORE).c_str();
-  const int width = WrapMul32(16, CountChars(label) + Digits(total));
+  const int width = WrapMul32(16, CountChars(label, kMostShownChars) + Digits(total));
   const int x = WrapSub32(kScreenWidth / 2, width / 2);
   g_Font[1].DrawBox(&g_sdBackBuffer, x, kTotalScoreY, width, 16);
-  g_Font[1].Printf(&g_sdBackBuffer, x, kTotalScoreY, "%s%d", label, total);
+  g_Font[1].Printf(&g_sdBackBuffer, x, kTotalScoreY, "%.*s%d", ShownBytes(label), label, total);
 }
 
 void cStoryMenuScene::FadeIn() {

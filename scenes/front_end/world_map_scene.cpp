@@ -262,12 +262,15 @@ void cWorldMapScene::Draw(int bWithPanel) {
   const bool showBest = g_SystemData.m_bMapShowBest != 0 && m_nStageBest > 0;
   const int panelY = showBest ? 184 : 204;
   const char* caption = m_pEvent->m_strCaption.c_str();
-  const int chars = CountChars(caption);
-  if (chars >= 1) g_Font[1].PrintfBox(&g_sdBackBuffer, kPanelX - 8 * chars, panelY, WrapMul32(16, chars), 16, "%s", caption);
+  const int chars = CountChars(caption, kMostShownChars);
+  if (chars >= 1)
+    g_Font[1].PrintfBox(&g_sdBackBuffer, kPanelX - 8 * chars, panelY, WrapMul32(16, chars), 16, "%.*s",
+                        ShownBytes(caption), caption);
   if (showBest) {
     const char* label = CheckedAt(g_SystemData.m_vTexts, MESSAGE_SCORE).c_str();
-    const int width = WrapMul32(16, CountChars(label) + CountDigits(m_nStageBest));
-    g_Font[1].PrintfBox(&g_sdBackBuffer, kPanelX - width / 2, panelY + 20, width, 16, "%s%d", label, m_nStageBest);
+    const int width = WrapMul32(16, CountChars(label, kMostShownChars) + CountDigits(m_nStageBest));
+    g_Font[1].PrintfBox(&g_sdBackBuffer, kPanelX - width / 2, panelY + 20, width, 16, "%.*s%d", ShownBytes(label), label,
+                        m_nStageBest);
   }
 }
 

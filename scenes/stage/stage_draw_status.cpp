@@ -42,7 +42,7 @@ bool IsGauge(int k) { return k == STATUS_HP || k == STATUS_SP; }
 // Widths and places come from System.dat's values, any of them: they wrap
 // as 32-bit arithmetic does.
 int LabelWidth(const cEdStatusItem& item) {
-  return item.m_bIcon ? 16 : WrapMul32(CountChars(item.m_strLabel.c_str()), 16);
+  return item.m_bIcon ? 16 : WrapMul32(CountChars(item.m_strLabel.c_str(), kMostShownChars), 16);
 }
 
 int ItemWidth(const cEdStatusItem& item, int k) {
@@ -114,7 +114,7 @@ void DrawStatusBar(DDSURFACEDATA* lpSD, const sStatusBarValues& values) {
           DrawIcon(lpSD, x, 16 * k);
           font.Printf(lpSD, WrapAdd32(x, 16), kTextY, "%d", value);
         } else {
-          font.Printf(lpSD, x, kTextY, "%s%d", label, value);
+          font.Printf(lpSD, x, kTextY, "%.*s%d", ShownBytes(label), label, value);
         }
         break;
       }
@@ -123,7 +123,7 @@ void DrawStatusBar(DDSURFACEDATA* lpSD, const sStatusBarValues& values) {
         if (item.m_bIcon)
           DrawIcon(lpSD, x, 16 * k);
         else
-          font.Printf(lpSD, x, kTextY, "%s", label);
+          font.DrawText(lpSD, x, kTextY, label, 0);
         if (k == STATUS_HP)
           DrawGauge(lpSD, item, k, WrapAdd32(x, LabelWidth(item)), values.nHp, values.nMaxHp);
         else
@@ -138,9 +138,9 @@ void DrawStatusBar(DDSURFACEDATA* lpSD, const sStatusBarValues& values) {
           else
             font.Printf(lpSD, WrapAdd32(x, 16), kTextY, "%d", values.nLives);
         } else if (unlimited) {
-          font.Printf(lpSD, x, kTextY, "%s∞", label);
+          font.Printf(lpSD, x, kTextY, "%.*s∞", ShownBytes(label), label);
         } else {
-          font.Printf(lpSD, x, kTextY, "%s%d", label, values.nLives);
+          font.Printf(lpSD, x, kTextY, "%.*s%d", ShownBytes(label), label, values.nLives);
         }
         break;
       }

@@ -1,11 +1,12 @@
 // Drawing a stored text, as the scenes do every frame, asks the heap for at
 // most about one copy of it, however long it is: the font lays the text out
-// cell by cell instead of holding every glyph's place, the message box
-// draws its texts where they stand without a copy, and a message window's
-// codes are expanded in one pass into one new text. A message box's draw
-// reads no more of a long text than can show, and so takes far less time
-// than counting its characters once. An error box naming a long text
-// formats it once and keeps what a box shows.
+// cell by cell instead of holding every glyph's place, the message box, the
+// menus and the ranking rows draw their texts where they stand without a
+// copy, and a message window's codes are expanded in one pass into one new
+// text. A message box's, a menu entry's or a ranking row's draw reads no
+// more of a long text than can show, and so takes far less time than
+// counting its characters once. An error box naming a long text formats it
+// once and keeps what a box shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,8 +23,10 @@
 #include "game/overlays/text_codes.h"
 #include "graphics/font.h"
 #include "model/settings/system_data.h"
+#include "model/user/save_data.h"
 #include "model/user/ranking.h"
 #include "scenes/front_end/message_box_drawing.h"
+#include "scenes/front_end/story_menu_scene.h"
 #include "scenes/ranking_display.h"
 #include "support/scoped_message_boxes.h"
 #include "support/text_drawing_device.h"
@@ -38,6 +41,7 @@ constexpr std::size_t kBesidesTheText = 4096;
 struct Drawer {
   const char* name;
   std::size_t copies;                           // of the text, that a draw may ask for
+  bool readsWhatShows;                          // reads no more of the text than can show
   std::function<void(const std::string&)> put;  // where the program keeps the text
   std::function<void()> draw;                   // as a frame draws it
 };
@@ -46,19 +50,38 @@ cRankingList g_Ranking;
 std::string g_strWindowText;
 std::size_t g_nExpandedSize = 0;
 
+// The story menu with its first entry, made once: its parts are drawn
+// every frame.
+cStoryMenuScene& StoryMenu() {
+  static cStoryMenuScene menu;
+  menu.m_nItemCount = 1;
+  menu.m_anItem[0] = 0;
+  return menu;
+}
+
 const Drawer kDrawers[] = {
-    {"a message box with its cursor column", 0,
+    {"a message box with its cursor column", 0, true,
      [](const std::string& text) { CheckedAt(g_SystemData.m_vTexts, 10) = text; },
      [] { DrawMessageBox(20, 20, 10, 1, 1); }},
-    {"a ranking row's name", 1,
+    {"a ranking row's name", 0, true,
      [](const std::string& text) {
        g_Ranking.m_vEntries[0].m_bUsed = 1;
        g_Ranking.m_vEntries[0].m_strName = text;
      },
      [] { DrawRankingTable(g_Ranking, &g_sdBackBuffer, 0, 0, RANKING_SCORE, -1); }},
-    {"a message window's text box, measured", 1, [](const std::string& text) { g_strWindowText = text; },
+    {"the story menu's entry", 0, true,
+     [](const std::string& text) { CheckedAt(g_SystemData.m_vStoryMenuItems, 0).m_strText = text; },
+     [] { StoryMenu().DrawMenu(); }},
+    {"the story menu's total score, its label before the number", 1, true,
+     [](const std::string& text) {
+       CheckedAt(g_SystemData.m_vTexts, 4) = text;
+       g_SystemData.m_bStoryMenuShowTotal = 1;
+       g_SaveData.m_nBestTotal = 1;
+     },
+     [] { StoryMenu().DrawTotalScore(); }},
+    {"a message window's text box, measured", 1, false, [](const std::string& text) { g_strWindowText = text; },
      [] { g_Font[1].DrawTextBox(&g_sdBackBuffer, 1, 1, 0, 0, g_strWindowText.c_str(), 0); }},
-    {"a message window's text refreshed, a variable's code every 64 bytes", 1,
+    {"a message window's text refreshed, a variable's code every 64 bytes", 1, false,
      [](const std::string& text) {
        g_strWindowText = text;
        g_nExpandedSize = text.size();
@@ -101,18 +124,20 @@ double FastestOf(const std::function<void()>& run) {
   return fastest;
 }
 
-TEST_P(TextDrawingMemory, AMessageBoxOfALongTextTakesLessTimeThanCountingItsCharacters) {
+TEST_P(TextDrawingMemory, ALongTextTakesLessTimeToDrawThanCountingItsCharacters) {
   REQUIRE_IPA_FONTS();
   TextDrawingDevice device(GetParam());
   ASSERT_TRUE(device.Started());
-  std::string& text = CheckedAt(g_SystemData.m_vTexts, 10);
-  text.assign(std::size_t{1} << 24, 'A');
-  const double draw = FastestOf([] { DrawMessageBox(20, 20, 10, 1, 1); });
+  const std::string text(std::size_t{1} << 24, 'A');
   int chars = 0;
   const double count = FastestOf([&] { chars = CountChars(text.c_str()); });
   EXPECT_EQ(chars, 1 << 24);
-  EXPECT_LT(draw, count / 2);
-  text.clear();
+  for (const Drawer& drawer : kDrawers) {
+    if (!drawer.readsWhatShows) continue;
+    drawer.put(text);
+    EXPECT_LT(FastestOf(drawer.draw), count / 2) << drawer.name;
+    drawer.put("");
+  }
 }
 
 // An error box that names a stored text (a picture's file name that did not

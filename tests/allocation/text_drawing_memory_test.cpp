@@ -50,12 +50,10 @@ cRankingList g_Ranking;
 std::string g_strWindowText;
 std::size_t g_nExpandedSize = 0;
 
-// The story menu with its first entry, made once: its parts are drawn
-// every frame.
+// The story menu as made, showing its first entry alone; made once, as
+// its parts are drawn every frame.
 cStoryMenuScene& StoryMenu() {
   static cStoryMenuScene menu;
-  menu.m_nItemCount = 1;
-  menu.m_anItem[0] = 0;
   return menu;
 }
 

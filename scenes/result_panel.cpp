@@ -44,7 +44,8 @@ void DrawResultPanel(DDSURFACEDATA* lpSD, int x, int y, const std::vector<int>& 
     shown[k] = FlagSet(g_LoadedStage.m_vRankingFlags, k) && (g_bFreeStagePlay || FlagSet(modeKinds.m_vKinds, k));
     if (!shown[k]) continue;
     ++lines;
-    labelWidth = std::max(labelWidth, CountChars(CheckedAt(g_SystemData.m_vTexts, kKindNameText + k).c_str()));
+    const char* label = CheckedAt(g_SystemData.m_vTexts, kKindNameText + k).c_str();
+    labelWidth = std::max(labelWidth, CountChars(label, kMostShownChars));
     valueWidth = std::max(valueWidth, k == RANKING_CLEAR_TIME ? kClearTimeDigits : CountDigits(values[k]));
   }
   if (lines == 0) return;

@@ -64,7 +64,8 @@ void cOptionScene::CreateWorkSurface() {
 void cOptionScene::DrawOptions(DDSURFACEDATA* lpSD) {
   g_Font[2].DrawBox(lpSD, 1, 1, kScreenWidth - 2, kScreenHeight - 2);  // a pixel inside the screen
   const char* heading = CheckedAt(g_SystemData.m_vTitleItems, TITLE_OPTION).m_strText.c_str();
-  g_Font[2].DrawText(lpSD, WrapSub32(kScreenWidth / 2, WrapMul32(16, CountChars(heading, kMostShownChars))), 32, heading, 0);
+  const int headingX = WrapSub32(kScreenWidth / 2, WrapMul32(16, CountChars(heading, kMostShownChars)));
+  g_Font[2].DrawText(lpSD, headingX, 32, heading, 0);
   for (int i = 0; i < m_nItemCount; ++i) {
     const int item = m_anItem[static_cast<std::size_t>(i)];
     const int y = kFirstRowY + kRowHeight * i;

@@ -86,7 +86,8 @@ void cStageSelectScene::DrawList(DDSURFACEDATA* lpSD) {
   const int total = g_SaveData.m_nBestTotal;
   if (g_SystemData.m_bSelectShowTotal != 0 && total > 0) {
     const char* label = CheckedAt(g_SystemData.m_vTexts, MESSAGE_TOTAL_SCORE).c_str();
-    const int x = WrapSub32(kScreenWidth / 2, WrapMul32(16, CountChars(label, kMostShownChars) + CountDigits(total)) / 2);
+    const int chars = CountChars(label, kMostShownChars) + CountDigits(total);
+    const int x = WrapSub32(kScreenWidth / 2, WrapMul32(16, chars) / 2);
     g_Font[1].Printf(lpSD, x, kTotalY, "%.*s%d", ShownBytes(label), label, total);
   }
   const bool showBest = g_SystemData.m_bSelectShowBest != 0;

@@ -65,8 +65,10 @@ void cStoryMenuScene::Draw() {
 
 void cStoryMenuScene::DrawMenu() {
   int chars = 0;
-  for (int i = 0; i < m_nItemCount; ++i)
-    chars = std::max(chars, CountChars(CheckedAt(g_SystemData.m_vStoryMenuItems, m_anItem[i]).m_strText.c_str(), kMostShownChars));
+  for (int i = 0; i < m_nItemCount; ++i) {
+    const char* item = CheckedAt(g_SystemData.m_vStoryMenuItems, m_anItem[i]).m_strText.c_str();
+    chars = std::max(chars, CountChars(item, kMostShownChars));
+  }
   DDBltFrame(&g_sdBackBuffer, kMenuX, kMenuY, WrapMul32(chars + 1, 16), m_nItemCount * 16, &g_SurfaceTable[IMAGE_WINDOW], 1,
              240);
   for (int i = 0; i < m_nItemCount; ++i)

@@ -55,8 +55,10 @@ void cTitleScene::CreateMenuSurface() {
     m_nMenuWidth = g_SurfaceTable[IMAGE_GAME_MODE].nWidth + 32;
   } else {
     int chars = 0;
-    for (int i = 0; i < m_nItemCount; ++i)
-      chars = std::max(chars, CountChars(CheckedAt(g_SystemData.m_vTitleItems, m_anItem[i]).m_strText.c_str(), kMostShownChars));
+    for (int i = 0; i < m_nItemCount; ++i) {
+      const char* item = CheckedAt(g_SystemData.m_vTitleItems, m_anItem[i]).m_strText.c_str();
+      chars = std::max(chars, CountChars(item, kMostShownChars));
+    }
     m_nMenuWidth = WrapAdd32(WrapMul32(chars, 32), 34);
   }
   m_nMenuHeight = m_nItemCount * 32 + 2;

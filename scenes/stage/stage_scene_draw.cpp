@@ -237,7 +237,8 @@ void cStageScene::DrawSystemText() {
   }
   if (text < 0) return;
   const std::string& line = CheckedAt(g_SystemData.m_vTexts, text);
-  g_Font[1].DrawText(&g_sdBackBuffer, kScreenWidth / 2 - 8 * CountChars(line.c_str()), 456, line.c_str(), 0);
+  const int x = kScreenWidth / 2 - 8 * CountChars(line.c_str(), kMostShownChars);
+  g_Font[1].DrawText(&g_sdBackBuffer, x, 456, line.c_str(), 0);
 }
 
 void cStageScene::DrawPlayer(bool bPaused) {

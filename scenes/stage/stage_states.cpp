@@ -230,7 +230,8 @@ void cStageScene::DrawResult(bool bAutoResult) {
   if (!bAutoResult && !m_bRankingRegistered && ranked && ManualRegistration()) {
     Draw(0, 1, 0, 0);
     const std::string& hint = CheckedAt(g_SystemData.m_vTexts, TEXT_REGISTER_HINT);
-    g_Font[1].DrawText(&g_sdBackBuffer, kScreenWidth / 2 - 8 * CountChars(hint.c_str()), 456, hint.c_str(), 0);
+    const int x = kScreenWidth / 2 - 8 * CountChars(hint.c_str(), kMostShownChars);
+    g_Font[1].DrawText(&g_sdBackBuffer, x, 456, hint.c_str(), 0);
   } else {
     Draw(0, 1, 0, 1);
   }

@@ -223,7 +223,8 @@ TEST(Direct3DRasteriser, ATextureDrawnOntoItselfReadsItsPixelsAsTheyWereBeforeTh
     const Vertex topRight = At(right, -0.5f, 0xFFFFFFFF, u, 0), bottomRight = At(right, 0.5f, 0xFFFFFFFF, u, 1);
     canvas.Draw(D3DPT_TRIANGLELIST, {topLeft, bottomLeft, topRight, topRight, bottomLeft, bottomRight}, 2);
     for (int x = 0; x < c.width; ++x)
-      EXPECT_EQ(target->Level0()->Pixels().ReadArgb(x, 0) & 0xFFFFFF, c.first + static_cast<std::uint32_t>(x > 0 ? x - 1 : 0))
+      EXPECT_EQ(target->Level0()->Pixels().ReadArgb(x, 0) & 0xFFFFFF,
+                c.first + static_cast<std::uint32_t>(x > 0 ? x - 1 : 0))
           << "width " << c.width << ", first " << c.first << ", pixel " << x;
     device.SetTexture(0, nullptr);
     device.SetRenderTarget(0, screen);

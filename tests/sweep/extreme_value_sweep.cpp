@@ -183,7 +183,7 @@ struct Options {
   long only = -1;
   std::string file;  // only the cases of files whose path holds this
   std::string match;  // only the cases whose line in the list holds this
-  std::string done;  // the cases already run clean, one number a line
+  std::string done;  // the cases already run clean, each by its line in the list
   std::string table = SWEEP_TABLE;  // where each field is read (step_choice.h)
 };
 
@@ -210,7 +210,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     } else if (arg == "--match" && i + 1 < argc) {
       options.match = argv[++i];
     } else if (arg == "--done" && i + 1 < argc) {
-      options.done = argv[++i];
+      // Absolute: the plays change the current folder before a case's line is added.
+      options.done = std::filesystem::absolute(argv[++i]).string();
     } else if (arg == "--table" && i + 1 < argc) {
       options.table = argv[++i];
     } else if (arg == "--case" && i + 1 < argc) {

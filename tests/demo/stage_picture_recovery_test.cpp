@@ -126,7 +126,8 @@ TEST_F(StagePictures, APictureIsListedAtItsRecordThroughADeviceLossAndUnlistedWh
 TEST_F(StagePictures, APicturesNameIsReadAsFarAsAPathsSize) {
   cStageScene& stage = *m_pHarness->Stage();
   const std::string picture = demo::kPictureImage;
-  const std::string cut = std::string(kPathSize - 2 - picture.size(), 'p') + "\\" + picture;
+  // Appended rather than joined with +, which GCC 12 at -O1 takes for an overflow.
+  const std::string cut = std::string(kPathSize - 2 - picture.size(), 'p').append("\\").append(picture);
   ASSERT_EQ(cut.size(), static_cast<std::size_t>(kPathSize - 1));
   std::filesystem::create_directories(platform::MapPath(cut).parent_path());
   std::filesystem::copy_file(platform::MapPath(picture), platform::MapPath(cut));
@@ -135,7 +136,7 @@ TEST_F(StagePictures, APicturesNameIsReadAsFarAsAPathsSize) {
     std::string file;
     std::size_t shown;  // pictures shown after it
   } cases[] = {
-      {"a name whose first bytes name the picture", cut + "\\more.bmp", 1},
+      {"a name whose first bytes name the picture", std::string(cut).append("\\more.bmp"), 1},
       {"a name of 2^24 characters", std::string(std::size_t{1} << 24, 'a'), 0},
   };
   for (const auto& c : cases) {

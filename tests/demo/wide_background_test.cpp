@@ -109,7 +109,9 @@ TEST(WideBackground, ABackgroundsNameIsReadAsFarAsAPathsSize) {
   ScopedCurrentFolder current{folder.path()};
   std::string error;
   ASSERT_TRUE(demo::WriteDemoImages(folder.path(), error) && demo::WriteDemoData(folder.path(), error)) << error;
-  const std::string cut = std::string(kPathSize - 1 - 6, 'w') + "\\b.bmp";  // a folder's name of 253 bytes
+  // A folder's name of 253 bytes; appended rather than joined with +, which
+  // GCC 12 at -O1 takes for an overflow.
+  const std::string cut = std::string(kPathSize - 1 - 6, 'w').append("\\b.bmp");
   const std::vector<std::uint8_t> wide =
       BitmapFileBuilder(700, 10, 8).Colours(std::vector<platform::RGBQUAD>(256)).Build();
   std::filesystem::create_directories(platform::MapPath(cut).parent_path());
@@ -121,7 +123,7 @@ TEST(WideBackground, ABackgroundsNameIsReadAsFarAsAPathsSize) {
 
   cEdStage stage = DemoRoad("wide", "B.H................B");
   cEdBackground background;
-  background.m_strImage = cut + "\\more.bmp";
+  background.m_strImage = std::string(cut).append("\\more.bmp");
   stage.m_vBackgrounds = {background};
   harness.StartStage(stage);
   ASSERT_TRUE(harness.RunUntilState(STAGE_PLAY));

@@ -15,14 +15,11 @@
 // UNCHECKED_VECTOR_CLONES: VECTOR_CLONES for a loop that the sanitizers
 // leave unchecked, because its rows and lengths are its buffers' own and a
 // check on every pixel would cost most of a sanitized frame. Clang takes no
-// sanitizer attribute beside the clones: its sanitized builds take the
-// baseline alone, unchecked.
+// sanitizer attribute beside the clones: its builds (the sanitized ones, and
+// the index the tests make of the code) take the baseline alone, unchecked.
 #define UNCHECKED_PIXELS __attribute__((no_sanitize("address", "undefined")))
-#if defined(__clang__) && defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if defined(__clang__)
 #define UNCHECKED_VECTOR_CLONES UNCHECKED_PIXELS
-#endif
-#endif
-#ifndef UNCHECKED_VECTOR_CLONES
+#else
 #define UNCHECKED_VECTOR_CLONES UNCHECKED_PIXELS VECTOR_CLONES
 #endif

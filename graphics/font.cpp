@@ -134,7 +134,7 @@ TextExtent Font::MeasureText(const char* lpText, TextExtent limit) const {
     } else {
       extent.cy += 20;
     }
-    if (line[length] == '\0' || extent.cy >= limit.cy) break;
+    if (line[length] != '\n' || extent.cy >= limit.cy) break;
     line += length + 1;
   }
   return {std::min(extent.cx, limit.cx), std::min(extent.cy, limit.cy)};
@@ -162,7 +162,7 @@ void Font::RenderText(HDC hdc, const DDSURFACEDATA& target, int x, int y, const 
     for (const char* line = lpText;; ++k) {
       const int length = GetLineLength(line);
       draw(x, y + k * nLineHeight, std::string_view(line, static_cast<std::size_t>(length)));
-      if (line[length] == '\0') break;
+      if (line[length] != '\n') break;
       line += length + 1;
     }
     return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "base/strings.h"
@@ -22,21 +21,21 @@ bool IsLowerCase(char c) { return c >= 'a' && c <= 'z'; }
 template <class Visit>
 void VisitCells(const char* text, int x, int y, const FixedCellLayout& layout, Visit visit) {
   const std::int64_t cell = layout.nCellWidth, line = layout.nLineHeight;
-  std::int64_t cy = 0;
-  for (const char* p = text; *p != '\0'; cy += line) {
+  for (std::int64_t cy = 0;; cy += line) {
     const std::int64_t top = y + cy;
     if (top >= layout.nClipBottom) return;
-    const bool lineShows = top + line > layout.nClipTop;
-    for (std::int64_t cx = 0; *p != '\0' && *p != '\n'; cx += cell) {
-      if (!lineShows || x + cx >= layout.nClipRight) {
-        p += GetLineLength(p);
-        break;
+    const int length = GetLineLength(text);
+    if (top + line > layout.nClipTop) {
+      const char* end = text + length;
+      std::int64_t cx = 0;
+      for (const char* p = text; p < end && x + cx < layout.nClipRight; cx += cell) {
+        const std::size_t size = IsDoubleByteChar(p) ? 2 : 1;
+        if (x + cx + cell > layout.nClipLeft) visit(std::string_view(p, size), cx, cy);
+        p += size;
       }
-      const std::size_t length = IsDoubleByteChar(p) ? 2 : 1;
-      if (x + cx + cell > layout.nClipLeft) visit(std::string_view(p, length), cx, cy);
-      p += length;
     }
-    if (*p == '\n') ++p;
+    if (text[length] != '\n') return;
+    text += length + 1;
   }
 }
 
@@ -76,25 +75,16 @@ void LayoutSymbols(const char* text, int x, int y, const FixedCellLayout& layout
 
 platform::TextExtent MeasureTextFixed(const char* text, int nCellWidth, int nLineHeight, platform::TextExtent limit) {
   std::int64_t widest = 0;
-  std::int64_t chars = 0;
   std::int64_t lines = 1;
-  for (const char* p = text; *p != '\0';) {
-    if (*p == '\n') {
-      widest = std::max(widest, chars);
-      chars = 0;
-      if (lines * nLineHeight >= limit.cy) break;
-      ++lines;
-      ++p;
-      continue;
-    }
-    if (chars * nCellWidth >= limit.cx) {
-      p += GetLineLength(p);
-      continue;
-    }
-    ++chars;
-    p += IsDoubleByteChar(p) ? 2 : 1;
+  for (;; ++lines) {
+    const int length = GetLineLength(text);
+    const char* end = text + length;
+    std::int64_t chars = 0;
+    for (const char* p = text; p < end && chars * nCellWidth < limit.cx; ++chars) p += IsDoubleByteChar(p) ? 2 : 1;
+    widest = std::max(widest, chars);
+    if (text[length] != '\n' || lines * nLineHeight >= limit.cy) break;
+    text += length + 1;
   }
-  widest = std::max(widest, chars);
   const auto pixels = [](std::int64_t count, int size, int most) {
     return static_cast<int>(std::min<std::int64_t>(count * size, most));
   };
@@ -102,6 +92,7 @@ platform::TextExtent MeasureTextFixed(const char* text, int nCellWidth, int nLin
 }
 
 int GetLineLength(const char* text) {
-  const char* end = std::strchr(text, '\n');
-  return static_cast<int>(end != nullptr ? end - text : std::strlen(text));
+  int length = 0;
+  while (length < kLongestLineBytes && text[length] != '\0' && text[length] != '\n') ++length;
+  return length;
 }

@@ -10,13 +10,21 @@
 // LayoutSymbols places. The functions only compute positions, handing each
 // to the caller as it is found (a text's placements are never all held at
 // once: a long stored text would take many times its size); the fonts draw.
+// A line is read as far as kLongestLineBytes: one that runs on past them is
+// wider than any screen in any font, and the text ends with it, so that a
+// long stored text costs what of it can show at every draw.
 #pragma once
 
 #include <functional>
 #include <limits>
 #include <string_view>
 
+#include "base/strings.h"
 #include "platform/text_engine.h"
+
+// The most bytes of a line that are read (kMostShownChars characters of two
+// bytes).
+constexpr int kLongestLineBytes = 2 * kMostShownChars;
 
 struct GlyphPlacement {
   int x = 0;
@@ -64,13 +72,15 @@ void LayoutSymbols(const char* text, int x, int y, const FixedCellLayout& layout
 
 // The size of a text in fixed cells: the largest character count of its
 // lines times nCellWidth, the number of lines times nLineHeight (an empty
-// text is one line). Lines of any length; a size past an int's range is
-// INT_MAX. With a limit each side stops at it: the rest of a line past
+// text is one line), its lines as GetLineLength reads them; a size past an
+// int's range is INT_MAX. With a limit each side stops at it: the rest of a line past
 // limit.cx and the lines past limit.cy are not read (those lines' width
 // does not count), so that sizing a drawing area costs what fits in it.
 platform::TextExtent MeasureTextFixed(const char* text, int nCellWidth, int nLineHeight,
                                       platform::TextExtent limit = {std::numeric_limits<int>::max(),
                                                                     std::numeric_limits<int>::max()});
 
-// The bytes before the first line feed or the end of the text.
+// The bytes before the first line feed or the end of the text, at most
+// kLongestLineBytes. Another line follows only where text[length] is a line
+// feed: a line cut at the bound ends the text.
 int GetLineLength(const char* text);

@@ -80,7 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"TopEdgeInsideALineKeepsIt", "A\nB", Clipped(kNone, 65, kNone, kNone),
                    {{102, 50, "A"}, {102, 66, "B"}}},
         LayoutCase{"DoubleBytePastTheRightEdgeEndsItsLine", "あいう\nえ", Clipped(kNone, kNone, 132, kNone),
-                   {{100, 50, "あ"}, {116, 50, "い"}, {100, 66, "え"}}}),
+                   {{100, 50, "あ"}, {116, 50, "い"}, {100, 66, "え"}}},
+        LayoutCase{"ALineAsLongAsTheBoundKeepsTheLinesAfterIt", std::string(kLongestLineBytes, 'A') + "\nB",
+                   Clipped(kNone, kNone, 132, kNone), {{102, 50, "A"}, {118, 50, "A"}, {102, 66, "B"}}},
+        LayoutCase{"ALinePastTheBoundEndsTheText", std::string(kLongestLineBytes + 1, 'A') + "\nB",
+                   Clipped(kNone, kNone, 132, kNone), {{102, 50, "A"}, {118, 50, "A"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SymbolCase {
@@ -147,7 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
                     MeasureCase{"AHeightPastTheLimitIsTheLimit", "a\nb\nc", 16, 16, 16, 20, {16, 20}},
                     // Lines past the height limit are not read: their width
                     // does not count.
-                    MeasureCase{"LinesPastTheHeightLimitAreNotRead", "a\nb\ncdef", 16, 16, 16, 32, {100, 32}}),
+                    MeasureCase{"LinesPastTheHeightLimitAreNotRead", "a\nb\ncdef", 16, 16, 16, 32, {100, 32}},
+                    MeasureCase{"ALineAsLongAsTheBoundKeepsTheLinesAfterIt", std::string(kLongestLineBytes, 'x') + "\nab",
+                                1, 16, kLongestLineBytes, 32},
+                    MeasureCase{"ALinePastTheBoundEndsTheText", std::string(kLongestLineBytes + 1, 'x') + "\nab", 1, 16,
+                                kLongestLineBytes, 16}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetLineLength, StopsAtTheFirstLineFeed) {
@@ -155,6 +163,22 @@ TEST(GetLineLength, StopsAtTheFirstLineFeed) {
   EXPECT_EQ(GetLineLength("abc"), 3);
   EXPECT_EQ(GetLineLength("\nabc"), 0);
   EXPECT_EQ(GetLineLength(""), 0);
+}
+
+// A stored text is drawn at every frame: each reader of lines reads no
+// further into a line than the bound and the byte after it, however long the
+// line runs on. The text below has no end within its buffer, so a read past
+// them is a heap overflow to the sanitizer.
+TEST(LongestLine, ALineIsReadNoFurtherThanTheBoundAndTheByteAfterIt) {
+  const std::vector<char> line(kLongestLineBytes + 1, 'x');
+  EXPECT_EQ(GetLineLength(line.data()), kLongestLineBytes);
+  int placed = 0;
+  LayoutFixedCells(line.data(), 0, 0, {16, 16}, FakeExtent, [&](const GlyphPlacement&) { ++placed; });
+  EXPECT_EQ(placed, kLongestLineBytes);
+  int symbols = 0;
+  LayoutSymbols(line.data(), 0, 0, {16, 16}, [&](const SymbolPlacement&) { ++symbols; });
+  EXPECT_EQ(symbols, kLongestLineBytes);
+  EXPECT_EQ(MeasureTextFixed(line.data(), 1, 16).cx, kLongestLineBytes);
 }
 
 }  // namespace

@@ -100,9 +100,10 @@ void ExecMessage(cActor* pActor, const cEdCommand& command, int bFollows) {
         windows.erase(found);
         return;
       }
-      const std::string text = Param(command, MSG_EXPAND) ? ExpandTextCodes(command.m_strText) : command.m_strText;
+      const bool expand = Param(command, MSG_EXPAND) != 0;
+      const std::string expanded = expand ? ExpandTextCodes(command.m_strText) : std::string();
       int width = 0, height = 0;
-      MeasureMessageText(stage.TextTarget(), text, width, height);
+      MeasureMessageText(stage.TextTarget(), expand ? expanded : command.m_strText.str(), width, height);
       if (width == found->m_nWidth && height == found->m_nHeight) {
         window = found;
         reused = true;

@@ -6,7 +6,8 @@
 // layouts of old files; validation fits the parameter count to the kind's
 // entry in the command table and repairs references into the database and
 // the palettes. A copied command owns copies of the source's movement and
-// shot records: two commands never share one. A file that nests commands in
+// shot records: two commands never share one. Its text, often long and never
+// changed in play, is shared by its copies. A file that nests commands in
 // flows in commands more than eight deep is refused as damaged.
 #pragma once
 
@@ -108,7 +109,7 @@ class cEdCommand : public cEdRecordOf<cEdCommand> {
   std::uint8_t m_nSet = 0;
   std::uint8_t m_nKind = 0;
   std::vector<std::int32_t> m_vParam;
-  std::string m_strText;
+  cSharedText m_strText;  // shared by the command's copies
   std::shared_ptr<cEdMove> m_pMove;
   std::shared_ptr<cEdShot> m_pShot;
   std::int16_t m_nTime = 0;

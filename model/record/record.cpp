@@ -53,9 +53,7 @@ void* AddressAt(const void* offset, std::uintptr_t begin) {
 
 void MakeOffsets(cTables& tables, std::uintptr_t begin) {
   for (cEdField& field : tables.fields) field.address = OffsetOf(field.address, begin);
-  for (cEdStringField& entry : tables.strings) {
-    entry.string = static_cast<std::string*>(OffsetOf(entry.string, begin));
-  }
+  for (cEdStringField& entry : tables.strings) entry.address = OffsetOf(entry.address, begin);
 }
 
 void PlanRuns(cTables& tables) {
@@ -101,7 +99,7 @@ cClassTables PlaceTables(const cTables& offsets, std::size_t size) {
     }
   }
   for (const cEdStringField& entry : offsets.strings) {
-    if (!Inside(entry.string, sizeof(std::string), size)) return placed;
+    if (!Inside(entry.address, entry.shared ? sizeof(cSharedText) : sizeof(std::string), size)) return placed;
   }
   placed.placed = true;
   placed.offsets = offsets;
@@ -172,8 +170,38 @@ class cDeclaredTables {
   void* Address(const cFieldRun& run) const { return AddressAt(run.offset, m_nBegin); }
   const std::vector<cEdStringField>& Strings() const { return m_pTables->strings; }
   void* Address(const cEdField& field) const { return AddressAt(field.address, m_nBegin); }
-  std::string& String(const cEdStringField& entry) const {
-    return *static_cast<std::string*>(AddressAt(entry.string, m_nBegin));
+  // A string entry's member: read, replaced, or (a text of its own) the
+  // string itself, null for a shared text.
+  const std::string& Text(const cEdStringField& entry) const { return Addressed(entry).Text(); }
+  void SetText(const cEdStringField& entry, std::string text) const {
+    if (std::string* own = OwnString(entry)) {
+      *own = std::move(text);
+    } else {
+      *static_cast<cSharedText*>(AddressAt(entry.address, m_nBegin)) = std::move(text);
+    }
+  }
+  std::string* OwnString(const cEdStringField& entry) const {
+    return entry.shared ? nullptr : static_cast<std::string*>(AddressAt(entry.address, m_nBegin));
+  }
+  // Copies a text from another record's entry; shared texts stay shared.
+  void CopyText(const cEdStringField& entry, const cDeclaredTables& from, const cEdStringField& origin) const {
+    if (entry.shared && origin.shared) {
+      *static_cast<cSharedText*>(AddressAt(entry.address, m_nBegin)) =
+          *static_cast<const cSharedText*>(AddressAt(origin.address, from.m_nBegin));
+    } else {
+      SetText(entry, from.Text(origin));
+    }
+  }
+  // Removes the carriage returns of a text (a shared text is replaced only
+  // when it has one).
+  void StripCR(const cEdStringField& entry) const {
+    if (std::string* own = OwnString(entry)) {
+      std::erase(*own, '\r');
+    } else if (Text(entry).find('\r') != std::string::npos) {
+      std::string text = Text(entry);
+      std::erase(text, '\r');
+      SetText(entry, std::move(text));
+    }
   }
 
   // The tables with the members' addresses.
@@ -184,7 +212,7 @@ class cDeclaredTables {
   }
   std::vector<cEdStringField> AddressedStrings() const {
     std::vector<cEdStringField> strings = Strings();
-    for (cEdStringField& entry : strings) entry.string = &String(entry);
+    for (cEdStringField& entry : strings) entry = Addressed(entry);
     return strings;
   }
 
@@ -211,6 +239,11 @@ class cDeclaredTables {
     return scratch;
   }
 
+  cEdStringField Addressed(cEdStringField entry) const {
+    entry.address = AddressAt(entry.address, m_nBegin);
+    return entry;
+  }
+
   std::uintptr_t m_nBegin;
   const cTables* m_pTables = nullptr;
   bool m_bScratch = false;
@@ -230,10 +263,16 @@ bool LoadStrings(cDataReader& f, const cDeclaredTables& tables) {
                   std::to_string(strings.size()) + " strings of this version");
   }
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (!f.ReadString(tables.String(strings[i]))) return false;
+    if (std::string* own = tables.OwnString(strings[i])) {
+      if (!f.ReadString(*own)) return false;
+      continue;
+    }
+    std::string text;
+    if (!f.ReadString(text)) return false;
+    tables.SetText(strings[i], std::move(text));
   }
   if (g_bConvertText) {
-    for (const cEdStringField& entry : strings) std::erase(tables.String(entry), '\r');
+    for (const cEdStringField& entry : strings) tables.StripCR(entry);
   }
   return true;
 }
@@ -241,10 +280,11 @@ bool LoadStrings(cDataReader& f, const cDeclaredTables& tables) {
 void SaveStrings(cDataWriter& f, const cDeclaredTables& tables) {
   f.WriteU32(static_cast<std::uint32_t>(tables.Strings().size()));
   for (const cEdStringField& entry : tables.Strings()) {
-    std::string& member = tables.String(entry);
     // The stored text ends at its first 0 byte, and so does the member.
-    member.resize(std::strlen(member.c_str()));
-    f.WriteString(member);
+    const std::string& member = tables.Text(entry);
+    const std::size_t length = std::strlen(member.c_str());
+    if (length < member.size()) tables.SetText(entry, member.substr(0, length));
+    f.WriteString(tables.Text(entry));
   }
 }
 
@@ -265,7 +305,11 @@ void cEdRecord::AddDiscard(int size, int count, const char* name) {
 }
 
 void cEdRecord::AddString(std::string& member, const char* name) {
-  DeclaringTables().strings.push_back(cEdStringField{&member, name});
+  DeclaringTables().strings.push_back(cEdStringField{&member, false, name});
+}
+
+void cEdRecord::AddString(cSharedText& member, const char* name) {
+  DeclaringTables().strings.push_back(cEdStringField{&member, true, name});
 }
 
 void cEdRecord::DeclareTwoInts(std::int32_t& first, const char* firstName, std::int32_t& second,
@@ -314,7 +358,7 @@ bool cEdRecord::Load(cDataReader& f) {
 
 void cEdRecord::StripCR() {
   const cDeclaredTables tables(*this, g_nDataVersion);
-  for (const cEdStringField& entry : tables.Strings()) std::erase(tables.String(entry), '\r');
+  for (const cEdStringField& entry : tables.Strings()) tables.StripCR(entry);
 }
 
 void cEdRecord::Save(cDataWriter& f) {
@@ -337,7 +381,7 @@ void cEdRecord::Clear() {
   for (const cFieldRun& run : tables.Runs()) {
     if (run.offset != nullptr) std::memset(tables.Address(run), 0, run.bytes);
   }
-  for (const cEdStringField& entry : tables.Strings()) tables.String(entry).clear();
+  for (const cEdStringField& entry : tables.Strings()) tables.SetText(entry, {});
 }
 
 void cEdRecord::CopyValues(const cEdRecord& src) {
@@ -356,7 +400,7 @@ void cEdRecord::CopyValues(const cEdRecord& src) {
     }
   }
   for (std::size_t i = 0; i < to.Strings().size(); ++i) {
-    to.String(to.Strings()[i]) = from.String(CheckedAt(from.Strings(), static_cast<int>(i)));
+    to.CopyText(to.Strings()[i], from, CheckedAt(from.Strings(), static_cast<int>(i)));
   }
 }
 

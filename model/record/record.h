@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "model/record/data_stream.h"
+#include "model/record/shared_text.h"
 
 constexpr std::uint32_t DATA_VERSION = 566;
 
@@ -73,8 +74,13 @@ struct cEdField {
 };
 
 struct cEdStringField {
-  std::string* string = nullptr;
+  void* address = nullptr;  // a std::string, or a cSharedText where shared
+  bool shared = false;
   const char* name = "";
+  // The text, of an entry that holds its member's address (StringTable).
+  const std::string& Text() const {
+    return shared ? static_cast<const cSharedText*>(address)->str() : *static_cast<const std::string*>(address);
+  }
 };
 
 // Walks what a record holds beyond its tables (lists and raw tail members),
@@ -162,6 +168,7 @@ class cEdRecord {
   // A stored value of older versions, read and dropped.
   void AddDiscard(int size, int count, const char* name);
   void AddString(std::string& member, const char* name);
+  void AddString(cSharedText& member, const char* name);
   void AddRawField(void* address, int size, int count, const char* name, bool isSigned = true);
 
   // The shared DeclareFields bodies.

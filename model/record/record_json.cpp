@@ -81,7 +81,7 @@ class cJsonWriter : public cRecordVisitor {
       if (field.address != nullptr) Value(field.name, field.address, field.size, field.count, field.isSigned);
     }
     for (const cEdStringField& entry : record.StringTable(static_cast<int>(g_nDataVersion))) {
-      Text(entry.name, *entry.string);
+      Text(entry.name, entry.Text());
     }
     record.VisitTail(*this);
     --m_nDepth;

@@ -127,7 +127,7 @@ void AddCommands(const std::vector<cEdCommand>& commands, Kinds& kinds) {
     if (command.m_nKind == CMD_MOVE_STRAIGHT && command.m_pMove && command.m_pMove->m_nPositionMode == 1) {
       kinds.pointCoords.insert(command.m_pMove->m_nCoordKind);
     }
-    if (command.m_nKind == CMD_RUN_CODE) kinds.code += command.m_strText + "\n";
+    if (command.m_nKind == CMD_RUN_CODE) kinds.code += command.m_strText.str() + "\n";
     if (command.m_nKind == CMD_SHOT && command.m_pShot) {
       kinds.patterns.insert(command.m_pShot->m_nPattern);
       kinds.moves.insert(command.m_pShot->m_nMoveKind);

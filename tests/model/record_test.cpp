@@ -23,6 +23,18 @@ class cShortAndText : public cEdRecordOf<cShortAndText> {
   }
 };
 
+// The same with a text that copies share.
+class cShortAndSharedText : public cEdRecordOf<cShortAndSharedText> {
+ public:
+  std::int16_t m_sValue = 0;
+  cSharedText m_strText;
+  void DeclareFields(int) override {
+    ClearTables();
+    ED_FIELD(m_sValue);
+    ED_STRING(m_strText);
+  }
+};
+
 class cNothing : public cEdRecordOf<cNothing> {};
 
 // A record whose layout changed over versions: m_nAdded arrived in 200, a
@@ -353,26 +365,33 @@ TEST_F(RecordTest, ImplausibleCountsFailWithoutAllocating) {
   }
 }
 
-TEST_F(RecordTest, StringsKeepTheirTextUpToTheFirstZeroByte) {
-  cShortAndText r;
+// A text of its own and a shared text are read, written, cut and cleared
+// alike.
+template <class T>
+class RecordStringTest : public RecordTest {};
+using StringRecords = testing::Types<cShortAndText, cShortAndSharedText>;
+TYPED_TEST_SUITE(RecordStringTest, StringRecords);
+
+TYPED_TEST(RecordStringTest, StringsKeepTheirTextUpToTheFirstZeroByte) {
+  TypeParam r;
   r.m_strText = std::string("ab\0cd", 5);
   const Bytes bytes = r.SaveBytes();
   EXPECT_EQ(r.m_strText, "ab");  // saving cuts the member too
-  cShortAndText loaded;
+  TypeParam loaded;
   ASSERT_TRUE(loaded.LoadBytes(bytes));
   EXPECT_EQ(loaded.m_strText, "ab");
 
-  cShortAndText longText;
-  longText.m_strText.assign(20000, 'x');
+  TypeParam longText;
+  longText.m_strText = std::string(20000, 'x');
   ASSERT_TRUE(loaded.LoadBytes(longText.SaveBytes()));
   EXPECT_EQ(loaded.m_strText.size(), 20000u);
 }
 
-TEST_F(RecordTest, CarriageReturnsAreRemovedWhileConvertingText) {
-  cShortAndText r;
-  r.m_strText = "a\r\nb";
+TYPED_TEST(RecordStringTest, CarriageReturnsAreRemovedWhileConvertingText) {
+  TypeParam r;
+  r.m_strText = std::string("a\r\nb");
   const Bytes bytes = r.SaveBytes();
-  cShortAndText loaded;
+  TypeParam loaded;
   g_bConvertText = 0;
   ASSERT_TRUE(loaded.LoadBytes(bytes));
   EXPECT_EQ(loaded.m_strText, "a\r\nb");
@@ -383,13 +402,52 @@ TEST_F(RecordTest, CarriageReturnsAreRemovedWhileConvertingText) {
   EXPECT_EQ(loaded.m_strText, "a\nb");
 }
 
-TEST_F(RecordTest, ZeroStringLengthReadsAsEmpty) {
+TYPED_TEST(RecordStringTest, ZeroStringLengthReadsAsEmpty) {
   cLittleWriter w;
   w.U32(DATA_VERSION).U32(1).Raw("\x05\x00", 2).U32(1).U32(0);
-  cShortAndText r;
-  r.m_strText = "x";
+  TypeParam r;
+  r.m_strText = std::string("x");
   ASSERT_TRUE(r.LoadBytes(w.bytes));
   EXPECT_EQ(r.m_strText, "");
+}
+
+TYPED_TEST(RecordStringTest, ClearEmptiesAndCopyValuesCopiesTheText) {
+  TypeParam a;
+  a.m_strText = std::string("text");
+  TypeParam b;
+  b.CopyValues(a);
+  EXPECT_EQ(b.m_strText, "text");
+  a.Clear();
+  EXPECT_EQ(a.m_strText, "");
+  EXPECT_EQ(b.m_strText, "text");
+  EXPECT_EQ(b.StringTable(DATA_VERSION).at(0).Text(), "text");
+}
+
+// Copies of a record, by its copy operations or CopyValues, hold one text;
+// a holder that is given another text, or whose copy is cut, stripped or
+// cleared, leaves the others' text as it was.
+TEST_F(RecordTest, ASharedTextIsHeldOnceByTheCopiesOfItsRecord) {
+  cShortAndSharedText original;
+  original.m_strText = std::string("a\rb");
+  cShortAndSharedText copied = original;
+  cShortAndSharedText valuesCopied;
+  valuesCopied.CopyValues(original);
+  EXPECT_EQ(copied.m_strText.c_str(), original.m_strText.c_str());
+  EXPECT_EQ(valuesCopied.m_strText.c_str(), original.m_strText.c_str());
+
+  copied.StripCR();
+  EXPECT_EQ(copied.m_strText, "ab");
+  valuesCopied.m_strText = std::string("other");
+  cShortAndSharedText cleared = original;
+  cleared.Clear();
+  EXPECT_EQ(original.m_strText, "a\rb");
+  EXPECT_EQ(cleared.m_strText, "");
+
+  cShortAndSharedText plain;
+  plain.m_strText = std::string("plain");
+  cShortAndSharedText plainCopy = plain;
+  plainCopy.StripCR();  // nothing to strip: still the same text
+  EXPECT_EQ(plainCopy.m_strText.c_str(), plain.m_strText.c_str());
 }
 
 TEST_F(RecordTest, FilesByPath) {

@@ -45,7 +45,7 @@ inline RecordSnapshot TakeSnapshot(cEdRecord& record) {
     if (p != nullptr) out[field.name].assign(p, p + static_cast<std::size_t>(field.count) * field.size);
   }
   for (const cEdStringField& entry : record.StringTable(static_cast<int>(DATA_VERSION))) {
-    out[entry.name].assign(entry.string->begin(), entry.string->end());
+    out[entry.name].assign(entry.Text().begin(), entry.Text().end());
   }
   SnapshotVisitor visitor(out);
   record.VisitTail(visitor);

@@ -291,7 +291,7 @@ class cSizeWordCollector : public cRecordVisitor {
     at += 4;
     for (const cEdStringField& entry : strings) {
       const std::uint32_t length = U32At(m_Image, at);
-      const std::size_t text = std::strlen(entry.string->c_str());
+      const std::size_t text = std::strlen(entry.Text().c_str());
       if (length != (text == 0 ? 1u : text + 1)) return;
       Add(prefix + entry.name + "#length", shape + entry.name + "#length", at, eValues::Length,
           MemberOf(classes, entry.name));

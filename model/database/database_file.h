@@ -95,7 +95,7 @@ std::vector<std::uint8_t> SaveDatabaseBytes(std::vector<T>& list) {
   cDataWriter f;
   f.WriteU32(g_nDataVersion);
   SaveRecordList(f, list);
-  return f.Bytes();
+  return f.TakeBytes();
 }
 
 // 1 when the file was written; on failure the old file stays as it was.

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // Copies n bytes without calling memcpy when n is at most 16 (stored
@@ -153,6 +154,7 @@ class cDataWriter {
   void Write(const void* src, std::size_t n) {
     if (n == 0) return;
     const std::size_t end = m_Bytes.size();
+    if (end + n > m_Bytes.capacity()) Grow(end + n);
     m_Bytes.resize(end + n);
     std::memcpy(m_Bytes.data() + end, src, n);
   }
@@ -188,7 +190,22 @@ class cDataWriter {
   }
 
   const std::vector<std::uint8_t>& Bytes() const { return m_Bytes; }
+  // The bytes written, moved out of the writer.
+  std::vector<std::uint8_t> TakeBytes() { return std::move(m_Bytes); }
 
  private:
+  // Room for needed bytes: twice the room while it is small; past that half
+  // as much again, or an eighth more than asked where that is more. A file
+  // holding one long text (a name of 128 MB in a save, say) is then written
+  // into one buffer a little larger than itself, instead of being moved
+  // into one of twice its size by the bytes after the text (three times its
+  // size at once).
+  void Grow(std::size_t needed) {
+    constexpr std::size_t kDoubledUpTo = std::size_t{16} << 20;
+    const std::size_t capacity = m_Bytes.capacity();
+    m_Bytes.reserve(needed <= kDoubledUpTo ? std::max(needed, 2 * capacity)
+                                           : std::max(needed + needed / 8, capacity + capacity / 2));
+  }
+
   std::vector<std::uint8_t> m_Bytes;
 };

@@ -470,7 +470,7 @@ std::vector<std::uint8_t> cEdRecord::SaveBytes() {
   cDataWriter f;
   f.WriteU32(g_nDataVersion);
   Save(f);
-  return f.Bytes();
+  return f.TakeBytes();
 }
 
 int CheckWrittenSize(const char* path, std::size_t bytes, std::size_t largestFile) {

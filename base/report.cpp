@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/program_names.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -56,7 +57,9 @@ bool AppendLine(const std::filesystem::path& path, const std::string& line) {
 }
 
 // The names of files in a line show as the system spells them.
-std::string ToFileLine(const std::string& text) { return platform::DisplayText(text) + "\n"; }
+std::string ToFileLine(const std::string& text) {
+  return platform::DisplayText(platform::Cp932Head(text.c_str(), kLongestReportLine)) + "\n";
+}
 
 int WriteReport(const std::string& text) {
   const std::string line = ToFileLine(text);

@@ -4,7 +4,10 @@
 // line is written whole, also when several threads report at once. The error
 // log (EC_Game.txt) is switched off unless SetErrorLog turns it on. Texts are
 // CP932 bytes; both files are written in UTF-8, one line per call, each line
-// ended by "\n". Formatted texts have no length limit.
+// ended by "\n". Formatted texts have no length limit; a line keeps its
+// first kLongestReportLine bytes (cut at the start of the character that
+// passes them), more than any reader of a report takes in, so that a
+// damaged file's long name costs no more than its one formatted copy.
 //
 // Error boxes show a text with the caption "エラー" and an OK button through
 // the platform's message box and return when it is closed. Every box also
@@ -12,7 +15,11 @@
 // ReportLoadFailure gave, so that a terminal tells why the program ended.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/files.h"
+
+constexpr std::size_t kLongestReportLine = std::size_t{1} << 16;
 
 // Creates the report file (inside the game's folder, as every write the
 // folder decides) holding its first line, or empty when there is none; 0,

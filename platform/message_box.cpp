@@ -75,19 +75,7 @@ std::atomic<MessageBoxBackend*> g_pBackend{nullptr};
 std::mutex g_ReportMutex;
 std::function<void(const std::string&)> g_ReportLine;
 
-std::string BoxText(const char* text) {
-  if (!text) return {};
-  const std::size_t length = strnlen(text, kLongestBoxText + 1);
-  std::size_t end = 0;
-  const auto byte = [text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-  while (end < length) {
-    const bool pair = IsCp932LeadByte(byte(end)) && end + 1 < length && IsCp932TrailByte(byte(end + 1));
-    const std::size_t next = end + (pair ? 2 : 1);
-    if (next > kLongestBoxText) break;
-    end = next;
-  }
-  return std::string(text, end);
-}
+std::string BoxText(const char* text) { return text ? std::string(Cp932Head(text, kLongestBoxText)) : std::string(); }
 }  // namespace
 
 void SetMessageBoxReportLine(std::function<void(const std::string& cp932)> report) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <stdexcept>
 #include <vector>
@@ -92,6 +93,19 @@ Converter& Encoder() {
 }
 
 }  // namespace
+
+std::string_view Cp932Head(const char* text, std::size_t most) {
+  const std::size_t length = strnlen(text, most + 1);
+  const auto byte = [text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  std::size_t end = 0;
+  while (end < length) {
+    const bool pair = IsCp932LeadByte(byte(end)) && end + 1 < length && IsCp932TrailByte(byte(end + 1));
+    const std::size_t next = end + (pair ? 2 : 1);
+    if (next > most) break;
+    end = next;
+  }
+  return {text, end};
+}
 
 bool IsCp932LeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);

@@ -23,6 +23,11 @@ bool IsCp932TrailByte(unsigned char byte);
 
 std::string Cp932ToUtf8(std::string_view cp932);
 
+// The characters at the start of a text that fit in `most` bytes: a pair
+// across the bound is left out. Reads no further than the text's end or
+// most + 1 bytes, so that a long stored text is cut before any copy of it.
+std::string_view Cp932Head(const char* text, std::size_t most);
+
 // The character at the start of a non-empty text as a Unicode code point,
 // with its length in bytes: 2 for a lead byte followed by a trail byte (one
 // character even where CP932 leaves the pair undefined), else 1. A byte or

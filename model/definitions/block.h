@@ -50,7 +50,7 @@ class cEdBlock : public cEdRecordOf<cEdBlock> {
   std::int16_t m_nCellY = 0;
   std::vector<std::int8_t> m_vInheritFlag;
   std::vector<cEdCondition> m_vCondition;  // appearance; empty: always there
-  std::string m_strName;
+  cSharedText m_strName;  // shared by the entry's copies
 
   std::int8_t m_nInheritKind = 0;    // 0 none, 1 common palette, 2 stage palette
   std::int16_t m_nInheritIndex = 0;  // 0 none

@@ -60,7 +60,7 @@ class cEdChara : public cEdRecordOf<cEdChara> {
   std::vector<std::uint8_t> m_vInheritFlag;
   std::vector<cEdCondition> m_vCondition;
   std::vector<cEdFlow> m_vFlow;
-  std::string m_strName;
+  cSharedText m_strName;  // shared by the entry's copies
 
   std::uint8_t m_nInheritKind = 0;    // 0 none, 1 common palette, 2 stage palette
   std::int16_t m_nInheritIndex = 0;   // 0 none

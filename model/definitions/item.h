@@ -56,7 +56,7 @@ class cEdItem : public cEdRecordOf<cEdItem> {
   std::vector<std::uint8_t> m_vInheritFlag;
   std::vector<cEdCondition> m_vCondition;
   std::vector<cEdCommand> m_vCommand;  // item commands (set COMMAND_SET_ITEM)
-  std::string m_strName;
+  cSharedText m_strName;  // shared by the entry's copies
 
   std::uint8_t m_nInheritKind = 0;    // 0 none, 1 common palette, 2 stage palette
   std::int16_t m_nInheritIndex = 0;   // 0 none

@@ -62,7 +62,7 @@ class cEdStage : public cEdRecordOf<cEdStage> {
  public:
   cEdStage();
 
-  std::string m_strName;
+  cSharedText m_strName;  // shared by the stage's copies (its start state, a replay's)
 
   std::vector<cEdBlock> m_vPlacedBlocks;
   std::vector<cEdChara> m_vPlacedCharas;  // the hero among them

@@ -1,9 +1,9 @@
-// A definition's command texts are held once however many objects use
-// them: the palette entries that inherit a parent's flows or commands, and
-// every character and item spawned from a definition, share them. Each row
-// copies a definition whose command holds a long text eight times, as the
-// stage's loading and play do, and the heap is asked for far less than the
-// text.
+// A definition's name and command texts are held once however many objects
+// use them: the palette entries that inherit a parent's name, flows or
+// commands, and every character and item spawned from a definition, share
+// them. Each row copies a definition whose name and command are long texts
+// eight times, as the stage's loading and play do, and the heap is asked for
+// far less than one text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,11 +62,13 @@ const CopyCase kCases[] = {
      }},
 };
 
-TEST(DefinitionTextMemory, CopiesOfADefinitionShareItsCommandTexts) {
+TEST(DefinitionTextMemory, CopiesOfADefinitionShareItsNameAndCommandTexts) {
   cPaletteFixture palettes;
   palettes.m_vCommonCharas[1] =
       CharaBuilder().Flow(FlowBuilder(TRIGGER_ALWAYS).Command(CommandBuilder(CMD_MESSAGE).Text(LongText())));
   palettes.m_vCommonItems[1].m_vCommand.push_back(CommandBuilder(CMD_MESSAGE).Text(LongText()).AsItemCommand());
+  palettes.m_vCommonCharas[1].m_strName = LongText();
+  palettes.m_vCommonItems[1].m_strName = LongText();
   for (const CopyCase& c : kCases) {
     const counted_heap::cMark mark;
     c.copy(palettes);

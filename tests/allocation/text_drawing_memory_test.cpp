@@ -29,6 +29,7 @@
 #include "scenes/front_end/story_menu_scene.h"
 #include "scenes/ranking_display.h"
 #include "support/scoped_message_boxes.h"
+#include "support/temp_folder.h"
 #include "support/text_drawing_device.h"
 #include "support/text_fonts.h"
 
@@ -148,6 +149,19 @@ TEST(ErrorBoxMemory, AnErrorBoxNamingALongTextCostsOneCopyOfIt) {
   EXPECT_LE(mark.AskedSince(), name.size() + 8 * platform::kLongestBoxText + kBesidesTheText);
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_EQ(boxes.Shown()[0].text.size(), platform::kLongestBoxText);
+}
+
+// A report line naming a stored text (a sound's file name that did not
+// load, say) formats it once and converts what a line keeps.
+TEST(ReportMemory, AReportNamingALongTextCostsOneCopyOfIt) {
+  TempFolder folder;
+  ScopedCurrentFolder enter(folder.path());
+  ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+  const std::string name(std::size_t{1} << 24, 'A');
+  const counted_heap::cMark mark;
+  ReportLogF("%s読み込み失敗！", name.c_str());
+  EXPECT_LE(mark.AskedSince(), name.size() + 8 * kLongestReportLine + kBesidesTheText);
+  ReportToStandardError();
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectDrawAndDirect3D, TextDrawingMemory, testing::Values("DD8", "D3D32"),

@@ -16,7 +16,7 @@ TEST(WrittenFileMemory, ASaveHoldingALongNameTakesLittleMoreThanItsBytes) {
   for (const std::size_t length : {std::size_t{1} << 24, (std::size_t{1} << 25) + 12345}) {
     cSaveData save;
     save.Reset();
-    save.m_vPlayers[0].m_Chara.m_strName.assign(length, 'A');
+    save.m_vPlayers[0].m_Chara.m_strName = std::string(length, 'A');
     const counted_heap::cMark mark;
     const std::vector<std::uint8_t> bytes = save.SaveBytes();
     EXPECT_GT(bytes.size(), length);

@@ -85,6 +85,29 @@ TEST_F(ReportTest, LongTextsAreNotCut) {
   EXPECT_EQ(m_Boxes.Shown()[0].text, longText + "|end");
 }
 
+// A line keeps its first kLongestReportLine bytes, cut at the start of the
+// character that passes them.
+TEST_F(ReportTest, ALineIsCutAtTheCharacterThatPassesTheLongestLine) {
+  const std::string most(kLongestReportLine, 'x');
+  const std::string lessOne(kLongestReportLine - 1, 'x');
+  struct Case {
+    std::string text;
+    std::string line;
+  } const cases[] = {
+      {most, most},
+      {most + "y", most},
+      {lessOne + "\x82\xa0", lessOne},           // a pair across the bound
+      {lessOne + "a\x82\xa0", lessOne + "a"},
+      {std::string(kLongestReportLine - 2, 'x') + "\x82\xa0y",  // a pair that ends at it
+       std::string(kLongestReportLine - 2, 'x') + Utf8(u8"あ")},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+    ReportF("%s", c.text.c_str());
+    EXPECT_EQ(Report(), c.line + "\n") << c.text.size();
+  }
+}
+
 TEST_F(ReportTest, ReportingFailsQuietlyWhenTheFileIsGone) {
   std::filesystem::remove(m_Folder / "Report_Game.txt");
   EXPECT_EQ(ReportF("lost"), 0);

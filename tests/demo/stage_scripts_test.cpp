@@ -71,7 +71,7 @@ class StageScriptsTest : public DemoHarnessTest {
     std::string left;
     for (const cItem& item : Stage().m_ItemList) {
       if (item.m_bCarried || item.m_Item.m_nPickup != PICKUP_ONCE) continue;
-      left += platform::Cp932ToUtf8(item.m_Item.m_strName) + " at cell (" + std::to_string(item.m_nCellLeft) + ", " +
+      left += platform::Cp932ToUtf8(item.m_Item.m_strName.str()) + " at cell (" + std::to_string(item.m_nCellLeft) + ", " +
               std::to_string(item.m_nCellTop) + ")\n";
     }
     return left;

@@ -79,7 +79,7 @@ TEST_F(StageLoaderTest, StageRoundTripsThroughTheLoaderAndTheStartStateRestoresI
 
   // The start state: the settings without the objects.
   EXPECT_EQ(g_PlayStage.m_nAutoScrollSpeedX, 15);
-  EXPECT_EQ(g_PlayStage.m_strName, stage.m_strName);
+  EXPECT_EQ(g_PlayStage.m_strName.str(), stage.m_strName.str());
   EXPECT_EQ(g_PlayStage.m_vBackgrounds.size(), 2u);
   EXPECT_EQ(g_PlayStage.m_vStageStrings.size(), 2u);
   EXPECT_EQ(g_PlayStage.m_vRankingFlags, stage.m_vRankingFlags);

@@ -506,7 +506,7 @@ TEST_F(StageTest, StartStateCopiesSettingsNotObjects) {
   start.CopyStartState(loaded);
   start.ClearObjectLists();
   EXPECT_EQ(start.m_nWidth, 60);
-  EXPECT_EQ(start.m_strName, loaded.m_strName);
+  EXPECT_EQ(start.m_strName.str(), loaded.m_strName.str());
   EXPECT_EQ(start.m_vRankingFlags, loaded.m_vRankingFlags);
   EXPECT_EQ(start.m_aScreenOut[SCREENOUT_CHARA].SaveBytes(), loaded.m_aScreenOut[SCREENOUT_CHARA].SaveBytes());
   EXPECT_EQ(start.m_vBackgrounds.size(), 2u);

@@ -288,7 +288,7 @@ TEST_F(FrontEndRoadsTest, AReplayChosenInTheFileChooserStartsItsPlayback) {
   EXPECT_EQ(g_SceneManager.m_nPlayMode, PLAY_REPLAY);
   EXPECT_EQ(g_SaveData.m_nTotalScore, 2500);
   EXPECT_EQ(g_SaveData.m_strStagePath, "data\\stg4\\first.");
-  EXPECT_EQ(g_PlayStage.m_strName, stage.m_strName);
+  EXPECT_EQ(g_PlayStage.m_strName.str(), stage.m_strName.str());
   std::int16_t played[2] = {};
   EXPECT_EQ(g_ReplayLog.PlayFrame(played), 0);
   EXPECT_EQ(played[0], 4);

@@ -260,7 +260,7 @@ TEST_F(TitleSceneTest, AStageFileFromTheChooserStartsItsPlay) {
   EXPECT_EQ(g_SaveData.m_nLives, 4);
   EXPECT_EQ(g_SaveData.m_strStagePath, ".\\data\\stg4\\boss.");
   EXPECT_EQ(g_SaveData.m_bSeries, 1);
-  EXPECT_EQ(g_PlayStage.m_strName, MakeTestStage().m_strName);
+  EXPECT_EQ(g_PlayStage.m_strName.str(), MakeTestStage().m_strName.str());
   EXPECT_EQ(CloseRequestCount(), 0);
 }
 

@@ -221,7 +221,7 @@ TEST_F(WorldMapSceneTest, YesStartsTheStageWithItsProgress) {
     EXPECT_EQ(g_SaveData.m_nMapEntry, kManualPoint);
     EXPECT_EQ(g_SaveData.m_nMapPoint, FACING_DOWN);
     EXPECT_EQ(std::make_pair(g_SaveData.m_nMapX, g_SaveData.m_nMapY), std::make_pair(kManualX, kManualY));
-    EXPECT_EQ(g_LoadedStage.m_strName, MakeTestStage().m_strName);
+    EXPECT_EQ(g_LoadedStage.m_strName.str(), MakeTestStage().m_strName.str());
     EXPECT_EQ(g_MenuCursor.Stack().size(), 1u);
   }
 }

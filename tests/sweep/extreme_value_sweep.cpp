@@ -104,6 +104,7 @@
 // <chrono> cannot be compiled for CP932 literals; <thread> brings the clocks.
 #include <thread>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -269,6 +270,25 @@ std::map<fs::path, std::vector<std::uint8_t>> UserFiles(const fs::path& project)
   return files;
 }
 
+// Whether the file holds these bytes, read a piece at a time: the check
+// runs inside a case's memory bound, and a user file the case wrote can be
+// hundreds of megabytes.
+bool HoldsBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::error_code error;
+  if (fs::file_size(path, error) != bytes.size() || error) return false;
+  std::ifstream in(path, std::ios::binary);
+  std::array<char, 1 << 16> piece;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t size = std::min(piece.size(), bytes.size() - at);
+    if (!in.read(piece.data(), static_cast<std::streamsize>(size)) ||
+        std::memcmp(piece.data(), bytes.data() + at, size) != 0) {
+      return false;
+    }
+    at += size;
+  }
+  return true;
+}
+
 // Puts user_data\ back as it was: a play writes options, progress, rankings.
 void RestoreUserFiles(const fs::path& project, const std::map<fs::path, std::vector<std::uint8_t>>& files) {
   std::vector<fs::path> added;
@@ -277,7 +297,7 @@ void RestoreUserFiles(const fs::path& project, const std::map<fs::path, std::vec
   }
   for (const fs::path& path : added) fs::remove(path);
   for (const auto& [path, bytes] : files) {
-    if (ReadBytes(path) != bytes) std::ofstream(path, std::ios::binary | std::ios::trunc).write(
+    if (!HoldsBytes(path, bytes)) std::ofstream(path, std::ios::binary | std::ios::trunc).write(
         reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 }

@@ -16,6 +16,10 @@
 #include <string>
 #include <string_view>
 
+// The room a file name of a picture or a sound takes where the tables hold
+// it: a name is read as far as kPathSize - 1 bytes.
+constexpr int kPathSize = 260;
+
 // A relative path becomes absolute from the current folder, with "." and
 // ".." resolved; an absolute one is left. 0 when the current folder cannot
 // be read. Every folder has a program path (platform/program_names.h).

@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/paths.h"
 #include "platform/video/d3d9.h"
 #include "platform/video/ddraw.h"
 
-constexpr int kPathSize = 260;
 
 // The Direct3D objects of a surface.
 struct D3DTEXTUREDATA {

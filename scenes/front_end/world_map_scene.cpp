@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "base/checked_access.h"
 #include "base/close_request.h"
+#include "base/paths.h"
 #include "base/report.h"
 #include "base/requests.h"
 #include "base/screen_size.h"
@@ -37,6 +39,13 @@ enum {
   MESSAGE_SCORE = 2,
   MESSAGE_ENTER = 10,  // enter, and "do not" below it
 };
+
+// An event's stage file name as far as a path's room, as the pictures' and
+// sounds' names are read: a damaged map's long name costs no more than that
+// where the stage's key, best, rankings and file are looked up.
+std::string StageFileName(const cEdMapEvent& event) {
+  return event.m_strStageFile.substr(0, strnlen(event.m_strStageFile.c_str(), kPathSize - 1));
+}
 
 constexpr int kPromptCentreX = 304;
 constexpr int kPanelX = 304;            // the caption and score are centred on it
@@ -144,7 +153,7 @@ void cWorldMapScene::MoveHero(CURSORPOS& cursor, int nKeys) {
 }
 
 void cWorldMapScene::SelectStageEvent() {
-  g_SaveData.SetStageFile(m_pEvent->m_strStageFile.c_str());
+  g_SaveData.SetStageFile(StageFileName(*m_pEvent).c_str());
   m_nStageBest = g_SaveData.GetStageBest(g_SaveData.m_strStagePath);
   if (g_SceneManager.m_bUseRanking == 0) return;
   LoadStageRanking(g_RankingSet, g_SceneManager.m_nPlayMode, g_SaveData.m_strStagePath);
@@ -167,8 +176,9 @@ void cWorldMapScene::PrepareStagePlay() {
 }
 
 bool cWorldMapScene::LoadEntryStage(const cEdMapEvent& event) {
-  if (LoadStageFile(event.m_strStageFile.c_str(), 1, &g_PlayStage)) return true;
-  ErrorBoxF("ステージファイル %s が読み込めません！", event.m_strStageFile.c_str());
+  const std::string name = StageFileName(event);
+  if (LoadStageFile(name.c_str(), 1, &g_PlayStage)) return true;
+  ErrorBoxF("ステージファイル %s が読み込めません！", name.c_str());
   return false;
 }
 

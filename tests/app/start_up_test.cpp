@@ -239,6 +239,23 @@ TEST(SoundTable, EveryTableHoldsTheSystemSlots) {
   EXPECT_EQ(defs[17].szFileName, "wave\\s1.wav");
 }
 
+// A name is read as far as a path's room, as the pictures' names are, in
+// the settings' system sounds and in the sound list alike.
+TEST(SoundTable, ANameIsReadAsFarAsAPathsRoom) {
+  const std::string fits(kPathSize - 1, 'w');
+  std::vector<std::string> system = SystemSounds();
+  system[0] = fits + "x";
+  system[1] = fits;
+  std::vector<cEdSound> list = SoundList(2);
+  list[1].m_strFile = std::string(std::size_t{1} << 24, 'w');
+  std::vector<SOUNDDATA> sounds;
+  std::vector<SOUNDDEF> defs;
+  FillSoundTables(system, list, sounds, defs);
+  EXPECT_EQ(defs[0].szFileName, fits);
+  EXPECT_EQ(defs[1].szFileName, fits);
+  EXPECT_EQ(defs[17].szFileName, fits);
+}
+
 TEST(DirectStart, PlaysTheNewestNumberedVersionOfTheNamedStage) {
   TempFolder folder;
   ScopedCurrentFolder current(folder.path());

@@ -323,6 +323,21 @@ TEST_F(WorldMapSceneTest, AStageFileThatCannotBeReadKeepsThePromptClosableOrEnds
   EXPECT_EQ(g_SceneManager.m_nScene, SCENE_WORLDMAP);
 }
 
+// An event's stage file name is read as far as a path's room, as the
+// pictures' names are: the stage's key and its file are looked up, and the
+// error box names it, by its first kPathSize - 1 bytes.
+TEST_F(WorldMapSceneTest, AStageFileNameIsReadAsFarAsAPathsRoom) {
+  std::string name = "data\\stg4\\missing.stg4_000";
+  name.append(std::size_t{1} << 20, 'x');
+  g_WorldMap.m_vPoints.back().m_vEvents[0].m_strStageFile = name;
+  Open(kMissingX - 1, kMissingY);
+  m_Harness.Frame(CURSOR_RIGHT);
+  m_Harness.Frame();  // loads
+  ASSERT_EQ(m_Boxes.Shown().size(), 1u);
+  EXPECT_EQ(m_Boxes.Shown()[0].text.find(name.substr(0, kPathSize - 1) + " が"), std::string("ステージファイル ").size());
+  EXPECT_EQ(g_SaveData.m_strStagePath, "data\\stg4\\missing.");
+}
+
 TEST_F(WorldMapSceneTest, BackFromAStageTheProgressIsAutoSavedIntoTheSlotInUse) {
   struct Case {
     int autoSave, slot, from;

@@ -1,6 +1,7 @@
 #include "base/paths.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -66,6 +67,10 @@ bool EndsWithSeparator(std::string_view path) {
 }
 
 }  // namespace
+
+std::string PathRoomName(const std::string& name) {
+  return name.substr(0, strnlen(name.c_str(), kPathSize - 1));
+}
 
 int MakeAbsolutePath(std::string& path) {
   if (IsAbsolute(path)) return 1;

@@ -19,6 +19,9 @@
 // The room a file name of a picture or a sound takes where the tables hold
 // it: a name is read as far as kPathSize - 1 bytes.
 constexpr int kPathSize = 260;
+// A stored file name as far as that room: a damaged file's long name costs
+// no more than a path wherever it is looked up, reported and kept.
+std::string PathRoomName(const std::string& name);
 
 // A relative path becomes absolute from the current folder, with "." and
 // ".." resolved; an absolute one is left. 0 when the current folder cannot

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -39,13 +38,6 @@ enum {
   MESSAGE_SCORE = 2,
   MESSAGE_ENTER = 10,  // enter, and "do not" below it
 };
-
-// An event's stage file name as far as a path's room, as the pictures' and
-// sounds' names are read: a damaged map's long name costs no more than that
-// where the stage's key, best, rankings and file are looked up.
-std::string StageFileName(const cEdMapEvent& event) {
-  return event.m_strStageFile.substr(0, strnlen(event.m_strStageFile.c_str(), kPathSize - 1));
-}
 
 constexpr int kPromptCentreX = 304;
 constexpr int kPanelX = 304;            // the caption and score are centred on it
@@ -153,7 +145,7 @@ void cWorldMapScene::MoveHero(CURSORPOS& cursor, int nKeys) {
 }
 
 void cWorldMapScene::SelectStageEvent() {
-  g_SaveData.SetStageFile(StageFileName(*m_pEvent).c_str());
+  g_SaveData.SetStageFile(PathRoomName(m_pEvent->m_strStageFile).c_str());
   m_nStageBest = g_SaveData.GetStageBest(g_SaveData.m_strStagePath);
   if (g_SceneManager.m_bUseRanking == 0) return;
   LoadStageRanking(g_RankingSet, g_SceneManager.m_nPlayMode, g_SaveData.m_strStagePath);
@@ -176,7 +168,7 @@ void cWorldMapScene::PrepareStagePlay() {
 }
 
 bool cWorldMapScene::LoadEntryStage(const cEdMapEvent& event) {
-  const std::string name = StageFileName(event);
+  const std::string name = PathRoomName(event.m_strStageFile);
   if (LoadStageFile(name.c_str(), 1, &g_PlayStage)) return true;
   ErrorBoxF("ステージファイル %s が読み込めません！", name.c_str());
   return false;

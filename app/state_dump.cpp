@@ -51,7 +51,7 @@ std::string StateDumpJson() {
   std::snprintf(figures, sizeof figures, ", \"first_frame_ms\": %.1f, \"peak_rss_kb\": %llu", FirstFrameMilliseconds(),
                 static_cast<unsigned long long>(platform::PeakResidentBytes() / 1024));
   json += figures;
-  json += ", \"stage_file\": " + JsonString(platform::DisplayText(g_SaveData.m_strStagePath));
+  json += ", \"stage_file\": " + JsonString(platform::DisplayText(g_SaveData.m_strStagePath.str()));
   if (const auto* stage = static_cast<const cStageScene*>(manager.Scene(SCENE_STAGE)))
     json += ", \"stage\": " + StageDigestJson(*stage);
   return json + "}\n";

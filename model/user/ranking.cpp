@@ -7,6 +7,7 @@
 #include "model/settings/paths.h"
 #include "model/settings/system_data.h"
 #include "model/user/unreadable_file.h"
+#include "platform/text.h"
 
 cRankingSet g_RankingSet;
 
@@ -74,6 +75,10 @@ void cRankingList::Insert(const std::string& name, std::int32_t value) {
     m_vEntries.insert(m_vEntries.begin() + pos, std::move(entry));
     m_vEntries.pop_back();
   }
+}
+
+std::string RankingName(const std::string& name) {
+  return std::string(platform::Cp932Head(name.c_str(), kLongestRankingName));
 }
 
 void cRankingList::ResetEntries() {

@@ -88,6 +88,15 @@ class cRankingSet : public cEdRecordOf<cRankingSet> {
 
 extern cRankingSet g_RankingSet;
 
+// The longest name a new ranking row takes, in bytes. The name entry types
+// three characters; a name stored in a progress or the options can be as
+// long as its file, and five rows of it would make a ranking file that its
+// own bound refuses.
+constexpr std::size_t kLongestRankingName = 256;
+// The name a new row takes: its characters that fit in kLongestRankingName
+// bytes.
+std::string RankingName(const std::string& name);
+
 // out = the ranking file of the stage in the play mode; 0 for a replay.
 int MakeRankingPath(std::string& out, int nPlayMode, const std::string& stageName);
 // 1 when the stage's ranking file was read into set; otherwise the set is

@@ -33,6 +33,7 @@
 
 #include "model/definitions/chara.h"
 #include "model/record/record.h"
+#include "model/record/shared_text.h"
 #include "platform/local_time.h"
 
 class cEdStage;
@@ -96,7 +97,7 @@ class cSavedPlayer : public cEdRecordOf<cSavedPlayer> {
 // The best total score of one story stage, keyed by its m_strStagePath.
 class cStageBest : public cEdRecordOf<cStageBest> {
  public:
-  std::string m_strStage;
+  cSharedText m_strStage;
   std::int32_t m_nBest = 0;
 
   void DeclareFields(int nVersion) override;
@@ -141,8 +142,10 @@ class cSaveData : public cEdRecordOf<cSaveData> {
   std::int32_t m_bAutoSave = 0;
   std::int32_t m_bShowRanking = 0;
   std::int32_t m_nRankingKind = 0;  // 0..4
-  std::string m_strStagePath;       // stage key: the path up to its "." (or its "-1")
-  std::string m_strName;            // name of the last ranking registration
+  // The texts are shared by the copies of the progress (a stage's snapshot
+  // for its replay, the previous stage's).
+  cSharedText m_strStagePath;       // stage key: the path up to its "." (or its "-1")
+  cSharedText m_strName;            // name of the last ranking registration
 
   platform::SYSTEMTIME m_stSaved;   // local time of the last story save
   std::vector<std::int32_t> m_vCarryStored;  // per carried group: its values are stored

@@ -137,11 +137,11 @@ void cStageScene::RegisterRanking() {
   if (!g_SceneManager.m_bUseRanking || !m_bNewRecord || m_bRankingRegistered) return;
   const int mode = g_OptionData.RankingMode();
   if (mode == RANKING_MANUAL_ENTER_NAME || mode == RANKING_AUTO_ENTER_NAME) {
-    m_strRankName = g_SaveData.m_strName;
+    m_strRankName = RankingName(g_SaveData.m_strName);
     RequestNameEntry();
     g_SaveData.m_strName = m_strRankName;
   } else {
-    m_strRankName = g_OptionData.m_strName;
+    m_strRankName = RankingName(g_OptionData.m_strName);
   }
   RequestSystemSound(16);
   const int lists = static_cast<int>(g_RankingSet.m_vLists.size());

@@ -152,21 +152,21 @@ TEST_F(UserFileBounds, EachFileIsWrittenAndReadAtItsBoundAndRefusedOneBytePast) 
       {"story save", story, SmallBound<cSaveData>::kBound,
        [](std::size_t name) {
          SmallBound<cSaveData> save;
-         save.m_strName.assign(name, 'a');
+         save.m_strName = std::string(name, 'a');
          return save.SaveStory(2);
        },
        [] { return SmallBound<cSaveData>().LoadStory(2); }},
       {"challenge progress", g_astrFilePath[PATH_CHALLENGE_FILE], SmallBound<cSaveData>::kBound,
        [](std::size_t name) {
          SmallBound<cSaveData> save;
-         save.m_strName.assign(name, 'a');
+         save.m_strName = std::string(name, 'a');
          return save.SaveChallenge();
        },
        [] { return SmallBound<cSaveData>().LoadChallenge(); }},
       {"replay", "Replay.rep", SmallBound<cReplayLog>::kBound,
        [&](std::size_t name) {
          cSaveData progress;
-         progress.m_strName.assign(name, 'a');
+         progress.m_strName = std::string(name, 'a');
          return SmallBound<cReplayLog>().SaveReplay("Replay.rep", stage, start, progress);
        },
        [&] {

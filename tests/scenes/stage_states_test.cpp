@@ -537,6 +537,61 @@ TEST_F(StageStates, RegisteringEntersTheNameOnceAndShowsTheTableUntilDecide) {
   EXPECT_EQ(m_Harness.nameEntries, 1);
 }
 
+// A name stored in the progress or the options enters the rankings as far
+// as the longest ranking name, so that the file saved holds every table and
+// reads back.
+TEST_F(StageStates, RegisteringTakesAStoredNameAsFarAsTheLongestRankingName) {
+  g_SceneManager.m_bUseRanking = 1;
+  g_SceneManager.m_nPlayMode = PLAY_CHALLENGE;
+  g_SaveData.m_strStagePath = "stage.";
+  const std::string kanji = "\x8c\xea";  // one double-byte character
+  const std::string bound(kLongestRankingName, 'a');
+  const struct {
+    const char* kind;
+    int mode;
+    std::string stored;
+    std::string ranked;
+  } cases[] = {
+      {"typed, a short name", RANKING_MANUAL_ENTER_NAME, "abc", "abc"},
+      {"typed, a name at the bound", RANKING_AUTO_ENTER_NAME, bound, bound},
+      {"typed, a name of 1 MiB", RANKING_MANUAL_ENTER_NAME, std::string(std::size_t{1} << 20, 'b'),
+       std::string(kLongestRankingName, 'b')},
+      {"the options' name of 1 MiB", RANKING_AUTO_FIXED_NAME, std::string(std::size_t{1} << 20, 'c'),
+       std::string(kLongestRankingName, 'c')},
+      {"a character across the bound is left out", RANKING_MANUAL_FIXED_NAME,
+       std::string(kLongestRankingName - 1, 'd') + kanji, std::string(kLongestRankingName - 1, 'd')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    g_OptionData.m_nRankingMode = c.mode;
+    const bool typed = c.mode == RANKING_MANUAL_ENTER_NAME || c.mode == RANKING_AUTO_ENTER_NAME;
+    g_RankingSet.Reset();
+    m_pScene = std::make_unique<cStageScene>();
+    m_pScene->SetStage(0, 1);
+    if (typed) {
+      g_SaveData.m_strName = c.stored;
+    } else {
+      g_OptionData.m_strName = c.stored;
+    }
+    m_pScene->m_bNewRecord = 1;
+    m_pScene->m_vRankPosition = {0, 0, 0, 0, 0};
+    m_pScene->m_vRankValue = {700, 70, 7, 1, 1};
+    platform::PostThreadMessage(platform::GetCurrentThreadId(), platform::WM_QUIT, 0, 0);
+    m_pScene->RegisterRanking();
+    platform::MSG left;
+    while (platform::PeekMessage(&left, platform::PM_REMOVE)) {
+    }
+    for (const cRankingList& list : g_RankingSet.m_vLists) EXPECT_EQ(list.m_vEntries.at(0).m_strName, c.ranked);
+    if (typed) {
+      EXPECT_EQ(g_SaveData.m_strName.str(), c.ranked);
+    }
+    cRankingSet saved;
+    ASSERT_EQ(LoadStageRanking(saved, PLAY_CHALLENGE, "stage."), 1);
+    EXPECT_EQ(saved.m_vLists.at(4).m_vEntries.at(0).m_strName, c.ranked);
+  }
+  g_OptionData.m_strName = "aaa";
+}
+
 }  // namespace
 
 namespace {

@@ -34,6 +34,7 @@
 // reported with its path, and makes LoadFile return 0.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -251,14 +252,19 @@ bool ReadWithinMemory(cDataReader& f, Read read) {
 // elements are read and is never reserved by its count: the count, checked
 // against the bytes left, claims the same bytes as every list nested in its
 // first element, so reserving by it would take that memory once per level.
-// Grown, the list holds at most twice the elements read, and each of them
-// took bytes of the file of its own.
+// Grown, the list holds at most twice the elements read and never more than
+// its count, and each of them took bytes of the file of its own.
 template <class T, class ReadElement>
 bool LoadElements(std::vector<T>& list, std::uint32_t count, T prototype, ReadElement readElement) {
   // Growing moves the elements read so far instead of copying them.
   static_assert(std::is_nothrow_move_constructible_v<T>);
   list.clear();
   for (std::uint32_t i = 0; i < count; ++i) {
+    // Doubling, but never past the count: the last growth makes room for
+    // the elements left, not for twice those read.
+    if (list.size() == list.capacity()) {
+      list.reserve(std::min<std::size_t>(count, std::max<std::size_t>(1, 2 * list.capacity())));
+    }
     // The last element is the prototype itself, one copy less to allocate.
     if (i + 1 < count) {
       list.push_back(prototype);

@@ -19,6 +19,7 @@
 #include "model/definitions/command.h"
 #include "model/definitions/condition.h"
 #include "model/record/record.h"
+#include "model/settings/system_data.h"
 #include "model/stage/common_palette.h"
 #include "model/user/replay.h"
 #include "model/user/save_data.h"
@@ -41,6 +42,8 @@ using cConditions = cListOwner<cEdCondition, LoadConditionList>;
 using cKeyConditions = cListOwner<cEdKeyCondition, LoadKeyConditionList>;
 using cFlows = cListOwner<cEdFlow, LoadFlowList>;
 using cCommands = cListOwner<cEdCommand, LoadCommandList>;
+bool LoadMenuItems(std::vector<cEdMenuItem>& list, cDataReader& f) { return LoadRecordList(f, list); }
+using cMenuItems = cListOwner<cEdMenuItem, LoadMenuItems>;
 
 // The smallest stored elements, in bytes.
 constexpr std::size_t kCondition = 8, kKeyCondition = 12, kFlow = 20, kCommand = 24;
@@ -178,6 +181,17 @@ TEST_F(ListMemoryTest, ACountTakesMemoryOnlyForTheElementsRead) {
     EXPECT_EQ(outcome.elements, c.elements) << c.name;
     EXPECT_LE(outcome.peak, c.peak) << c.name;
   }
+}
+
+// A list grows to its count and no further: one past a doubling, the last
+// growth makes room for the one element left, not for twice those read.
+TEST_F(ListMemoryTest, AListGrowsNoFurtherThanItsCount) {
+  constexpr std::uint32_t kCount = (1u << 15) + 1;
+  const cOutcome outcome = Load<cMenuItems>(ListFile(kCount, std::size_t{8} * kCount, 0));
+  ASSERT_TRUE(outcome.loaded) << outcome.error;
+  EXPECT_EQ(outcome.elements, kCount);
+  // The elements read and the room for all of them, while they move.
+  EXPECT_LE(outcome.peak, (2 * std::size_t{kCount} + 64) * sizeof(cEdMenuItem));
 }
 
 // Each file is read once with the memory its reading takes, and once with a

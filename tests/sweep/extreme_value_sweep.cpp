@@ -1028,12 +1028,16 @@ int main(int argc, char** argv) {
 
     const std::size_t written = file.PutCase(images[one.file], one.offset, one.size, one.value);
     const std::size_t added = written > cleanBytes ? written - cleanBytes : 0;
+    // Records the value adds are held as elements of their list: the list
+    // is one allocation of them, and while it grows the elements are in
+    // the old allocation and the new one at once.
+    const std::size_t held = one.value.heldBytes;
+    const std::size_t allowance = kHeapAllowance + kGrowthPerAddedByte * added + held + held / 2;
     Bounds bounds;
-    bounds.largestAllocation = std::max(kLargestAllocation, 2 * written);
-    bounds.heapGrowth = heapGrowth + kHeapAllowance + kGrowthPerAddedByte * added;
+    bounds.largestAllocation = std::max({kLargestAllocation, 2 * written, held});
+    bounds.heapGrowth = heapGrowth + allowance;
     if (programRssKB > 0) {
-      bounds.programRssMB = static_cast<int>((static_cast<std::size_t>(programRssKB) * 1024 + kHeapAllowance +
-                                              kGrowthPerAddedByte * added) / kMB);
+      bounds.programRssMB = static_cast<int>((static_cast<std::size_t>(programRssKB) * 1024 + allowance) / kMB);
     }
     Outcome outcome = RunPlays(plays, modes, one.valueIndex, choice, bounds, scratch);
     file.PutBack(images[one.file]);

@@ -235,7 +235,7 @@ class cSizeWordCollector : public cRecordVisitor {
     }
     if (at >= 4 && U32At(m_Image, at - 4) == count) {
       m_Seen.insert(countShape);
-      Add(name + "#count", countShape, at - 4, eValues::Count, list);
+      Add(name + "#count", countShape, at - 4, eValues::Count, list, element.RecordBytes());
     }
   }
   void EndList() override {}
@@ -300,10 +300,11 @@ class cSizeWordCollector : public cRecordVisitor {
   }
 
   void Add(const std::string& name, const std::string& shape, long offset, eValues values,
-           std::vector<std::string> fields = {}) {
+           std::vector<std::string> fields = {}, std::size_t elementBytes = 0) {
     StoredNumber number{name, shape, nullptr, 4, false, values};
     number.offset = offset;
     number.fields = std::move(fields);
+    number.elementBytes = elementBytes;
     m_Out.push_back(number);
   }
 
@@ -438,6 +439,7 @@ std::vector<ExtremeValue> ValuesOf(const StoredNumber& number, const std::vector
       values = {{"rest", LittleEndian(after, 4)}, {"rest/8", LittleEndian(after / 8, 4)}};
       ExtremeValue million{"2^20 records", LittleEndian(1u << 20, 4)};
       million.padCount = std::size_t{8} << 20;
+      million.heldBytes = number.elementBytes << 20;
       values.push_back(million);
       values.push_back({"2^31-1", LittleEndian(0x7FFFFFFFu, 4)});
       values.push_back({"2^32-1", LittleEndian(0xFFFFFFFFu, 4)});

@@ -53,6 +53,9 @@ struct StoredNumber {
   // is named by the base); empty where no member holds it (a record's field
   // count, a database's list count, a media header).
   std::vector<std::string> fields{};
+  // A record list's count: the bytes one element takes in memory (0 for
+  // other numbers).
+  std::size_t elementBytes = 0;
 };
 
 // The numbers of a record and of every record in its tail, named under
@@ -93,6 +96,9 @@ struct ExtremeValue {
   std::uint8_t padByte = 0;
   std::vector<std::uint8_t> tail{};
   std::size_t replaced = 0;  // 0: the number's size
+  // The memory the records the value adds take as the player holds them:
+  // an empty record is 8 bytes stored and a whole element in memory.
+  std::size_t heldBytes = 0;
 };
 
 // The extreme values a number of its size takes, as little-endian bytes,

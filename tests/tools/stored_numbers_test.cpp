@@ -153,6 +153,14 @@ TEST_F(StoredNumbers, SizeWordsAreFoundFromTheirRecordsPlaceAndHoldWhatTheyCount
   EXPECT_EQ(word("#strings"), std::make_pair(eValues::Extremes, 1u));
   EXPECT_EQ(word("m_strName#length"), std::make_pair(eValues::Length, 6u));
   EXPECT_EQ(word("m_vSteps#count"), std::make_pair(eValues::Count, 4u));
+  // A record list's count knows its element's size in memory: the records
+  // that 2^20 claims are held as that many elements.
+  const auto steps = std::find_if(words.begin(), words.end(), [](const StoredNumber& n) { return n.name == "m_vSteps#count"; });
+  EXPECT_EQ(steps->elementBytes, sizeof(cStep));
+  const std::vector<ExtremeValue> values = ValuesOf(*steps, image);
+  const auto million = std::find_if(values.begin(), values.end(), [](const ExtremeValue& v) { return v.label == "2^20 records"; });
+  ASSERT_NE(million, values.end());
+  EXPECT_EQ(million->heldBytes, sizeof(cStep) << 20);
   // Each text of a list by itself.
   EXPECT_EQ(word("m_vTexts[0]#length"), std::make_pair(eValues::Length, 3u));
   EXPECT_EQ(word("m_vTexts[1]#length"), std::make_pair(eValues::Length, 1u));

@@ -1030,9 +1030,10 @@ int main(int argc, char** argv) {
     const std::size_t added = written > cleanBytes ? written - cleanBytes : 0;
     // Records the value adds are held as elements of their list: the list
     // is one allocation of them, and while it grows the elements are in
-    // the old allocation and the new one at once.
+    // the old allocation and the new one at once. Each step of a process
+    // loads the project again while the last step's list is still held.
     const std::size_t held = one.value.heldBytes;
-    const std::size_t allowance = kHeapAllowance + kGrowthPerAddedByte * added + held + held / 2;
+    const std::size_t allowance = kHeapAllowance + kGrowthPerAddedByte * added + 2 * held + held / 2;
     Bounds bounds;
     bounds.largestAllocation = std::max({kLargestAllocation, 2 * written, held});
     bounds.heapGrowth = heapGrowth + allowance;

@@ -520,6 +520,7 @@ const std::vector<cEdItem>& PaletteList<cEdItem>(int nPalette) {
 template <class T>
 const T* SummonEntry(const cEdShot& shot) {
   const std::vector<T>& list = PaletteList<T>(shot.m_nSummonPalette);
+  NoteLookup(&list, shot.m_nSummonIndex);
   if (shot.m_nSummonIndex < 0 || static_cast<std::size_t>(shot.m_nSummonIndex) >= list.size()) return nullptr;
   return &list[static_cast<std::size_t>(shot.m_nSummonIndex)];
 }

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/checked_access.h"
 #include "model/definitions/definition_context.h"
 
 class cEdBlock;
@@ -91,6 +92,7 @@ std::size_t PaletteListLength(const std::vector<T>& list) {
 // Entry i (below PaletteListLength) of a list.
 template <class T>
 const T& PaletteListEntry(const std::vector<T>& list, std::size_t i) {
+  NoteLookup(&list, static_cast<int>(i));
   if (i < list.size()) return list[i];
   static const T kNotReadYet;
   return kNotReadYet;

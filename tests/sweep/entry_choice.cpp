@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-int EntryOf(const std::string& name) {
-  if (name.size() < 4 || name[0] != '[') return -1;
+int EntryOf(const std::string& name, std::string_view list) {
+  if (!name.starts_with(list) || name.size() < list.size() + 4 || name[list.size()] != '[') return -1;
+  const char* const digits = name.c_str() + list.size() + 1;
+  if (*digits < '0' || *digits > '9') return -1;
   char* end = nullptr;
-  const long entry = std::strtol(name.c_str() + 1, &end, 10);
-  if (end == name.c_str() + 1 || end[0] != ']' || end[1] != '.' || entry < 0 || entry > 0x7FFFFFFF) return -1;
+  const long entry = std::strtol(digits, &end, 10);
+  if (end[0] != ']' || end[1] != '.' || entry > 0x7FFFFFFF) return -1;
   return static_cast<int>(entry);
 }
 
@@ -27,10 +29,11 @@ EntryChoice ChooseByEntry(const std::vector<std::vector<std::string>>& playsByMo
   return choice;
 }
 
-void PutUsedEntriesFirst(std::vector<StoredNumber>& numbers, const std::function<bool(int)>& used) {
-  const auto rank = [&used](const StoredNumber& number) {
-    const int entry = EntryOf(number.name);
-    return entry == 0 ? 2 : entry > 0 && used(entry) ? 0 : 1;
+void PutUsedEntriesFirst(std::vector<StoredNumber>& numbers, const std::function<int(const std::string&)>& entryOf,
+                         const std::function<bool(const std::string&)>& used) {
+  const auto rank = [&](const StoredNumber& number) {
+    const int entry = entryOf(number.name);
+    return entry == 0 ? 2 : entry > 0 && used(number.name) ? 0 : 1;
   };
   std::stable_sort(numbers.begin(), numbers.end(),
                    [&rank](const StoredNumber& a, const StoredNumber& b) { return rank(a) < rank(b); });

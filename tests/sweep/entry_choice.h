@@ -1,19 +1,22 @@
 // Of a case's plays, those that use the list entry its number belongs to:
-// a database entry's field is read in every play that draws any entry, but
-// only the plays that look the entry up meet its value where it is used;
-// and the entry that stands for its list, one that a play looks up.
+// a database entry's or a common palette entry's field is read in every
+// play that loads the file, but only the plays that look the entry up meet
+// its value where it is used; and the entry that stands for its list, one
+// that a play looks up.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sweep/stored_numbers.h"
 
-// The entry a number named "[K]..." (a list's K-th entry, or within it)
-// belongs to: K; -1 for a number of no entry (a list's count, a file's own
-// setting).
-int EntryOf(const std::string& name);
+// The entry a number named "LIST[K]..." (the K-th entry of the list LIST,
+// or within it; LIST empty for a file that is a list) belongs to: K; -1 for
+// a number of no entry of that list (a list's count, a file's own setting,
+// another list's entry).
+int EntryOf(const std::string& name, std::string_view list = {});
 
 // Whether a play looked the entry up on the clean files.
 enum class eLookup { Used, Unused, Unmeasured };
@@ -37,4 +40,7 @@ EntryChoice ChooseByEntry(const std::vector<std::vector<std::string>>& playsByMo
 // entry after the first that has the shape), else of a later entry that
 // none did, and of the first entry (a database list's "none", which
 // nothing draws) only when no other has the shape.
-void PutUsedEntriesFirst(std::vector<StoredNumber>& numbers, const std::function<bool(int)>& used);
+// entryOf gives a number's entry (-1 for none), used whether a clean play
+// looked up the entry of the number named so.
+void PutUsedEntriesFirst(std::vector<StoredNumber>& numbers, const std::function<int(const std::string&)>& entryOf,
+                         const std::function<bool(const std::string&)>& used);

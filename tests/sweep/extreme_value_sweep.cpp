@@ -36,11 +36,12 @@
 // made by scripts/sweep-reach from each play's line coverage); every one
 // when the table does not know the field or no play reads it, the first
 // alone when only other plays read it (--table FILE reads another table).
-// A number of a database entry plays, of those, the in-process plays that
-// looked the entry up on the clean files (entry_lookups.h: recorded from
+// A number of a database entry or of a common palette entry (a block, a
+// character, an item) plays, of those, the in-process plays that looked
+// the entry up on the clean files (entry_lookups.h: recorded from
 // the player's lookups as each process plays them clean, before the first
 // case that needs them) and the program steps; the first in each of the
-// case's modes when none of them looked it up. A database list is swept
+// case's modes when none of them looked it up. Such a list is swept
 // through one entry, the lowest after the first that a clean play looks up
 // (learnt before the cases are numbered, in the modes of a case's first
 // value), else the one after the first.
@@ -834,18 +835,19 @@ int main(int argc, char** argv) {
     // A list is represented by an entry that a clean play looks up (learnt
     // here, in the modes of a case's first value, from the plays its cases
     // would learn them from anyway), else by one after the first (the
-    // "none" entry of a database list, which nothing draws), its first
-    // only when no other entry has the shape. The sample keeps the order
-    // it finds (no clean plays).
-    const int list = EntryListOf(file.Path());
-    const bool learn = list >= 0 && !options.sample;
+    // "none" entry of a database or palette list, which nothing draws),
+    // its first only when no other entry has the shape. The sample keeps
+    // the order it finds (no clean plays).
+    const bool learn = WatchesEntriesOf(file.Path()) && !options.sample;
     const std::vector<const SweepMode*> learnModes = CaseModes(0, options.everyMode);
     if (learn && !learnLookups(f, learnModes, 0, PlayChoice{})) return 2;
-    PutUsedEntriesFirst(found, [&](int entry) {
+    const auto entryOf = [&](const std::string& name) { return WatchedEntryOf(file.Path(), name); };
+    PutUsedEntriesFirst(found, entryOf, [&](const std::string& name) {
+      const int list = EntryListOf(file.Path(), name);
       for (const SweepMode* mode : learn ? learnModes : std::vector<const SweepMode*>{}) {
         for (const PlayStep& step : playsOf(f)) {
           const auto heard = lookedUp.find(home.label + PlayName(step, *mode));
-          if (heard != lookedUp.end() && heard->second.Of(list, entry) == eLookup::Used) return true;
+          if (heard != lookedUp.end() && heard->second.Of(list, entryOf(name)) == eLookup::Used) return true;
         }
       }
       return false;
@@ -883,15 +885,15 @@ int main(int argc, char** argv) {
     return projects[projectOf[cases[i].file]].label + files[cases[i].file]->Name() + " " + cases[i].field + " " +
            cases[i].value.label;
   };
-  // The plays a case plays: the table's choice, and of a database entry's
+  // The plays a case plays: the table's choice, and of a watched entry's
   // number those of them that look the entry up (learnt first where not yet
   // known); `unused` when none does and the first of each mode plays. Nothing
   // when a clean play stopped.
   const auto chosenOf = [&](const Case& one, bool& unused) -> std::optional<PlayChoice> {
     unused = false;
     const PlayChoice choice = choiceOf(one);
-    const int list = EntryListOf(files[one.file]->Path());
-    const int entry = EntryOf(one.field);
+    const int list = EntryListOf(files[one.file]->Path(), one.field);
+    const int entry = WatchedEntryOf(files[one.file]->Path(), one.field);
     if (options.everyMode || options.sample || list < 0 || entry < 0) return choice;
     const std::string& label = projects[projectOf[one.file]].label;
     const std::vector<const SweepMode*> modes = modesOf(one);

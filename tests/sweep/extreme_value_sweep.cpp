@@ -687,6 +687,15 @@ int PlayClean(const std::vector<std::unique_ptr<SweptFile>>& files, const std::v
 
 }  // namespace
 
+// The sweep's own process under the AddressSanitizer (ASAN_OPTIONS still
+// overrides): each case plays in a child forked from it, which copies every
+// page of the parent's heap that it writes, and the allocator walks its
+// allocations through the quarantine's pages before it reuses any (256 MB
+// by default). A quarantine of 4 MB and allocation stacks of 10 frames keep
+// the child's writes on few pages: a stage file's case took 7.8 s of
+// processor time with the defaults and 4.4 s with these, on one core each.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=4:malloc_context_size=10"; }
+
 int main(int argc, char** argv) {
   Options options;
   std::string error;

@@ -161,15 +161,22 @@ TEST_F(KindsProjectTest, ItsStagesHoldEveryKind) {
   std::string error;
   ASSERT_TRUE(LoadProjectData(error)) << error;
   Kinds kinds;
+  std::set<std::string> shownBitmaps;
   for (const char* path : {demo::kKindsStageFile, demo::kKindsClearStageFile}) {
     cEdStage stage;
     ASSERT_NE(stage.LoadFile(path), 0) << path;
+    for (const cEdBackground& layer : stage.m_vBackgrounds) shownBitmaps.insert(layer.m_strImage);
     for (const cEdChara& chara : stage.m_vPaletteCharas) AddFlows(chara.m_vFlow, kinds);
     for (const cEdItem& item : stage.m_vPaletteItems) AddCommands(item.m_vCommand, kinds);
     for (const cEdBlock& block : stage.m_vPaletteBlocks) kinds.floors.insert(block.m_nEffect);
     EXPECT_NE(stage.m_bKeepStatus, 0) << path;
     EXPECT_NE(stage.m_bTakeOverStatus, 0) << path;
   }
+  // Every bitmap is drawn where the stages play (a bitmap no stage shows is
+  // never loaded).
+  std::set<std::string> bitmaps;
+  for (const demo::DemoFile& bitmap : demo::KindsBitmaps()) bitmaps.insert(bitmap.name);
+  EXPECT_EQ(shownBitmaps, bitmaps);
   EXPECT_EQ(kinds.flowCommands, Range(CMD_WAIT, FLOW_COMMAND_COUNT));
   EXPECT_EQ(kinds.itemCommands, Range(ICMD_CHANGE_FLOW, ITEM_COMMAND_COUNT));
   EXPECT_EQ(kinds.conditions, Range(COND_COMMON_VAR, COND_DISTANCE + 1));

@@ -36,7 +36,10 @@ constexpr std::int32_t kSafeHp = 500;
 constexpr std::int32_t kTimeLimit = 300;
 // The first stage clears itself when everything has run (tenths of a second).
 constexpr std::int16_t kClearAfter = 30;
-constexpr std::size_t kShownBackgrounds = 5;
+// The first stage shows two of the bitmaps (a flow command toggles the
+// second), the clearing stage the rest: each layer is drawn over the whole
+// screen on every frame, and the first stage's play is long.
+constexpr std::size_t kFirstStageBackgrounds = 2;
 // Parameters of the status operation past those demo_flows.h names.
 constexpr int kOpOperandKind = 6, kOpRandomLow = 8, kOpRandomHigh = 9, kOpOperandVarKind = 10,
               kOpOperandVarIndex = 11, kOpOperandTarget = 12, kOpOperandStatus = 13, kOpPercent = 14,
@@ -429,15 +432,14 @@ cEdChara Exhibitor(const char* name, std::vector<cEdFlow> flows) {
 }
 
 // The stage keeps the hero's status and takes over the kept one; its
-// backgrounds are the kinds' bitmaps from `first` on, as many as a stage
-// shows.
-void KeepAndTakeOver(cEdStage& stage, std::size_t first) {
+// backgrounds are `count` of the kinds' bitmaps from `first` on.
+void KeepAndTakeOver(cEdStage& stage, std::size_t first, std::size_t count) {
   stage.m_bKeepStatus = 1;
   stage.m_bTakeOverStatus = 1;
   stage.m_bStatusBar = 1;
   stage.m_vBackgrounds.clear();
   const std::vector<DemoFile> bitmaps = KindsBitmaps();
-  for (std::size_t i = first; i < bitmaps.size() && i < first + kShownBackgrounds; ++i) {
+  for (std::size_t i = first; i < bitmaps.size() && i < first + count; ++i) {
     cEdBackground layer;
     layer.m_strImage = bitmaps[i].name;
     layer.m_bAutoX = static_cast<std::int32_t>(i % 2);
@@ -678,7 +680,7 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
     }
   }
   CarriedItem(stage);
-  KeepAndTakeOver(stage, 0);
+  KeepAndTakeOver(stage, 0, kFirstStageBackgrounds);
   return stage;
 }
 
@@ -711,7 +713,7 @@ cEdStage ClearStage() {
   for (cEdChara& chara : stage.m_vPlacedCharas) {
     if (chara.m_nControl == 0) chara.m_nHitRange = HIT_RANGE_CHARA_VS_SHOT;
   }
-  KeepAndTakeOver(stage, kShownBackgrounds);
+  KeepAndTakeOver(stage, kFirstStageBackgrounds, KindsBitmaps().size() - kFirstStageBackgrounds);
   return stage;
 }
 

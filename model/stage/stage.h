@@ -72,7 +72,7 @@ class cEdStage : public cEdRecordOf<cEdStage> {
   std::vector<cEdChara> m_vPaletteCharas;
   std::vector<cEdItem> m_vPaletteItems;
 
-  std::vector<cEdBackground> m_vBackgrounds;  // the scene shows the first five
+  std::vector<cEdBackground> m_vBackgrounds;  // the stage scene shows the first eight
   std::vector<cEdStageString> m_vStageStrings;
 
   std::int32_t m_nWidth = 0;   // in cells

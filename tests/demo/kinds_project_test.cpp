@@ -165,6 +165,8 @@ TEST_F(KindsProjectTest, ItsStagesHoldEveryKind) {
   for (const char* path : {demo::kKindsStageFile, demo::kKindsClearStageFile}) {
     cEdStage stage;
     ASSERT_NE(stage.LoadFile(path), 0) << path;
+    // The scene draws no more layers than it has image slots.
+    EXPECT_LE(stage.m_vBackgrounds.size(), static_cast<std::size_t>(kBackgroundSlots)) << path;
     for (const cEdBackground& layer : stage.m_vBackgrounds) shownBitmaps.insert(layer.m_strImage);
     for (const cEdChara& chara : stage.m_vPaletteCharas) AddFlows(chara.m_vFlow, kinds);
     for (const cEdItem& item : stage.m_vPaletteItems) AddCommands(item.m_vCommand, kinds);

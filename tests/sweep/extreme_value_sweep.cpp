@@ -3,7 +3,8 @@
 // by the player's own readers and played headless under the sanitizers of
 // the build, in every graphics mode and under a memory and time bound.
 //
-//   extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--match TEXT] [--done FILE] [--every-mode]
+//   extreme_value_sweep [--sample | --shard I/N | --case N] [--project demo|kinds] [--file TEXT] [--match TEXT]
+//                       [--done FILE] [--every-mode]
 //                       [--table FILE] [--list] [--progress] [--clean-plays]
 //
 // The demo project is written into a temporary folder, and beside it the
@@ -73,7 +74,8 @@
 // heap's bound counted from its size at the start); --shard I/N the I-th of
 // N shares (scripts/sweep runs the shares side by side); --case N one
 // case, with the process's whole output.
-// --file TEXT keeps the cases of the files whose program path holds TEXT,
+// --project keeps the cases of the demo's files or of the kinds project's;
+// --file TEXT those of the files whose program path holds TEXT,
 // --match TEXT those whose line in the list ("FILE FIELD VALUE") holds it.
 // --done FILE lets a sweep go on where an earlier one stopped: the cases
 // whose lines in the list ("FILE FIELD VALUE") FILE holds, one a line, are
@@ -121,6 +123,7 @@
 #include <vector>
 
 #include "game/data/project_data.h"
+#include "game/stage/stage_play.h"
 #include "platform/files.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
@@ -160,6 +163,12 @@ constexpr std::size_t kMB = std::size_t{1} << 20;
 constexpr std::size_t kLargestAllocation = 64 * kMB;
 constexpr std::size_t kHeapAllowance = 64 * kMB;
 constexpr std::size_t kGrowthPerAddedByte = 4;
+// The player's own bound on a stage's play map in the plays of a case, under
+// the heap allowance: a stored size that asks for a larger map (a replay's
+// stage part holds sizes up to the reader's 8,000 cells a side) meets the
+// player's refusal, as it would on a machine with that much memory free,
+// rather than the bound above. A clean map takes about 1 MB.
+constexpr std::size_t kPlayMapLimit = kHeapAllowance / 2;
 // What a play's heap is taken to grow by when it is not measured.
 constexpr std::size_t kUnmeasuredHeap = 512 * kMB;
 constexpr std::size_t kMaxSteps = 64;
@@ -183,6 +192,7 @@ struct Options {
   bool cleanPlays = false;
   std::size_t shard = 0, shards = 1;
   long only = -1;
+  std::string project;  // only the cases of this project ("demo" or "kinds")
   std::string file;  // only the cases of files whose path holds this
   std::string match;  // only the cases whose line in the list holds this
   std::string done;  // the cases already run clean, each by its line in the list
@@ -207,6 +217,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       if (std::sscanf(argv[++i], "%u/%u", &shard, &shards) != 2 || shard < 1 || shard > shards) return false;
       options.shard = shard - 1;
       options.shards = shards;
+    } else if (arg == "--project" && i + 1 < argc) {
+      options.project = argv[++i];
+      if (options.project != "demo" && options.project != "kinds") return false;
     } else if (arg == "--file" && i + 1 < argc) {
       options.file = argv[++i];
     } else if (arg == "--match" && i + 1 < argc) {
@@ -404,6 +417,7 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
   const fs::path project = fs::current_path();
   const std::map<fs::path, std::vector<std::uint8_t>> caseFiles = UserFiles(project);
   BoundMemory(bounds.largestAllocation, bounds.heapGrowth);
+  SetPlayMapMemoryLimit(kPlayMapLimit);
   const auto begin = [] { return ProcessorSeconds(); };
   const auto end = [&shared](double since) {
     shared.heapGrowth = PeakHeapGrowth();
@@ -701,7 +715,8 @@ int main(int argc, char** argv) {
   std::string error;
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: extreme_value_sweep [--sample | --shard I/N | --case N] [--file TEXT] [--match TEXT] [--done FILE] "
+                 "usage: extreme_value_sweep [--sample | --shard I/N | --case N] [--project demo|kinds] [--file TEXT] "
+                 "[--match TEXT] [--done FILE] "
                  "[--every-mode] [--table FILE] [--list] [--progress] [--clean-plays]\n");
     return 2;
   }
@@ -983,8 +998,10 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const SweptFile& file = *files[cases[i].file];
     bool in = false;
-    const std::string name = projects[projectOf[cases[i].file]].label + file.Name();
-    if (name.find(options.file) == std::string::npos || line(i).find(options.match) == std::string::npos) {
+    const std::string& label = projects[projectOf[cases[i].file]].label;
+    const std::string name = label + file.Name();
+    if ((!options.project.empty() && (options.project == "kinds") == label.empty()) ||
+        name.find(options.file) == std::string::npos || line(i).find(options.match) == std::string::npos) {
       in = false;
     } else if (options.only >= 0) {
       in = static_cast<long>(i) == options.only;

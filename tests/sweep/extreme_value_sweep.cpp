@@ -127,6 +127,7 @@
 #include "platform/files.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
+#include "support/demo_roads.h"
 #include "support/run_program.h"
 #include "support/scoped_environment.h"
 #include "support/scoped_message_boxes.h"
@@ -166,7 +167,7 @@ constexpr std::size_t kGrowthPerAddedByte = 4;
 // The player's own bound on a stage's play map in the plays of a case, under
 // the heap allowance: a stored size that asks for a larger map (a replay's
 // stage part holds sizes up to the reader's 8,000 cells a side) meets the
-// player's refusal, as it would on a machine with that much memory free,
+// player's refusal, as it would on a machine with only that much memory free,
 // rather than the bound above. A clean map takes about 1 MB.
 constexpr std::size_t kPlayMapLimit = kHeapAllowance / 2;
 // What a play's heap is taken to grow by when it is not measured.
@@ -247,27 +248,20 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
 // The user files: the roads of the recorded plays that save them, played by
 // the player program in the project.
 bool MakeUserFiles(const fs::path& project, const fs::path& scratch) {
-  struct Road {
-    const char* name;
-    const char* dialogs;
-    int frames;
-  };
-  const Road roads[] = {{"story", "name GHI\n", 2740},
-                        {"challenge", "save user_data/rpl4/challenge\nname ABC\n", 2040},
-                        {"options", "name DEF\n", 1020}};
   ScopedEnvironment env;
   fs::create_directories(scratch / "runtime");
   env.Set("XDG_RUNTIME_DIR", (scratch / "runtime").string());
   env.Set("PLAYER_HEADLESS", "1");
   env.Set("PLAYER_CLOCK", "virtual");
-  for (const Road& road : roads) {
+  for (const char* name : {"story", "challenge", "options"}) {
+    const DemoRoad& road = *FindDemoRoad(name);
     WriteTextFile(scratch / "dialogs.txt", road.dialogs);
     env.Set("PLAYER_DIALOG_SCRIPT", (scratch / "dialogs.txt").string());
-    env.Set("PLAYER_INPUT_SCRIPT", (fs::path(PLAYS_SOURCE_DIR) / "roads" / (std::string(road.name) + ".txt")).string());
+    env.Set("PLAYER_INPUT_SCRIPT", (fs::path(PLAYS_SOURCE_DIR) / "roads" / (std::string(name) + ".txt")).string());
     env.Set("PLAYER_FRAMES", std::to_string(road.frames));
     const ProgramResult result = RunProgram(PLAYER_PROGRAM, {}, project);
     if (result.status != 0) {
-      std::fprintf(stderr, "extreme_value_sweep: the road %s did not end well (%d):\n%s\n", road.name, result.status,
+      std::fprintf(stderr, "extreme_value_sweep: the road %s did not end well (%d):\n%s\n", name, result.status,
                    result.err.c_str());
       return false;
     }

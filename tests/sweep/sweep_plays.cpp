@@ -208,6 +208,18 @@ int LineCount(const fs::path& path) {
   return lines;
 }
 
+// The dialog answers with each file saved under a name the project does not
+// hold: the replay the road saves is one of the project's swept files, and
+// saving over it asks first, which the road's answers do not expect.
+std::string NewSaveNames(const std::string& dialogs) {
+  std::istringstream lines(dialogs);
+  std::string answers;
+  for (std::string line; std::getline(lines, line);) {
+    answers += (line.rfind("save ", 0) == 0 ? "save user_data/rpl4/road-saved" : line) + "\n";
+  }
+  return answers;
+}
+
 }  // namespace
 
 // Without video memory for anything but the back buffers, every texture is
@@ -381,7 +393,7 @@ bool PlayProgramStep(const PlayStep& step, const ProgramStepSetting& setting, Pl
     const DemoRoad* road = FindDemoRoad(step.file);
     if (road == nullptr) return true;
     env.Set("PLAYER_INPUT_SCRIPT", (fs::path(PLAYS_SOURCE_DIR) / "roads" / (step.file + ".txt")).string());
-    dialogs = road->dialogs;
+    dialogs = NewSaveNames(road->dialogs);
     frames = road->frames;
   } else {
     const fs::path script = fs::path(STAGE_SCRIPTS_DIR) / (step.file + ".txt");

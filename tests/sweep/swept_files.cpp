@@ -242,23 +242,28 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
         save, std::vector<PlayStep>{{ePlay::SavedStory, ""}, {ePlay::NextRound, ""}, {ePlay::StoryEnd, ""}}));
   }
   if (fs::is_regular_file(platform::MapPath(g_astrFilePath[PATH_CHALLENGE_FILE]))) {
-    // The first stage's best below the challenge step's clear, as before a
-    // first clear: the clear beats it, and the sum of bests is taken anew.
+    // As before a first clear: the first stage's best below the challenge
+    // step's clear (the clear beats it, and the sum of bests is taken anew)
+    // and that stage the only one open (the clear opens the next).
     cSaveData progress;
     if (progress.LoadFile(g_astrFilePath[PATH_CHALLENGE_FILE]) && !progress.m_vChallenge.empty() &&
-        progress.m_vChallenge[0].m_nBest > 0) {
+        (progress.m_vChallenge[0].m_nBest > 0 || progress.m_nOpenStages != 1)) {
       progress.m_nBestTotal -= progress.m_vChallenge[0].m_nBest;
       progress.m_vChallenge[0].m_nBest = 0;
+      progress.m_nOpenStages = 1;
       progress.SaveFile(g_astrFilePath[PATH_CHALLENGE_FILE]);
     }
     files.push_back(std::make_unique<RecordFile<cSaveData>>(g_astrFilePath[PATH_CHALLENGE_FILE],
                                                             std::vector<PlayStep>{{ePlay::Challenge}, challenge}));
   }
-  // The options with the music on (the options road turns it off): the
-  // music files are played.
+  // The options with the music on and the ranking's name typed, as the
+  // roads start (the options road changes both): the music files are
+  // played, and a road's clear asks the name its answers give.
   cOptionData options;
-  if (options.LoadFile(g_astrFilePath[PATH_OPTION]) && options.m_bBgm == 0) {
+  if (options.LoadFile(g_astrFilePath[PATH_OPTION]) &&
+      (options.m_bBgm == 0 || options.m_nRankingMode != RANKING_MANUAL_ENTER_NAME)) {
     options.m_bBgm = 1;
+    options.m_nRankingMode = RANKING_MANUAL_ENTER_NAME;
     options.SaveFile(g_astrFilePath[PATH_OPTION]);
   }
   files.push_back(std::make_unique<RecordFile<cOptionData>>(

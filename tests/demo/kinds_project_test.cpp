@@ -67,6 +67,12 @@ class KindsProjectTest : public testing::Test {
     std::string error;
     ASSERT_TRUE(demo::WriteKindsProject(m_Folder.path(), error)) << error;
   }
+  // Starts the stage file `path` in `harness` and runs it into its play.
+  static void StartPlaying(StageHarness& harness, const char* path) {
+    ASSERT_TRUE(harness.Started()) << harness.Error();
+    ASSERT_TRUE(harness.StartStageFile(path));
+    ASSERT_TRUE(harness.RunUntilState(STAGE_PLAY, 400));
+  }
   TempFolder m_Folder;
 };
 
@@ -221,9 +227,7 @@ TEST_F(KindsProjectTest, ItsStagesPlayToTheirClears) {
   for (const char* path : {demo::kKindsStageFile, demo::kKindsClearStageFile}) {
     SCOPED_TRACE(path);
     StageHarness harness;
-    ASSERT_TRUE(harness.Started()) << harness.Error();
-    ASSERT_TRUE(harness.StartStageFile(path));
-    ASSERT_TRUE(harness.RunUntilState(STAGE_PLAY, 400));
+    ASSERT_NO_FATAL_FAILURE(StartPlaying(harness, path));
     ASSERT_TRUE(harness.SetInput("1 RIGHT down\n20 Z down\n32 Z up\n40 X down\n42 X up\n90 RIGHT up\n"));
     EXPECT_TRUE(harness.RunUntilState(STAGE_RESULT, 400)) << "state " << harness.Stage()->m_nState;
   }
@@ -238,9 +242,7 @@ TEST_F(KindsProjectTest, ItsFirstStageClearsWithinAShortPlay) {
   const ScopedCurrentFolder current(m_Folder.path());
   const ScopedMessageBoxes boxes;
   StageHarness harness;
-  ASSERT_TRUE(harness.Started()) << harness.Error();
-  ASSERT_TRUE(harness.StartStageFile(demo::kKindsStageFile));
-  ASSERT_TRUE(harness.RunUntilState(STAGE_PLAY, 400));
+  ASSERT_NO_FATAL_FAILURE(StartPlaying(harness, demo::kKindsStageFile));
   std::string input = "1 RIGHT down\n";
   for (int poll = kShortPlayPolls; poll <= kShortPlayPolls + 100; poll += 10) input += std::to_string(poll) + " close\n";
   ASSERT_TRUE(harness.SetInput(input));
@@ -250,6 +252,43 @@ TEST_F(KindsProjectTest, ItsFirstStageClearsWithinAShortPlay) {
   ASSERT_NE(harness.Stage(), nullptr);
   EXPECT_NE(harness.Stage()->m_nState, STAGE_PLAY) << "frame " << harness.Stage()->m_nFrameCount;
   EXPECT_EQ(harness.Stage()->m_bQuit, 0);
+}
+
+// In play, not as the stage starts, another character vanishes one
+// bystander and takes the other's HP: within a few frames both have left
+// the stage.
+TEST_F(KindsProjectTest, ItsBystandersAreTakenAwayInPlay) {
+  const ScopedCurrentFolder current(m_Folder.path());
+  const ScopedMessageBoxes boxes;
+  StageHarness harness;
+  ASSERT_NO_FATAL_FAILURE(StartPlaying(harness, demo::kKindsStageFile));
+  const auto find = [&harness](const std::string& name) -> const cCharacter* {
+    for (const cCharacter& chara : harness.Stage()->m_CharacterList) {
+      if (chara.m_Chara.m_strName == name) return &chara;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(find("vanished"), nullptr);
+  ASSERT_NE(find("killed"), nullptr);
+  for (int i = 0; i < 10; ++i) harness.Frame();
+  EXPECT_EQ(find("vanished"), nullptr);
+  EXPECT_EQ(find("killed"), nullptr);
+}
+
+// The second stage's and the series' first part's heroes are their own,
+// with the body boxes the demo's hero does not use.
+TEST_F(KindsProjectTest, ItsHeroesHaveTheOtherBodyBoxes) {
+  const ScopedCurrentFolder current(m_Folder.path());
+  const ScopedMessageBoxes boxes;
+  const std::pair<const char*, int> cases[] = {{demo::kKindsClearStageFile, HIT_RANGE_CHARA_VS_SHOT},
+                                               {demo::kKindsSeriesFirstFile, HIT_RANGE_SHOT_VS_CHARA}};
+  for (const auto& [path, range] : cases) {
+    SCOPED_TRACE(path);
+    StageHarness harness;
+    ASSERT_NO_FATAL_FAILURE(StartPlaying(harness, path));
+    ASSERT_NE(harness.Stage()->m_pHero, nullptr);
+    EXPECT_EQ(harness.Stage()->m_pHero->m_Chara.m_nHitRange, range);
+  }
 }
 
 // The series' first part, played from its file, clears at once into the

@@ -306,7 +306,15 @@ std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::s
     const bool picture = std::find(pictures.begin(), pictures.end(), file->Path()) != pictures.end();
     if (!playsOne && !picture) continue;
     const bool own = std::find(stages.begin(), stages.end(), file->Path()) != stages.end();
-    if (!own) file->SetPlays(plays);
+    if (file->Path() == g_astrFilePath[PATH_SYSTEM]) {
+      std::vector<PlayStep> settings = plays;
+      settings.push_back({ePlay::Title, ""});
+      settings.push_back({ePlay::NewStory, ""});
+      settings.push_back({ePlay::Challenge, ""});
+      file->SetPlays(settings);
+    } else if (!own) {
+      file->SetPlays(plays);
+    }
     kept.push_back(std::move(file));
   }
   return kept;

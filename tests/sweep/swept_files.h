@@ -112,6 +112,10 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles();
 // (program paths) read, each played along those stages only (its stages,
 // its bitmaps `pictures`, the database, the common palette, System.dat);
 // the files it shares with the demo that no stage reads are the demo's.
+// Its System.dat is played along the title, the story's first stage and
+// the challenge too: they show the settings it holds the other way from
+// the demo's, and the challenge begins with no progress stored (the kinds
+// project holds no user files).
 std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::string>& stages,
                                                         const std::vector<std::string>& pictures);
 

@@ -9,6 +9,7 @@
 #include "tools/make-demo/demo_images.h"
 #include "tools/make-demo/demo_story_stage.h"
 #include "tools/make-demo/kinds_bitmaps.h"
+#include "tools/make-demo/kinds_stages.h"
 
 namespace demo {
 
@@ -34,13 +35,13 @@ cEdStage FirstPart() {
                            "....................",
                            "B..................B",
                            "B..................B",
-                           "BH....n............B",
+                           "Bz....n............B",
                            "####################",
                            "####################",
                        },
                        eGoalKind::NextPart},
                       {},
-                      {{'n', clearer}},
+                      {{'z', KindsHero(HIT_RANGE_SHOT_VS_CHARA)}, {'n', clearer}},
                       {}};
   cEdStage stage = BuildStoryStage(plan);
   stage.m_bKeepStatus = 1;
@@ -107,6 +108,8 @@ void KindsSettings(cSystemData& settings) {
   settings.m_vCarryFlags.assign(CARRY_GROUP_COUNT, 1);
   settings.m_vResetFlags.assign(CARRY_GROUP_COUNT, 1);
   settings.m_bKeepDeadCharas = 1;
+  settings.m_bTitlePicture = 0;
+  settings.m_bKeepLives = 0;
 }
 
 }  // namespace demo

@@ -24,7 +24,9 @@ inline constexpr const char* kKindsSeriesSecondFile = "data\\stg4\\series01-2.st
 std::vector<StoryStageFile> KindsSeriesFiles();
 
 // The demo's settings as the kinds project changes them: every status group
-// carried and forgotten at a death, dead characters kept on screen.
+// carried and forgotten at a death, dead characters kept on screen; and
+// what the demo leaves the other way: the title's menu in text, not its
+// picture, and the lives not kept from one map stage to the next.
 void KindsSettings(cSystemData& settings);
 
 }  // namespace demo

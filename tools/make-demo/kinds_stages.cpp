@@ -400,7 +400,9 @@ cEdItem ClearingItem() {
   cEdItem item;
   item.m_strName = "clear";
   item.m_nGraphicNo = kItemGoalFlag;
-  // It sets the hero's place on the world map.
+  // It takes all of the hero's flows away (ID 0: every flow) and sets the
+  // hero's place on the world map.
+  item.m_vCommand.push_back(ItemCommand(ICMD_CHANGE_FLOW, {FLOW_CHANGE_DELETE, 0}));
   item.m_vCommand.push_back(ItemCommand(ICMD_STAGE_CLEAR, {NEXTPART_FOLLOWING, 0, 1, 2, 3}));
   return item;
 }
@@ -616,6 +618,66 @@ cEdChara HarmlessFoe(const StoryMedia& media) {
   return chara;
 }
 
+// Two bystanders that another character takes away in play: one vanished,
+// one whose HP it sets to nothing (each found by its character number), so
+// that the stage's pass over the dead runs between frames.
+constexpr std::uint8_t kVanishedId = 42, kKilledId = 43;
+
+cEdChara Bystander(const char* name, std::uint8_t id) {
+  cEdChara chara = Exhibitor(name, {});
+  chara.m_nCharaId = id;
+  return chara;
+}
+
+cEdCommand TargetById(std::uint8_t id) {
+  constexpr int kAllTeams = 1, kById = 1;
+  return NoWait(FlowCommand(CMD_SET_TARGET, 0, {TARGET_FIRST_FOUND, 0, kAllTeams, 0, 0, 0, 0, 0, kById, id}));
+}
+
+cEdChara Executioner() {
+  return Exhibitor("executioner", {Always({FlowCommand(CMD_WAIT, 1), TargetById(kVanishedId),
+                                           NoWait(Status2(kInFlow, STATUS_TARGET_TARGET, STATUS2_VANISH, 1)),
+                                           TargetById(kKilledId),
+                                           NoWait(StatusOp(kInFlow, STATUS_TARGET_TARGET, CHARA_STATUS_HP,
+                                                           STATUSOP_SET, 0)),
+                                           StopThisFlow()})});
+}
+
+// A character summoned for a short life, beside a block character that
+// the others' moves test their boxes against.
+cEdChara Summoner() {
+  std::shared_ptr<cEdShot> shot = cEdShot::Create();
+  shot->m_nShotCount = 1;
+  shot->m_nDirection = SHOTDIR_FRONT;
+  shot->m_nSummonPalette = ITEMPALETTE_COMMON;
+  shot->m_nSummonIndex = CHARA_WALKER;
+  shot->m_bLifetime = 1;
+  shot->m_nLifetime = 5;
+  return Exhibitor("summoner", {Always({ShotCommand(0, shot, CMD_SUMMON_CHARACTER), StopThisFlow()})});
+}
+
+cEdChara BlockBystander() {
+  cEdChara chara = Exhibitor("block", {});
+  chara.m_bBlockChara = 1;
+  return chara;
+}
+
+// A flow of a group started by the walking keys, which stay held after it
+// runs; the summon of a block that places or takes away, on the wall's
+// top brick under it: taken away (a cell changes once a stage).
+cEdChara KeysAndBlocks() {
+  cEdFlow keys = KeyFlow({KEY_LEFT, KEY_RIGHT}, false, {FlowCommand(CMD_WAIT, 1)});
+  keys.m_nGroup = 1;
+  std::shared_ptr<cEdShot> block = cEdShot::Create();
+  block->m_nShotCount = 1;
+  block->m_nDirection = SHOTDIR_DOWN;
+  block->m_nBlockMode = BLOCK_SUMMON_PLACE_OR_REMOVE;
+  block->m_nSummonPalette = ITEMPALETTE_COMMON;
+  block->m_nSummonIndex = BLOCK_BRICK;
+  cEdFlow blocks = Always({ShotCommand(1, block, CMD_SUMMON_BLOCK), StopThisFlow()});
+  return Exhibitor("keys and blocks", {keys, blocks});
+}
+
 // The reader carries an item (a copy of the one of every command).
 void CarriedItem(cEdStage& stage) {
   const auto kinds = std::find_if(stage.m_vPlacedItems.begin(), stage.m_vPlacedItems.end(),
@@ -647,10 +709,10 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                            "...a....b....d....e...........",
                            "..............................",
                            "..............................",
-                           "..............................",
+                           "..p...t...u.y.o...............",
                            "...j...r...m.....n............",
                            "..............................",
-                           "..............................",
+                           "i.............................",
                            "B............................B",
                            "B............................B",
                            "BHk.q.w.....g...s...........GB",
@@ -668,7 +730,13 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                        {'n', Exhibitor("clear", {clear})},
                        {'r', Reader(media)},
                        {'g', GroundMover()},
-                       {'q', HarmlessFoe(media)}},
+                       {'q', HarmlessFoe(media)},
+                       {'p', Bystander("vanished", kVanishedId)},
+                       {'t', Bystander("killed", kKilledId)},
+                       {'u', Executioner()},
+                       {'o', Summoner()},
+                       {'y', BlockBystander()},
+                       {'i', KeysAndBlocks()}},
                       {{'k', EveryItemCommand(media)}}};
   cEdStage stage = BuildStoryStage(plan);
   // The item of every command also where the hero stands: taken at once.
@@ -699,25 +767,29 @@ cEdStage ClearStage() {
                            "....................",
                            "B..................B",
                            "B..................B",
-                           "BHx...............B.",
+                           "Bzx...............B.",
                            "####################",
                            "####################",
                        },
                        eGoalKind::NextPart},
                       {},
-                      {},
+                      {{'z', KindsHero(HIT_RANGE_CHARA_VS_SHOT)}},
                       {{'x', ClearingItem()}}};
   cEdStage stage = BuildStoryStage(plan);
   stage.m_vPlacedItems.back().m_nCellX = 1;
-  // Its hero is hit by shots only.
-  for (cEdChara& chara : stage.m_vPlacedCharas) {
-    if (chara.m_nControl == 0) chara.m_nHitRange = HIT_RANGE_CHARA_VS_SHOT;
-  }
   KeepAndTakeOver(stage, kFirstStageBackgrounds, KindsBitmaps().size() - kFirstStageBackgrounds);
   return stage;
 }
 
 }  // namespace
+
+cEdChara KindsHero(std::uint8_t hitRange) {
+  cEdChara hero = CommonCharas().at(CHARA_HERO);
+  hero.m_nHitRange = hitRange;
+  hero.m_vFlow.push_back(AtStageStart({Status2(kInFlow, STATUS_TARGET_SELF, STATUS2_FLYING, 1),
+                                       Status2(kInFlow, STATUS_TARGET_SELF, STATUS2_FLYING, 0)}));
+  return hero;
+}
 
 std::vector<StoryStageFile> KindsStageFiles(const cDatabase& database) {
   const StoryMedia media = FindStoryMedia(database);

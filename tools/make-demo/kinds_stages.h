@@ -14,12 +14,18 @@
 // second as its hero takes the clearing item it starts on.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "model/database/database.h"
 #include "tools/make-demo/demo_story_stages.h"
 
 namespace demo {
+
+// The demo's hero as a stage's own entry (the common cell 'H' places the
+// shared one) with its body box of `hitRange`; it flies and lands again as
+// the stage starts, so that its boxes are set for flying under that range.
+cEdChara KindsHero(std::uint8_t hitRange);
 
 // Throws std::runtime_error when the database lacks an entry they show.
 std::vector<StoryStageFile> KindsStageFiles(const cDatabase& database);

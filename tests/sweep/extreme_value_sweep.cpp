@@ -52,8 +52,8 @@
 // case's file, or a heap grown 64 MB past the clean play's plus four times
 // what the value added to the file; the player program's allocations and
 // resident memory likewise), and a step that takes more than twice the
-// processor time a frame of the same step on the clean file, and five
-// seconds more. Each play of the clean file runs once in each process, before
+// processor time a frame of the same step on the clean file, five seconds
+// more and a tenth of a second for each MB the value added to the file. Each play of the clean file runs once in each process, before
 // the first case that plays it, as that measure. The case is then reported with the file, the
 // field, the value, the mode, the play step and its frame, and the
 // sanitizer's line. A play step that does not end within ten minutes is
@@ -158,8 +158,11 @@ constexpr std::size_t kShortPlaySteps = 3;
 // ten times that on a loaded one).
 constexpr int kStepSeconds = 600;
 // The bounds: a step's processor time against the clean play's; memory
-// against the clean play's and the bytes the value added.
-constexpr double kSlowerFactor = 2, kSlowerSeconds = 5;
+// against the clean play's and the bytes the value added. A step loads the
+// added bytes, copies them and may save them back (an auto-save) a handful
+// of times under the sanitizer: about 0.08 s a MB on a loaded core for a
+// save's name of 128 MB; a copy a frame would take minutes.
+constexpr double kSlowerFactor = 2, kSlowerSeconds = 5, kSlowerSecondsPerAddedMB = 0.1;
 constexpr std::size_t kMB = std::size_t{1} << 20;
 constexpr std::size_t kLargestAllocation = 64 * kMB;
 constexpr std::size_t kHeapAllowance = 64 * kMB;
@@ -1074,7 +1077,9 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; outcome.kind == Outcome::Clean && !options.sample && k < outcome.seconds.size(); ++k) {
       const Measure before = clean(outcome.names[k]);
       const double frames = static_cast<double>(std::max(outcome.frames[k], 1)) / std::max(before.frames, 1);
-      if (outcome.seconds[k] > kSlowerFactor * before.seconds * std::max(frames, 1.0) + kSlowerSeconds) {
+      const double bound = kSlowerFactor * before.seconds * std::max(frames, 1.0) + kSlowerSeconds +
+                           kSlowerSecondsPerAddedMB * static_cast<double>(added) / kMB;
+      if (outcome.seconds[k] > bound) {
         outcome.kind = Outcome::Stopped;
         outcome.step = outcome.names[k];
         outcome.line = "the step took " + Label(outcome.seconds[k]) + " of processor time, " +

@@ -300,10 +300,11 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const SweepM
       Run(harness, progress, 160);
       return;
     case ePlay::NewStory:
-      // Onto the first point, its stage picked and cleared; the rankings
-      // shown there; the map after the clear.
+      // Onto the first point; the rankings shown, stepped and hidden in
+      // its stage's prompt, the stage picked and cleared; the map after
+      // the clear.
       harness.StartStory();
-      harness.SetInput(Presses(30, {"C", "V", "C", "RIGHT", "RIGHT", "RIGHT", "DOWN", "UP", "Z", "UP", "Z"}));
+      harness.SetInput(Presses(30, {"RIGHT", "RIGHT", "RIGHT", "DOWN", "UP", "Z", "C", "V", "C", "UP", "Z"}));
       PlayStagesThrough(harness, progress, 1);
       return;
     case ePlay::SavedStory:

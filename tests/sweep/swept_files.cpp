@@ -304,9 +304,19 @@ std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::s
       return step.play == ePlay::Stage && std::find(stages.begin(), stages.end(), step.file) != stages.end();
     });
     const bool picture = std::find(pictures.begin(), pictures.end(), file->Path()) != pictures.end();
-    if (!playsOne && !picture) continue;
+    const bool options = file->Path() == g_astrFilePath[PATH_OPTION];
+    if (!playsOne && !picture && !options) continue;
     const bool own = std::find(stages.begin(), stages.end(), file->Path()) != stages.end();
-    if (file->Path() == g_astrFilePath[PATH_SYSTEM]) {
+    if (options) {
+      // The ranking's fixed name, registered as the result ends: the
+      // challenge's first clear is a new record.
+      cOptionData fixed;
+      if (fixed.LoadFile(g_astrFilePath[PATH_OPTION]) && fixed.m_nRankingMode != RANKING_AUTO_FIXED_NAME) {
+        fixed.m_nRankingMode = RANKING_AUTO_FIXED_NAME;
+        fixed.SaveFile(g_astrFilePath[PATH_OPTION]);
+      }
+      file->SetPlays({{ePlay::Challenge, ""}});
+    } else if (file->Path() == g_astrFilePath[PATH_SYSTEM]) {
       std::vector<PlayStep> settings = plays;
       settings.push_back({ePlay::Title, ""});
       settings.push_back({ePlay::NewStory, ""});

@@ -110,6 +110,7 @@ void KindsSettings(cSystemData& settings) {
   settings.m_bKeepDeadCharas = 1;
   settings.m_bTitlePicture = 0;
   settings.m_bKeepLives = 0;
+  settings.m_vRanking.at(PLAY_STORY).m_bEnabled = 0;
 }
 
 }  // namespace demo

@@ -26,7 +26,8 @@ std::vector<StoryStageFile> KindsSeriesFiles();
 // The demo's settings as the kinds project changes them: every status group
 // carried and forgotten at a death, dead characters kept on screen; and
 // what the demo leaves the other way: the title's menu in text, not its
-// picture, and the lives not kept from one map stage to the next.
+// picture, the lives not kept from one map stage to the next, and the
+// story's ranking off (its keys on the map only hide a shown ranking).
 void KindsSettings(cSystemData& settings);
 
 }  // namespace demo

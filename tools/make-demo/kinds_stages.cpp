@@ -605,6 +605,18 @@ cEdChara GroundMover() {
   return chara;
 }
 
+// Flying, homing on the hero and charging at it by the vertical axis alone.
+cEdChara VerticalFlyer() {
+  std::vector<cEdCommand> commands = {NoWait(FlowCommand(CMD_SET_TARGET, 0, {TARGET_HERO}))};
+  for (const eFlowCommand kind : {CMD_MOVE_HOMING, CMD_MOVE_CHARGE}) {
+    std::shared_ptr<cEdMove> move = StraightMove(MOVEDIR_FRONT, 20);
+    move->m_bVerticalOnly = 1;
+    commands.push_back(MoveCommand(kind, 3, move));
+  }
+  commands.push_back(StopThisFlow());
+  return Exhibitor("vertical flyer", {Always(std::move(commands))});
+}
+
 // A foe in the hero's way that does no harm but pushes: touched, it plays
 // its effect at twice a character's size; it holds against an impact.
 cEdChara HarmlessFoe(const StoryMedia& media) {
@@ -709,7 +721,7 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                            "...a....b....d....e...........",
                            "..............................",
                            "..............................",
-                           "..p...t...u.y.o...............",
+                           "..p...t...u.y.o.v.............",
                            "...j...r...m.....n............",
                            "..............................",
                            "i.............................",
@@ -736,7 +748,8 @@ cEdStage KindsStage(const StoryMedia& media, std::size_t swordTypes) {
                        {'u', Executioner()},
                        {'o', Summoner()},
                        {'y', BlockBystander()},
-                       {'i', KeysAndBlocks()}},
+                       {'i', KeysAndBlocks()},
+                       {'v', VerticalFlyer()}},
                       {{'k', EveryItemCommand(media)}}};
   cEdStage stage = BuildStoryStage(plan);
   // The item of every command also where the hero stands: taken at once.

@@ -77,7 +77,7 @@ class KindsProjectTest : public testing::Test {
 };
 
 // The demo's files byte for byte but System.dat, which holds the demo's
-// settings as KindsSettings changes them.
+// settings as KindsSettings changes them, and the challenge's second stage.
 TEST_F(KindsProjectTest, HoldsTheDemosFilesAndAddsItsStagesAndBitmaps) {
   TempFolder plain;
   std::string error;
@@ -86,7 +86,7 @@ TEST_F(KindsProjectTest, HoldsTheDemosFilesAndAddsItsStagesAndBitmaps) {
   std::map<std::string, std::vector<char>> kinds = FilesOf(m_Folder.path());
   for (const auto& [path, bytes] : FilesOf(plain.path())) {
     ASSERT_TRUE(kinds.contains(path)) << path;
-    if (path != settingsPath) {
+    if (path != settingsPath && path != Generic(demo::kKindsChallengeMissFile)) {
       EXPECT_TRUE(kinds[path] == bytes) << path << " differs from the demo's";
     }
     kinds.erase(path);
@@ -231,6 +231,15 @@ TEST_F(KindsProjectTest, ItsStagesPlayToTheirClears) {
     ASSERT_TRUE(harness.SetInput("1 RIGHT down\n20 Z down\n32 Z up\n40 X down\n42 X up\n90 RIGHT up\n"));
     EXPECT_TRUE(harness.RunUntilState(STAGE_RESULT, 400)) << "state " << harness.Stage()->m_nState;
   }
+}
+
+// The challenge's second stage loses its hero at once and starts again.
+TEST_F(KindsProjectTest, ItsChallengesSecondStageMissesAtOnce) {
+  const ScopedCurrentFolder current(m_Folder.path());
+  const ScopedMessageBoxes boxes;
+  StageHarness harness;
+  ASSERT_NO_FATAL_FAILURE(StartPlaying(harness, demo::kKindsChallengeMissFile));
+  EXPECT_TRUE(harness.RunUntilState(STAGE_START, 300)) << "state " << harness.Stage()->m_nState;
 }
 
 // The first stage clears itself (after its exhibitors' commands, the

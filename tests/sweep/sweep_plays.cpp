@@ -36,6 +36,8 @@ constexpr int kReplayFrames = 1500;
 // stage's start again.
 constexpr int kPauseFrames = 20;
 constexpr int kRetryFrames = 50;
+// Frames for a front-end scene to fade in before its keys count.
+constexpr int kFadeFrames = 60;
 // The kinds of a map event whose stage's clear clears the world, or ends
 // the story.
 constexpr int kWorldClearedEvent = 1;
@@ -260,6 +262,7 @@ std::string StepName(const PlayStep& step) {
     case ePlay::NextRound: return "next round";
     case ePlay::StoryEnd: return "story's end";
     case ePlay::Challenge: return "challenge";
+    case ePlay::ChallengeSecond: return "challenge's second";
     case ePlay::Options: return "options";
     case ePlay::Replay: return "replay " + step.file;
     case ePlay::Road: return "road " + step.file;
@@ -335,6 +338,13 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const SweepM
       harness.StartChallenge();
       harness.SetInput(Presses(30, {"C", "V", "V", "DOWN", "UP", "C", "Z"}));
       PlayStagesThrough(harness, progress, 2);
+      return;
+    case ePlay::ChallengeSecond:
+      // The list's second row picked (every stage open, as a project's
+      // settings start) and its stage played: the kinds project's misses.
+      harness.StartChallenge();
+      harness.SetInput(Presses(kFadeFrames, {"DOWN", "Z"}));
+      PlayStagesThrough(harness, progress, 1);
       return;
     case ePlay::Options:
       // Every row: stepped both ways, decided, edited.

@@ -320,7 +320,11 @@ std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::s
       std::vector<PlayStep> settings = plays;
       settings.push_back({ePlay::Title, ""});
       settings.push_back({ePlay::NewStory, ""});
-      settings.push_back({ePlay::Challenge, ""});
+      // The challenge's second stage, which misses; that stage from the
+      // command line, where a miss restores the variables as a direct
+      // start's setting says.
+      settings.push_back({ePlay::ChallengeSecond, ""});
+      settings.push_back({ePlay::StageScript, "c02-1"});
       file->SetPlays(settings);
     } else if (!own) {
       file->SetPlays(plays);

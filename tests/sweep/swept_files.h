@@ -26,17 +26,18 @@
 // it starts, plays sounds and music into its mixer, and reads System.ini's
 // graphics mode (set to one of the case's).
 enum class ePlay {
-  Stage,          // one stage file from the title's stage-file item
-  Title,          // the title menu, its cursor moved
-  NewStory,       // a new story: the world map, a point's stage
-  SavedStory,     // the title's continue: a story save, the world map, a stage
-  NextRound,      // as SavedStory, the stage's clear clearing the world: the next round, the map
-  StoryEnd,       // as SavedStory, the stage's clear ending the story: the title
-  Challenge,      // the stage list on Challenge.dat and the rankings, a stage
-  Options,        // the options screen, every setting stepped
-  Replay,         // a replay file played
-  Road,           // the player program along a recorded play's road (support/demo_roads.h)
-  StageScript,    // the player program on a stage started from the command line, its clearing script played to its end
+  Stage,            // one stage file from the title's stage-file item
+  Title,            // the title menu, its cursor moved
+  NewStory,         // a new story: the world map, a point's stage
+  SavedStory,       // the title's continue: a story save, the world map, a stage
+  NextRound,        // as SavedStory, the stage's clear clearing the world: the next round, the map
+  StoryEnd,         // as SavedStory, the stage's clear ending the story: the title
+  Challenge,        // the stage list on Challenge.dat and the rankings, a stage
+  ChallengeSecond,  // the stage list's second stage
+  Options,          // the options screen, every setting stepped
+  Replay,           // a replay file played
+  Road,             // the player program along a recorded play's road (support/demo_roads.h)
+  StageScript,      // the player program on a stage started from the command line, played by its clearing script
 };
 
 struct PlayStep {
@@ -115,7 +116,9 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles();
 // Its System.dat is played along the title, the story's first stage and
 // the challenge too: they show the settings it holds the other way from
 // the demo's, and the challenge begins with no progress stored (the kinds
-// project holds no user files).
+// project holds no user files); and along the challenge's second stage,
+// picked from the list and from the command line: it misses at once.
+// Its Option.dat is played along the challenge.
 std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::string>& stages,
                                                         const std::vector<std::string>& pictures);
 

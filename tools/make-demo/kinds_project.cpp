@@ -13,6 +13,7 @@ namespace {
 std::vector<StoryStageFile> KindsStages(const cDatabase& database) {
   std::vector<StoryStageFile> files = KindsStageFiles(database);
   for (StoryStageFile& part : KindsSeriesFiles()) files.push_back(std::move(part));
+  for (StoryStageFile& stage : KindsChallengeFiles()) files.push_back(std::move(stage));
   return files;
 }
 

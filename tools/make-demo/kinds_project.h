@@ -4,7 +4,8 @@
 // that carries the hero's status (kinds_series.h) and the bitmaps of other
 // depths and compressions that they show (kinds_bitmaps.h). The demo's own
 // files are written as make-demo writes them, but System.dat and System.ini
-// with the settings the series is played with (KindsSettings).
+// with the settings the series is played with (KindsSettings) and the
+// challenge's second stage, which misses (kinds_series.h).
 #pragma once
 
 #include <filesystem>

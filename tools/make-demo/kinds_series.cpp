@@ -98,7 +98,36 @@ cEdStage SecondPart() {
   return stage;
 }
 
+// The hero stands over a pit: lost at once, and again after each start.
+cEdStage ChallengeMiss() {
+  StoryStagePlan plan{{"challenge miss",
+                       {
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "B..................B",
+                           "B..................B",
+                           "BH.................B",
+                           "#..#################",
+                           "#..#################",
+                       },
+                       eGoalKind::LastPart},
+                      {},
+                      {},
+                      {}};
+  return BuildStoryStage(plan);
+}
+
 }  // namespace
+
+std::vector<StoryStageFile> KindsChallengeFiles() { return {{kKindsChallengeMissFile, ChallengeMiss()}}; }
 
 std::vector<StoryStageFile> KindsSeriesFiles() {
   return {{kKindsSeriesFirstFile, FirstPart()}, {kKindsSeriesSecondFile, SecondPart()}};

@@ -320,6 +320,7 @@ std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::s
       std::vector<PlayStep> settings = plays;
       settings.push_back({ePlay::Title, ""});
       settings.push_back({ePlay::NewStory, ""});
+      settings.push_back({ePlay::Challenge, ""});
       // The challenge's second stage, which misses; that stage from the
       // command line, where a miss restores the variables as a direct
       // start's setting says.

@@ -1,14 +1,14 @@
-// The kinds project's series of two parts (kinds_project.h), its challenge's
-// second stage and the settings it is played with: the first part keeps the hero's status and
-// clears itself at once, the second takes the kept status over and loses
-// its hero to a pit at once, so that a stage file's play of the first part
-// carries every status group into the second, forgets them at the miss and
-// starts the second again. The second part also removes what leaves the
-// screen (characters, a block character, items), drops a placed item from
-// a character, and has a background that scrolls itself down and one that
-// is a plain fill. The challenge's second stage, in place of the demo's,
-// loses its hero to a pit at once, so that a challenge played on from its
-// first clear misses.
+// The kinds project's series of two parts (kinds_project.h), its
+// challenge's second stage and the settings it is played with: the first
+// part keeps the hero's status and clears itself at once, the second takes
+// the kept status over and loses its hero to a pit at once, so that a
+// stage file's play of the first part carries every status group into the
+// second, forgets them at the miss and starts the second again. The second
+// part also removes what leaves the screen (characters, a block character,
+// items), drops a placed item from a character, and has a background that
+// scrolls itself down and one that is a plain fill. The challenge's second
+// stage, in place of the demo's fort, loses its hero to a pit at once, so
+// that the challenge, and that stage started from the command line, miss.
 #pragma once
 
 #include <vector>

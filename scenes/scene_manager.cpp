@@ -23,6 +23,7 @@
 #include "platform/video/ddraw.h"
 #include "platform/window_messages.h"
 #include "scenes/front_end/front_end_scene.h"
+#include "scenes/stage/background_tile_sheets.h"
 #include "scenes/stage/stage_scene.h"
 #include "shell/system_ini.h"
 
@@ -136,7 +137,8 @@ int cSceneManager::RestoreLostSurfaces() {
     return true;
   };
   const bool restored = restore(g_vecCharaExcSD) && restore(g_vecEffectSD) && restore(g_vecSwordSD) &&
-                        restore(g_lstPictureSD) && restore(g_vecScenePictureSD) && restore(g_lstMessageSD);
+                        restore(g_lstPictureSD) && restore(g_aTileSheetSD) && restore(g_vecScenePictureSD) &&
+                        restore(g_lstMessageSD);
   if (!restored) return 0;
   return RestoreFontSurfaces(g_DigitSurface, 3) ? 1 : 0;
 }

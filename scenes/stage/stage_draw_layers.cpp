@@ -16,6 +16,7 @@
 #include "graphics/surface_effects.h"
 #include "model/settings/system_data.h"
 #include "model/stage/stage_records.h"
+#include "scenes/stage/background_tile_sheets.h"
 #include "scenes/stage/stage_scene.h"
 
 namespace {
@@ -135,7 +136,7 @@ void DrawBackgrounds(DDSURFACEDATA* lpSD, const std::vector<cEdBackground>& back
     const int oy = background.m_bAutoY
                        ? TruncToInt(scrollY.m_dPos + background.m_dOffsetY - kMarginPixels)
                        : TruncToInt((std::trunc(scrollY.m_dPos) - kMarginPixels) * background.m_dSpeedY);
-    DrawTiles(lpSD, image, ox, oy, nLayer == 0 && drawn == 0 ? 0 : 1);
+    DrawTiles(lpSD, TileSource(i, image), ox, oy, nLayer == 0 && drawn == 0 ? 0 : 1);
     ++drawn;
   }
   if (nLayer == 0 && drawn == 0) DDFillRectPal(lpSD, 0, 0, kScreenWidth, kScreenHeight, kBackdropColour);

@@ -3,7 +3,9 @@
 // the hero's sight mask, and the pictures the flows show.
 //
 // Background i is drawn from image 55 + i, tiled over the screen from the
-// offset its parallax (or its own scrolling) gives; a plain-fill
+// offset its parallax (or its own scrolling) gives (a picture with a side
+// below a cell from its tile sheet, scenes/stage/background_tile_sheets.h,
+// which shows the same pixels with fewer blits); a plain-fill
 // background fills the screen with its colour. The first background drawn
 // behind the map is opaque, the others leave out the transparent colour.
 // Palette colour 16 is the backdrop where nothing is drawn.

@@ -14,6 +14,7 @@
 #include "model/user/save_data.h"
 #include "platform/keyboard.h"
 #include "scenes/scene_manager.h"
+#include "scenes/stage/background_tile_sheets.h"
 #include "scenes/stage/stage_draw_layers.h"
 
 DDSurfaceVector g_vecCharaExcSD;
@@ -54,6 +55,7 @@ cStageScene::cStageScene() {
 
 cStageScene::~cStageScene() {
   for (int n : StageImageNumbers()) DDReleaseSurface(&g_SurfaceTable[n]);
+  ReleaseTileSheets();
   for (DDSurfaceVector* set : {&g_vecCharaExcSD, &g_vecSwordSD, &g_vecEffectSD}) {
     DDReleaseSurfaceVector(*set);
     set->clear();

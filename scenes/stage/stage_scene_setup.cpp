@@ -32,6 +32,7 @@
 #include "scenes/front_end/menu_cursor.h"
 #include "scenes/front_end/play_start.h"
 #include "scenes/scene_manager.h"
+#include "scenes/stage/background_tile_sheets.h"
 #include "scenes/stage/stage_scene.h"
 
 namespace {
@@ -89,6 +90,7 @@ void cStageScene::Enter() {
       CopyName(slot.szFileName, "");
     }
   }
+  ReleaseTileSheets();
   if (g_SceneManager.m_nPrevScene != SCENE_STAGE) {
     const auto& numbers = StageImageNumbers();
     if (!DDLoadSurfaces(g_SurfaceTable, numbers.data(), static_cast<int>(numbers.size()))) {

@@ -14,6 +14,7 @@
 #include "graphics/device_recovery.h"
 #include "graphics/surface_data.h"
 #include "model/stage/stage.h"
+#include "scenes/scene_manager.h"
 #include "platform/bitmap_file.h"
 #include "scenes/stage/background_tile_sheets.h"
 #include "scenes/stage/stage_draw_layers.h"
@@ -23,6 +24,8 @@
 #include "support/graphics_device.h"
 #include "support/stage_harness.h"
 #include "support/temp_folder.h"
+#include "tools/make-demo/demo_stage_names.h"
+#include "tools/make-demo/demo_stages.h"
 #include "tools/make-demo/demo_images.h"
 
 namespace {
@@ -43,24 +46,28 @@ constexpr int kSlots = static_cast<int>(std::size(kPictures));
 
 std::string PictureName(int slot) { return "bmp\\back\\Narrow" + std::to_string(slot) + ".bmp"; }
 
-// 8-bit pictures in the demo's palette; colour 0, the transparent one, in
-// every third pixel of the keyed ones
-// (read from the demo's background, which the project folder holds).
-std::vector<demo::DemoFile> NarrowPictureFiles() {
+// An 8-bit picture in the demo's palette (read from the demo's background,
+// which the project folder holds): colours from `first` on, and colour 0,
+// the transparent one, in every third pixel when `holes`.
+demo::DemoFile NarrowPictureFile(const std::string& name, int width, int height, int first, bool holes) {
   platform::DecodedBitmap demoBackground;
   std::string error;
   EXPECT_TRUE(platform::LoadBitmapFile(demo::kBackgroundImage, demoBackground, error)) << error;
-  const std::vector<platform::RGBQUAD>& palette = demoBackground.colours;
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const bool hole = holes && (x + 2 * y) % 3 == 0;
+      pixels.push_back(hole ? 0u : static_cast<std::uint32_t>(first + (3 * x + 5 * y) % 29));
+    }
+  return {name, BitmapFileBuilder(width, height, 8).Colours(demoBackground.colours).Pixels(pixels).Build()};
+}
+
+// The pictures of kPictures, the keyed ones with holes.
+std::vector<demo::DemoFile> NarrowPictureFiles() {
   std::vector<demo::DemoFile> files;
   for (int slot = 0; slot < kSlots; ++slot) {
     const NarrowPicture& p = kPictures[slot];
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x) {
-        const bool hole = slot > 0 && (x + 2 * y) % 3 == 0 && p.width * p.height > 1;
-        pixels.push_back(hole ? 0u : static_cast<std::uint32_t>(40 + 30 * slot + (3 * x + 5 * y) % 29));
-      }
-    files.push_back({PictureName(slot), BitmapFileBuilder(p.width, p.height, 8).Colours(palette).Pixels(pixels).Build()});
+    files.push_back(NarrowPictureFile(PictureName(slot), p.width, p.height, 40 + 30 * slot, slot > 0));
   }
   return files;
 }
@@ -73,6 +80,22 @@ void TileOneCopyAtATime(DDSURFACEDATA* picture, int ox, int oy, int flags) {
     int sx = ((ox % w) + w) % w;
     for (int x = 0; x < 640; x += w - sx, sx = 0) DDBlt(&g_sdBackBuffer, x, y, w - sx, h - sy, picture, sx, sy, flags);
   }
+}
+
+// The frame of slot 0 behind and slot `front` over it (none: 0), drawn by
+// the stage's backgrounds and by the reference, from map position (x, y).
+std::pair<GoldenImage, GoldenImage> Frames(int front, int x, int y) {
+  std::vector<cEdBackground> shown = g_LoadedStage.m_vBackgrounds;
+  for (std::size_t slot = 0; slot < shown.size(); ++slot)
+    shown[slot].m_bShow = slot == 0 || slot == static_cast<std::size_t>(front);
+  cScrollAxis scrollX, scrollY;
+  scrollX.m_dPos = x;
+  scrollY.m_dPos = y;
+  DrawBackgrounds(&g_sdBackBuffer, shown, scrollX, scrollY, 0);
+  const GoldenImage drawn = BackBufferPicture(640, 480);
+  TileOneCopyAtATime(&g_SurfaceTable[kFirstBackgroundImage], x - 320, y - 320, 0);
+  if (front > 0) TileOneCopyAtATime(&g_SurfaceTable[kFirstBackgroundImage + front], x - 320, y - 320, 1);
+  return {drawn, BackBufferPicture(640, 480)};
 }
 
 struct SheetMode {
@@ -115,21 +138,6 @@ class NarrowBackgrounds : public testing::TestWithParam<SheetMode> {
     ASSERT_TRUE(m_pHarness->RunUntilState(STAGE_PLAY));
   }
 
-  // The frame of slot 0 behind and slot `front` over it, drawn by the
-  // stage's backgrounds and by the reference, from map position (x, y).
-  std::pair<GoldenImage, GoldenImage> Frames(int front, int x, int y) {
-    std::vector<cEdBackground> shown = g_LoadedStage.m_vBackgrounds;
-    for (int slot = 0; slot < kSlots; ++slot) shown[static_cast<std::size_t>(slot)].m_bShow = slot == 0 || slot == front;
-    cScrollAxis scrollX, scrollY;
-    scrollX.m_dPos = x;
-    scrollY.m_dPos = y;
-    DrawBackgrounds(&g_sdBackBuffer, shown, scrollX, scrollY, 0);
-    const GoldenImage drawn = BackBufferPicture(640, 480);
-    TileOneCopyAtATime(&g_SurfaceTable[kFirstBackgroundImage], x - 320, y - 320, 0);
-    TileOneCopyAtATime(&g_SurfaceTable[kFirstBackgroundImage + front], x - 320, y - 320, 1);
-    return {drawn, BackBufferPicture(640, 480)};
-  }
-
   void ExpectSameFramesAsOneCopyAtATime(const char* when) {
     for (int front = 1; front < kSlots; ++front)
       for (const auto& [x, y] : {std::pair{0, 0}, {1001, 12345}}) {
@@ -168,11 +176,6 @@ TEST_P(NarrowBackgrounds, TileFromASheetOfThemselvesShowingTheSamePixels) {
     m_pHarness->Frame();  // restores the lost surfaces
   }
   ExpectSameFramesAsOneCopyAtATime("after the loss");
-
-  // The stage's end lets the sheets go.
-  m_pHarness->StartStage(DemoRoad("plain", "B.H................B"));
-  m_pHarness->Frames(3);
-  for (const DDSURFACEDATA& sheet : g_aTileSheetSD) EXPECT_FALSE(sheet.lpDT || sheet.lpDDraw);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, NarrowBackgrounds,
@@ -183,5 +186,53 @@ INSTANTIATE_TEST_SUITE_P(Modes, NarrowBackgrounds,
                          [](const testing::TestParamInfo<SheetMode>& info) {
                            return std::string(info.param.mode) + (info.param.systemMemory ? "_system_memory" : "");
                          });
+
+// A challenge's second part whose background has the size of the first
+// part's but pixels of its own tiles its own picture, not the first one's;
+// the stage list after the last part holds no sheet.
+class NarrowBackgroundsOfTwoParts : public DemoHarnessTest {};
+
+TEST_F(NarrowBackgroundsOfTwoParts, TheNextPartTilesItsOwnPicture) {
+  std::string error;
+  ASSERT_TRUE(demo::WriteProjectFiles(m_Folder.path(),
+                                      {NarrowPictureFile("bmp\\back\\First.bmp", 1, 40, 40, false),
+                                       NarrowPictureFile("bmp\\back\\Second.bmp", 1, 40, 120, false)},
+                                      error))
+      << error;
+  const auto part = [](const char* name, const char* picture, demo::eGoalKind goal) {
+    cEdStage stage = DemoRoad(name, "B.H.G..............B", goal);  // two cells from the goal
+    cEdBackground background;
+    background.m_strImage = picture;
+    background.m_dSpeedX = background.m_dSpeedY = 1;
+    stage.m_vBackgrounds = {background};
+    return stage;
+  };
+  Save(part("first", "bmp\\back\\First.bmp", demo::eGoalKind::NextPart), demo::kChallengeStageFile);
+  Save(part("second", "bmp\\back\\Second.bmp", demo::eGoalKind::LastPart), demo::kChallengePart2File);
+
+  Harness().StartChallenge();
+  ASSERT_TRUE(Harness().RunUntilScene(SCENE_STAGESELECT));
+  Harness().Press("Z");
+  ASSERT_TRUE(Harness().RunUntilState(STAGE_PLAY));
+  const GoldenImage first = Frames(0, 500, 500).first;
+  EXPECT_TRUE(first == Frames(0, 500, 500).second);
+
+  WalkRightUntil(STAGE_RESULT);
+  Harness().Frames(60);
+  Harness().Press("Z");
+  ASSERT_TRUE(Harness().RunUntilState(STAGE_PLAY));
+  ASSERT_EQ(g_LoadedStage.m_strName, "second");
+  const auto [drawn, reference] = Frames(0, 500, 500);
+  EXPECT_TRUE(drawn == reference);
+  EXPECT_FALSE(drawn == first);
+
+  // Leaving the stage lets its sheets go.
+  EXPECT_TRUE(g_aTileSheetSD[0].lpDT || g_aTileSheetSD[0].lpDDraw);
+  WalkRightUntil(STAGE_RESULT);
+  Harness().Frames(60);
+  Harness().Press("Z");
+  ASSERT_TRUE(Harness().RunUntilScene(SCENE_STAGESELECT));
+  for (const DDSURFACEDATA& sheet : g_aTileSheetSD) EXPECT_FALSE(sheet.lpDT || sheet.lpDDraw);
+}
 
 }  // namespace

@@ -207,11 +207,4 @@ void cDDDrawTarget::ClearSurface(sSurface surface) {
   if (DDSURFACEDATA* found = Resolve(surface)) DDFillRectPal(found, 0, 0, found->nWidth, found->nHeight, 0);
 }
 
-bool cDDDrawTarget::TakeSurfaceRestored(sSurface surface) {
-  DDSURFACEDATA* found = Resolve(surface);
-  if (!found) return false;
-  int* flag = found->lpDT ? &found->lpDT->bRecreated : found->lpDDraw ? &found->lpDDraw->bRestored : nullptr;
-  if (!flag || !*flag) return false;
-  *flag = 0;
-  return true;
-}
+bool cDDDrawTarget::TakeSurfaceRestored(sSurface surface) { return DDTakeRedrawMark(Resolve(surface)); }

@@ -207,6 +207,14 @@ int DDCheckTextureSize(int nWidth, int nHeight, unsigned) {
   return fits;
 }
 
+bool DDTakeRedrawMark(DDSURFACEDATA* lpSD) {
+  if (!lpSD) return false;
+  int* mark = lpSD->lpDT ? &lpSD->lpDT->bRecreated : lpSD->lpDDraw ? &lpSD->lpDDraw->bRestored : nullptr;
+  if (!mark || !*mark) return false;
+  *mark = 0;
+  return true;
+}
+
 void DDReleaseSurface(DDSURFACEDATA* lpSD) {
   if (!lpSD) return;
   if (D3DTEXTUREDATA* texture = lpSD->lpDT) {

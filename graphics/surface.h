@@ -41,6 +41,10 @@ int DDCheckTextureSize(int nWidth, int nHeight, unsigned reserved);
 // Frees the surface's objects; sizes, names and links stay, so the record
 // can be created again. A null pointer does nothing.
 void DDReleaseSurface(DDSURFACEDATA* lpSD);
+// Takes the mark that device recovery (bRecreated) or a DirectDraw restore
+// (bRestored) left on an empty surface it made blank: true once, when the
+// mark was there, so that the owner draws the surface again.
+bool DDTakeRedrawMark(DDSURFACEDATA* lpSD);
 void DDFreeSurface(DDSURFACEDATA* lpSD);
 void DDReleaseSurfaceVector(DDSurfaceVector& surfaces);
 void DDReleaseSurfaceList(std::list<DDSURFACEDATA>& surfaces);

@@ -53,14 +53,6 @@ bool FillSheet(DDSURFACEDATA* lpSheet, DDSURFACEDATA* lpPicture) {
   return true;
 }
 
-// Takes the mark device recovery or a restore left on a blank sheet.
-bool TakeBlanked(DDSURFACEDATA& sheet) {
-  int* mark = sheet.lpDT ? &sheet.lpDT->bRecreated : sheet.lpDDraw ? &sheet.lpDDraw->bRestored : nullptr;
-  if (!mark || !*mark) return false;
-  *mark = 0;
-  return true;
-}
-
 void ReleaseSheet(int nSlot) {
   DDReleaseSurface(&g_aTileSheetSD[static_cast<std::size_t>(nSlot)]);
   g_aTileSheetSD[static_cast<std::size_t>(nSlot)] = DDSURFACEDATA{};
@@ -82,7 +74,7 @@ DDSURFACEDATA* TileSource(int nSlot, DDSURFACEDATA* lpPicture) {
   const bool sameOrigin = origin.nWidth == w && origin.nHeight == h;
   if (sameOrigin && origin.bRefused) return lpPicture;
   if (sameOrigin && HoldsSurface(sheet)) {
-    if (!TakeBlanked(sheet) || FillSheet(&sheet, lpPicture)) return &sheet;
+    if (!DDTakeRedrawMark(&sheet) || FillSheet(&sheet, lpPicture)) return &sheet;
   } else {
     ReleaseSheet(nSlot);
     // Along a long side the copies are bounded by the sheet's size.

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "base/key_config.h"
 #include "model/settings/paths.h"
@@ -22,11 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using NumberWalker = std::vector<StoredNumber> (*)(const std::vector<std::uint8_t>&);
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A file read as bytes, its numbers at places its format gives.
 class BytesFile : public SweptFile {

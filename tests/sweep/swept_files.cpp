@@ -1,6 +1,7 @@
 #include "sweep/swept_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -179,6 +180,11 @@ void AddDatabaseFile(std::vector<std::unique_ptr<SweptFile>>& files, int nPath, 
 
 }  // namespace
 
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 void WriteSweptBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(platform::MapPath(path), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -294,6 +300,40 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
   return files;
 }
 
+namespace {
+
+// Whether bytes hold name, letters of either case alike: program paths are
+// not case-sensitive.
+bool Names(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+  const auto same = [](std::uint8_t a, char b) {
+    return std::tolower(a) == std::tolower(static_cast<unsigned char>(b));
+  };
+  return std::search(bytes.begin(), bytes.end(), name.begin(), name.end(), same) != bytes.end();
+}
+
+// The stage plays that draw a picture: a picture is loaded by name, so
+// those whose stage files name it; all of them when a file other than a
+// stage names it (or none does).
+std::vector<PlayStep> PlaysDrawing(const std::string& picture, const std::vector<PlayStep>& stagePlays) {
+  std::vector<bool> names(stagePlays.size(), false);
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::current_path(), error)) {
+    if (!entry.is_regular_file() || !Names(ReadBytes(entry.path()), picture)) continue;
+    const auto stage = std::find_if(stagePlays.begin(), stagePlays.end(), [&](const PlayStep& step) {
+      return fs::equivalent(platform::MapPath(step.file), entry.path(), error);
+    });
+    if (stage == stagePlays.end()) return stagePlays;
+    names[static_cast<std::size_t>(stage - stagePlays.begin())] = true;
+  }
+  std::vector<PlayStep> drawing;
+  for (std::size_t i = 0; i < stagePlays.size(); ++i) {
+    if (names[i]) drawing.push_back(stagePlays[i]);
+  }
+  return drawing.empty() ? stagePlays : drawing;
+}
+
+}  // namespace
+
 std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::string>& stages,
                                                         const std::vector<std::string>& pictures) {
   std::vector<PlayStep> plays;
@@ -327,6 +367,8 @@ std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::s
       settings.push_back({ePlay::ChallengeSecond, ""});
       settings.push_back({ePlay::StageScript, "c02-1"});
       file->SetPlays(settings);
+    } else if (picture) {
+      file->SetPlays(PlaysDrawing(file->Path(), plays));
     } else if (!own) {
       file->SetPlays(plays);
     }

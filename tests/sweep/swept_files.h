@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,6 +101,9 @@ class SweptFile {
   std::vector<PlayStep> m_vPlays;
 };
 
+// A file's bytes; none when it cannot be read.
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+
 // Writes a file of the project (a program path) as it stands.
 void WriteSweptBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
@@ -112,6 +116,7 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles();
 // in the current folder, loaded as SweptFiles' are: those that its stages
 // (program paths) read, each played along those stages only (its stages,
 // its bitmaps `pictures`, the database, the common palette, System.dat);
+// a bitmap along the stages whose files name it, when no other file does;
 // the files it shares with the demo that no stage reads are the demo's.
 // Its System.dat is played along the title, the story's first stage and
 // the challenge too: they show the settings it holds the other way from

@@ -1,10 +1,8 @@
 #include "sweep/swept_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "model/database/anime.h"
 #include "model/database/chara_image.h"
@@ -23,7 +21,9 @@
 #include "model/user/ranking.h"
 #include "model/user/replay.h"
 #include "model/user/save_data.h"
+#include "platform/file_reads.h"
 #include "platform/files.h"
+#include "sweep/picture_stages.h"
 
 namespace fs = std::filesystem;
 
@@ -146,9 +146,7 @@ class ReplayFile : public SweptFile {
     cEdStage stage = m_Stage, start = m_Start;
     cSaveData progress = m_Progress;
     if (!log.SaveReplay(scratch.c_str(), stage, start, progress)) return {};
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    in.close();
+    std::vector<std::uint8_t> bytes = ReadBytes(file);
     fs::remove(file);
     return bytes;
   }
@@ -181,8 +179,9 @@ void AddDatabaseFile(std::vector<std::unique_ptr<SweptFile>>& files, int nPath, 
 }  // namespace
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::uint8_t> bytes;
+  if (!platform::ReadWholeFile(path, bytes)) bytes.clear();
+  return bytes;
 }
 
 void WriteSweptBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -300,40 +299,6 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
   return files;
 }
 
-namespace {
-
-// Whether bytes hold name, letters of either case alike: program paths are
-// not case-sensitive.
-bool Names(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-  const auto same = [](std::uint8_t a, char b) {
-    return std::tolower(a) == std::tolower(static_cast<unsigned char>(b));
-  };
-  return std::search(bytes.begin(), bytes.end(), name.begin(), name.end(), same) != bytes.end();
-}
-
-// The stage plays that draw a picture: a picture is loaded by name, so
-// those whose stage files name it; all of them when a file other than a
-// stage names it (or none does).
-std::vector<PlayStep> PlaysDrawing(const std::string& picture, const std::vector<PlayStep>& stagePlays) {
-  std::vector<bool> names(stagePlays.size(), false);
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::current_path(), error)) {
-    if (!entry.is_regular_file() || !Names(ReadBytes(entry.path()), picture)) continue;
-    const auto stage = std::find_if(stagePlays.begin(), stagePlays.end(), [&](const PlayStep& step) {
-      return fs::equivalent(platform::MapPath(step.file), entry.path(), error);
-    });
-    if (stage == stagePlays.end()) return stagePlays;
-    names[static_cast<std::size_t>(stage - stagePlays.begin())] = true;
-  }
-  std::vector<PlayStep> drawing;
-  for (std::size_t i = 0; i < stagePlays.size(); ++i) {
-    if (names[i]) drawing.push_back(stagePlays[i]);
-  }
-  return drawing.empty() ? stagePlays : drawing;
-}
-
-}  // namespace
-
 std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::string>& stages,
                                                         const std::vector<std::string>& pictures) {
   std::vector<PlayStep> plays;
@@ -368,7 +333,9 @@ std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::s
       settings.push_back({ePlay::StageScript, "c02-1"});
       file->SetPlays(settings);
     } else if (picture) {
-      file->SetPlays(PlaysDrawing(file->Path(), plays));
+      std::vector<PlayStep> drawing;
+      for (const std::string& stage : StagesNamingPicture(file->Path(), stages)) drawing.push_back({ePlay::Stage, stage});
+      file->SetPlays(drawing);
     } else if (!own) {
       file->SetPlays(plays);
     }

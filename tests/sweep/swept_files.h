@@ -116,7 +116,7 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles();
 // in the current folder, loaded as SweptFiles' are: those that its stages
 // (program paths) read, each played along those stages only (its stages,
 // its bitmaps `pictures`, the database, the common palette, System.dat);
-// a bitmap along the stages whose files name it, when no other file does;
+// a bitmap along the stages that name it (sweep/picture_stages.h);
 // the files it shares with the demo that no stage reads are the demo's.
 // Its System.dat is played along the title, the story's first stage and
 // the challenge too: they show the settings it holds the other way from

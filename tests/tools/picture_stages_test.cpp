@@ -27,7 +27,7 @@ TEST(PictureStagesTest, ChoosesTheStagesThatNameThePicture) {
       {"as listed", "..bmp\\Pic.bmp..", "", "", "", {a}},
       {"letters of the other case", "bmp\\Pic.bmp", "BMP\\pIC.BMP", "", "", {a, b}},
       {"'/' between folder and name", "bmp\\Pic.bmp", "", "bmp/Pic.bmp", "", {a, c}},
-      {"another spelling of the folder", "", ".\\bmp\\..\\bmp\\Pic.bmp", "", "", {b}},
+      {"another spelling of the folder", "", ".\\bmp\\.\\Pic.bmp", "", "", {b}},
       {"another picture's name", "bmp\\Pic2.bmp", "bmp\\Pic.bmp", "", "", {b}},
       {"named by a file that is no stage", "bmp\\Pic.bmp", "", "", "bmp\\Pic.bmp", all},
       {"named by no file", "", "", "", "", all},

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,12 +30,12 @@ std::string PathOfOpened(int fd) {
   return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
 }
 
-// Where a chosen path leads. Inside: the first folder on its way that is
-// the game's folder or lies inside it, open, and the components below that
-// folder. Outside: the folder that holds the last component, open, and
-// that component's name.
+// Where a chosen path leads: a folder open, and the components below it.
+// Inside the game's folder: the first folder on the way that is the game's
+// folder or lies inside it, and the components below it, walked from it
+// through no link. Outside: the folder that holds the file (for a folder,
+// the last that exists) and the name of the file (the folders missing).
 struct ChosenPlace {
-  bool inside = false;
   int dir = -1;
   std::vector<std::string> below;
 };
@@ -48,94 +49,136 @@ std::vector<std::string> PathParts(const fs::path& path) {
   return parts;
 }
 
-// Walks a chosen path from `base` (a folder open, or AT_FDCWD): a path
-// below the game's folder's real path as it was set lies inside, whatever
-// stands at that path now (a relative path that starts at the game's
-// folder is taken from that real path); any other is walked by the system one folder at
-// a time (the person's links on the way followed) until a folder lies
-// inside the game's folder (`root`, when one is set). `whole`: the last
-// component is a folder too. Nothing, with the problem, when a folder on
-// the way cannot be opened (missing ones are the caller's to make).
-std::optional<ChosenPlace> LocateChosen(int base, const fs::path& path, bool whole, const struct stat* root,
+// The place inside the game's folder of a normal path that lies below the
+// folder's real path as it was set (`real`), whatever stands at that path
+// now, with the components `rest` after it; nothing for another path.
+std::optional<ChosenPlace> PlaceBelowGameFolder(const fs::path& placed, const std::optional<std::string>& real,
+                                                const std::deque<std::string>& rest) {
+  if (!real || !placed.is_absolute()) return std::nullopt;
+  const fs::path below = placed.lexically_relative(*real);
+  if (below.empty() || *below.begin() == ".." || below == ".") return std::nullopt;
+  const int game = OpenGameFolder();
+  if (game < 0) return std::nullopt;
+  std::vector<std::string> parts = PathParts(below);
+  parts.insert(parts.end(), rest.begin(), rest.end());
+  return ChosenPlace{game, std::move(parts)};
+}
+
+// The system's rule for links in shared folders (fs.protected_symlinks),
+// kept whatever the system's setting: a link in a folder that is sticky and
+// every user's (/tmp) is followed only when it is the follower's own or the
+// folder owner's. The link's owner is read from its own status (lstat).
+bool MayFollowLink(int dir, const struct stat& link) {
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  struct stat folder;
+  if (link.st_uid == ::geteuid()) return true;
+  return ::fstat(dir, &folder) == 0 && ((folder.st_mode & kShared) != kShared || folder.st_uid == link.st_uid);
+}
+
+// Walks a chosen path in the program one component at a time, from its
+// start, until a folder on the way is the game's folder or lies inside it
+// (`root`, when one is set): the place inside is that folder. The person's
+// links met before are followed by walking what they name in their stead,
+// one component at a time too (the system, resolving a link whole, would
+// follow a link the game ships beyond it), and under the system's rule for
+// shared folders (MayFollowLink); a link at the name leads on to the place
+// it names. A path below the game's folder's real path as it was set lies
+// inside, whatever stands at that path now (a relative path that starts at
+// the game's folder is taken from that real path), and so does a link's
+// target below it. `whole`: the last component is a folder too, and the
+// walk stops at the first that is missing (the caller makes the rest).
+// Nothing, with the problem, when a folder on the way cannot be opened or a
+// link may not be followed.
+std::optional<ChosenPlace> LocateChosen(const fs::path& path, bool whole, const struct stat* root,
                                         WriteProblem* problem) {
   const fs::path normal = path.lexically_normal();
   const std::optional<std::string> real = root ? ConfiningFolder() : std::nullopt;
   // A relative path is taken from the game's folder when that is where it starts.
   struct stat start;
-  const bool fromGame = real && normal.is_relative() && ::fstatat(base, ".", &start, 0) == 0 && SameFile(start, *root);
-  const fs::path placed = fromGame ? (*real / normal).lexically_normal() : normal;
-  if (real && placed.is_absolute()) {
-    const fs::path below = placed.lexically_relative(*real);
-    if (!below.empty() && *below.begin() != ".." && below != ".") {
-      const int game = OpenGameFolder();
-      if (game >= 0) return ChosenPlace{true, game, PathParts(below)};
-    }
-  }
+  const bool fromGame = real && normal.is_relative() && ::stat(".", &start) == 0 && SameFile(start, *root);
+  if (auto inside = PlaceBelowGameFolder(fromGame ? (*real / normal).lexically_normal() : normal, real, {}))
+    return inside;
+  // What is left to walk. A normal path, and a link's target made normal,
+  // has ".." only at its start, so once a component is no "..", none follows.
   const std::vector<std::string> parts = PathParts(normal);
-  if (parts.empty() && !whole) {
-    Fail(problem, EISDIR, std::strerror(EISDIR));
-    return std::nullopt;
-  }
-  int at = ::openat(base, normal.is_absolute() ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  const std::size_t folders = whole ? parts.size() : parts.size() - 1;
-  std::size_t i = 0;
-  for (; at >= 0; ++i) {
-    // Only a relative path starts with "..": lexically_normal leaves no other.
-    const bool up = i < parts.size() && parts[i] == "..";
-    if (!up && root && FolderLiesIn(at, *root))
-      return ChosenPlace{true, at, std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end())};
-    if (i >= folders) break;
-    const int next = ::openat(at, parts[i].c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  std::deque<std::string> pending(parts.begin(), parts.end());
+  int at = ::open(normal.is_absolute() ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  for (int links = 0; at >= 0;) {
+    if (pending.empty() && !whole) {
+      ::close(at);
+      Fail(problem, EISDIR, std::strerror(EISDIR));
+      return std::nullopt;
+    }
+    const bool up = !pending.empty() && pending.front() == "..";
+    if (!up && root && FolderLiesIn(at, *root)) return ChosenPlace{at, {pending.begin(), pending.end()}};
+    if (pending.empty()) return ChosenPlace{at, {}};
+    const std::string part = pending.front();
+    pending.pop_front();
+    struct stat link;
+    if (!up && ::fstatat(at, part.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode)) {
+      char named[PATH_MAX];
+      ssize_t length = -1;
+      if (!MayFollowLink(at, link)) {
+        const std::string folder = PathOfOpened(at);
+        Fail(problem, 0, "another user's link in a shared folder, not followed (" + (folder == "/" ? "" : folder) +
+                             "/" + part + ")");
+      } else if ((length = ::readlinkat(at, part.c_str(), named, sizeof named - 1)) <= 0 || ++links > 40) {
+        const int error = length < 0 ? errno : ELOOP;
+        Fail(problem, error, std::strerror(error));
+        length = -1;
+      }
+      if (length < 0) {
+        ::close(at);
+        return std::nullopt;
+      }
+      const fs::path target = fs::path(std::string(named, static_cast<std::size_t>(length))).lexically_normal();
+      if (auto inside = PlaceBelowGameFolder(target, real, pending)) {
+        ::close(at);
+        return inside;
+      }
+      const std::vector<std::string> targetParts = PathParts(target);
+      pending.insert(pending.begin(), targetParts.begin(), targetParts.end());
+      if (target.is_absolute()) {
+        ::close(at);
+        at = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+      }
+      continue;
+    }
+    if (pending.empty() && !whole) {
+      if (part != "..") return ChosenPlace{at, {part}};
+      ::close(at);
+      Fail(problem, EISDIR, std::strerror(EISDIR));
+      return std::nullopt;
+    }
+    const int next = ::openat(at, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     const int error = errno;
-    if (next < 0 && whole && (error == ENOENT)) {
-      // The rest is made by the caller below the last folder that exists.
-      return ChosenPlace{false, at, std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end())};
+    if (next < 0 && whole && error == ENOENT) {
+      pending.push_front(part);
+      return ChosenPlace{at, {pending.begin(), pending.end()}};
     }
     ::close(at);
     errno = error;
     at = next;
   }
-  if (at < 0) {
-    FailWithErrno(problem);
-    return std::nullopt;
-  }
-  return ChosenPlace{false, at, whole ? std::vector<std::string>() : std::vector<std::string>{parts.back()}};
+  FailWithErrno(problem);
+  return std::nullopt;
 }
 
-// Where a chosen file or folder lands: LocateChosen's place, and for a
-// link at the name outside the game's folder, the place of what it names,
-// link after link, so that a link that leads into the game's folder is
-// taken as the place it reaches there. The file itself is opened by the
-// system afterwards, not by this walk.
+// Where a chosen file or folder lands (LocateChosen), decided against the
+// game's folder as ConfineWritesTo opened it.
 std::optional<ChosenPlace> PlaceOfChosen(const fs::path& path, bool whole, WriteProblem* problem) {
   struct stat rootStat;
   const int game = OpenGameFolder();
   const bool known = game >= 0 && ::fstat(game, &rootStat) == 0;
   if (game >= 0) ::close(game);
-  const struct stat* root = known ? &rootStat : nullptr;
-  std::optional<ChosenPlace> place = LocateChosen(AT_FDCWD, path, whole, root, problem);
-  for (int links = 0; place && !place->inside && !whole; ++links) {
-    if (!IsLinkAt(place->dir, place->below.back())) return place;
-    char named[PATH_MAX];
-    const ssize_t length = ::readlinkat(place->dir, place->below.back().c_str(), named, sizeof named - 1);
-    const int error = length < 0 ? errno : ELOOP;
-    const int dir = place->dir;
-    if (links < 40 && length > 0) {
-      place = LocateChosen(dir, std::string(named, static_cast<std::size_t>(length)), false, root, problem);
-    } else {
-      place.reset();
-      Fail(problem, error, std::strerror(error));
-    }
-    ::close(dir);
-  }
-  return place;
+  return LocateChosen(path, whole, known ? &rootStat : nullptr, problem);
 }
 
-// The folder of a chosen place inside the game's folder (its components
-// but the last; all of them when `whole`), walked from the place's folder,
-// which this closes: a link on the way is refused, not followed, whatever
-// it names. Missing folders are made when `make`. Negative, with the
-// problem, on failure; the real path reached in `realFolder`.
+// The folder of a chosen place (its components but the last; all of them
+// when `whole`), walked from the place's folder, which this closes: a link
+// on the way is refused, not followed, whatever it names. Missing folders
+// are made when `make`. Negative, with the problem, on failure; the real
+// path reached in `realFolder`.
 int OpenFolderOfPlace(const ChosenPlace& place, bool whole, bool make, std::string& realFolder,
                       WriteProblem* problem) {
   realFolder = PathOfOpened(place.dir);
@@ -188,52 +231,27 @@ int CheckChosenFile(int fd, int dir, const std::string& name, WriteProblem* prob
   return -1;
 }
 
-// Opens a chosen file without emptying it and checks it. Inside the game's
-// folder it is reached from there through no link and never waited on (a
-// pipe at the name); outside, the system opens the path as given, with
-// its own protections of links in shared folders, and it must be the file
-// the place walk came to. `made`: the open made the file.
+// Opens a chosen file at its place without emptying it, and checks it:
+// reached through no link from the place's folder, never waited on (a pipe
+// at the name). `made`: the open made the file.
 int OpenChosen(const fs::path& path, int how, bool& made, WriteProblem* problem) {
   made = false;
   std::optional<ChosenPlace> place = PlaceOfChosen(path, false, problem);
   if (!place) return -1;
   const std::string name = place->below.back();
-  int dir = -1;
-  int fd = -1;
-  if (place->inside) {
-    std::string realFolder;
-    dir = OpenFolderOfPlace(*place, false, false, realFolder, problem);
-    if (dir < 0 || !MayNameFileAt(dir, name, realFolder, problem)) {
-      if (dir >= 0) ::close(dir);
-      return -1;
-    }
-    fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | how, 0666);
-    made = fd >= 0;
-    if (!made && errno == EEXIST)
-      fd = ::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | how);
-  } else {
-    dir = place->dir;
-    struct stat st;
-    const bool existed = ::stat(path.c_str(), &st) == 0;
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | how, 0666);
-    made = fd >= 0 && !existed;
+  std::string realFolder;
+  const int dir = OpenFolderOfPlace(*place, false, false, realFolder, problem);
+  if (dir < 0 || !MayNameFileAt(dir, name, realFolder, problem)) {
+    if (dir >= 0) ::close(dir);
+    return -1;
   }
+  int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | how, 0666);
+  made = fd >= 0;
+  if (!made && errno == EEXIST) fd = ::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | how);
   fd = CheckChosenFile(fd, dir, name, problem);
   if (fd < 0 && made) ::unlinkat(dir, name.c_str(), 0);
   ::close(dir);
   return fd;
-}
-
-// Writes a chosen file at its place in the game's folder: no link on the
-// way or at the name is followed.
-bool WriteChosenInGameFolder(const ChosenPlace& place, std::span<const std::uint8_t> bytes, WriteProblem* problem) {
-  std::string realFolder;
-  const int dir = OpenFolderOfPlace(place, false, false, realFolder, problem);
-  if (dir < 0) return false;
-  const bool written = MayNameFileAt(dir, place.below.back(), realFolder, problem) &&
-                       WriteAtomicallyIn(dir, place.below.back(), realFolder, bytes, problem);
-  ::close(dir);
-  return written;
 }
 
 }  // namespace
@@ -241,26 +259,12 @@ bool WriteChosenInGameFolder(const ChosenPlace& place, std::span<const std::uint
 bool WriteChosenFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, WriteProblem* problem) {
   std::optional<ChosenPlace> place = PlaceOfChosen(path, false, problem);
   if (!place) return false;
-  if (place->inside) return WriteChosenInGameFolder(*place, bytes, problem);
-  // The person's place. A link at the name is followed by the system, as
-  // an open of the path would follow it, before the file it names is
-  // replaced beside itself.
-  struct stat st;
-  bool made = false;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    const int fd = OpenChosen(path, 0, made, problem);
-    if (fd < 0) {
-      ::close(place->dir);
-      return false;
-    }
-    ::close(fd);
-  }
-  const std::string name = place->below.back();
-  const int dir = ::openat(place->dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  bool written = dir >= 0 ? WriteAtomicallyIn(dir, name, PathOfOpened(dir), bytes, problem) : FailWithErrno(problem);
-  if (!written && made) ::unlinkat(place->dir, name.c_str(), 0);
-  if (dir >= 0) ::close(dir);
-  ::close(place->dir);
+  std::string realFolder;
+  const int dir = OpenFolderOfPlace(*place, false, false, realFolder, problem);
+  if (dir < 0) return false;
+  const bool written = MayNameFileAt(dir, place->below.back(), realFolder, problem) &&
+                       WriteAtomicallyIn(dir, place->below.back(), realFolder, bytes, problem);
+  ::close(dir);
   return written;
 }
 
@@ -279,16 +283,10 @@ int OpenChosenFile(const fs::path& path, ChosenFileMode mode, WriteProblem* prob
 bool MakeChosenFolders(const fs::path& folder, WriteProblem* problem) {
   const std::optional<ChosenPlace> place = PlaceOfChosen(folder, true, problem);
   if (!place) return false;
-  if (place->inside) {
-    std::string realFolder;
-    const int dir = OpenFolderOfPlace(*place, true, true, realFolder, problem);
-    if (dir >= 0) ::close(dir);
-    return dir >= 0;
-  }
-  ::close(place->dir);
-  std::error_code error;
-  if (fs::create_directories(folder, error) || fs::is_directory(folder, error)) return true;
-  return Fail(problem, error.value(), error.message());
+  std::string realFolder;
+  const int dir = OpenFolderOfPlace(*place, true, true, realFolder, problem);
+  if (dir >= 0) ::close(dir);
+  return dir >= 0;
 }
 
 bool WriteToOpenedFile(int fd, std::span<const std::uint8_t> bytes) { return WriteAll(fd, bytes); }

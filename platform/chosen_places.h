@@ -1,8 +1,10 @@
 // Files at places a person chose in a chooser, or a developer named in a
 // variable: at a place inside the game's folder, however the path reaches
 // it, they are written as the game's files are, but through no link at
-// all; elsewhere where the person chose, opened by the system (its
-// protections of links in shared folders apply).
+// all; elsewhere where the person chose, the person's links followed as
+// the system follows them in shared folders, but by the program, one
+// component at a time, so that no link of the game's is followed on the
+// way.
 #pragma once
 
 #include <cstdint>
@@ -17,21 +19,24 @@ namespace platform {
 
 // WriteFileAtomic for a file the person chose. Its place is inside the
 // game's folder when the path lies below the folder's real path as it was
-// set (whatever stands at that path now), or when a folder on its way,
-// walked by the system from its start with the person's links followed, is
+// set (whatever stands at that path now), or when a folder on its way is
 // the game's folder or lies inside it (by the folders' identities, not
-// their names; a link at the name outside leads on to the place it names):
-// from that folder it is walked through no link, and a link on the way or
-// at the name is refused (error 0), whatever it names. A place that never
-// comes into the game's folder is the person's: written there, a link at
-// the name followed by the system and the file it names replaced beside it.
+// their names): from that folder it is walked through no link, and a link
+// on the way or at the name is refused (error 0), whatever it names. The
+// way there is walked one component at a time; a link met before the
+// game's folder is the person's, and what it names is walked in its stead
+// (its target below the game's folder's real path lies inside), unless it
+// lies in a folder that is sticky and every user's and belongs neither to
+// the person nor to the folder's owner (refused, error 0: the system's
+// rule for shared folders, kept whatever the system's setting). A link at
+// the name outside leads on to the place it names. A place that never
+// comes into the game's folder is the person's: the file is replaced there
+// beside itself.
 bool WriteChosenFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            WriteProblem* problem = nullptr);
 // Files and folders at a path that the developer or the person chose (a
 // developer variable's file, a chooser's answer), placed as a chosen file is
-// (WriteChosenFileAtomic): at a place inside the game's folder they are
-// reached from there through no link, as the game's own files are;
-// elsewhere the system opens them, links followed.
+// (WriteChosenFileAtomic), and reached from the place through no link.
 enum class ChosenFileMode { Emptied, Appended };
 // Opens the file for writing, made when missing, appended to or emptied:
 // emptied only after it was found to be a regular file of one name (a hard

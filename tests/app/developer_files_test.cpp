@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -104,10 +103,12 @@ class DeveloperFilesTest : public testing::Test {
   ScopedEnvironment m_Env;
 };
 
-// Each file named inside the game's folder three ways (relative to it as
+// Each file named inside the game's folder five ways (relative to it as
 // the current folder, through the person's own link to a folder inside
-// it, by its real path), against each way a game could lead it out: the
-// file outside, its folder and a pipe's reader never change.
+// it, by its real path, through the person's own link, absolute or
+// relative, to the very folder the file is named in, which may be a link
+// the game ships), against each way a game could lead it out: the file
+// outside, its folder and a pipe's reader never change.
 TEST_F(DeveloperFilesTest, NamedInsideTheGamesFolderNoneLeadsOut) {
   fs::create_directory_symlink(Game() / "deep", m_Folder / "mine");
   const ScopedCurrentFolder enter(Game());
@@ -145,7 +146,8 @@ TEST_F(DeveloperFilesTest, NamedInsideTheGamesFolderNoneLeadsOut) {
   };
   for (const Writer& writer : Writers())
   for (const Attack& attack : attacks)
-  for (const char* named : {"relative", "through the person's link", "by its real path"}) {
+  for (const std::string named : {"relative", "through the person's link", "by its real path",
+                                  "through the person's link to its folder", "through the person's relative link"}) {
     SCOPED_TRACE(std::string(writer.name) + ", " + attack.name + ", named " + named);
     fs::remove_all(Game() / "deep");
     fs::create_directories(Game() / "deep");
@@ -160,9 +162,15 @@ TEST_F(DeveloperFilesTest, NamedInsideTheGamesFolderNoneLeadsOut) {
     const int reader = fs::is_fifo(fs::symlink_status(pipe)) ? ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK) : -1;
     const std::map<std::string, std::string> before = Snapshot(Outside());
     const std::string place = way + writer.file;
-    const std::string path = std::string(named) == "relative"  ? "deep/" + place
-                             : std::string(named) == "by its real path" ? (Game() / "deep" / place).string()
-                                                                        : (m_Folder / "mine" / place).string();
+    // The person's link to the folder the file is named in.
+    const fs::path theirs = m_Folder / "theirs";
+    fs::remove(theirs);
+    if (named == "through the person's link to its folder") fs::create_symlink(Game() / "deep" / way, theirs);
+    if (named == "through the person's relative link") fs::create_symlink("game/deep/" + way, theirs);
+    const std::string path = named == "relative"                   ? "deep/" + place
+                             : named == "by its real path"         ? (Game() / "deep" / place).string()
+                             : named == "through the person's link" ? (m_Folder / "mine" / place).string()
+                                                                    : (theirs / writer.file).string();
     writer.write(path);
     EXPECT_EQ(Snapshot(Outside()), before);
     if (reader >= 0) {
@@ -188,29 +196,51 @@ TEST_F(DeveloperFilesTest, NamedAtAFreePlaceTheyAreWritten) {
 }
 
 // A link in a shared folder that is sticky and every user's (/tmp), made
-// by another user: the system refuses to follow it for this one, and the
-// player, which lets the system open the place, follows it no more.
+// by another user, at the name or on the way: not followed, whatever the
+// system's own setting (fs.protected_symlinks); the person's own link
+// there, the folder owner's and a link in a folder that is not sticky or
+// not every user's are the person's way, followed. Another user's link is
+// made by changing its owner, which needs root.
 TEST_F(DeveloperFilesTest, AnotherUsersLinkInASharedFolderIsNotFollowed) {
-  std::ifstream setting("/proc/sys/fs/protected_symlinks");
-  int protectedLinks = 0;
-  if (!(setting >> protectedLinks) || protectedLinks != 1 || ::geteuid() != 0)
-    GTEST_SKIP() << "needs the system's protection of links (fs.protected_symlinks=1) and root";
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give a link another owner";
+  constexpr uid_t kAnother = 4242;
+  const struct Case {
+    const char* name;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool onTheWay;  // the link names the file's folder; else the file
+    bool followed;
+  } cases[] = {
+      {"another user's link at the name", 01777, 0, kAnother, false, false},
+      {"another user's link on the way", 01777, 0, kAnother, true, false},
+      {"the person's own link", 01777, kAnother, 0, false, true},
+      {"the folder owner's link", 01777, kAnother, kAnother, false, true},
+      {"another user's link in a folder not sticky", 0777, 0, kAnother, false, true},
+      {"another user's link in a folder not every user's", 01775, 0, kAnother, true, true},
+  };
   const fs::path shared = m_Folder / "shared";
-  fs::create_directory(shared);
-  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-  for (const Writer& writer : Writers()) {
-    SCOPED_TRACE(writer.name);
+  for (const Writer& writer : Writers())
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(writer.name) + ", " + c.name);
+    fs::remove_all(shared);
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
     fs::remove_all(Outside());
     const fs::path below = *writer.written ? fs::path(writer.file) / writer.written : fs::path(writer.file);
-    fs::create_directories((Outside() / below).parent_path());
-    WriteTextFile(Outside() / below, "precious");
-    const fs::path link = shared / writer.file;
-    fs::remove(link);
-    fs::create_symlink(Outside() / writer.file, link);
-    ASSERT_EQ(::lchown(link.c_str(), 4242, 4242), 0);
+    fs::create_directories((Outside() / "way" / below).parent_path());
+    WriteTextFile(Outside() / "way" / below, "precious");
+    const fs::path link = shared / (c.onTheWay ? "way" : writer.file);
+    fs::create_symlink(c.onTheWay ? Outside() / "way" : Outside() / "way" / writer.file, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
     const std::map<std::string, std::string> before = Snapshot(Outside());
-    writer.write(link.string());
-    EXPECT_EQ(Snapshot(Outside()), before);
+    writer.write((c.onTheWay ? link / writer.file : link).string());
+    if (c.followed) {
+      EXPECT_NE(ReadTextFile(Outside() / "way" / below), "precious");
+    } else {
+      EXPECT_EQ(Snapshot(Outside()), before);
+    }
   }
 }
 

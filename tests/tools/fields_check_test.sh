@@ -3,9 +3,11 @@
 # small tree planted with each kind of name it lists (a global read only by
 # tests, a function only tests call, a field only tests write, a field set
 # and never read or read only to set it, a copy that is no read, a static
-# nothing uses, a virtual method nobody calls), each of which must be
+# nothing uses, a virtual method nobody calls, a global and a function
+# whose address play keeps in a name it never uses), each of which must be
 # named, beside names used as play uses them (in a template too; a field
-# copied from another kind's field or into a local of its name), which
+# copied from another kind's field or into a local of its name; an address
+# kept in a local, a global or a member of a local that play uses), which
 # must not be.
 # usage: fields_check_test.sh BUILD
 set -u
@@ -40,6 +42,8 @@ struct cPlant {
 };
 extern int g_nReadOnlyByTests;
 int OnlyTestsCall();
+extern int g_nOnlyAddressed;
+int OnlyAddressed();
 EOF
 cat >"$tree/app/plant.cpp" <<'EOF'
 #include "app/plant.h"
@@ -49,7 +53,24 @@ int s_nNeither;
 template <class T> int ReadIt(const T& t) { return t.nTemplateRead; }
 }  // namespace
 int OnlyTestsCall() { return 1; }
+int g_nOnlyAddressed = 0;
+int OnlyAddressed() { return 2; }
+int g_nReadThroughLocal = 0;
+int g_nReadThroughGlobal = 0;
+const int* g_pHeld = &g_nReadThroughGlobal;
+int CalledThroughLocal() { return 3; }
+struct sHook {
+  int (*fn)() = nullptr;
+};
+int Hooked() { return 4; }
 void Play(cPlant& p, const cPlant& other, cSource& source) {
+  const int* kept = &g_nOnlyAddressed;
+  auto keptCall = &OnlyAddressed;
+  const int* through = &g_nReadThroughLocal;
+  auto call = &CalledThroughLocal;
+  sHook hook;
+  hook.fn = Hooked;
+  p.nUsed = *through + call() + *g_pHeld + hook.fn();
   source.nFromOther = source.nIntoLocal = 4;
   p.nFromOther = source.nFromOther;
   int nIntoLocal = source.nIntoLocal;
@@ -86,14 +107,17 @@ for expected in "variable g_nReadOnlyByTests: set and read only by tests" \
                 "field cPlant::bGuard: set and never read" \
                 "field cPlant::nCopied: neither set nor read" \
                 "variable s_nNeither: neither set nor read" \
-                "method cPlant::Hook: never called"; do
+                "method cPlant::Hook: never called" \
+                "variable g_nOnlyAddressed: neither set nor read" \
+                "function OnlyAddressed: never called"; do
   if grep -qF "$expected" "$work/out.txt"; then
     printf '%-32s %s\n' "${expected%%: *}" "${expected#*: }"
   else
     echo "FAILED: not named: $expected"; failures=$((failures + 1))
   fi
 done
-for used in "cPlant::nUsed:" "cPlant::nFromOther:" "cSource::nFromOther:" "cSource::nIntoLocal:" "cPlant::Live:" "cPlant::nTemplateRead:" " Play:" " ReadIt:"; do
+for used in "cPlant::nUsed:" "cPlant::nFromOther:" "cSource::nFromOther:" "cSource::nIntoLocal:" "cPlant::Live:" "cPlant::nTemplateRead:" " Play:" " ReadIt:" \
+            " g_nReadThroughLocal:" " g_nReadThroughGlobal:" " CalledThroughLocal:" " g_pHeld:" " Hooked:"; do
   if grep -qF "$used" "$work/out.txt"; then
     echo "FAILED: named though play uses it: $used"; grep -F "$used" "$work/out.txt"; failures=$((failures + 1))
   fi

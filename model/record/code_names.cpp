@@ -14,6 +14,25 @@ const std::array<const char*, 3> g_astrIfName = {"なら", "でないなら", ""
 const std::array<const char*, 11> g_astrColorName = {"なし", "白", "黒", "赤", "緑", "青",
                                                      "黄", "赤紫", "青紫", "4色", ""};
 
+const std::array<const char*, 3> g_astrAutoScrollName = {"主人公の位置に合わせてスクロール", "オートスクロール", ""};
+
+const std::array<const char*, 20> g_astrSpeedLevelName = {
+    "レベル1 (速度制限=60)",  "レベル2 (速度制限=120)", "レベル3 (速度制限=180)", "レベル4 (速度制限=240)",
+    "レベル5 (速度制限=300)", "レベル6 (速度制限=360)", "レベル7 (速度制限=420)", "レベル8 (速度制限=480)",
+    "レベル9 (速度制限=540)", "レベル10 (速度制限=600)", "レベル1 (速度制限=600)", "レベル2 (速度制限=600)",
+    "レベル3 (速度制限=600)", "レベル4 (速度制限=600)", "レベル5 (速度制限=600)", "レベル6 (速度制限=600)",
+    "レベル7 (速度制限=600)", "レベル8 (速度制限=600)", "レベル9 (速度制限=600)", "",
+};
+
+const std::array<const char*, 7> g_astrHitCheckLevelName = {
+    "最大 (当たり判定レベルと同じ)", "1 (対応速度=60)",      "2 (対応速度=最大120)", "3 (対応速度=最大180)",
+    "4 (対応速度=最大240)",          "5 (対応速度=最大300)", "",
+};
+
+const std::array<const char*, 4> g_astrBoxDisplayName = {"表示しない", "表示する", "枠のみ表示", ""};
+
+const std::array<const char*, 9> g_astrBoxColourName = {"赤", "緑", "青", "黄", "赤紫", "青紫", "黒", "虹", ""};
+
 const std::array<const char*, 5> g_astrSwordPosName = {"前", "後", "上", "下", ""};
 
 const std::array<const char*, 7> g_astrFloorEffectName = {

@@ -1,7 +1,7 @@
 // Codes that data files store and their display names: the character
 // variables, the status operations, the comparisons, a test taken as it is
-// or negated, the colour patterns of an invincible character, the sword
-// frame positions, a block's floor effect, a character's flying mode, hit
+// or negated, the colour patterns of an invincible character, a stage's
+// settings, the sword frame positions, a block's floor effect, a character's flying mode, hit
 // range, active range and range rule, and a block summon's mode. No screen
 // of the player shows the names; the records name their codes with them for
 // the developer tools (cEdRecord::CodeName). Each table ends with an empty
@@ -59,6 +59,18 @@ extern const std::array<const char*, 4> g_astrRangeRuleName;
 // removes the block where one is present.
 enum eBlockSummonMode { BLOCK_SUMMON_PLACE, BLOCK_SUMMON_REMOVE, BLOCK_SUMMON_PLACE_OR_REMOVE };
 extern const std::array<const char*, 4> g_astrBlockSummonModeName;
+
+// A stage's settings: how the view scrolls along an axis
+// (cEdStage::m_bAutoScrollX, m_bAutoScrollY), the speed levels 1 to 19
+// (m_nSpeedLevel, named from index 0; speeds in tenths of a pixel a frame),
+// the hit-check levels (m_nHitCheckLevel), how a box of the hero is shown
+// (m_nShowPlayerSize, m_nShowPlayerBox1 to 3) and in which colour
+// (m_nPlayerSizeColour, m_nPlayerBox1Colour to 3).
+extern const std::array<const char*, 3> g_astrAutoScrollName;
+extern const std::array<const char*, 20> g_astrSpeedLevelName;
+extern const std::array<const char*, 7> g_astrHitCheckLevelName;
+extern const std::array<const char*, 4> g_astrBoxDisplayName;
+extern const std::array<const char*, 9> g_astrBoxColourName;
 
 // The name of code in table, null for a code the table has no name for.
 template <std::size_t N>

@@ -1,7 +1,9 @@
 #include "model/stage/stage.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "model/record/code_names.h"
 #include "model/stage/common_palette.h"
 #include "model/definitions/definition_context.h"
 #include "model/stage/palette_scope.h"
@@ -321,6 +323,25 @@ void cEdStage::SaveTail(cDataWriter& f, cEdStage& settings) {
   SaveRecordList(f, settings.m_vBackgrounds);
   SaveRecordList(f, settings.m_vStageStrings);
   f.WriteU32(STAGE_END_MARKER);
+}
+
+const char* cEdStage::CodeName(std::string_view member, int /*element*/) const {
+  if (member == "m_bAutoScrollX") return NameOfCode(g_astrAutoScrollName, m_bAutoScrollX);
+  if (member == "m_bAutoScrollY") return NameOfCode(g_astrAutoScrollName, m_bAutoScrollY);
+  if (member == "m_nSpeedLevel") return NameOfCode(g_astrSpeedLevelName, std::int64_t{m_nSpeedLevel} - 1);
+  if (member == "m_nHitCheckLevel") return NameOfCode(g_astrHitCheckLevelName, m_nHitCheckLevel);
+  using Member = std::int32_t cEdStage::*;
+  static constexpr std::pair<const char*, Member> kDisplays[] = {
+      {"m_nShowPlayerSize", &cEdStage::m_nShowPlayerSize}, {"m_nShowPlayerBox1", &cEdStage::m_nShowPlayerBox1},
+      {"m_nShowPlayerBox2", &cEdStage::m_nShowPlayerBox2}, {"m_nShowPlayerBox3", &cEdStage::m_nShowPlayerBox3}};
+  static constexpr std::pair<const char*, Member> kColours[] = {
+      {"m_nPlayerSizeColour", &cEdStage::m_nPlayerSizeColour}, {"m_nPlayerBox1Colour", &cEdStage::m_nPlayerBox1Colour},
+      {"m_nPlayerBox2Colour", &cEdStage::m_nPlayerBox2Colour}, {"m_nPlayerBox3Colour", &cEdStage::m_nPlayerBox3Colour}};
+  for (const auto& [name, field] : kDisplays)
+    if (member == name) return NameOfCode(g_astrBoxDisplayName, this->*field);
+  for (const auto& [name, field] : kColours)
+    if (member == name) return NameOfCode(g_astrBoxColourName, this->*field);
+  return nullptr;
 }
 
 void cEdStage::VisitTail(cRecordVisitor& visitor) {

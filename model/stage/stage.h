@@ -176,6 +176,7 @@ class cEdStage : public cEdRecordOf<cEdStage> {
   bool Load(cDataReader& f) override;
   void Save(cDataWriter& f) override;
   void VisitTail(cRecordVisitor& visitor) override;
+  const char* CodeName(std::string_view member, int element) const override;
 
   // The stage part of a replay file: the layout of Save, with the fields,
   // ranking flags, screen-out rules, backgrounds and texts taken from start.

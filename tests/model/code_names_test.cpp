@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "model/definitions/move.h"
 #include "model/definitions/shot.h"
 #include "model/record/record_json.h"
+#include "model/stage/stage.h"
 #include "platform/text.h"
 #include "support/utf8.h"
 
@@ -98,6 +100,12 @@ cEdSwordFrame SwordFrame(int position) {
   cEdSwordFrame f;
   f.m_nPosition = position;
   return f;
+}
+
+cEdStage StageWith(std::int32_t cEdStage::*field, std::int32_t value) {
+  cEdStage stage;
+  stage.*field = value;
+  return stage;
 }
 
 std::string Named(const char* cp932) { return cp932 ? platform::Cp932ToUtf8(cp932) : "(none)"; }
@@ -182,6 +190,31 @@ TEST(CodeNames, EachRecordNamesTheCodesOfItsMembersByTheirMeaning) {
       {"acts with y in view", Chara({.activeRange = 2}).CodeName("m_nActiveRange", 0), u8"Y座標のみ画面内"},
       {"active once, then always", Chara({.rangeRule = 1}).CodeName("m_nRangeRule", 0),
        u8"一度範囲かグループが真になると、以後無条件で成立"},
+      {"auto-scroll on", StageWith(&cEdStage::m_bAutoScrollY, 1).CodeName("m_bAutoScrollY", 0), u8"オートスクロール"},
+      {"view follows the hero", StageWith(&cEdStage::m_bAutoScrollX, 0).CodeName("m_bAutoScrollX", 0),
+       u8"主人公の位置に合わせてスクロール"},
+      {"speed level 1", StageWith(&cEdStage::m_nSpeedLevel, 1).CodeName("m_nSpeedLevel", 0), u8"レベル1 (速度制限=60)"},
+      {"speed level 10", StageWith(&cEdStage::m_nSpeedLevel, 10).CodeName("m_nSpeedLevel", 0),
+       u8"レベル10 (速度制限=600)"},
+      {"speed level 11", StageWith(&cEdStage::m_nSpeedLevel, 11).CodeName("m_nSpeedLevel", 0),
+       u8"レベル1 (速度制限=600)"},
+      {"speed level 19", StageWith(&cEdStage::m_nSpeedLevel, 19).CodeName("m_nSpeedLevel", 0),
+       u8"レベル9 (速度制限=600)"},
+      {"speed level 0", StageWith(&cEdStage::m_nSpeedLevel, 0).CodeName("m_nSpeedLevel", 0), nullptr},
+      {"speed level 20", StageWith(&cEdStage::m_nSpeedLevel, 20).CodeName("m_nSpeedLevel", 0), nullptr},
+      {"speed level INT_MIN", StageWith(&cEdStage::m_nSpeedLevel, INT32_MIN).CodeName("m_nSpeedLevel", 0), nullptr},
+      {"hit checks every sub-step", StageWith(&cEdStage::m_nHitCheckLevel, 0).CodeName("m_nHitCheckLevel", 0),
+       u8"最大 (当たり判定レベルと同じ)"},
+      {"hit check level 5", StageWith(&cEdStage::m_nHitCheckLevel, 5).CodeName("m_nHitCheckLevel", 0),
+       u8"5 (対応速度=最大300)"},
+      {"box 3 outlined", StageWith(&cEdStage::m_nShowPlayerBox3, 2).CodeName("m_nShowPlayerBox3", 0), u8"枠のみ表示"},
+      {"size box shown", StageWith(&cEdStage::m_nShowPlayerSize, 1).CodeName("m_nShowPlayerSize", 0), u8"表示する"},
+      {"size box in rainbow", StageWith(&cEdStage::m_nPlayerSizeColour, 7).CodeName("m_nPlayerSizeColour", 0),
+       u8"虹"},
+      {"box 1 in green", StageWith(&cEdStage::m_nPlayerBox1Colour, 1).CodeName("m_nPlayerBox1Colour", 0), u8"緑"},
+      {"box 2 colour 8", StageWith(&cEdStage::m_nPlayerBox2Colour, 8).CodeName("m_nPlayerBox2Colour", 0), nullptr},
+      {"another stage member", StageWith(&cEdStage::m_nAutoScrollSpeedX, 1).CodeName("m_nAutoScrollSpeedX", 0),
+       nullptr},
       {"floor without effect", FloorBlock(0).CodeName("m_nEffect", 0), u8"なし"},
       {"floor moving right", FloorBlock(5).CodeName("m_nEffect", 0), u8"右移動 X=移動速度"},
       {"floor effect -1", FloorBlock(-1).CodeName("m_nEffect", 0), nullptr},

@@ -43,8 +43,8 @@ class cCharacter : public cActor {
   int MoveX() override;
   int MoveY() override;
   // Steps the flows (with bDeathOnly only the death flows); true when the
-  // character is dead or asked to vanish. The stage's current actor, flow
-  // and command are cleared on every exit.
+  // character is dead or asked to vanish. The stage's current actor and
+  // flow are cleared on every exit.
   int RunFlows(bool bDeathOnly) override;
   void Jump(cCommandInstance* pInst) override;
 

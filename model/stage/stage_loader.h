@@ -1,8 +1,9 @@
 // Loading the stage to be played, and the wait record of the in-stage pauses.
 //
-// LoadStageFile serves the calling thread's window messages once (through
-// the installed message pump), then reads a stage file into g_LoadedStage
-// on that thread: it would only wait for a loading thread. The file is read
+// LoadStageFile reads a stage file's bytes and checks its end marker, serves
+// the calling thread's window messages once (through the installed message
+// pump), then loads the bytes into g_LoadedStage on that thread: it would
+// only wait for a loading thread. The file is loaded
 // into a freshly reset stage, so that a file of an older version never keeps
 // a setting of the stage loaded before it, and that stage replaces
 // g_LoadedStage only when the whole file was read and it has a hero: a

@@ -15,7 +15,7 @@ class cEdSound;
 
 constexpr int SYSTEM_SOUND_COUNT = 17;
 
-// Every slot: one buffer, volume 0, flag 1. A system sound the settings do
+// Every slot: one buffer, volume 0. A system sound the settings do
 // not name has no file (it stays silent).
 void FillSoundTables(const std::vector<std::string>& systemSounds,
                      const std::vector<cEdSound>& soundList, std::vector<SOUNDDATA>& sounds,

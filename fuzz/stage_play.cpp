@@ -9,13 +9,21 @@
 // absolute path). Every input gets a fresh harness (device, project data,
 // clock from 0, the stage's random seed from that clock), so that an input
 // plays the same whatever ran before it.
+//
+// Each input is bounded as the extreme-value sweep bounds a case
+// (shared/play_bounds.h), against the demo's own stage files played alike,
+// measured as the process starts.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "fuzz_file.h"
+#include "platform/file_reads.h"
+#include "shared/play_bounds.h"
 #include "support/stage_harness.h"
 #include "support/temp_folder.h"
 #include "tools/make-demo/demo_data.h"
@@ -58,6 +66,35 @@ const FuzzFolder& Project() {
   return folder;
 }
 
+PlayBounds g_Bounds("fuzz_stage_play");
+constexpr const char* kPlay = "stage (DD8)";
+
+// Plays the stage file's bytes (in the project's folder); with `clean`,
+// measures the play.
+void Play(const std::uint8_t* data, std::size_t size, bool clean) {
+  {
+    std::ofstream file(kStageFile, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!file.flush()) std::abort();
+  }
+  g_Bounds.BeginInput(kPlay, size, clean);
+  {
+    StageHarness harness(kGraphicsModes[0]);
+    if (!harness.Started()) {
+      std::fprintf(stderr, "fuzz_stage_play: %s\n", harness.Error().c_str());
+      std::abort();
+    }
+    if (!harness.StartStageFile(kStagePath) || PlayMapCells(g_LoadedStage) > kMaxPlayMapCells) return;
+    if (!harness.SetInput(PlayScript())) std::abort();
+    for (int frame = 1; frame <= kFrames; ++frame) {
+      g_Bounds.BeginFrame("the stage", frame);
+      harness.Frame();
+      g_Bounds.EndFrame();
+    }
+  }
+  g_Bounds.EndInput();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -66,23 +103,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::fprintf(stderr, "fuzz_stage_play: the demo project was not written: %s\n", error.c_str());
     std::abort();
   }
+  // The bounds' measure: the most each of the demo's stage files takes.
+  const ScopedCurrentFolder project(Project().Path());
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("data/stg4")) {
+    if (entry.path().filename().string().starts_with("Fuzz.")) continue;
+    std::vector<std::uint8_t> bytes;
+    if (!platform::ReadWholeFile(entry.path(), bytes)) std::abort();
+    Play(bytes.data(), bytes.size(), true);
+  }
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const ScopedCurrentFolder project(Project().Path());
-  {
-    std::ofstream file(kStageFile, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!file.flush()) std::abort();
-  }
-  StageHarness harness(kGraphicsModes[0]);
-  if (!harness.Started()) {
-    std::fprintf(stderr, "fuzz_stage_play: %s\n", harness.Error().c_str());
-    std::abort();
-  }
-  if (!harness.StartStageFile(kStagePath) || PlayMapCells(g_LoadedStage) > kMaxPlayMapCells) return 0;
-  if (!harness.SetInput(PlayScript())) std::abort();
-  harness.Frames(kFrames);
+  Play(data, size, false);
   return 0;
 }

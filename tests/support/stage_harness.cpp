@@ -127,7 +127,11 @@ bool StageHarness::SetInput(const std::string& script) {
   return true;
 }
 
-void StageHarness::Frame() { g_SceneManager.Frame(); }
+void StageHarness::Frame() {
+  if (m_FrameWatch) m_FrameWatch(true);
+  g_SceneManager.Frame();
+  if (m_FrameWatch) m_FrameWatch(false);
+}
 
 bool StageHarness::RunUntilState(int state, int limit) {
   for (int i = 0; i < limit; ++i) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -58,6 +59,9 @@ class StageHarness {
   // One frame of the scene manager (wait, input, scene change, the scene's
   // frame, presenting).
   void Frame();
+  // Called around each frame, before it (true) and after it (false): a
+  // fuzz target's bounds on its time and memory.
+  void SetFrameWatch(std::function<void(bool before)> watch) { m_FrameWatch = std::move(watch); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
@@ -92,4 +96,5 @@ class StageHarness {
   ScopedMessageBoxes m_Boxes;
   FrontEndHarness m_Window;
   std::string m_strError;
+  std::function<void(bool before)> m_FrameWatch;
 };

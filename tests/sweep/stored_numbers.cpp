@@ -316,18 +316,6 @@ class cSizeWordCollector : public cRecordVisitor {
   std::vector<Frame> m_Lists;
 };
 
-std::vector<std::uint8_t> LittleEndian(std::uint64_t value, int size) {
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  for (int i = 0; i < size; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-  return bytes;
-}
-
-std::vector<std::uint8_t> DoubleBytes(double value) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return LittleEndian(bits, 8);
-}
-
 // The two saves with the number at each of two values; the offset of the
 // one run of bytes in which they differ when it holds exactly the number's
 // two values, else -1.
@@ -359,6 +347,18 @@ long PlaceBetween(const StoredNumber& number, const std::function<std::vector<st
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> LittleEndian(std::uint64_t value, int size) {
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  for (int i = 0; i < size; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+  return bytes;
+}
+
+std::vector<std::uint8_t> DoubleBytes(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return LittleEndian(bits, 8);
+}
 
 void CollectNumbers(cEdRecord& record, const std::string& prefix, const std::string& shape,
                     std::vector<StoredNumber>& out, std::size_t& skipped) {

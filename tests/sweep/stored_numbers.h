@@ -101,6 +101,11 @@ struct ExtremeValue {
   std::size_t heldBytes = 0;
 };
 
+// A number's bytes as a file stores them: the low `size` bytes of value,
+// little-endian; a double's.
+std::vector<std::uint8_t> LittleEndian(std::uint64_t value, int size);
+std::vector<std::uint8_t> DoubleBytes(double value);
+
 // The extreme values a number of its size takes, as little-endian bytes,
 // with a label each ("INT_MIN", "2^26", "NaN"); an unsigned number
 // takes the same bit patterns.

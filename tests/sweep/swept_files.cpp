@@ -198,6 +198,31 @@ std::size_t SweptFile::PutCase(const std::vector<std::uint8_t>& image, long offs
   return bytes.size();
 }
 
+std::unique_ptr<SweptFile> ProjectDataFile(const std::string& path) {
+  std::vector<std::unique_ptr<SweptFile>> files;
+  const auto database = [&]<class T>(int nPath) {
+    if (path == g_astrFilePath[nPath]) AddDatabaseFile<T>(files, nPath, {});
+  };
+  database.operator()<cEdAnimeSet>(PATH_DB_ANIME_SET);
+  database.operator()<cEdAnime>(PATH_DB_ANIME);
+  database.operator()<cEdBmpCharaExc>(PATH_DB_BMP_CHARA_EXC);
+  database.operator()<cEdSwordType>(PATH_DB_SWORD_TYPE);
+  database.operator()<cEdEffect>(PATH_DB_EFFECT);
+  database.operator()<cEdCharaEffect>(PATH_DB_CHARA_EFFECT);
+  database.operator()<cEdScrEffect>(PATH_DB_SCR_EFFECT);
+  database.operator()<cEdPicture>(PATH_DB_PICTURE);
+  database.operator()<cEdSound>(PATH_DB_SOUND);
+  database.operator()<cEdBgm>(PATH_DB_BGM);
+  if (!files.empty()) return std::move(files.front());
+  if (path == g_astrFilePath[PATH_SYSTEM]) return std::make_unique<RecordFile<cSystemData>>(path, std::vector<PlayStep>{});
+  if (path == g_astrFilePath[PATH_WORLD_MAP]) return std::make_unique<RecordFile<cEdWorldMap>>(path, std::vector<PlayStep>{});
+  if (path == g_astrFilePath[PATH_COMMON_PALETTE]) {
+    return std::make_unique<RecordFile<cEdCommonPalette>>(path, std::vector<PlayStep>{});
+  }
+  if (path.starts_with("data\\stg4\\")) return std::make_unique<StageFile>(path, std::vector<PlayStep>{});
+  return nullptr;
+}
+
 std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
   const std::vector<std::string> stages = FilesIn("data\\stg4", ".stg4_");
   std::vector<PlayStep> everyStage;

@@ -112,6 +112,13 @@ void WriteSweptBytes(const std::string& path, const std::vector<std::uint8_t>& b
 // are checked against it as they are read and saved.
 std::vector<std::unique_ptr<SweptFile>> SweptFiles();
 
+// The swept file of one data file of the project in the current folder,
+// by its program path (a database file, System.dat, WorldMap.dat, the
+// common palette, a stage file), with no plays and not yet loaded; none
+// for another path. The fuzz target of whole projects changes the file's
+// records through it.
+std::unique_ptr<SweptFile> ProjectDataFile(const std::string& path);
+
 // The swept files of the kinds project (tools/make-demo/kinds_project.h)
 // in the current folder, loaded as SweptFiles' are: those that its stages
 // (program paths) read, each played along those stages only (its stages,

@@ -1,0 +1,110 @@
+#include "shared/play_bounds.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "support/memory_bound.h"
+
+namespace {
+
+constexpr std::size_t kMB = std::size_t{1} << 20;
+// The sweep's bounds: a heap allowance of 64 MB and the largest allocation
+// of 64 MB, or of twice the input. The sweep counts a count's empty records
+// as they are held apart (an element of up to 120 bytes for 8 stored, in the
+// list and half of it again while the list grows); an input's bytes are
+// counted as such records at most: 40 bytes of heap a byte of input, an
+// allocation of 16 (a list of such elements) a byte.
+constexpr std::size_t kHeapAllowance = 64 * kMB;
+constexpr std::size_t kHeapPerInputByte = 40;
+constexpr std::size_t kLargestAllocation = 64 * kMB;
+constexpr std::size_t kLargestPerInputByte = 16;
+// The sweep's time bound of a step: twice the clean time for as many
+// frames, five seconds more and a tenth of a second a MB; a frame, four
+// times the clean play's slowest and a second more.
+constexpr double kSlowerFactor = 2, kSlowerSeconds = 5, kSlowerSecondsPerMB = 0.1;
+constexpr double kFrameFactor = 4, kFrameSeconds = 1;
+
+double ProcessorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+}  // namespace
+
+void PlayBounds::BeginInput(const std::string& play, std::size_t bytes, bool clean) {
+  m_strPlay = play;
+  m_nBytes = bytes;
+  m_bClean = clean;
+  m_Input = {};
+  m_strStep.clear();
+  m_nFrame = 0;
+  if (clean) {
+    BoundMemory(static_cast<std::size_t>(-1), static_cast<std::size_t>(-1) / 2, eMemoryBoundStop::Abort);
+  } else {
+    BoundMemory(std::max(kLargestAllocation, kLargestPerInputByte * bytes),
+                m_Clean[play].heapGrowth + kHeapAllowance + kHeapPerInputByte * bytes, eMemoryBoundStop::Abort);
+  }
+  SetMemoryBoundNote((m_strTarget + ": " + play + ", before its first frame").c_str());
+  m_dInputStart = ProcessorSeconds();
+}
+
+void PlayBounds::BeginFrame(const char* step, int frame) {
+  if (m_strStep != step) m_strStep = step;
+  m_nFrame = frame;
+  char note[160];
+  std::snprintf(note, sizeof note, "%s: %s, %s, frame %d", m_strTarget.c_str(), m_strPlay.c_str(), step, frame);
+  SetMemoryBoundNote(note);
+  m_dFrameStart = ProcessorSeconds();
+}
+
+void PlayBounds::EndFrame() {
+  const double seconds = ProcessorSeconds() - m_dFrameStart;
+  ++m_Input.frames;
+  m_Input.slowestFrame = std::max(m_Input.slowestFrame, seconds);
+  if (m_bClean) return;
+  const Measure& clean = m_Clean[m_strPlay];
+  const double bound = kFrameFactor * clean.slowestFrame + kFrameSeconds +
+                       kSlowerSecondsPerMB * static_cast<double>(m_nBytes) / kMB;
+  if (seconds > bound) {
+    char line[200];
+    std::snprintf(line, sizeof line, "the frame took %.2f s of processor time (bound %.2f s; a clean frame at most %.3f s)",
+                  seconds, bound, clean.slowestFrame);
+    Stop(line);
+  }
+}
+
+void PlayBounds::EndInput() {
+  const double seconds = ProcessorSeconds() - m_dInputStart;
+  if (m_bClean) {
+    // A play measured again keeps the most of each measure.
+    Measure& measure = m_Clean[m_strPlay];
+    measure.seconds = std::max(measure.seconds, seconds);
+    measure.frames = std::max(measure.frames, m_Input.frames);
+    measure.slowestFrame = std::max(measure.slowestFrame, m_Input.slowestFrame);
+    measure.heapGrowth = std::max(measure.heapGrowth, PeakHeapGrowth());
+    std::fprintf(stderr, "%s: %s clean: %.2f s of processor time in %d frames (at most %.3f s a frame), heap growth %zu MB\n",
+                 m_strTarget.c_str(), m_strPlay.c_str(), seconds, m_Input.frames, m_Input.slowestFrame,
+                 PeakHeapGrowth() / kMB);
+    return;
+  }
+  const Measure& clean = m_Clean[m_strPlay];
+  const double perFrame = clean.seconds / std::max(clean.frames, 1);
+  const double bound = kSlowerFactor * perFrame * std::max(m_Input.frames, clean.frames) + kSlowerSeconds +
+                       kSlowerSecondsPerMB * static_cast<double>(m_nBytes) / kMB;
+  if (seconds > bound) {
+    char line[200];
+    std::snprintf(line, sizeof line, "the play took %.2f s of processor time in %d frames (bound %.2f s; clean %.2f s in %d)",
+                  seconds, m_Input.frames, bound, clean.seconds, clean.frames);
+    Stop(line);
+  }
+}
+
+void PlayBounds::Stop(const std::string& what) const {
+  std::fprintf(stderr, "%s: the play's bound: %s; %s, %s, frame %d\nSUMMARY: play bound: %s\n", m_strTarget.c_str(),
+               what.c_str(), m_strPlay.c_str(), m_strStep.c_str(), m_nFrame, what.c_str());
+  std::abort();
+}

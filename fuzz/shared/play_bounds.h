@@ -1,0 +1,49 @@
+// The bounds a fuzz target that plays checks on each input, the extreme-
+// value sweep's (docs/decisions.md, "The sweep's bounds beside the
+// sanitizers"): the heap may grow past a clean play's growth by a constant
+// and a fixed multiple of the input's bytes (support/memory_bound.h), a
+// frame may take a multiple of a clean play's slowest frame and a second
+// more, and the whole play a multiple of the clean play's time a frame for
+// each frame played, a few seconds more, and a tenth of a second for each
+// MB of input (the player reads, copies and may save what it holds). A
+// stop prints the target, the play, its step and frame, and aborts:
+// libFuzzer saves the input and names its file ("Test unit written to",
+// or "Running:" when it runs a file given).
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+class PlayBounds {
+ public:
+  explicit PlayBounds(const char* target) : m_strTarget(target) {}
+
+  // Whether the play (a name the target gives it) was measured clean.
+  bool Measured(const std::string& play) const { return m_Clean.contains(play); }
+  // Starts an input of `bytes` bytes along the play; with `clean`, the play
+  // is measured (loosely bounded) instead of bounded; measured again, the
+  // most of each measure is kept.
+  void BeginInput(const std::string& play, std::size_t bytes, bool clean = false);
+  // Around each frame: where the play is (a step's name, its frame).
+  void BeginFrame(const char* step, int frame);
+  void EndFrame();
+  // Ends the input, checking the whole play's time.
+  void EndInput();
+
+ private:
+  struct Measure {
+    double seconds = 0, slowestFrame = 0;
+    int frames = 0;
+    std::size_t heapGrowth = 0;
+  };
+  [[noreturn]] void Stop(const std::string& what) const;
+
+  std::string m_strTarget, m_strPlay, m_strStep;
+  std::map<std::string, Measure> m_Clean;
+  Measure m_Input;
+  std::size_t m_nBytes = 0;
+  bool m_bClean = false;
+  int m_nFrame = 0;
+  double m_dInputStart = 0, m_dFrameStart = 0;
+};

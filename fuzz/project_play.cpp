@@ -69,7 +69,8 @@ const ProjectPlay kPlays[] = {
     {"demo challenge", false, {ePlay::Challenge}},
     {"demo new story", false, {ePlay::NewStory}},
     {"kinds challenge", true, {ePlay::Challenge}},
-    {"kinds stage kinds01", true, {ePlay::Stage, demo::kKindsStageFile}},
+    // Brief: a full play of the stage of every command kind takes 25 s.
+    {"kinds stage kinds01", true, {ePlay::Stage, demo::kKindsStageFile, true}},
     {"kinds stage kinds02", true, {ePlay::Stage, demo::kKindsClearStageFile}},
 };
 constexpr std::size_t kPlayCount = std::size(kPlays);

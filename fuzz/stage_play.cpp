@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The bounds' measure: the most each of the demo's stage files takes.
   const ScopedCurrentFolder project(Project().Path());
   for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("data/stg4")) {
-    if (entry.path().filename().string().starts_with("Fuzz.")) continue;
+    if (!entry.is_regular_file() || entry.path().filename().string().starts_with("Fuzz.")) continue;
     std::vector<std::uint8_t> bytes;
     if (!platform::ReadWholeFile(entry.path(), bytes)) std::abort();
     Play(bytes.data(), bytes.size(), true);

@@ -1,10 +1,14 @@
 #include "shared/play_bounds.h"
 
+#include <signal.h>
+#include <sys/time.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "support/memory_bound.h"
 
@@ -27,6 +31,29 @@ constexpr std::size_t kLargestPerInputByte = 16;
 constexpr double kSlowerFactor = 2, kSlowerSeconds = 5, kSlowerSecondsPerMB = 0.1;
 constexpr double kFrameFactor = 4, kFrameSeconds = 1;
 
+// The note of the frame being played, for the processor-time alarm, which
+// stops a frame that is still running at its bound (a frame may never end).
+char g_acFrameNote[200];
+
+void OnFrameAlarm(int) {
+  (void)!write(2, g_acFrameNote, strnlen(g_acFrameNote, sizeof g_acFrameNote));
+  abort();
+}
+
+// Arms the alarm for `seconds` of the process's processor time; 0 disarms it.
+void ArmFrameAlarm(double seconds) {
+  static const bool installed = [] {
+    struct sigaction action {};
+    action.sa_handler = OnFrameAlarm;
+    return sigaction(SIGPROF, &action, nullptr) == 0;
+  }();
+  (void)installed;
+  itimerval timer{};
+  timer.it_value.tv_sec = static_cast<time_t>(seconds);
+  timer.it_value.tv_usec = static_cast<suseconds_t>((seconds - static_cast<double>(timer.it_value.tv_sec)) * 1e6);
+  setitimer(ITIMER_PROF, &timer, nullptr);
+}
+
 double ProcessorSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -41,6 +68,7 @@ void PlayBounds::BeginInput(const std::string& play, std::size_t bytes, bool cle
   m_bClean = clean;
   m_Input = {};
   m_strStep.clear();
+  m_strSlowest.clear();
   m_nFrame = 0;
   if (clean) {
     BoundMemory(static_cast<std::size_t>(-1), static_cast<std::size_t>(-1) / 2, eMemoryBoundStop::Abort);
@@ -58,22 +86,29 @@ void PlayBounds::BeginFrame(const char* step, int frame) {
   char note[160];
   std::snprintf(note, sizeof note, "%s: %s, %s, frame %d", m_strTarget.c_str(), m_strPlay.c_str(), step, frame);
   SetMemoryBoundNote(note);
+  if (!m_bClean) {
+    const double bound = FrameBound();
+    std::snprintf(g_acFrameNote, sizeof g_acFrameNote,
+                  "%s: the play's bound: the frame took more than %.2f s of processor time; %s\nSUMMARY: play bound: a frame\n",
+                  m_strTarget.c_str(), bound, note);
+    ArmFrameAlarm(bound);
+  }
   m_dFrameStart = ProcessorSeconds();
 }
 
+double PlayBounds::FrameBound() const {
+  const auto clean = m_Clean.find(m_strPlay);
+  return kFrameFactor * (clean != m_Clean.end() ? clean->second.slowestFrame : 0) + kFrameSeconds +
+         kSlowerSecondsPerMB * static_cast<double>(m_nBytes) / kMB;
+}
+
 void PlayBounds::EndFrame() {
+  if (!m_bClean) ArmFrameAlarm(0);
   const double seconds = ProcessorSeconds() - m_dFrameStart;
   ++m_Input.frames;
-  m_Input.slowestFrame = std::max(m_Input.slowestFrame, seconds);
-  if (m_bClean) return;
-  const Measure& clean = m_Clean[m_strPlay];
-  const double bound = kFrameFactor * clean.slowestFrame + kFrameSeconds +
-                       kSlowerSecondsPerMB * static_cast<double>(m_nBytes) / kMB;
-  if (seconds > bound) {
-    char line[200];
-    std::snprintf(line, sizeof line, "the frame took %.2f s of processor time (bound %.2f s; a clean frame at most %.3f s)",
-                  seconds, bound, clean.slowestFrame);
-    Stop(line);
+  if (seconds > m_Input.slowestFrame) {
+    m_Input.slowestFrame = seconds;
+    m_strSlowest = m_strStep + ", frame " + std::to_string(m_nFrame);
   }
 }
 
@@ -96,9 +131,11 @@ void PlayBounds::EndInput() {
   const double bound = kSlowerFactor * perFrame * std::max(m_Input.frames, clean.frames) + kSlowerSeconds +
                        kSlowerSecondsPerMB * static_cast<double>(m_nBytes) / kMB;
   if (seconds > bound) {
-    char line[200];
-    std::snprintf(line, sizeof line, "the play took %.2f s of processor time in %d frames (bound %.2f s; clean %.2f s in %d)",
-                  seconds, m_Input.frames, bound, clean.seconds, clean.frames);
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "the play took %.2f s of processor time in %d frames (bound %.2f s; clean %.2f s in %d), its slowest "
+                  "frame %.2f s: %s",
+                  seconds, m_Input.frames, bound, clean.seconds, clean.frames, m_Input.slowestFrame, m_strSlowest.c_str());
     Stop(line);
   }
 }

@@ -6,7 +6,9 @@
 // more, and the whole play a multiple of the clean play's time a frame for
 // each frame played, a few seconds more, and a tenth of a second for each
 // MB of input (the player reads, copies and may save what it holds). A
-// stop prints the target, the play, its step and frame, and aborts:
+// frame is stopped while it runs, by an alarm on the process's processor
+// time (SIGPROF), as one that never ends must be. A stop prints the
+// target, the play, its step and frame, and aborts:
 // libFuzzer saves the input and names its file ("Test unit written to",
 // or "Running:" when it runs a file given).
 #pragma once
@@ -38,8 +40,11 @@ class PlayBounds {
     std::size_t heapGrowth = 0;
   };
   [[noreturn]] void Stop(const std::string& what) const;
+  // The processor time a frame of the input may take.
+  double FrameBound() const;
 
   std::string m_strTarget, m_strPlay, m_strStep;
+  std::string m_strSlowest;  // the input's slowest frame: its step and frame
   std::map<std::string, Measure> m_Clean;
   Measure m_Input;
   std::size_t m_nBytes = 0;

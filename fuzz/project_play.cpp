@@ -69,9 +69,9 @@ const ProjectPlay kPlays[] = {
     {"demo challenge", false, {ePlay::Challenge}},
     {"demo new story", false, {ePlay::NewStory}},
     {"kinds challenge", true, {ePlay::Challenge}},
-    // Brief: a full play of the stage of every command kind takes 25 s.
+    // Brief: a full play of a kinds stage takes 25 to 30 s.
     {"kinds stage kinds01", true, {ePlay::Stage, demo::kKindsStageFile, true}},
-    {"kinds stage kinds02", true, {ePlay::Stage, demo::kKindsClearStageFile}},
+    {"kinds stage kinds02", true, {ePlay::Stage, demo::kKindsClearStageFile, true}},
 };
 constexpr std::size_t kPlayCount = std::size(kPlays);
 

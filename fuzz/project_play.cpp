@@ -124,6 +124,9 @@ void Play(const ProjectPlay& play, const SweepMode& mode, std::uint32_t keySeed,
   {
     StageHarness harness(mode.mode, mode.Config());
     if (!harness.Started()) {
+      // A changed project that start-up refuses (a database file that does
+      // not load) is the behaviour wanted; the clean one must start.
+      if (!clean) return;
       std::fprintf(stderr, "fuzz_project_play: %s\n", harness.Error().c_str());
       std::abort();
     }

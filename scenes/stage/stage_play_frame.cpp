@@ -121,7 +121,7 @@ void cStageScene::Play() {
 bool cStageScene::HeroIsDying() const { return m_pHero && m_pHero->m_bDying; }
 
 bool cStageScene::KillHero(const char* tag) {
-  ErrorLog(tag);
+  if (tag) ErrorLog(tag);
   RequestSystemSound(SOUND_HERO_DEATH);
   if (m_pHero->Die() == 1) EndStage();
   return false;
@@ -197,12 +197,12 @@ bool cStageScene::StepCharacter(std::list<cCharacter>::iterator& it, bool bBlock
 bool cStageScene::StepHero() {
   cPlayer& hero = m_Player;
   hero.FireTrigger(TRIGGER_ALWAYS);
-  if (hero.RunFlows(false)) return KillHero("Dead 0");
+  if (hero.RunFlows(false)) return KillHero(nullptr);
   if (m_nEndRequest == 1) {
     EndStage();
     return false;
   }
-  if (m_nEndRequest == 2) return KillHero("Dead 0");
+  if (m_nEndRequest == 2) return KillHero(nullptr);
   if (m_bCheckDeaths && CheckDeaths()) return false;
   ApplyFloorEffect(hero);
   if (hero.m_bOnCharacter) RideCharacter(hero);

@@ -319,6 +319,9 @@ class cStageScene : public cScene, public cStagePlay {
   // over.
   bool TakeInput();
   bool HeroIsDying() const;
+  // The hero's death in its step, with the death sound; the error log gets
+  // the tag of the map or squeeze test that killed it (none for a death by
+  // its own flows or a flow's end request). False: the frame ends.
   bool KillHero(const char* tag);
   bool KillCharacter(std::list<cCharacter>::iterator& it);
   bool StepCharacter(std::list<cCharacter>::iterator& it, bool bBlockPass);

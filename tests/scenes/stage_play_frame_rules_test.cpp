@@ -14,10 +14,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <sstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/report.h"
 #include "game/flows/status_rules.h"
 #include "game/objects/item.h"
 #include "game/objects/shot.h"
@@ -28,6 +31,7 @@
 #include "support/condition_builders.h"
 #include "support/definition_builders.h"
 #include "support/play_stage.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -507,5 +511,72 @@ TEST_F(BlockScreenOutTest, BlockCharactersLeaveByTheirOwnRuleAlone) {
   EXPECT_FALSE(Has(&block));
   EXPECT_TRUE(Has(&other));
 }
+
+}  // namespace
+
+namespace {
+
+// The error log names the test that killed the hero in its step ("Dead 1"
+// to "Dead 9", "Dead SP"); a death by the hero's own flows, or by a flow's
+// request to end the stage as a miss, writes no line.
+class HeroDeathLogTest;
+struct HeroDeathCase {
+  const char* name;
+  std::function<void(cEdStage&)> adjust;         // the stage before it starts
+  std::function<void(HeroDeathLogTest&)> kill;  // the play, after it started
+  const char* logged;                            // the log's line, or nullptr for none
+};
+
+class HeroDeathLogTest : public PlayStageTest, public testing::WithParamInterface<HeroDeathCase> {
+ public:
+  using PlayStageTest::Hero;
+  using PlayStageTest::Put;
+  using PlayStageTest::Scene;
+
+ protected:
+  void AdjustStage(cEdStage& stage) override {
+    if (GetParam().adjust) GetParam().adjust(stage);
+  }
+};
+
+TEST_P(HeroDeathLogTest, TheErrorLogNamesOnlyTheMapAndSqueezeDeaths) {
+  TempFolder folder;
+  ScopedCurrentFolder current(folder.path());
+  SetErrorLog(1, "EC_Game.txt");
+  if (GetParam().kill) GetParam().kill(*this);
+  for (int frame = 0; frame < 120 && !Hero().m_bDying; ++frame) Scene().Play();
+  SetErrorLog(0, "EC_Game.txt");
+  ASSERT_EQ(Hero().m_bDying, 1);
+  std::vector<std::string> deaths;
+  std::istringstream log(ReadTextFile(folder / "EC_Game.txt"));
+  for (std::string line; std::getline(log, line);)
+    if (line.find("Dead") != std::string::npos) deaths.push_back(line);
+  EXPECT_EQ(deaths, GetParam().logged ? std::vector<std::string>{GetParam().logged} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deaths, HeroDeathLogTest,
+    testing::Values(
+        HeroDeathCase{"ItsOwnFlowTakesItsLastHitPoint",
+                      [](cEdStage& stage) {
+                        stage.m_vPlacedCharas.front().m_vFlow = {
+                            FlowBuilder(TRIGGER_ALWAYS)
+                                .Command(CommandBuilder(CMD_STATUS_OPERATION)
+                                             .Param(3, 0)
+                                             .Param(4, CHARA_STATUS_HP)
+                                             .Param(5, STATUSOP_SET)
+                                             .Param(7, 0))};
+                      },
+                      nullptr, nullptr},
+        HeroDeathCase{"AFlowAsksForAMiss", nullptr, [](HeroDeathLogTest& t) { t.Scene().m_nEndRequest = 2; },
+                      nullptr},
+        HeroDeathCase{"ItFallsOutOfTheBottom", nullptr,
+                      [](HeroDeathLogTest& t) {
+                        const int column = static_cast<int>(t.Hero().m_dX) / 32 - 10;
+                        for (int c = column - 1; c <= column + 1; ++c)
+                          for (int row = 0; row < 15; ++row) t.Put(c, row, 0);
+                      },
+                      "Dead 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -33,34 +33,37 @@ bool Exists(const DDSURFACEDATA* surface) {
 
 void cDDDrawTarget::SetPictureSet(std::list<DDSURFACEDATA>* pictures) { m_pPictures = pictures; }
 
-void cDDDrawTarget::SetImageSet(eSurfaceSet set, DDSurfaceVector* surfaces) {
+void cDDDrawTarget::SetImageSet(eSurfaceSet set, DDSurfaceVector* surfaces, const SurfaceSlots* slots) {
   switch (set) {
-    case SURFACES_CHARA_EXC: m_pCharaExc = surfaces; break;
-    case SURFACES_SWORD: m_pSwords = surfaces; break;
-    case SURFACES_EFFECT: m_pEffects = surfaces; break;
+    case SURFACES_CHARA_EXC: m_CharaExc = {surfaces, slots}; break;
+    case SURFACES_SWORD: m_Swords = {surfaces, slots}; break;
+    case SURFACES_EFFECT: m_Effects = {surfaces, slots}; break;
     default: break;
   }
 }
 
 DDSURFACEDATA* cDDDrawTarget::Resolve(sSurface surface) const {
   DDSURFACEDATA* found = nullptr;
-  DDSurfaceVector* set = nullptr;
+  const sImageSet* set = nullptr;
   switch (surface.nSet) {
     case SURFACES_BACK_BUFFER: found = &g_sdBackBuffer; break;
     case SURFACES_IMAGE:
       if (surface.nIndex >= 0 && surface.nIndex < kImageCount) found = &g_SurfaceTable[surface.nIndex];
       break;
-    case SURFACES_CHARA_EXC: set = m_pCharaExc; break;
-    case SURFACES_SWORD: set = m_pSwords; break;
-    case SURFACES_EFFECT: set = m_pEffects; break;
+    case SURFACES_CHARA_EXC: set = &m_CharaExc; break;
+    case SURFACES_SWORD: set = &m_Swords; break;
+    case SURFACES_EFFECT: set = &m_Effects; break;
     case SURFACES_PICTURE:
       if (m_pPictures && surface.nIndex >= 0 && static_cast<std::size_t>(surface.nIndex) < m_pPictures->size())
         found = &*std::next(m_pPictures->begin(), surface.nIndex);
       break;
     case SURFACES_MESSAGE: found = DDFindMessageSurface(surface.nIndex); break;
   }
-  if (set && surface.nIndex >= 0 && static_cast<std::size_t>(surface.nIndex) < set->size())
-    found = &(*set)[static_cast<std::size_t>(surface.nIndex)];
+  if (set && set->pSurfaces && set->pSlots && surface.nIndex >= 0 &&
+      static_cast<std::size_t>(surface.nIndex) < set->pSlots->size()) {
+    const std::size_t index = (*set->pSlots)[static_cast<std::size_t>(surface.nIndex)];
+    if (index < set->pSurfaces->size()) found = &(*set->pSurfaces)[index];
+  }
   DDSURFACEDATA* drawn = found;
   DDResolveLink(&drawn);
   return Exists(drawn) ? found : nullptr;

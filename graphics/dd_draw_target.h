@@ -19,10 +19,10 @@
 
 class cDDDrawTarget final : public cDrawTarget, public cTextTarget {
  public:
-  // The surfaces of SURFACES_CHARA_EXC, SURFACES_SWORD or SURFACES_EFFECT,
-  // and those of SURFACES_PICTURE (null: none); they must outlive their use
-  // here.
-  void SetImageSet(eSurfaceSet set, DDSurfaceVector* surfaces);
+  // The surfaces of SURFACES_CHARA_EXC, SURFACES_SWORD or SURFACES_EFFECT
+  // with the surface of each number, and those of SURFACES_PICTURE (null:
+  // none); they must outlive their use here.
+  void SetImageSet(eSurfaceSet set, DDSurfaceVector* surfaces, const SurfaceSlots* slots);
   void SetPictureSet(std::list<DDSURFACEDATA>* pictures);
 
   bool IsDirect3D() const override;
@@ -54,8 +54,10 @@ class cDDDrawTarget final : public cDrawTarget, public cTextTarget {
   // The surface's record, or null when it does not exist.
   DDSURFACEDATA* Resolve(sSurface surface) const;
 
-  DDSurfaceVector* m_pCharaExc = nullptr;
-  DDSurfaceVector* m_pSwords = nullptr;
-  DDSurfaceVector* m_pEffects = nullptr;
+  struct sImageSet {
+    DDSurfaceVector* pSurfaces = nullptr;
+    const SurfaceSlots* pSlots = nullptr;
+  };
+  sImageSet m_CharaExc, m_Swords, m_Effects;
   std::list<DDSURFACEDATA>* m_pPictures = nullptr;
 };

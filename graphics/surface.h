@@ -16,6 +16,7 @@
 // end moves nothing) or a std::list.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <list>
 #include <vector>
@@ -24,6 +25,9 @@
 
 using DDSurfaceVector = std::deque<DDSURFACEDATA>;
 using ImageVector = std::vector<IMAGEDATA>;
+// The surfaces of an image set's numbers: number i is drawn from surface
+// slots[i] of the set, so that numbers made from one file share a surface.
+using SurfaceSlots = std::vector<std::size_t>;
 
 extern std::list<DDSURFACEDATA*> g_listTexture;
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
+#include "base/checked_access.h"
 #include "game/effects/effect_run.h"
 #include "model/database/database.h"
 
@@ -11,6 +13,9 @@ std::vector<FrameTable> g_AnimeFrameTables;
 std::vector<FrameTable> g_EffectFrameTables;
 
 namespace {
+
+// Index: the animation set; null until the set is first used.
+std::vector<SharedFrameTables> g_AnimeSetSequences;
 
 // Tenths of a second as frames at 60 per second.
 std::int32_t FramesOf(std::int32_t tenths) {
@@ -59,8 +64,27 @@ void BuildEffectFrameTables(std::vector<FrameTable>& out) {
   }
 }
 
+SharedFrameTables AnimeSetSequences(std::size_t set) {
+  if (g_AnimeSetSequences.size() <= set) g_AnimeSetSequences.resize(g_Database.m_vAnimeSet.size());
+  SharedFrameTables& made = CheckedAt(g_AnimeSetSequences, static_cast<int>(set));
+  if (made) return made;
+  const cEdAnimeSet& animeSet = CheckedAt(g_Database.m_vAnimeSet, static_cast<int>(set));
+  std::vector<FrameTable> sequences;
+  sequences.reserve(animeSet.m_vSlots.size());
+  for (const cEdAnime& anime : animeSet.m_vSlots) {
+    FrameTable table;
+    table.reserve(anime.m_vFrames.size() + 1);
+    for (const cEdAnimeFrame& frame : anime.m_vFrames) table.push_back({frame.m_nImage, FramesOf(frame.m_nDuration), 1});
+    table.push_back({ANIME_LOOP, 0, 1});
+    sequences.push_back(std::move(table));
+  }
+  made = std::make_shared<const std::vector<FrameTable>>(std::move(sequences));
+  return made;
+}
+
 void BuildDatabaseTables() {
   g_Database.MakeReversedCopies();
+  g_AnimeSetSequences.clear();
   BuildAnimeFrameTables(g_AnimeFrameTables);
   BuildEffectFrameTables(g_EffectFrameTables);
   BuildCharaEffectRuns(g_CharaEffectRuns, g_CharaEffectRunsRev);

@@ -26,21 +26,22 @@ void cAnimeSequencer::Build(const int (*const* tables)[3]) {
 }
 
 void cAnimeSequencer::Assign(std::vector<FrameTable> sequences) {
-  m_vSequences = std::move(sequences);
+  m_pSequences = std::make_shared<const std::vector<FrameTable>>(std::move(sequences));
   m_nSequence = 0;
   m_nRow = 0;
   m_nTick = 0;
 }
 
-void cAnimeSequencer::Replace(std::vector<FrameTable> sequences) {
-  const int sequence = m_nSequence;
-  Assign(std::move(sequences));
-  if (sequence >= 0 && static_cast<std::size_t>(sequence) < m_vSequences.size()) m_nSequence = sequence;
+void cAnimeSequencer::Replace(SharedFrameTables sequences) {
+  m_pSequences = std::move(sequences);
+  if (m_nSequence < 0 || static_cast<std::size_t>(m_nSequence) >= SequenceCount()) m_nSequence = 0;
+  m_nRow = 0;
+  m_nTick = 0;
 }
 
-SEQFRAME* cAnimeSequencer::CurrentRow() {
-  if (m_vSequences.empty()) return nullptr;
-  FrameTable& table = CheckedAt(m_vSequences, m_nSequence);
+const SEQFRAME* cAnimeSequencer::CurrentRow() const {
+  if (!HasSequences()) return nullptr;
+  const FrameTable& table = CheckedAt(*m_pSequences, m_nSequence);
   if (table.empty()) return nullptr;
   return &CheckedAt(table, m_nRow);
 }
@@ -50,8 +51,8 @@ int cAnimeSequencer::Play(int s, bool forced) {
     const SEQFRAME* row = CurrentRow();
     if (row != nullptr && row->bFlag != 0) return 0;
   }
-  if (!m_vSequences.empty() && (s < 0 || static_cast<std::size_t>(s) >= m_vSequences.size())) {
-    ReportBadIndex("V", s, m_vSequences.size(), kTableReportSize);
+  if (HasSequences() && (s < 0 || static_cast<std::size_t>(s) >= SequenceCount())) {
+    ReportBadIndex("V", s, SequenceCount(), kTableReportSize);
     s = 0;
   }
   m_nSequence = s;
@@ -70,7 +71,7 @@ int cAnimeSequencer::Step() {
   if (row == nullptr) return 0;
   if (++m_nTick >= row->nDuration) {
     m_nTick = 0;
-    const FrameTable& table = CheckedAt(m_vSequences, m_nSequence);
+    const FrameTable& table = CheckedAt(*m_pSequences, m_nSequence);
     // The last row stays current: an END the owner keeps stepping, a table
     // that is only its code row, or a table without a code row.
     if (static_cast<std::size_t>(m_nRow) + 1 < table.size()) {

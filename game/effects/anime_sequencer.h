@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 constexpr int ANIME_HOLD = -1;
@@ -36,6 +37,9 @@ struct SEQFRAME {
 };
 
 using FrameTable = std::vector<SEQFRAME>;
+// Tables are never changed once made, so sequencers share them: a copy of
+// a sequencer, or every actor of one animation set, holds the same tables.
+using SharedFrameTables = std::shared_ptr<const std::vector<FrameTable>>;
 
 class cAnimeSequencer {
  public:
@@ -46,9 +50,9 @@ class cAnimeSequencer {
   void Build(const int (*const* tables)[3]);
   // Replaces all sequences by copies of prepared tables.
   void Assign(std::vector<FrameTable> sequences);
-  // Replaces all sequences keeping the current sequence number (0 when the
-  // new sequences have no such number); row and tick 0.
-  void Replace(std::vector<FrameTable> sequences);
+  // Replaces all sequences by shared tables keeping the current sequence
+  // number (0 when the new sequences have no such number); row and tick 0.
+  void Replace(SharedFrameTables sequences);
 
   // Starts sequence s from row 0; refused (0) when not forced and the
   // current row may not be interrupted, else 1.
@@ -67,13 +71,14 @@ class cAnimeSequencer {
   // What the tests watch the sequencer by.
   int Sequence() const { return m_nSequence; }
   int Row() const { return m_nRow; }
-  std::size_t SequenceCount() const { return m_vSequences.size(); }
+  std::size_t SequenceCount() const { return m_pSequences ? m_pSequences->size() : 0; }
 
  private:
   // The current row, or null when the sequencer or its table is empty.
-  SEQFRAME* CurrentRow();
+  const SEQFRAME* CurrentRow() const;
+  bool HasSequences() const { return m_pSequences && !m_pSequences->empty(); }
 
-  std::vector<FrameTable> m_vSequences;
+  SharedFrameTables m_pSequences;
   int m_nSequence = 0;
   int m_nRow = 0;
   int m_nTick = 0;

@@ -5,6 +5,7 @@
 
 #include "base/checked_access.h"
 #include "game/core/numeric.h"
+#include "game/data/database_tables.h"
 #include "game/objects/shot.h"
 #include "game/stage/stage_play.h"
 #include "model/database/database.h"
@@ -196,20 +197,10 @@ void cActor::SetCenterYStop(int y, cCommandInstance* pInst) {
 void cActor::SetAnimeSet(std::int16_t nSet, bool bForce) {
   if (!bForce && nSet == m_Chara.m_nAnimeSet) return;
   m_Chara.m_nAnimeSet = nSet;
+  // A number outside the list is reported and set 0 is played.
   const cEdAnimeSet& set = CheckedAt(g_Database.m_vAnimeSet, nSet);
-  std::vector<FrameTable> sequences;
-  sequences.reserve(set.m_vSlots.size());
-  for (const cEdAnime& anime : set.m_vSlots) {
-    FrameTable table;
-    table.reserve(anime.m_vFrames.size() + 1);
-    for (const cEdAnimeFrame& frame : anime.m_vFrames) {
-      table.push_back({frame.m_nImage, CapToInt(static_cast<std::int64_t>(frame.m_nDuration) * 6), 1});
-    }
-    table.push_back({ANIME_LOOP, 0, 1});
-    sequences.push_back(std::move(table));
-  }
   // A set with fewer animations than the one before starts its first.
-  m_Anime.Replace(std::move(sequences));
+  m_Anime.Replace(AnimeSetSequences(static_cast<std::size_t>(&set - g_Database.m_vAnimeSet.data())));
 }
 
 void cActor::CopyActorFrom(const cActor& other) {

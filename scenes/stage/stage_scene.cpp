@@ -19,10 +19,13 @@
 
 DDSurfaceVector g_vecCharaExcSD;
 ImageVector g_vecCharaExcImage;
+SurfaceSlots g_vecCharaExcSlots;
 DDSurfaceVector g_vecSwordSD;
 ImageVector g_vecSwordImage;
+SurfaceSlots g_vecSwordSlots;
 DDSurfaceVector g_vecEffectSD;
 ImageVector g_vecEffectImage;
+SurfaceSlots g_vecEffectSlots;
 
 const std::array<int, kStageImageCount>& StageImageNumbers() {
   // A constant without a destructor: a scene deleted at program exit still
@@ -46,9 +49,9 @@ cStageScene::cStageScene() {
   m_vRankValue.assign(kRankingKindCount, 0);
   g_SaveData.m_nStageBgm = 0;
   g_pStageScene = this;
-  m_DDTarget.SetImageSet(SURFACES_CHARA_EXC, &g_vecCharaExcSD);
-  m_DDTarget.SetImageSet(SURFACES_SWORD, &g_vecSwordSD);
-  m_DDTarget.SetImageSet(SURFACES_EFFECT, &g_vecEffectSD);
+  m_DDTarget.SetImageSet(SURFACES_CHARA_EXC, &g_vecCharaExcSD, &g_vecCharaExcSlots);
+  m_DDTarget.SetImageSet(SURFACES_SWORD, &g_vecSwordSD, &g_vecSwordSlots);
+  m_DDTarget.SetImageSet(SURFACES_EFFECT, &g_vecEffectSD, &g_vecEffectSlots);
   m_DDTarget.SetPictureSet(&g_lstPictureSD);
   TakeCycleColours();
 }
@@ -60,9 +63,8 @@ cStageScene::~cStageScene() {
     DDReleaseSurfaceVector(*set);
     set->clear();
   }
-  g_vecCharaExcImage.clear();
-  g_vecSwordImage.clear();
-  g_vecEffectImage.clear();
+  for (ImageVector* images : {&g_vecCharaExcImage, &g_vecSwordImage, &g_vecEffectImage}) images->clear();
+  for (SurfaceSlots* slots : {&g_vecCharaExcSlots, &g_vecSwordSlots, &g_vecEffectSlots}) slots->clear();
   ClearPictures();
   ClearMessageSurfaces();
   // cStagePlay's destructor lets go of g_pStageScene.

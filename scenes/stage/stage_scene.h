@@ -57,15 +57,20 @@ constexpr int kRankingKindCount = 5;
 constexpr int kBackgroundSlots = 8;
 constexpr int kFirstBackgroundImage = 55;
 
-// The stage's image sets: per character-exclusive image four surfaces
+// The stage's image sets: per character-exclusive image four numbers
 // (left, its alternate, right, its alternate), per sword type four, per
-// effect two. Released by the scene's destructor.
+// effect two. Numbers made alike from one file share one surface (the
+// slots); each surface's descriptor is in the image vector. Released by
+// the scene's destructor.
 extern DDSurfaceVector g_vecCharaExcSD;
 extern ImageVector g_vecCharaExcImage;
+extern SurfaceSlots g_vecCharaExcSlots;
 extern DDSurfaceVector g_vecSwordSD;
 extern ImageVector g_vecSwordImage;
+extern SurfaceSlots g_vecSwordSlots;
 extern DDSurfaceVector g_vecEffectSD;
 extern ImageVector g_vecEffectImage;
+extern SurfaceSlots g_vecEffectSlots;
 // The surfaces of the shown pictures, by position in the picture list
 // (stage_pictures.cpp). A list: pictures come and go in the middle, and no
 // other picture's record may move (device recovery finds each by address).
@@ -198,10 +203,10 @@ class cStageScene : public cScene, public cStagePlay {
   int TakeLife(cSaveData& progress);
   // bRestore: the loaded stage returns to the stage as loaded (retries and
   // replay restarts); bFirst: the first start of this entry (music).
-  // When the play map does not fit in memory it says so in a box; a set-up
-  // that stops half-way (that, a replay that cannot be read again, a bad
-  // index into an empty list) asks the program to close, and the scene then
-  // plays no more frames.
+  // When the play map or the placed characters do not fit in memory it
+  // says so in a box; a set-up that stops half-way (that, a replay that
+  // cannot be read again, a bad index into an empty list) asks the program
+  // to close, and the scene then plays no more frames.
   void SetStage(int bRestore, int bFirst);
   void SetUpPlay(int bRestore, int bFirst);
   void StopSetUp();
@@ -224,6 +229,9 @@ class cStageScene : public cScene, public cStagePlay {
   void ClearMessageSurfaces();
 
   // Spawning and erasing (stage_spawn.cpp).
+  // std::bad_alloc when the placed characters' copies would take more than
+  // the play map leaves of PlayMapMemoryLimit(): measured before any is made.
+  void MeasurePlacedCharacters();
   void SpawnPlacedObjects();
   void SpawnPlacedCharacter(int nColumn, int nRow, const cEdChara& placement, const cItem* pDropItem);
   // Appends the actor to the list of its team.

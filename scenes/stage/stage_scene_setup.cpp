@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 #include "base/close_request.h"
 #include "base/input_state.h"
@@ -39,38 +41,67 @@ namespace {
 
 bool IsReplay() { return g_SceneManager.m_nPlayStart == TITLE_REPLAY; }
 
-// Loads one surface of an image set from its descriptor; a failure writes
-// the line (with the name) to the error log and leaves the surface empty.
-void LoadSetSurface(DDSurfaceVector& set, ImageVector& images, const IMAGEDATA& image, const char* failLine,
-                    const char* name) {
-  images.push_back(image);
-  DDSURFACEDATA& sd = set.emplace_back();
-  const int code = DDCreateSurfaceFromFile(&sd, image.szFileName, 1, g_nBpp, image.bSystemMemory,
-                                           image.bTexSystemMemory, image.bAlias, image.bPalIndex,
-                                           image.nMirrorWidth, image.nMirrorHeight, 0);
-  if (!DDCheckLoadError(code)) ErrorLogF(failLine, name);
-}
+// Loads the numbers of one image set, in order, in place of the set's
+// earlier surfaces, which it releases first. Numbers made alike from
+// one file (the same descriptor) share the surface of the first that
+// loaded: a picture named by many entries is decoded once. A number whose
+// surface does not load writes the line (with the name) to the error log
+// and gets an empty surface of its own, as each failure is reported.
+class cImageSetLoader {
+ public:
+  cImageSetLoader(DDSurfaceVector& set, ImageVector& images, SurfaceSlots& slots)
+      : m_Set(set), m_Images(images), m_Slots(slots) {
+    DDReleaseSurfaceVector(set);
+    set.clear();
+    images.clear();
+    slots.clear();
+  }
 
-void ReleaseSet(DDSurfaceVector& set, ImageVector& images) {
-  DDReleaseSurfaceVector(set);
-  set.clear();
-  images.clear();
-}
+  // Adds the next number; its surface.
+  DDSURFACEDATA& Load(const IMAGEDATA& image, const char* failLine, const char* name) {
+    std::string key(image.szFileName);
+    key.push_back('\0');
+    const int flags[] = {image.bTransmit, image.bSystemMemory, image.bTexSystemMemory, image.bAlias,
+                         image.bPalIndex, image.nMirrorWidth,  image.nMirrorHeight};
+    key.append(reinterpret_cast<const char*>(flags), sizeof flags);
+    const auto loaded = m_Loaded.find(key);
+    if (loaded != m_Loaded.end()) {
+      m_Slots.push_back(loaded->second);
+      return m_Set[loaded->second];
+    }
+    m_Slots.push_back(m_Set.size());
+    m_Images.push_back(image);
+    DDSURFACEDATA& sd = m_Set.emplace_back();
+    const int code = DDCreateSurfaceFromFile(&sd, image.szFileName, 1, g_nBpp, image.bSystemMemory,
+                                             image.bTexSystemMemory, image.bAlias, image.bPalIndex,
+                                             image.nMirrorWidth, image.nMirrorHeight, 0);
+    if (DDCheckLoadError(code)) {
+      m_Loaded.emplace(std::move(key), m_Slots.back());
+    } else {
+      ErrorLogF(failLine, name);
+    }
+    return sd;
+  }
 
-// The four surfaces of a pair of pictures: each as it is, then each in
-// system memory (an alias of the first two in Direct3D mode).
-void LoadFourSurfaces(DDSurfaceVector& set, ImageVector& images, const std::string& first,
-                      const std::string& second, int nMirrorWidth, const char* failLine, const char* name) {
-  const std::size_t start = set.size();
-  const bool d3d = g_lpD3DState != nullptr;
-  IMAGEDATA image;
-  LoadSetSurface(set, images, image.Set(first.c_str(), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0), failLine, name);
-  LoadSetSurface(set, images, image.Set(second.c_str(), 1, 0, 0, 0, 0, 0, nMirrorWidth, 0, 0, 0), failLine, name);
-  LoadSetSurface(set, images, image.Set(first.c_str(), 1, 1, 0, d3d, 0, 0, 0, 0, 0, 0), failLine, name);
-  LoadSetSurface(set, images, image.Set(second.c_str(), 1, 1, 0, d3d, 0, 0, nMirrorWidth, 0, 0, 0), failLine, name);
-  set[start + 2].lpLinkSD = &set[start];
-  set[start + 3].lpLinkSD = &set[start + 1];
-}
+  // The four numbers of a pair of pictures: each as it is, then each in
+  // system memory (an alias of the first two in Direct3D mode).
+  void LoadFour(const std::string& first, const std::string& second, int nMirrorWidth, const char* failLine,
+                const char* name) {
+    const bool d3d = g_lpD3DState != nullptr;
+    IMAGEDATA image;
+    DDSURFACEDATA& left = Load(image.Set(first.c_str(), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0), failLine, name);
+    DDSURFACEDATA& right = Load(image.Set(second.c_str(), 1, 0, 0, 0, 0, 0, nMirrorWidth, 0, 0, 0), failLine, name);
+    Load(image.Set(first.c_str(), 1, 1, 0, d3d, 0, 0, 0, 0, 0, 0), failLine, name).lpLinkSD = &left;
+    Load(image.Set(second.c_str(), 1, 1, 0, d3d, 0, 0, nMirrorWidth, 0, 0, 0), failLine, name).lpLinkSD = &right;
+  }
+
+ private:
+  DDSurfaceVector& m_Set;
+  ImageVector& m_Images;
+  SurfaceSlots& m_Slots;
+  // The surfaces that loaded, by descriptor.
+  std::unordered_map<std::string, std::size_t> m_Loaded;
+};
 
 }  // namespace
 
@@ -208,6 +239,7 @@ void cStageScene::SetUpPlay(int bRestore, int bFirst) {
   stage.SetSpeedLevel(stage.m_nSpeedLevel);
   try {
     BuildPlayMap();
+    MeasurePlacedCharacters();
   } catch (const std::bad_alloc&) {
     m_vPlayMap = {};  // what was made of it goes
     ErrorBox("メモリ不足により、ステージの初期設定に失敗しました！");
@@ -304,37 +336,35 @@ void cStageScene::BuildShotGrid() {
 }
 
 void cStageScene::LoadCharaExcImages() {
-  ReleaseSet(g_vecCharaExcSD, g_vecCharaExcImage);
+  cImageSetLoader loader(g_vecCharaExcSD, g_vecCharaExcImage, g_vecCharaExcSlots);
   const std::vector<cEdBmpCharaExc>& entries = g_Database.m_vBmpCharaExc;
   for (std::size_t i = 1; i < entries.size(); ++i) {
     const cEdBmpCharaExc& entry = entries[i];
     const int mirror = entry.m_bWide ? entry.m_nCellWidth * 32 : 32;
-    LoadFourSurfaces(g_vecCharaExcSD, g_vecCharaExcImage, entry.m_strFile, entry.m_strFile, mirror,
-                     "専用bmp %s 読み込み失敗！", entry.m_strFile.c_str());
+    loader.LoadFour(entry.m_strFile, entry.m_strFile, mirror, "専用bmp %s 読み込み失敗！", entry.m_strFile.c_str());
   }
 }
 
 void cStageScene::LoadSwordImages() {
-  ReleaseSet(g_vecSwordSD, g_vecSwordImage);
+  cImageSetLoader loader(g_vecSwordSD, g_vecSwordImage, g_vecSwordSlots);
   for (const cEdSwordType& sword : g_Database.m_vSwordType) {
-    LoadFourSurfaces(g_vecSwordSD, g_vecSwordImage, sword.m_strFileLeft, sword.m_strFileRight, 0,
-                     "ソード %s 読み込み失敗！", sword.m_strFileLeft.c_str());
+    loader.LoadFour(sword.m_strFileLeft, sword.m_strFileRight, 0, "ソード %s 読み込み失敗！",
+                    sword.m_strFileLeft.c_str());
   }
 }
 
 void cStageScene::LoadEffectImages() {
-  ReleaseSet(g_vecEffectSD, g_vecEffectImage);
+  cImageSetLoader loader(g_vecEffectSD, g_vecEffectImage, g_vecEffectSlots);
   const std::vector<cEdEffect>& effects = g_Database.m_vEffect;
   const bool d3d = g_lpD3DState != nullptr;
   for (std::size_t i = 1; i < effects.size(); ++i) {
     const cEdEffect& effect = effects[i];
-    const std::size_t start = g_vecEffectSD.size();
     IMAGEDATA image;
-    LoadSetSurface(g_vecEffectSD, g_vecEffectImage, image.Set(effect.m_strFile.c_str(), 1, 0, 0, 0, 0, 1, 0, 0, 0, 0),
-                   "エフェクト %s 読み込み失敗！", effect.m_strName.c_str());
-    LoadSetSurface(g_vecEffectSD, g_vecEffectImage, image.Set(effect.m_strFile.c_str(), 1, 1, 0, d3d, 0, 1, 0, 0, 0, 0),
-                   "エフェクト %s 読み込み失敗！", effect.m_strName.c_str());
-    g_vecEffectSD[start + 1].lpLinkSD = &g_vecEffectSD[start];
+    DDSURFACEDATA& shown = loader.Load(image.Set(effect.m_strFile.c_str(), 1, 0, 0, 0, 0, 1, 0, 0, 0, 0),
+                                       "エフェクト %s 読み込み失敗！", effect.m_strName.c_str());
+    loader.Load(image.Set(effect.m_strFile.c_str(), 1, 1, 0, d3d, 0, 1, 0, 0, 0, 0), "エフェクト %s 読み込み失敗！",
+                effect.m_strName.c_str())
+        .lpLinkSD = &shown;
   }
 }
 

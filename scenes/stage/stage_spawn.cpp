@@ -8,6 +8,7 @@
 //
 // Decisions: docs/decisions.md, "Stage play: set-up, spawning and the play frame".
 #include <algorithm>
+#include <new>
 
 #include "base/checked_access.h"
 #include "base/report.h"
@@ -32,6 +33,32 @@ void ShiftBy(cGameObject& object, double dx, double dy) {
   object.m_dY += dy;
   object.m_dRight = object.m_dX + object.m_nWidth - 1;
   object.m_dBottom = object.m_dY + object.m_nHeight - 1;
+}
+
+// The heap a copy of a record holds: each record of its lists at its full
+// size, and the values of its lists.
+class cHeldBytes final : public cRecordVisitor {
+ public:
+  void BeginList(const char*, std::size_t) override {}
+  void Element(cEdRecord& element) override {
+    m_nBytes += element.RecordBytes();
+    element.VisitTail(*this);
+  }
+  void EndList() override {}
+  void Value(const char*, const void*, int size, int count, bool) override {
+    m_nBytes += static_cast<std::size_t>(size) * static_cast<std::size_t>(count);
+  }
+  void Text(const char*, const std::string& text) override { m_nBytes += text.size(); }
+  std::size_t m_nBytes = 0;
+};
+
+// What one character made from a placement holds: the object, its copy of
+// the definition and the flows it builds from it (no larger than the
+// copy), with the allocator's bookkeeping.
+std::size_t CharacterBytes(cEdChara& placement) {
+  cHeldBytes held;
+  placement.VisitTail(held);
+  return sizeof(cCharacter) + 4 * held.m_nBytes;
 }
 
 // Lifetimes of summons are in tenths of a second.
@@ -78,6 +105,20 @@ void cStageScene::PlaceHero() {
   m_ScrollY.Clamp(1);
   hero.UpdateScreenRectForScroll();
   if (hero.m_Chara.m_nSightShape != 0) RebuildSightMask();
+}
+
+void cStageScene::MeasurePlacedCharacters() {
+  // The map is made: the characters take what its cells leave.
+  const std::size_t limit = PlayMapMemoryLimit();
+  const std::size_t map = m_vPlayMap.size() * sizeof(cMapCell);
+  std::size_t left = limit > map ? limit - map : 0;
+  for (cEdChara& entry : g_LoadedStage.m_vPlacedCharas) {
+    if (entry.m_nControl != 1 || entry.m_nRepeat < 0) continue;
+    const auto copies = static_cast<std::size_t>(entry.m_nRepeat) + 1;
+    const std::size_t bytes = copies * CharacterBytes(entry);
+    if (bytes > left) throw std::bad_alloc();
+    left -= bytes;
+  }
 }
 
 void cStageScene::SpawnPlacedObjects() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "base/checked_access.h"
@@ -128,13 +129,18 @@ bool DS_DuplicateBuffer(std::unique_ptr<platform::DirectSoundBuffer>* out,
   return *out != nullptr;
 }
 
-bool DS_LoadSound(SOUNDDATA* sound, const char* path, int bufferCount, int volume) {
-  std::lock_guard lock(g_SoundMutex);
-  if (!g_lpDS) return true;
+namespace {
+
+// Gives the sound its buffers: the first read from the file, or, when
+// `wave` is given, a duplicate of that buffer sharing its wave; the others
+// duplicates of the first. Each buffer gets the volume: a duplicate starts
+// at its source's.
+bool MakeBuffers(SOUNDDATA* sound, const char* path, int bufferCount, int volume,
+                 const platform::DirectSoundBuffer* wave) {
   *sound = SOUNDDATA();
   const int count = std::max(bufferCount, 1);  // a sound has at least the buffer read from its file
   std::vector<std::unique_ptr<platform::DirectSoundBuffer>> buffers(static_cast<std::size_t>(count));
-  if (!DS_CreateBuffer(&buffers[0], path)) return false;
+  if (wave ? !DS_DuplicateBuffer(&buffers[0], wave) : !DS_CreateBuffer(&buffers[0], path)) return false;
   sound->lpBuffers = std::move(buffers);
   for (std::size_t i = 1; i < sound->lpBuffers.size(); ++i) {
     if (!DS_DuplicateBuffer(&sound->lpBuffers[i], sound->lpBuffers[0].get())) {
@@ -145,21 +151,39 @@ bool DS_LoadSound(SOUNDDATA* sound, const char* path, int bufferCount, int volum
   }
   sound->nBufferCount = count;
   sound->szFileName = path;
-  if (volume != 0)
+  if (volume != 0 || wave)
     for (int i = 0; i < count; ++i) DS_SetVolume(sound, i, volume, 0);
   return true;
+}
+
+}  // namespace
+
+bool DS_LoadSound(SOUNDDATA* sound, const char* path, int bufferCount, int volume) {
+  std::lock_guard lock(g_SoundMutex);
+  if (!g_lpDS) return true;
+  return MakeBuffers(sound, path, bufferCount, volume, nullptr);
 }
 
 int DS_LoadSounds(std::vector<SOUNDDATA>* sounds, std::vector<SOUNDDEF>* defs, int volume) {
   std::lock_guard lock(g_SoundMutex);
   if (!g_lpDS) return 1;
   g_pSounds = sounds;
+  // Sounds naming one file share one wave, read and converted once; each
+  // keeps its own buffers, volume and turn, so they play at once.
+  std::unordered_map<std::string, const platform::DirectSoundBuffer*> waves;
   const std::size_t n = std::min(sounds->size(), defs->size());
   for (std::size_t i = 0; i < n; ++i) {
     SOUNDDATA& sound = (*sounds)[i];
-    if (!sound.lpBuffers.empty()) continue;
+    if (!sound.lpBuffers.empty()) {
+      waves.emplace(sound.szFileName, sound.lpBuffers[0].get());
+      continue;
+    }
     const SOUNDDEF& def = (*defs)[i];
-    DS_LoadSound(&sound, def.szFileName.c_str(), def.nBufferCount, volume != 0 ? volume : def.nVolume);
+    const auto loaded = waves.find(def.szFileName);
+    const platform::DirectSoundBuffer* wave = loaded != waves.end() ? loaded->second : nullptr;
+    if (MakeBuffers(&sound, def.szFileName.c_str(), def.nBufferCount, volume != 0 ? volume : def.nVolume, wave) &&
+        !wave)
+      waves.emplace(def.szFileName, sound.lpBuffers[0].get());
   }
   return 1;
 }

@@ -27,8 +27,9 @@ TEST_P(DDDrawTarget, DrawsImagesAndSetsOntoTheFrameAndSkipsSurfacesThatDoNotExis
   ASSERT_TRUE(DDCreateSurface(&swords[0], 4, 4, 1, 0, 0, 0, 0));
   DDClearSurfacePal(&swords[0], 40);
 
+  const SurfaceSlots slots{0};
   cDDDrawTarget target;
-  target.SetImageSet(SURFACES_SWORD, &swords);
+  target.SetImageSet(SURFACES_SWORD, &swords, &slots);
   DDClearSurfacePal(&g_sdBackBuffer, 10);
   target.Blt(kBackBuffer, 0, 0, 8, 8, {SURFACES_IMAGE, IMAGE_BLOCKS}, 0, 0, kColourKey);
   target.FillRectPal(kBackBuffer, 20, 0, 2, 2, 50);

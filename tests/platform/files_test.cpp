@@ -175,6 +175,9 @@ TEST_F(MapPathTest, DriveLetterPathsNameNothing) {
 TEST_F(MapPathTest, ProgramFilesAreReadUnderTheNameGivenOrOneInAnotherCase) {
   fs::create_directory(m_Folder / "C:");
   WriteTextFile(m_Folder / "C:" / "same.txt", "drive");
+  // A colon after a digit names no drive: "1:" is a folder's name.
+  fs::create_directory(m_Folder / "1:");
+  WriteTextFile(m_Folder / "1:" / "same.txt", "digit");
   struct Case {
     const char* program;  // CP932
     const char* content;  // nullptr: cannot be read
@@ -185,6 +188,7 @@ TEST_F(MapPathTest, ProgramFilesAreReadUnderTheNameGivenOrOneInAnotherCase) {
       {"same.txt", "lower"},
       {"Same.TXT", "upper"},
       {"C:\\same.txt", nullptr},
+      {"1:\\same.txt", "digit"},
       {"表示", nullptr},
       {"表示\\missing.txt", nullptr},
   };

@@ -19,6 +19,8 @@
 #include "graphics/blit.h"
 #include "graphics/image_table.h"
 #include "graphics/surface.h"
+#include "model/definitions/condition.h"
+#include "model/record/code_names.h"
 #include "model/record/play_flags.h"
 #include "model/settings/system_data.h"
 #include "model/stage/stage.h"
@@ -675,7 +677,7 @@ TEST_F(StageStates, AMissAndARetryStartTheStageVariablesAsAtTheStagesStart) {
       emptyHp.Param(3, STATUS_TARGET_SELF).Param(4, CHARA_STATUS_HP).Param(5, STATUSOP_SET).Param(7, 0).NoWait();
       flow.Command(emptyHp);
     }
-    hero.m_vFlow = {flow};
+    hero.m_vFlow = {static_cast<const cEdFlow&>(flow)};
     g_PlayStage.CopyStartState(g_LoadedStage);
     g_SceneManager.m_nPlayStart = TITLE_NEWGAME;
     g_SceneManager.m_nPlayMode = c.playMode;

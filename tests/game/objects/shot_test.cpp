@@ -128,6 +128,48 @@ TEST_F(ShotTest, AHeroOfAnyStoredSizeFiresEveryFormation) {
   }
 }
 
+// A shooter whose right edge in stage pixels lies at the far end of int
+// fires right: the shot leaves one pixel past that edge as places wrap, at
+// the end of int, one past it (the other end) and well past it; the same
+// downward from its bottom edge.
+TEST_F(ShotTest, AShotFromAShooterAtTheFarEndOfIntLeavesPastItsEdgeAsPlacesWrap) {
+  constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const int viewX = static_cast<int>(stage.m_ScrollX.m_dPos);
+  const int viewY = static_cast<int>(stage.m_ScrollY.m_dPos);
+  struct Case {
+    const char* name;
+    int direction;
+    std::int64_t edge;  // the shooter's right (or bottom) edge in stage pixels
+    int leaves;         // the shot's left (or top) edge
+  };
+  const Case cases[] = {
+      {"right, at the end", SHOTDIR_RIGHT, kMax - 1, static_cast<int>(kMax)},
+      {"right, one past the end", SHOTDIR_RIGHT, kMax, kMin},
+      {"right, well past the end", SHOTDIR_RIGHT, kMax + 200, kMin + 200},
+      {"down, one past the end", SHOTDIR_DOWN, kMax, kMin},
+      {"down, well past the end", SHOTDIR_DOWN, kMax + 200, kMin + 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool across = c.direction == SHOTDIR_RIGHT;
+    const cSpriteRect& r = shooter.m_SpriteRect;
+    // The screen edge that puts the stage edge there, and the place that gives it.
+    const std::int64_t screenEdge = c.edge - (across ? viewX : viewY);
+    const std::int64_t near = screenEdge - (across ? r.m_nDrawW : r.m_nDrawH) + 1;
+    (across ? shooter.m_dX : shooter.m_dY) =
+        static_cast<double>(near + (across ? r.m_nOffX + viewX : r.m_nOffY + viewY));
+    shooter.UpdateScreenRect();
+    ASSERT_EQ(across ? r.m_nLeft : r.m_nTop, near);
+    stage.m_ShotList.clear();
+    for (auto& team : stage.m_vTeamShot) team.clear();
+    shot.m_nDirection = c.direction;
+    FireShots(shooter, shot);
+    ASSERT_EQ(Shots().size(), 1u);
+    EXPECT_EQ(across ? Shots()[0]->m_dX : Shots()[0]->m_dY, c.leaves);
+  }
+}
+
 TEST_F(ShotTest, SecondRowFormationStandsOnTheFootLineInFront) {
   shot.m_nShotCount = 2;
   shot.m_nPattern = PATTERN_STRAIGHT_B;

@@ -129,26 +129,28 @@ TEST_F(ShotTest, AHeroOfAnyStoredSizeFiresEveryFormation) {
 }
 
 // A shooter whose right edge in stage pixels lies at the far end of int
-// fires right: the shot leaves one pixel past that edge as places wrap, at
-// the end of int, one past it (the other end) and well past it; the same
-// downward from its bottom edge.
+// fires right: the shot leaves one pixel past that edge as places wrap.
+// Launched at the end of int, the map's far edge holds it; one past the end
+// or well past it, the point came round to the other end, and the map's
+// near edge holds it. The same downward from the shooter's bottom edge.
 TEST_F(ShotTest, AShotFromAShooterAtTheFarEndOfIntLeavesPastItsEdgeAsPlacesWrap) {
   constexpr std::int64_t kMax = std::numeric_limits<int>::max();
-  constexpr int kMin = std::numeric_limits<int>::min();
   const int viewX = static_cast<int>(stage.m_ScrollX.m_dPos);
   const int viewY = static_cast<int>(stage.m_ScrollY.m_dPos);
   struct Case {
     const char* name;
     int direction;
     std::int64_t edge;  // the shooter's right (or bottom) edge in stage pixels
-    int leaves;         // the shot's left (or top) edge
+    bool cameRound;     // the launch point passed the end of int
   };
   const Case cases[] = {
-      {"right, at the end", SHOTDIR_RIGHT, kMax - 1, static_cast<int>(kMax)},
-      {"right, one past the end", SHOTDIR_RIGHT, kMax, kMin},
-      {"right, well past the end", SHOTDIR_RIGHT, kMax + 200, kMin + 200},
-      {"down, one past the end", SHOTDIR_DOWN, kMax, kMin},
-      {"down, well past the end", SHOTDIR_DOWN, kMax + 200, kMin + 200},
+      {"right, below the end", SHOTDIR_RIGHT, kMax - 2, false},
+      {"right, at the end", SHOTDIR_RIGHT, kMax - 1, false},
+      {"right, one past the end", SHOTDIR_RIGHT, kMax, true},
+      {"right, well past the end", SHOTDIR_RIGHT, kMax + 200, true},
+      {"down, at the end", SHOTDIR_DOWN, kMax - 1, false},
+      {"down, one past the end", SHOTDIR_DOWN, kMax, true},
+      {"down, well past the end", SHOTDIR_DOWN, kMax + 200, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,7 +168,9 @@ TEST_F(ShotTest, AShotFromAShooterAtTheFarEndOfIntLeavesPastItsEdgeAsPlacesWrap)
     shot.m_nDirection = c.direction;
     FireShots(shooter, shot);
     ASSERT_EQ(Shots().size(), 1u);
-    EXPECT_EQ(across ? Shots()[0]->m_dX : Shots()[0]->m_dY, c.leaves);
+    const cShot& s = *Shots()[0];
+    const int farEdge = across ? stage.m_ScrollX.m_nOuter - s.m_nWidth : stage.m_ScrollY.m_nOuter - s.m_nHeight;
+    EXPECT_EQ(across ? s.m_dX : s.m_dY, c.cameRound ? 0 : farEdge);
   }
 }
 

@@ -109,10 +109,10 @@ TEST_F(SaveDataTest, SaveLoadSaveGivesTheSameBytesAndValues) {
 // and lists shorter than the program indexes.
 std::vector<std::uint8_t> Version300File(std::int32_t lives, std::int32_t challengeRecords,
                                          std::int32_t rankingKind = 3, std::int32_t round = 1,
-                                         std::int32_t saveSlot = 4) {
+                                         std::int32_t saveSlot = 4, std::int32_t mapX = 3, std::int32_t mapY = 4) {
   ByteBuilder b;
   b.U32(300);
-  b.Ints({1, 3, 4, 0, round, 5, 2, 0, lives, 10, 20, 30, 40, 50, 60, 70, 0, 9, 1, 6, 1, 8, 9, 3, saveSlot, 1,
+  b.Ints({1, mapX, mapY, 0, round, 5, 2, 0, lives, 10, 20, 30, 40, 50, 60, 70, 0, 9, 1, 6, 1, 8, 9, 3, saveSlot, 1,
           1, rankingKind});
   b.Strings({"data\\stg4\\a.", "xyz"});
   b.U16(2020).U16(1).U16(3).U16(15).U16(10).U16(20).U16(30).U16(400);
@@ -457,6 +457,26 @@ TEST_F(SaveDataTest, ASaveSlotOutsideTheSlotsLoadsAsNone) {
     cSaveData save;
     ASSERT_TRUE(save.LoadBytes(Version300File(4, 2, 3, 1, c.stored)));
     EXPECT_EQ(save.m_nSaveSlot, c.loaded) << c.stored;
+  }
+}
+
+// The hero stands on the map where the progress left it, when that is a
+// cell of the map: a stored column or row at the map's width or height, or
+// past either end of the map, puts it on the map's start.
+TEST_F(SaveDataTest, AStoredMapCellOffTheMapLoadsAsTheMapsStart) {
+  g_WorldMap.m_nWidth = 12;
+  g_WorldMap.m_nHeight = 9;
+  g_WorldMap.m_nStartX = 5;
+  g_WorldMap.m_nStartY = 6;
+  struct Case {
+    std::int32_t storedX, storedY, loadedX, loadedY;
+  };
+  for (const Case c : {Case{11, 8, 11, 8}, Case{0, 0, 0, 0}, Case{12, 8, 5, 8}, Case{11, 9, 11, 6},
+                       Case{-1, -1, 5, 6}, Case{INT32_MAX, INT32_MAX, 5, 6}, Case{INT32_MIN, INT32_MIN, 5, 6}}) {
+    cSaveData save;
+    ASSERT_TRUE(save.LoadBytes(Version300File(4, 2, 3, 1, 4, c.storedX, c.storedY)));
+    EXPECT_EQ(std::make_pair(save.m_nMapX, save.m_nMapY), std::make_pair(c.loadedX, c.loadedY))
+        << c.storedX << ", " << c.storedY;
   }
 }
 

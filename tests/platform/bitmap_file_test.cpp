@@ -133,6 +133,17 @@ const DecodeCase kDecodeCases[] = {
     {"RleRunsPastTheRowEndAreCut",
      [] { return BitmapFileBuilder(2, 2, 8).Colours(LegendTable()).Rle({5, 1, 0, 0, 1, 2, 0, 1}).Build(); }, 8,
      {"GK", "RR"}},
+    // Rows of whole words, so that no padding takes an overshoot: a run past
+    // its row's end paints neither the row above nor past the last row.
+    {"Rle8RunPastARowWithoutPaddingLeavesTheNextRow",
+     [] { return BitmapFileBuilder(4, 2, 8).Colours(LegendTable()).Rle({6, 1, 0, 0, 0, 1}).Build(); }, 8,
+     {"KKKK", "RRRR"}},
+    {"Rle8RunPastTheLastRow",
+     [] { return BitmapFileBuilder(4, 2, 8).Colours(LegendTable()).Rle({0, 0, 7, 2, 0, 1}).Build(); }, 8,
+     {"GGGG", "KKKK"}},
+    {"Rle4RunPastARowWithoutPaddingLeavesTheNextRow",
+     [] { return BitmapFileBuilder(8, 2, 4).Colours(LegendTable()).Rle({11, 0x11, 0, 0, 0, 1}).Build(); }, 4,
+     {"KKKKKKKK", "RRRRRRRR"}},
     {"RleMovesOutOfThePictureStopIt",
      [] { return BitmapFileBuilder(2, 1, 8).Colours(LegendTable()).Rle({1, 3, 0, 2, 0, 200, 1, 1}).Build(); }, 8,
      {"BK"}},

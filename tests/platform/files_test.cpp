@@ -175,6 +175,9 @@ TEST_F(MapPathTest, DriveLetterPathsNameNothing) {
 TEST_F(MapPathTest, ProgramFilesAreReadUnderTheNameGivenOrOneInAnotherCase) {
   fs::create_directory(m_Folder / "C:");
   WriteTextFile(m_Folder / "C:" / "same.txt", "drive");
+  // A colon after a digit names no drive: "1:" is a folder's name.
+  fs::create_directory(m_Folder / "1:");
+  WriteTextFile(m_Folder / "1:" / "same.txt", "digit");
   struct Case {
     const char* program;  // CP932
     const char* content;  // nullptr: cannot be read
@@ -185,6 +188,7 @@ TEST_F(MapPathTest, ProgramFilesAreReadUnderTheNameGivenOrOneInAnotherCase) {
       {"same.txt", "lower"},
       {"Same.TXT", "upper"},
       {"C:\\same.txt", nullptr},
+      {"1:\\same.txt", "digit"},
       {"表示", nullptr},
       {"表示\\missing.txt", nullptr},
   };
@@ -272,12 +276,15 @@ pid_t EndedProcess() {
 TEST_F(WriteFileAtomicTest, TemporaryFilesOfEndedProcessesAreRemovedByTheNextWrite) {
   const std::string stale = ".player-" + std::to_string(EndedProcess()) + "-3.tmp";
   const std::string live = ".player-" + std::to_string(::getppid()) + "-3.tmp";
-  for (const std::string& name : {stale, live, std::string(".player-x-1.tmp"),
+  // Digits past any process id are no process's, even where their low 32
+  // bits name one that ended.
+  const std::string pastAnyPid = ".player-" + std::to_string((std::uint64_t{1} << 32) + EndedProcess()) + "-3.tmp";
+  for (const std::string& name : {stale, live, pastAnyPid, std::string(".player-x-1.tmp"),
                                   std::string("notes.tmp")})
     WriteTextFile(m_Folder / name, "left over");
   ASSERT_TRUE(platform::WriteFileAtomic(m_Folder / "save.dat", Bytes("x")));
   // Only ours, and only those whose process is gone.
-  std::vector<std::string> expected{live, ".player-x-1.tmp", "notes.tmp", "save.dat"};
+  std::vector<std::string> expected{live, pastAnyPid, ".player-x-1.tmp", "notes.tmp", "save.dat"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Entries(m_Folder.path()), expected);
 }
@@ -502,6 +509,73 @@ TEST_F(ConfinedWriteTest, ABackslashInAFolderNameIsPartOfTheName) {
   EXPECT_EQ(ReadTextFile(named / "data" / "System.dat"), "system");
 }
 
+// A folder beside the game's whose name begins with the game folder's name
+// is not inside it: every change through a link to it is refused, and
+// neither that folder (a left-over temporary file of an ended process
+// included) nor the game's own changes.
+TEST_F(ConfinedWriteTest, AFolderWhoseNameBeginsWithTheGamesIsOutsideIt) {
+  const fs::path lookAlike = m_Folder / "game-saves";
+  fs::create_directories(lookAlike / "story");
+  WriteTextFile(lookAlike / "Option.dat", "precious");
+  const std::string stale = ".player-" + std::to_string(EndedProcess()) + "-0.tmp";
+  WriteTextFile(lookAlike / stale, "theirs");
+  fs::create_directories(Game() / "default");
+  WriteTextFile(Game() / "default" / "System.dat", "system");
+  fs::create_directory_symlink("../../game-saves", Game() / "user_data" / "saves");
+  const fs::path linked = Game() / "user_data" / "saves";
+  const std::map<std::string, std::string> beside = FolderSnapshot(lookAlike);
+  const std::map<std::string, std::string> game = FolderSnapshot(Game());
+
+  const struct {
+    const char* name;
+    std::function<bool(platform::WriteProblem*)> change;
+  } cases[] = {
+      {"a file written", [&](auto* p) { return platform::WriteFileAtomic(linked / "Option.dat", Bytes("new"), p); }},
+      {"a file appended to",
+       [&](auto* p) {
+         const int fd = platform::OpenForAppending(linked / "Option.dat", p);
+         if (fd >= 0) ::close(fd);
+         return fd >= 0;
+       }},
+      {"a folder made", [&](auto* p) { return platform::MakeFolder((linked / "story2").string(), p); }},
+      {"a file renamed", [&](auto* p) { return platform::RenameInFolder(linked / "Option.dat", "Option.bak", p); }},
+      {"a folder copied",
+       [&](auto* p) { return platform::CopyFolder(Game() / "default", linked / "data", CopyBounds(100), p); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::WriteProblem problem;
+    EXPECT_FALSE(c.change(&problem));
+    EXPECT_EQ(problem.error, 0);
+    EXPECT_NE(problem.reason.find("outside the game's folder"), std::string::npos) << problem.reason;
+    EXPECT_EQ(FolderSnapshot(lookAlike), beside);
+    EXPECT_EQ(FolderSnapshot(Game()), game);
+  }
+  platform::RemoveStaleTemporaryFiles(linked);
+  EXPECT_EQ(FolderSnapshot(lookAlike), beside);
+}
+
+// A rename takes a plain name of the same folder: each kind of bad new name
+// is refused as invalid, with nothing moved inside the game's folder or
+// out of it.
+TEST_F(ConfinedWriteTest, ARenameToABadNameIsRefusedWithNothingMoved) {
+  fs::create_directories(Game() / "user_data" / "story");
+  WriteTextFile(Game() / "user_data" / "Option.dat", "options");
+  const std::map<std::string, std::string> outside = FolderSnapshot(Outside());
+  const std::map<std::string, std::string> game = FolderSnapshot(Game());
+  for (const std::string newName : {"", "story/Option.dat", "../../outside/Option.dat", ".", ".."}) {
+    SCOPED_TRACE("\"" + newName + "\"");
+    platform::WriteProblem problem;
+    EXPECT_FALSE(platform::RenameInFolder(Game() / "user_data" / "Option.dat", newName, &problem));
+    EXPECT_EQ(problem.error, EINVAL) << problem.reason;
+    EXPECT_EQ(FolderSnapshot(Outside()), outside);
+    EXPECT_EQ(FolderSnapshot(Game()), game);
+  }
+  // A plain name is taken.
+  EXPECT_TRUE(platform::RenameInFolder(Game() / "user_data" / "Option.dat", "Option.dat.bak"));
+  EXPECT_EQ(ReadTextFile(Game() / "user_data" / "Option.dat.bak"), "options");
+}
+
 // Renames, folders made and copies are changes like writes: a folder that
 // links out of the game's is left as it is, and the refusal named.
 TEST_F(ConfinedWriteTest, RenamesFoldersAndCopiesStayInsideTheGamesFolder) {
@@ -586,6 +660,10 @@ TEST_F(ConfinedWriteTest, ACopyIsHeldToItsDepthItsTotalAndItsEntriesExactlyAtEac
       {"files one byte past the total", "a", 100, 51, " : more than 150 bytes in all"},
       {"entries exactly at their bound", "a/b/c", 10, 10, "", 1},
       {"entries one past their bound", "a/b/c", 10, 10, "a/b/c : more than 6 files and folders", 2},
+      // The top folder alone: its entries are counted before any is copied.
+      {"top entries exactly at their bound", "", 10, 10, "", 4},
+      {"top entries one past their bound", "", 10, 10, ". : more than 6 files and folders", 5},
+      {"top entries well past their bound", "", 10, 10, ". : more than 6 files and folders", 40},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -19,6 +19,8 @@
 #include "graphics/blit.h"
 #include "graphics/image_table.h"
 #include "graphics/surface.h"
+#include "model/definitions/condition.h"
+#include "model/record/code_names.h"
 #include "model/record/play_flags.h"
 #include "model/settings/system_data.h"
 #include "model/stage/stage.h"
@@ -642,6 +644,68 @@ TEST_F(StageStates, TheEndOfTheHerosDeathDisplayDecidesWhatFollows) {
     std::vector<std::int32_t> stored(CARRY_GROUP_COUNT, 1);
     if (c.hpForgotten) stored[CARRY_HP] = 0;
     EXPECT_EQ(g_SaveData.m_vCarryStored, stored) << c.playStart << " " << c.lives << " " << c.carryIn;
+  }
+  g_SystemData = savedSystem;
+}
+
+// Every way back to the stage's start after a play that set its variables
+// (a miss with lives left, the continue menu's retry, the pause menu's
+// retry) starts them as the stage's start did: all 0.
+TEST_F(StageStates, AMissAndARetryStartTheStageVariablesAsAtTheStagesStart) {
+  struct Case {
+    const char* name;
+    int playMode, storyContinue;
+    bool miss;  // the hero's flow empties its hit points as well
+  };
+  const Case cases[] = {
+      {"a miss with lives left", PLAY_STORY, 0, true},
+      {"the continue menu's retry", PLAY_STORY, 1, true},
+      {"the pause menu's retry", PLAY_FREESTAGE, 0, false},
+  };
+  const cSystemData savedSystem = g_SystemData;
+  const cEdStage stage = g_LoadedStage;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_LoadedStage = stage;
+    cEdChara& hero = g_LoadedStage.m_vPlacedCharas.at(static_cast<std::size_t>(g_LoadedStage.FindHero()));
+    CommandBuilder setVariable(CMD_STATUS_OPERATION);
+    setVariable.Param(0, 1).Param(1, 1).Param(2, 3).Param(5, STATUSOP_SET).Param(7, 77).NoWait();
+    FlowBuilder flow(TRIGGER_ALWAYS);
+    flow.Command(setVariable);
+    if (c.miss) {
+      CommandBuilder emptyHp(CMD_STATUS_OPERATION);
+      emptyHp.Param(3, STATUS_TARGET_SELF).Param(4, CHARA_STATUS_HP).Param(5, STATUSOP_SET).Param(7, 0).NoWait();
+      flow.Command(emptyHp);
+    }
+    hero.m_vFlow = {static_cast<const cEdFlow&>(flow)};
+    g_PlayStage.CopyStartState(g_LoadedStage);
+    g_SceneManager.m_nPlayStart = TITLE_NEWGAME;
+    g_SceneManager.m_nPlayMode = c.playMode;
+    g_SystemData.m_bStoryContinue = c.storyContinue;
+    g_SaveData.m_nLives = 3;
+    g_SaveData.TakeStageSnapshot();
+    m_pScene->SetStage(0, 1);
+    const std::vector<std::int32_t> atStart = m_pScene->m_vStageVar;
+    ASSERT_EQ(atStart, std::vector<std::int32_t>(kStageVarCount, 0));
+    m_pScene->m_nState = STAGE_PLAY;
+    Frame();
+    ASSERT_EQ(m_pScene->m_vStageVar.at(3), 77);
+    if (c.miss) {
+      for (int frames = 0; frames < 200 && m_pScene->m_nState == STAGE_PLAY; ++frames) Frame();
+      ASSERT_EQ(m_pScene->m_nState, c.storyContinue ? STAGE_CONTINUE : STAGE_START);
+      if (c.storyContinue) {
+        Frame();
+        Frame(MENU_DECIDE);
+        ASSERT_EQ(m_pScene->m_nState, STAGE_START);
+      }
+    } else {
+      PauseFrom(STAGE_PLAY, 0);
+      Frame();
+      Frame(0, CURSOR_DOWN);
+      Frame(MENU_DECIDE);
+      ASSERT_EQ(m_pScene->m_nState, STAGE_START);
+    }
+    EXPECT_EQ(m_pScene->m_vStageVar, atStart);
   }
   g_SystemData = savedSystem;
 }

@@ -197,7 +197,10 @@ TEST(Expression, Traps) {
 }
 
 TEST(Expression, BadVariableIndexIsReportedAndStops) {
-  for (const char* text : {"C-1 = 5", "C256 = 5", "S100", "C1 = 7 C99999999999 = 5"}) {
+  // An index past int stops at its end, either way: 2^32 + 5 and 5 - 2^32
+  // are no index 5.
+  for (const char* text : {"C-1 = 5", "C256 = 5", "S100", "C1 = 7 C99999999999 = 5", "C4294967301 = 5",
+                           "C-4294967291 = 5", "S4294967301", "S-4294967291"}) {
     SCOPED_TRACE(text);
     ExprWorld world;
     EXPECT_EQ(world.Eval(text), 0);
@@ -216,6 +219,10 @@ TEST(Expression, ArithmeticWrapsAndNumbersSaturate) {
       {"65536 * 65536", 0, 0, {}, {}},
       {"-2147483648 / -1", INT_MIN, 0, {}, {}},
       {"-2147483648 % -1", 0, 0, {}, {}},
+      {"2147483647", INT_MAX, 0, {}, {}},
+      {"2147483648", INT_MAX, 0, {}, {}},
+      {"-2147483648 + 0", INT_MIN, 0, {}, {}},
+      {"-2147483649 + 0", INT_MIN, 0, {}, {}},
       {"99999999999999999999", INT_MAX, 0, {}, {}},
       {"-99999999999999999999 + 0", INT_MIN, 0, {}, {}},
       {"C1 = 2147483647 * 2", -2, 0, {}, {{kC1, -2}}},

@@ -129,6 +129,38 @@ TEST_F(PlayerMovement, KnockBackReplacesTheHorizontalSpeed) {
   EXPECT_DOUBLE_EQ(h.m_dAccelX, 3);
 }
 
+// The hero's own step holds its speed to the stage's top speed, pushed or
+// knocked either way: past the top speed to it, up to it as it is.
+TEST_F(PlayerMovement, TheHerosStepHoldsItsSpeedToTheTopSpeedEitherWay) {
+  const double top = g_LoadedStage.m_dMaxSpeedStep;
+  ASSERT_GT(top, 1);
+  struct Case {
+    const char* name;
+    double added, knockBack;  // the push, the knock-back
+    double moved;
+  };
+  const Case cases[] = {
+      {"pushed right past the top", top + 3, 0, top},
+      {"pushed left past the top", -top - 3, 0, -top},
+      {"pushed left far past the top", -1e12, 0, -top},
+      {"pushed right at the top", top, 0, top},
+      {"pushed left at the top", -top, 0, -top},
+      {"pushed left below the top", -top + 0.5, 0, -top + 0.5},
+      {"knocked right past the top", 0, top + 3, top},
+      {"knocked left past the top", 0, -top - 3, -top},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hero.SetUp(CharaBuilder().Hero(), 10, 10);
+    const double x = h.m_dX;
+    h.m_dAccelX = c.added;
+    h.m_dImpactVX = c.knockBack;
+    EXPECT_EQ(h.MoveX(), 0);
+    EXPECT_DOUBLE_EQ(h.m_dVX, c.moved);
+    EXPECT_DOUBLE_EQ(h.m_dX, x + c.moved);
+  }
+}
+
 // The base speeds of a flow step: the view's automatic scrolling carries the
 // hero when it follows the scroll (and always, flying, with the
 // no-scroll-carry setting); a walking hero keeps its fall.

@@ -128,6 +128,52 @@ TEST_F(ShotTest, AHeroOfAnyStoredSizeFiresEveryFormation) {
   }
 }
 
+// A shooter whose right edge in stage pixels lies at the far end of int
+// fires right: the shot leaves one pixel past that edge as places wrap.
+// Launched at the end of int, the map's far edge holds it; one past the end
+// or well past it, the point came round to the other end, and the map's
+// near edge holds it. The same downward from the shooter's bottom edge.
+TEST_F(ShotTest, AShotFromAShooterAtTheFarEndOfIntLeavesPastItsEdgeAsPlacesWrap) {
+  constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+  const int viewX = static_cast<int>(stage.m_ScrollX.m_dPos);
+  const int viewY = static_cast<int>(stage.m_ScrollY.m_dPos);
+  struct Case {
+    const char* name;
+    int direction;
+    std::int64_t edge;  // the shooter's right (or bottom) edge in stage pixels
+    bool cameRound;     // the launch point passed the end of int
+  };
+  const Case cases[] = {
+      {"right, below the end", SHOTDIR_RIGHT, kMax - 2, false},
+      {"right, at the end", SHOTDIR_RIGHT, kMax - 1, false},
+      {"right, one past the end", SHOTDIR_RIGHT, kMax, true},
+      {"right, well past the end", SHOTDIR_RIGHT, kMax + 200, true},
+      {"down, at the end", SHOTDIR_DOWN, kMax - 1, false},
+      {"down, one past the end", SHOTDIR_DOWN, kMax, true},
+      {"down, well past the end", SHOTDIR_DOWN, kMax + 200, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool across = c.direction == SHOTDIR_RIGHT;
+    const cSpriteRect& r = shooter.m_SpriteRect;
+    // The screen edge that puts the stage edge there, and the place that gives it.
+    const std::int64_t screenEdge = c.edge - (across ? viewX : viewY);
+    const std::int64_t near = screenEdge - (across ? r.m_nDrawW : r.m_nDrawH) + 1;
+    (across ? shooter.m_dX : shooter.m_dY) =
+        static_cast<double>(near + (across ? r.m_nOffX + viewX : r.m_nOffY + viewY));
+    shooter.UpdateScreenRect();
+    ASSERT_EQ(across ? r.m_nLeft : r.m_nTop, near);
+    stage.m_ShotList.clear();
+    for (auto& team : stage.m_vTeamShot) team.clear();
+    shot.m_nDirection = c.direction;
+    FireShots(shooter, shot);
+    ASSERT_EQ(Shots().size(), 1u);
+    const cShot& s = *Shots()[0];
+    const int farEdge = across ? stage.m_ScrollX.m_nOuter - s.m_nWidth : stage.m_ScrollY.m_nOuter - s.m_nHeight;
+    EXPECT_EQ(across ? s.m_dX : s.m_dY, c.cameRound ? 0 : farEdge);
+  }
+}
+
 TEST_F(ShotTest, SecondRowFormationStandsOnTheFootLineInFront) {
   shot.m_nShotCount = 2;
   shot.m_nPattern = PATTERN_STRAIGHT_B;

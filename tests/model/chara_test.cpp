@@ -89,11 +89,11 @@ std::int32_t ExpectedAfterLoad(const FieldRow& row, std::uint32_t version) {
   return version < row.since ? 0 : row.value;
 }
 
-// A character file: the fields the version has, the name, the tail, one
-// appearance condition and four flows: a full one, a test-only one, an
-// empty one and one with a command only.
+// A character file: the fields the version has (the hit range stored as
+// given), the name, the tail, one appearance condition and four flows: a
+// full one, a test-only one, an empty one and one with a command only.
 std::vector<std::uint8_t> CharaFile(std::uint32_t version, const std::vector<std::uint8_t>& flags,
-                                    bool withDroppedFlows = true) {
+                                    bool withDroppedFlows = true, std::uint8_t hitRange = 2) {
   ByteBuilder b;
   b.U32(version);
   std::uint32_t count = 0;
@@ -101,7 +101,7 @@ std::vector<std::uint8_t> CharaFile(std::uint32_t version, const std::vector<std
   b.U32(count);
   for (const FieldRow& row : kCharaFields) {
     if (version < row.since) continue;
-    const std::int64_t value = row.value;
+    const std::int64_t value = std::string(row.name) == "m_nHitRange" ? hitRange : row.value;
     b.Raw(&value, static_cast<std::size_t>(row.size));  // little-endian: the low bytes
   }
   b.U32(1).Str("スライム");
@@ -226,6 +226,24 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string("v").append(std::to_string(info.param.version)) + "_" +
              std::to_string(info.param.storedFlags) + "flags";
     });
+
+// Hit range 2 was inserted in version 206: in older files a stored 2 or 3
+// moves up by one, 0 and 1 stay; files before 201 had no hit range.
+TEST_F(CharaTest, OlderFilesMoveTheHitRangesFromTwoUp) {
+  struct Case {
+    std::uint32_t version;
+    std::uint8_t stored, loaded;
+  };
+  const Case cases[] = {{200, 2, 0}, {201, 0, 0}, {201, 1, 1}, {201, 2, 3}, {205, 0, 0}, {205, 1, 1},
+                        {205, 2, 3}, {205, 3, 4}, {206, 1, 1}, {206, 2, 2}, {206, 3, 3}};
+  for (const Case& c : cases) {
+    cEdChara chara;
+    std::string error;
+    const std::size_t flags = c.version < 201 ? 35 : 36;  // as many as the version had groups
+    ASSERT_TRUE(chara.LoadBytes(CharaFile(c.version, Flags(flags, {}), true, c.stored), &error)) << error;
+    EXPECT_EQ(chara.m_nHitRange, c.loaded) << "version " << c.version << ", stored " << int{c.stored};
+  }
+}
 
 TEST_F(CharaTest, FlagInsertionsOfAVersion150File) {
   cEdChara chara;

@@ -125,12 +125,20 @@ TEST_F(RankingTest, OlderFilesGetFiveTables) {
     std::vector<std::int32_t> loaded;
   };
   const cCase cases[] = {
-      // Up to 180: five tables, HP and SP left rank higher first; the
-      // directions read from the file stay.
+      // Up to 180: five tables (more are cut, missing ones added cleared),
+      // HP and SP left rank higher first; the other directions read from
+      // the file stay.
       {180, {0, 1, 0}, {0, 1, 0, 1, 1}},
+      {180, {0, 0, 0, 0, 0}, {0, 0, 0, 1, 1}},
+      {180, {0}, {0, 0, 0, 1, 1}},
+      {180, {1, 1, 0, 0, 0, 0, 1}, {1, 1, 0, 1, 1}},
       {100, {1, 1, 0, 0, 0, 1, 1}, {1, 1, 0, 1, 1}},
-      // Later files are taken as they are, but every kind gets its table.
+      // Later files are taken as they are, but every kind gets its table
+      // (in the kind's own direction).
       {181, {0, 1, 0}, {0, 1, 0, 1, 1}},
+      {181, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {181, {0}, {0, 1, 0, 1, 1}},
+      {181, {1, 1, 0, 0, 0, 0, 1}, {1, 1, 0, 0, 0, 0, 1}},
       {DATA_VERSION, {}, {1, 1, 0, 1, 1}},
       {DATA_VERSION, {1, 1, 0, 1, 1, 0, 1}, {1, 1, 0, 1, 1, 0, 1}},
   };
@@ -138,7 +146,7 @@ TEST_F(RankingTest, OlderFilesGetFiveTables) {
     cRankingSet set;
     std::string error;
     ASSERT_TRUE(set.LoadBytes(RankingFile(c.version, c.stored, 20), &error)) << error;
-    EXPECT_EQ(Directions(set), c.loaded) << c.version;
+    EXPECT_EQ(Directions(set), c.loaded) << c.version << ", " << c.stored.size() << " tables";
     for (const cRankingList& list : set.m_vLists) EXPECT_EQ(list.m_vEntries.size(), 20u);
   }
 }

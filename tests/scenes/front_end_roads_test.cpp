@@ -7,7 +7,8 @@
 //   walked onto; back to the title and the story continued from the slot;
 // - the challenge: the stage list from a damaged Challenge.dat, a stage
 //   started, and after its clear the list reopened with the stage cleared
-//   and its ranking, and the progress read back from the title;
+//   and its ranking, and the progress read back from the title; every
+//   stage cleared in turn, the last opening none beyond the count;
 // - a replay chosen in the file chooser (run from a dialog script).
 //
 // The stage scene is not run frame by frame: a stage's start is the change
@@ -16,6 +17,7 @@
 // on the stage the front end loaded, and the stage then hands over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -263,6 +265,32 @@ TEST_F(FrontEndRoadsTest, TheChallengeFromItsListThroughAClearedStageAndBack) {
   m_Harness.Press(0, MENU_DECIDE);
   ASSERT_EQ(m_Harness.RunUntilSceneChanges(), SCENE_STAGE);
   EXPECT_EQ(g_SaveData.m_nStageNo, 2);
+  EXPECT_EQ(CloseRequestCount(), 0);
+}
+
+// Each stage of the challenge cleared in turn from its list: each clear
+// opens the next, and the clear of the last opens none beyond the
+// challenge's count, in the progress and in Challenge.dat.
+TEST_F(FrontEndRoadsTest, ClearingTheChallengesLastStageOpensNoneBeyondIt) {
+  ASSERT_TRUE(platform::WriteFileAtomic(m_Folder / "data" / "stg4" / "c03-1.stg4_000", MakeTestStage().SaveBytes()));
+  Settle();
+  ChooseTitleItem(TITLE_CHALLENGE);
+  ASSERT_EQ(m_Harness.RunUntilSceneChanges(), SCENE_STAGESELECT);
+  for (int stage = 1; stage <= 3; ++stage) {
+    SCOPED_TRACE(stage);
+    Settle();
+    if (stage > 1) m_Harness.Press(CURSOR_DOWN);  // from the stage played last
+    m_Harness.Press(0, MENU_DECIDE);
+    ASSERT_EQ(m_Harness.RunUntilSceneChanges(), SCENE_STAGE);
+    ASSERT_EQ(g_SaveData.m_nStageNo, stage);
+    ClearTheStage(100 * stage, SCENE_STAGESELECT);
+    EXPECT_EQ(g_SaveData.m_nOpenStages, std::min(stage + 1, 3));
+  }
+  cSaveData stored;
+  ASSERT_EQ(stored.LoadChallenge(), 1);
+  EXPECT_EQ(stored.m_nOpenStages, 3);
+  ASSERT_EQ(stored.m_vChallenge.size(), 3u);
+  for (const cSaveIntPair& record : stored.m_vChallenge) EXPECT_EQ(record.m_bCleared, 1);
   EXPECT_EQ(CloseRequestCount(), 0);
 }
 

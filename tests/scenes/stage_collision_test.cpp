@@ -2,11 +2,13 @@
 // stand on, the corner cells a box collides by, pushes out of solid cells
 // by the edge arithmetic, deadly cells for the hero against characters, the
 // fall delay, keeping the hero (of any stored size) in a view that scrolls
-// by itself, the blocked test of summons and warps, and a hero that falls
-// onto the floor and walks into a wall while the stage plays.
+// by itself (also after a wall pushed it past the view's edge), the blocked
+// test of summons and warps, and a hero that falls onto the floor and walks
+// into a wall while the stage plays.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <tuple>
 
 #include "game/objects/map_cell_run.h"
@@ -244,6 +246,40 @@ TEST_F(StageCollisionTest, AViewThatScrollsByItselfComparesTheEdgesOfAHeroOfAnyS
     EXPECT_EQ(hero.m_bHitBottom, c.hitBottom) << c.size;
     EXPECT_EQ(result, c.hitBottom ? 2 : 0) << c.size;
   }
+}
+
+// A view that scrolls by itself at speed 0 stands where the hero's start
+// puts it: here at the map's right end, its last column the stage's column
+// 29. The hero is placed in the wall of column 28: the wall pushes it
+// right, one pixel past the last place the view holds it.
+class ViewEdgeWallTest : public StageCollisionTest {
+ protected:
+  void AdjustStage(cEdStage& stage) override {
+    stage.m_bAutoScrollX = 1;
+    stage.m_nAutoScrollSpeedX = 0;
+    cEdBlock wall;
+    wall.m_nCellX = 28;
+    wall.m_nCellY = 13;
+    wall.m_nGraphicNo = 5;
+    wall.m_nCollision = 1;
+    stage.m_vPlacedBlocks.push_back(wall);
+    stage.m_vPlacedCharas.at(static_cast<std::size_t>(stage.FindHero())).m_nCellX = 28;
+  }
+};
+
+// The view takes the pushed hero back, so that the frame ends with the hero
+// inside it: crushed between the wall and the view's edge, its box back
+// where the frame found it.
+TEST_F(ViewEdgeWallTest, AHeroAWallPushesPastTheViewsEdgeIsKeptInsideIt) {
+  cPlayer& hero = Hero();
+  const double left = Scene().m_ScrollX.m_dPos;
+  ASSERT_EQ(left, Pixel(10));
+  ASSERT_EQ(std::floor(hero.m_dX), Pixel(28));
+  ASSERT_EQ(Pixel(29), left + 608) << "out of the wall, one pixel past the last place the view holds";
+  Scene().Play();
+  EXPECT_GE(hero.m_dX, left);
+  EXPECT_LE(hero.m_dX + hero.m_nWidth, left + 639);
+  EXPECT_EQ(hero.m_bDying, 1);
 }
 
 TEST_F(StageCollisionTest, SummonsAndWarpsAreBlockedBySolidCellsAndBlockCharacters) {

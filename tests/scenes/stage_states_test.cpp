@@ -26,6 +26,7 @@
 #include "model/stage/stage.h"
 #include "model/user/options.h"
 #include "model/user/ranking.h"
+#include "model/user/replay.h"
 #include "model/user/save_data.h"
 #include "platform/keyboard.h"
 #include "platform/video/pixel_buffer.h"
@@ -406,6 +407,58 @@ TEST_F(StageStates, AReplaysResultReturnsToTheProgressOfTheStagesStart) {
   EXPECT_EQ(g_SaveData.m_nTotalScore, 700);
   EXPECT_EQ(g_SaveData.m_nLives, 3);
   EXPECT_EQ(g_SaveData.m_vVariables[2], 11);
+}
+
+// The running total and the four other totals of a progress.
+std::vector<std::int32_t> Totals(const cSaveData& progress) {
+  return {progress.m_nTotalScore, progress.m_nTotalTimeLeft, progress.m_nTotalClearTime, progress.m_nTotalHP,
+          progress.m_nTotalSP};
+}
+
+// A replay tallies only its own play: the totals of the play before it,
+// which its file's progress holds as the recording started, are set to 0
+// when the replay is set up and again when it starts over after its log
+// has run out (which reads that progress from the file again).
+TEST_F(StageStates, AReplayAfterAPlayWithTotalsStartsItsOwnFromZero) {
+  std::filesystem::create_directories(m_Folder.path() / "user_data" / "rpl4");
+  const char* path = "user_data\\rpl4\\totals.rpl4_566";
+  g_SystemData.m_bRecordReplay = 1;
+  g_SceneManager.m_nPlayStart = TITLE_STAGEFILE;
+  g_SceneManager.m_nPlayMode = PLAY_FREESTAGE;
+  // A hero with SP, so that every total counts.
+  g_LoadedStage.m_vPlacedCharas.at(static_cast<std::size_t>(g_LoadedStage.FindHero())).m_nMaxSP = 7;
+  // A play of 30 frames scoring 500, cleared.
+  const auto playAndClear = [&] {
+    m_pScene->SetStage(0, 1);
+    m_pScene->m_nState = STAGE_PLAY;
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    g_SaveData.m_nScore = 500;
+    m_pScene->EndStage();
+  };
+  playAndClear();
+  const std::vector<std::int32_t> before = Totals(g_SaveData);
+  ASSERT_EQ(std::count(before.begin(), before.end(), 0), 0);
+  // The next play starts on those totals and is saved as the replay.
+  playAndClear();
+  ASSERT_EQ(Totals(g_ReplaySaveData), before);
+  ASSERT_EQ(g_ReplayLog.SaveReplay(path, g_LoadedStage, g_PlayStage, g_ReplaySaveData), 1);
+
+  g_SceneManager.m_nPlayStart = TITLE_REPLAY;
+  g_SceneManager.m_nPlayMode = PLAY_REPLAY;
+  ASSERT_EQ(g_ReplayLog.LoadReplay(path, g_LoadedStage, g_PlayStage, g_SaveData), 1);
+  g_LoadedStage.m_strPath = path;
+  ASSERT_EQ(Totals(g_SaveData), before);
+  const std::vector<std::int32_t> zero(5, 0);
+  m_pScene->SetStage(0, 1);
+  EXPECT_EQ(Totals(g_SaveData), zero);
+  m_pScene->m_nState = STAGE_PLAY;
+  int frames = 0;
+  while (m_pScene->m_nState == STAGE_PLAY && frames < 100) {
+    Frame();
+    ++frames;
+  }
+  ASSERT_EQ(m_pScene->m_nState, STAGE_START) << "the log ran out and the replay started over";
+  EXPECT_EQ(Totals(g_SaveData), zero);
 }
 
 TEST_F(StageStates, TheNextSceneFollowsThePlayStart) {

@@ -77,6 +77,36 @@ TEST_F(LauncherTest, StartStoresTheChoiceAndSavesBootDat) {
   EXPECT_EQ(shown.items.checks.at(IDC_LAUNCHER_NO_LAUNCHER), 0);
 }
 
+// The launcher shows the stored renderer's button checked and stores the
+// button checked when it starts, whichever way the choice changes; an
+// unchecked button stores nothing.
+TEST_F(LauncherTest, OnlyTheCheckedRendererIsStoredBothWays) {
+  struct Case {
+    int stored;
+    const char* answer;
+    int chosen;
+  };
+  const Case cases[] = {{0, "launcher start renderer=1", 1}, {1, "launcher start renderer=0", 0},
+                        {0, "launcher start", 0},             {1, "launcher start", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer + std::string(", stored ") + std::to_string(c.stored));
+    cBootData boot;
+    boot.m_nRenderer = c.stored;
+    ASSERT_EQ(boot.SaveFile("user_data\\Boot.dat"), 1);
+    PeekingDialogs dialogs(c.answer);
+    SYSTEMINIDATA ini;
+    ini.nDirect3D = 2;
+    EXPECT_EQ(ChooseRendererAtStartup(ini, 100, 100), 1);
+    EXPECT_EQ(ini.nDirect3D, c.chosen);
+    ASSERT_EQ(dialogs.m_Shown.size(), 1u);
+    EXPECT_EQ(dialogs.m_Shown[0].items.checks.at(IDC_LAUNCHER_DIRECT3D), c.stored == 1 ? 1 : 0);
+    EXPECT_EQ(dialogs.m_Shown[0].items.checks.at(IDC_LAUNCHER_DIRECTDRAW), c.stored == 0 ? 1 : 0);
+    cBootData saved;
+    ASSERT_EQ(saved.LoadFile("user_data\\Boot.dat"), 1);
+    EXPECT_EQ(saved.m_nRenderer, c.chosen);
+  }
+}
+
 TEST_F(LauncherTest, CancelAndTheCloseBoxGiveZeroAndChangeNothing) {
   for (const char* answer : {"launcher cancel renderer=0 hide=1", "launcher close", ""}) {
     SCOPED_TRACE(answer);

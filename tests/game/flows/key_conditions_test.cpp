@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::uint16_t kLeft = 1, kRight = 2, kDown = 8;
+constexpr std::uint16_t kLeft = 1, kRight = 2, kUp = 4, kDown = 8;
 constexpr std::uint16_t kButton1 = 1, kButton2 = 2;
 
 const cEdKeyCondition kButton1Pressed = KeyConditionBuilder().Key(KEY_BUTTON1, KEY_PRESSED).AnyHold();
@@ -165,9 +165,47 @@ INSTANTIATE_TEST_SUITE_P(Facings, KeyFacing,
                          testing::Values(FacingCase{0, true, kLeft, KEY_RIGHT, true},
                                          FacingCase{0, true, kRight, KEY_RIGHT, false},
                                          FacingCase{1, true, kRight, KEY_RIGHT, true},
-                                         FacingCase{0, false, kRight, KEY_RIGHT, true},
-                                         FacingCase{0, true, kDown | kLeft, KEY_DOWN_RIGHT, true},
-                                         FacingCase{0, true, kDown, KEY_DOWN, true}));
+                                         FacingCase{0, false, kRight, KEY_RIGHT, true}));
+
+// Each direction key of a facing-relative condition, for an actor facing
+// right and one facing left: the held direction it matches, and the
+// direction it would match unmirrored (which it must not, where they differ).
+struct MirroredKeyCase {
+  int nKey;
+  std::uint16_t wRight;  // the direction the key means facing right
+  std::uint16_t wLeft;   // and facing left
+};
+
+class KeyFacingEachDirection : public KeyConditions, public testing::WithParamInterface<MirroredKeyCase> {
+ protected:
+  bool MatchesHeld(int nFacing, std::uint16_t wDir) {
+    actor.m_nFacing = nFacing;
+    keys.Idle(1).Hold(2, wDir, 0);
+    const cEdKeyCondition key = KeyConditionBuilder().Key(GetParam().nKey, KEY_PRESSED).AnyHold().FacingRelative();
+    return hero.MatchKeySequence({key}, 0);
+  }
+};
+
+TEST_P(KeyFacingEachDirection, ReadsTheLogOfTheDirectionItMeansForTheFacing) {
+  const MirroredKeyCase& c = GetParam();
+  EXPECT_TRUE(MatchesHeld(1, c.wRight)) << "facing right";
+  EXPECT_TRUE(MatchesHeld(0, c.wLeft)) << "facing left";
+  if (c.wRight != c.wLeft) {
+    EXPECT_FALSE(MatchesHeld(1, c.wLeft)) << "facing right";
+    EXPECT_FALSE(MatchesHeld(0, c.wRight)) << "facing left";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, KeyFacingEachDirection,
+    testing::Values(MirroredKeyCase{KEY_NEUTRAL, 0, 0}, MirroredKeyCase{KEY_LEFT, kLeft, kRight},
+                    MirroredKeyCase{KEY_RIGHT, kRight, kLeft}, MirroredKeyCase{KEY_UP, kUp, kUp},
+                    MirroredKeyCase{KEY_DOWN, kDown, kDown}, MirroredKeyCase{KEY_UP_LEFT, kUp | kLeft, kUp | kRight},
+                    MirroredKeyCase{KEY_DOWN_LEFT, kDown | kLeft, kDown | kRight},
+                    MirroredKeyCase{KEY_UP_RIGHT, kUp | kRight, kUp | kLeft},
+                    MirroredKeyCase{KEY_DOWN_RIGHT, kDown | kRight, kDown | kLeft},
+                    MirroredKeyCase{KEY_ANY_DIRECTION, kLeft, kLeft}),
+    [](const testing::TestParamInfo<MirroredKeyCase>& info) { return "key" + std::to_string(info.param.nKey); });
 
 TEST_F(KeyConditions, NowTestReadsOnlyTheNewestEntryWithoutMirroring) {
   actor.m_nFacing = 0;

@@ -5,11 +5,11 @@
 // hand them to the blit primitives. Sizes that leave nothing to draw (a band
 // of 0 or less, a card narrower than 2, a wave over an empty area) give no
 // blits instead of dividing by zero. Nothing is clipped here: clipping is the
-// primitives' (but what lies wholly off the destination is not listed where
-// a stored size could list millions, and a frame's edges past the int range
-// are cut to it, see below). A distance, shift or frame number that an effect's stored
-// parameter gives moves a place with 32-bit wrap-around, as stored values do
-// elsewhere; a wave's amplitude is truncated into the int range.
+// primitives' (but the split leaves out bands wholly off the destination,
+// which a stored size could make millions, and a frame's edges past the int
+// range are cut to it). A distance, shift or frame number that an effect's
+// stored parameter gives moves a place with 32-bit wrap-around, as stored
+// values do elsewhere; a wave's amplitude is truncated into the int range.
 #pragma once
 
 #include <cstdint>

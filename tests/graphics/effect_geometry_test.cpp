@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -135,11 +136,9 @@ TEST(InterlaceBands, OnlyTheBandsThatMeetTheDestinationInTheirOrder) {
 TEST(InterlaceBands, AHugeAreaListsNoMoreThanTheDestinationHolds) {
   for (const int y : {0, -(1 << 21), INT_MIN, 479, INT_MAX - 5}) {
     const std::vector<BandBlt> bands = InterlaceBands(0, y, 64, 1 << 22, 1, 2, 0, INT_MAX - 3, false, 480);
-    EXPECT_LE(bands.size(), 480u) << y;
-    for (const BandBlt& b : bands) {
-      EXPECT_GE(b.y, 0) << y;
-      EXPECT_LT(b.y, 480) << y;
-    }
+    ASSERT_LE(bands.size(), 480u) << y;
+    EXPECT_TRUE(std::all_of(bands.begin(), bands.end(), [](const BandBlt& b) { return b.y >= 0 && b.y < 480; }))
+        << y;
   }
   EXPECT_EQ(InterlaceBands(0, -(1 << 21), 64, 1 << 22, 1, 2, 0, 0, false, 480).size(), 480u);
   EXPECT_EQ(InterlaceBands(-(1 << 21), 0, 1 << 22, 64, 2, 2, 0, 0, true, 640).size(), 320u);

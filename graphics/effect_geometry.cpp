@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/core/numeric.h"
 
@@ -9,10 +10,42 @@ namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
+// start..start+size-1 as an int start and size: as given when both fit,
+// else cut to 0..INT_MAX, past which no surface reaches.
+void ToIntSpan(std::int64_t start, std::int64_t size, int& outStart, int& outSize) {
+  if (start == CapToInt(start) && size == CapToInt(size)) {
+    outStart = static_cast<int>(start);
+    outSize = static_cast<int>(size);
+    return;
+  }
+  constexpr std::int64_t kLimit = std::numeric_limits<int>::max();
+  const std::int64_t first = std::clamp<std::int64_t>(start, 0, kLimit);
+  outStart = static_cast<int>(first);
+  outSize = static_cast<int>(std::clamp<std::int64_t>(start + size, 0, kLimit) - first);
+}
+
+FillRect ToIntRect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
+  FillRect rect;
+  ToIntSpan(x, w, rect.x, rect.w);
+  ToIntSpan(y, h, rect.y, rect.h);
+  return rect;
+}
+
+// Division rounding down, for b > 0.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
 }  // namespace
 
-std::vector<FillRect> FrameEdges(int x, int y, int w, int h, int nThick) {
-  return {{x, y, w, nThick}, {x, y + h - nThick, w, nThick}, {x, y, nThick, h}, {x + w - nThick, y, nThick, h}};
+std::vector<FillRect> FrameEdges(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, int nThick) {
+  return {ToIntRect(x, y, w, nThick), ToIntRect(x, y + h - nThick, w, nThick), ToIntRect(x, y, nThick, h),
+          ToIntRect(x + w - nThick, y, nThick, h)};
+}
+
+BandSpan BandsMeeting(std::int64_t origin, int nBand, std::int64_t count, int nSize) {
+  // Band k meets when origin + k x nBand + nBand > 0 and origin + k x nBand < nSize.
+  const std::int64_t first = std::max<std::int64_t>(0, FloorDiv(-origin, nBand));
+  const std::int64_t end = std::min(count, -FloorDiv(origin - nSize, nBand));
+  return {first, std::max(first, end)};
 }
 
 std::vector<BandBlt> NumberCells(int x, int y, int cw, int ch, int sx, int sy, int nValue, int nMinDigits,
@@ -56,21 +89,27 @@ std::vector<BandBlt> WaveBands(int x, int y, int w, int h, int nCycles, double d
   return bands;
 }
 
-std::vector<BandBlt> InterlaceBands(int x, int y, int w, int h, int nBand, int nShift, int sx, int sy,
-                                    bool bColumns) {
+std::vector<BandBlt> InterlaceBands(int x, int y, int w, int h, int nBand, int nShift, int sx, int sy, bool bColumns,
+                                    int nDestinationSize) {
   if (nBand == 0) return {{x, y, w, h, sx, sy}};
   std::vector<BandBlt> bands;
-  const int count = (bColumns ? w : h) / nBand;
-  auto band = [&](int k, int shift) {
-    const int offset = k * nBand;
+  // Bands of a negative size draw nothing.
+  if (nBand < 0) return bands;
+  const int origin = bColumns ? x : y, source = bColumns ? sx : sy;
+  const BandSpan meeting = BandsMeeting(origin, nBand, (bColumns ? w : h) / nBand, nDestinationSize);
+  auto band = [&](std::int64_t k, int shift) {
+    // A band on the destination has its place in int; a source place past
+    // int is past every surface too.
+    const std::int64_t offset = k * nBand;
+    const int place = static_cast<int>(origin + offset), from = CapToInt(source + offset);
     if (bColumns) {
-      bands.push_back({x + offset, WrapAdd32(y, shift), nBand, h, sx + offset, sy});
+      bands.push_back({place, WrapAdd32(y, shift), nBand, h, from, sy});
     } else {
-      bands.push_back({WrapAdd32(x, shift), y + offset, w, nBand, sx, sy + offset});
+      bands.push_back({WrapAdd32(x, shift), place, w, nBand, sx, from});
     }
   };
-  for (int k = 1; k < count; k += 2) band(k, WrapSub32(0, nShift));
-  for (int k = 0; k < count; k += 2) band(k, nShift);
+  for (std::int64_t k = meeting.first | 1; k < meeting.end; k += 2) band(k, WrapSub32(0, nShift));
+  for (std::int64_t k = meeting.first + (meeting.first & 1); k < meeting.end; k += 2) band(k, nShift);
   return bands;
 }
 

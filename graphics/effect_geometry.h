@@ -5,11 +5,14 @@
 // hand them to the blit primitives. Sizes that leave nothing to draw (a band
 // of 0 or less, a card narrower than 2, a wave over an empty area) give no
 // blits instead of dividing by zero. Nothing is clipped here: clipping is the
-// primitives'. A distance, shift or frame number that an effect's stored
-// parameter gives moves a place with 32-bit wrap-around, as stored values do
-// elsewhere; a wave's amplitude is truncated into the int range.
+// primitives' (but the split leaves out bands wholly off the destination,
+// which a stored size could make millions, and a frame's edges past the int
+// range are cut to it). A distance, shift or frame number that an effect's
+// stored parameter gives moves a place with 32-bit wrap-around, as stored
+// values do elsewhere; a wave's amplitude is truncated into the int range.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 // A w x h source area at (sx, sy) drawn at (x, y).
@@ -32,8 +35,11 @@ struct FillRect {
 };
 
 // DDDrawFrame: top, bottom, left and right edges of nThick inside the
-// rectangle.
-std::vector<FillRect> FrameEdges(int x, int y, int w, int h, int nThick);
+// rectangle. The rectangle is taken in 64 bits (a framed picture's border
+// reaches past a box near the ends of int); an edge that does not fit in
+// int is cut to 0..INT_MAX, which holds every surface, so that it fills
+// the same pixels.
+std::vector<FillRect> FrameEdges(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, int nThick);
 
 // DDDrawNumber: one cell per decimal digit, most significant first, moved
 // right to fill nMinDigits cells (by half of that when centred). A negative
@@ -45,10 +51,19 @@ std::vector<BandBlt> NumberCells(int x, int y, int cw, int ch, int sx, int sy, i
 std::vector<BandBlt> WaveBands(int x, int y, int w, int h, int nCycles, double dAmplitude, int nPhase, int nBand,
                                int sx, int sy, bool bColumns);
 
+// The bands first..end-1 of 0..count-1, each nBand (> 0) long from
+// origin + k x nBand, that meet 0..nSize-1.
+struct BandSpan {
+  std::int64_t first = 0, end = 0;
+};
+BandSpan BandsMeeting(std::int64_t origin, int nBand, std::int64_t count, int nSize);
+
 // DDBltInterlace: the odd bands shifted by -nShift, then the even ones by
-// +nShift; a band of 0 is the whole area unshifted.
-std::vector<BandBlt> InterlaceBands(int x, int y, int w, int h, int nBand, int nShift, int sx, int sy,
-                                    bool bColumns);
+// +nShift; a band of 0 is the whole area unshifted. Only bands that meet
+// rows (columns) 0..nDestinationSize-1 are listed: a stored band count
+// over a huge area would list millions that draw nothing.
+std::vector<BandBlt> InterlaceBands(int x, int y, int w, int h, int nBand, int nShift, int sx, int sy, bool bColumns,
+                                    int nDestinationSize);
 
 // DDBltCardFlip: the narrowed rectangle a face is stretched into, and
 // which face shows.

@@ -2,6 +2,7 @@
 
 #include "graphics/blit.h"
 #include "graphics/effect_geometry.h"
+#include "graphics/surface.h"
 
 namespace {
 
@@ -9,17 +10,28 @@ void DrawBands(DDSURFACEDATA* lpDst, const std::vector<BandBlt>& bands, DDSURFAC
   for (const BandBlt& b : bands) DDBlt(lpDst, b.x, b.y, b.w, b.h, lpSrc, b.sx, b.sy, dwFlags);
 }
 
+void FillEdges(DDSURFACEDATA* lpDst, const std::vector<FillRect>& edges, std::uint32_t dwPalNum) {
+  for (const FillRect& edge : edges) DDFillRectPal(lpDst, edge.x, edge.y, edge.w, edge.h, dwPalNum);
+}
+
+// The size of the destination along the bands' axis, as the blits clip to it.
+int DestinationSize(DDSURFACEDATA* lpDst, bool bColumns) {
+  DDResolveLink(&lpDst);
+  return lpDst ? (bColumns ? lpDst->nWidth : lpDst->nHeight) : 0;
+}
+
 }  // namespace
 
 void DDDrawFrame(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nThick, std::uint32_t dwPalNum) {
-  for (const FillRect& edge : FrameEdges(x, y, w, h, nThick))
-    DDFillRectPal(lpDst, edge.x, edge.y, edge.w, edge.h, dwPalNum);
+  FillEdges(lpDst, FrameEdges(x, y, w, h, nThick), dwPalNum);
 }
 
 void DDBltFrame(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int nThick,
                 std::uint32_t dwPalNum) {
   DDBlt(lpDst, x, y, w, h, lpSrc, 0, 0, 0);
-  DDDrawFrame(lpDst, x - nThick, y - nThick, w + 2 * nThick, h + 2 * nThick, nThick, dwPalNum);
+  // The border around a box near the ends of int reaches past them.
+  const std::int64_t thick = nThick;
+  FillEdges(lpDst, FrameEdges(x - thick, y - thick, w + 2 * thick, h + 2 * thick, nThick), dwPalNum);
 }
 
 void DDDrawNumber(DDSURFACEDATA* lpDst, int x, int y, int cw, int ch, DDSURFACEDATA* lpSrc, int sx, int sy,
@@ -35,7 +47,9 @@ void DDBltWave(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCycles, do
 
 void DDBltInterlace(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nBand, int nShift, DDSURFACEDATA* lpSrc,
                     int sx, int sy, int dwFlags, int bColumns) {
-  DrawBands(lpDst, InterlaceBands(x, y, w, h, nBand, nShift, sx, sy, bColumns != 0), lpSrc, dwFlags);
+  DrawBands(lpDst,
+            InterlaceBands(x, y, w, h, nBand, nShift, sx, sy, bColumns != 0, DestinationSize(lpDst, bColumns != 0)),
+            lpSrc, dwFlags);
 }
 
 void DDBltCardFlip(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrcFront, int sxFront,

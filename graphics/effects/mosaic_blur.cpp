@@ -8,6 +8,7 @@
 #include "base/report.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
+#include "graphics/effect_geometry.h"
 #include "graphics/effects/effect_frame.h"
 #include "graphics/palette_colours.h"
 
@@ -130,9 +131,15 @@ int DDMosaic(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCell, DDSURF
   const bool skip = bSkipTransparent == 1;
   const std::uint32_t key = EffectTransparentValue();
   const bool toScreen16 = g_lpD3DState && g_nBpp == 16 && DDIsFullScreenBackBuffer(lpDst);
-  for (long long top = 0; top < h; top += nCell) {
+  // Only cells that meet the destination are worked out: 1-pixel cells over
+  // a huge area would cost seconds a frame off it.
+  const BandSpan rows = BandsMeeting(y, nCell, (std::int64_t{h} + nCell - 1) / nCell, dst.height);
+  const BandSpan columns = BandsMeeting(x, nCell, (std::int64_t{w} + nCell - 1) / nCell, dst.width);
+  for (std::int64_t row = rows.first; row < rows.end; ++row) {
+    const long long top = row * nCell;
     const int ch = static_cast<int>(std::min<long long>(nCell, h - top));
-    for (long long left = 0; left < w; left += nCell) {
+    for (std::int64_t column = columns.first; column < columns.end; ++column) {
+      const long long left = column * nCell;
       const int cw = static_cast<int>(std::min<long long>(nCell, w - left));
       const std::optional<std::uint32_t> colour = CellColour(src, sx, sy, left, top, cw, ch, skip, key, toScreen16);
       if (!colour) continue;

@@ -153,9 +153,19 @@ int ScrEffectRotate(cScrEffectRun& run, const cEdScrEffect& entry, const sScreen
   return StepRange(run, entry, bPaused);
 }
 
-// The larger distance from the centre to the screen's edges on each axis.
-int ReachX(int cx) { return cx >= kWidth / 2 ? cx : kWidth - cx; }
-int ReachY(int cy) { return cy >= kHeight / 2 ? cy : kHeight - cy; }
+// The larger distance from the centre to the screen's edges on each axis,
+// in int: a centre over 2^31 - 640 left of the screen (a hero's box near
+// the ends of int) is beyond every circle's reach either way.
+int Reach(int centre, int size) { return CapToInt(centre >= size / 2 ? centre : std::int64_t{size} - centre); }
+int ReachX(int cx) { return Reach(cx, kWidth); }
+int ReachY(int cy) { return Reach(cy, kHeight); }
+
+// A centre moved by an offset, kept within a screen beyond each edge: the
+// lens covers the screen and the zoom stops at its edges from any centre
+// further out.
+int NearScreen(int centre, std::int64_t offset, int size) {
+  return static_cast<int>(std::clamp<std::int64_t>(centre + offset, -size, 2 * size));
+}
 
 int ScrEffectCircle(cScrEffectRun& run, const cEdScrEffect& entry, const sScreenEffectView& view, int bPaused) {
   DDSURFACEDATA* copy = CopyFrame(IMAGE_EFFECT_COPY);
@@ -171,7 +181,8 @@ int ScrEffectZoom(cScrEffectRun& run, const cEdScrEffect& entry, const sScreenEf
   if (z >= 1) {
     DDSURFACEDATA* copy = CopyFrame(IMAGE_EFFECT_WORK, false);
     const double w = kWidth / z, h = kHeight / z;
-    int x = TruncToInt(view.nCentreX - w * 0.5), y = TruncToInt(view.nCentreY - h * 0.5);
+    const int cx = NearScreen(view.nCentreX, 0, kWidth), cy = NearScreen(view.nCentreY, 0, kHeight);
+    int x = TruncToInt(cx - w * 0.5), y = TruncToInt(cy - h * 0.5);
     if (x + TruncToInt(w) > kWidth - 1) x = TruncToInt(kWidth - w);
     if (x < 0) x = 0;
     if (y + TruncToInt(h) > kHeight - 1) y = TruncToInt(kHeight - h);
@@ -185,12 +196,10 @@ int ScrEffectZoom(cScrEffectRun& run, const cEdScrEffect& entry, const sScreenEf
   return StepRange(run, entry, bPaused);
 }
 
-// A lens over the whole screen around the hero's centre moved by (P3, P4);
-// the centre stays within a screen beyond each edge.
+// A lens over the whole screen around the hero's centre moved by (P3, P4).
 int ScrEffectLens(cScrEffectRun& run, const cEdScrEffect& entry, const sScreenEffectView& view, int bPaused) {
   const std::int32_t* p = entry.m_anParam;
-  const int ex = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{view.nCentreX} + p[3], -kWidth, 2 * kWidth));
-  const int ey = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{view.nCentreY} + p[4], -kHeight, 2 * kHeight));
+  const int ex = NearScreen(view.nCentreX, p[3], kWidth), ey = NearScreen(view.nCentreY, p[4], kHeight);
   const int r = TruncToInt(g_dSqrt2 * std::max(ReachX(ex), ReachY(ey)));
   const int side = g_nBpp == 16 ? 4 * r : 2 * r;
   DDFillRectPal(Work(IMAGE_EFFECT_WORK), 0, 0, side, side, 0);

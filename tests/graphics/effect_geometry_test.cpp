@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -78,17 +79,69 @@ TEST(WaveBands, NothingForEmptyBandsOrAreas) {
 }
 
 TEST(InterlaceBands, OddBandsLeftThenEvenBandsRight) {
-  EXPECT_EQ(InterlaceBands(100, 0, 40, 10, 3, 5, 0, 0, false),
+  EXPECT_EQ(InterlaceBands(100, 0, 40, 10, 3, 5, 0, 0, false, 480),
             (std::vector<BandBlt>{{95, 3, 40, 3, 0, 3}, {105, 0, 40, 3, 0, 0}, {105, 6, 40, 3, 0, 6}}));
-  EXPECT_EQ(InterlaceBands(0, 100, 4, 30, 2, 7, 1, 1, true),
+  EXPECT_EQ(InterlaceBands(0, 100, 4, 30, 2, 7, 1, 1, true, 640),
             (std::vector<BandBlt>{{2, 93, 2, 30, 3, 1}, {0, 107, 2, 30, 1, 1}}));
 }
 
 TEST(InterlaceBands, EdgeSizes) {
-  EXPECT_EQ(InterlaceBands(1, 2, 30, 40, 0, 9, 3, 4, false), (std::vector<BandBlt>{{1, 2, 30, 40, 3, 4}}));
-  EXPECT_TRUE(InterlaceBands(0, 0, 30, 10, 11, 9, 0, 0, false).empty());
-  EXPECT_EQ(InterlaceBands(0, 0, 30, 10, 10, 9, 0, 0, false), (std::vector<BandBlt>{{9, 0, 30, 10, 0, 0}}));
-  EXPECT_TRUE(InterlaceBands(0, 0, 30, 10, -2, 9, 0, 0, false).empty());
+  EXPECT_EQ(InterlaceBands(1, 2, 30, 40, 0, 9, 3, 4, false, 480), (std::vector<BandBlt>{{1, 2, 30, 40, 3, 4}}));
+  EXPECT_TRUE(InterlaceBands(0, 0, 30, 10, 11, 9, 0, 0, false, 480).empty());
+  EXPECT_EQ(InterlaceBands(0, 0, 30, 10, 10, 9, 0, 0, false, 480), (std::vector<BandBlt>{{9, 0, 30, 10, 0, 0}}));
+  EXPECT_TRUE(InterlaceBands(0, 0, 30, 10, -2, 9, 0, 0, false, 480).empty());
+}
+
+// Every band of the area, as the blits get them: those that meet the
+// destination are the ones listed, in the same order.
+std::vector<BandBlt> EveryMeetingBand(int x, int y, int w, int h, int band, int shift, int sx, int sy, bool columns,
+                                      int destinationSize) {
+  std::vector<BandBlt> all;
+  const long long count = (columns ? w : h) / band;
+  for (int odd : {1, 0}) {
+    for (long long k = odd; k < count; k += 2) {
+      const long long offset = k * band, place = (columns ? x : y) + offset;
+      if (place + band <= 0 || place >= destinationSize) continue;
+      const int s = odd ? -shift : shift;
+      if (columns) {
+        all.push_back({static_cast<int>(place), y + s, band, h, static_cast<int>(sx + offset), sy});
+      } else {
+        all.push_back({x + s, static_cast<int>(place), w, band, sx, static_cast<int>(sy + offset)});
+      }
+    }
+  }
+  return all;
+}
+
+TEST(InterlaceBands, OnlyTheBandsThatMeetTheDestinationInTheirOrder) {
+  const struct {
+    int x, y, w, h, band;
+    bool columns;
+  } areas[] = {
+      {0, 0, 640, 480, 20, false},   {0, 0, 640, 480, 7, true},     {10, -35, 100, 100, 3, false},
+      {10, -36, 100, 100, 3, false}, {10, 470, 100, 100, 4, false}, {-50, 5, 100, 40, 6, true},
+      {600, 5, 100, 40, 5, true},    {5, -300, 20, 900, 1, false},  {0, 480, 50, 50, 2, false},
+      {0, -50, 50, 50, 2, false},    {0, -49, 50, 50, 2, false},    {-641, 0, 640, 50, 1, true},
+  };
+  for (const auto& a : areas) {
+    const int size = a.columns ? 640 : 480;
+    EXPECT_EQ(InterlaceBands(a.x, a.y, a.w, a.h, a.band, 3, 7, 9, a.columns, size),
+              EveryMeetingBand(a.x, a.y, a.w, a.h, a.band, 3, 7, 9, a.columns, size))
+        << a.x << "," << a.y << " " << a.w << "x" << a.h << " band " << a.band;
+  }
+}
+
+// A character drawn 2^22 pixels tall in one-row bands lists the
+// destination's rows, not millions of bands, wherever it stands.
+TEST(InterlaceBands, AHugeAreaListsNoMoreThanTheDestinationHolds) {
+  for (const int y : {0, -(1 << 21), INT_MIN, 479, INT_MAX - 5}) {
+    const std::vector<BandBlt> bands = InterlaceBands(0, y, 64, 1 << 22, 1, 2, 0, INT_MAX - 3, false, 480);
+    ASSERT_LE(bands.size(), 480u) << y;
+    EXPECT_TRUE(std::all_of(bands.begin(), bands.end(), [](const BandBlt& b) { return b.y >= 0 && b.y < 480; }))
+        << y;
+  }
+  EXPECT_EQ(InterlaceBands(0, -(1 << 21), 64, 1 << 22, 1, 2, 0, 0, false, 480).size(), 480u);
+  EXPECT_EQ(InterlaceBands(-(1 << 21), 0, 1 << 22, 64, 2, 2, 0, 0, true, 640).size(), 320u);
 }
 
 struct CardCase {
@@ -136,8 +189,8 @@ TEST(EffectGeometry, StoredParametersAtTheEndsOfIntWrap) {
   EXPECT_EQ(Quarters(-100, -50, 40, 20, 0, 0, INT_MAX)[0].x, static_cast<int>(-100LL - INT_MAX + (1LL << 32)));
   EXPECT_EQ(Quarters(100, 50, 40, 20, 0, 0, INT_MAX)[3].y, static_cast<int>(50LL + 10 + INT_MAX - (1LL << 32)));
   EXPECT_TRUE(CardFlip(0, 0, 100, 100, INT_MAX, 0).bVisible);
-  EXPECT_EQ(InterlaceBands(10, 0, 100, 8, 2, INT_MIN, 0, 0, false)[0].x, 10 + INT_MIN);
-  EXPECT_EQ(InterlaceBands(10, 0, 100, 8, 2, INT_MIN, 0, 0, false).back().x, 10 + INT_MIN);
+  EXPECT_EQ(InterlaceBands(10, 0, 100, 8, 2, INT_MIN, 0, 0, false, 480)[0].x, 10 + INT_MIN);
+  EXPECT_EQ(InterlaceBands(10, 0, 100, 8, 2, INT_MIN, 0, 0, false, 480).back().x, 10 + INT_MIN);
   // Bands at 135, 225, 315 and 405 degrees: the sine's sign alternates
   // +, -, -, +, and a shift beyond int stops at the end on its side.
   const struct {

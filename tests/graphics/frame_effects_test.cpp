@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <map>
 
 #include "graphics/blit.h"
@@ -56,6 +58,49 @@ TEST_P(FrameEffects, AFramedPictureAndANumberLandWhereTheyShould) {
   EXPECT_EQ(lock.GetPixel(17, 1), background);  // blank leading digits
   EXPECT_EQ(lock.GetPixel(18, 1), seven);
   EXPECT_EQ(lock.GetPixel(30, 2), picture);  // digit 0 (its cell holds the picture)
+}
+
+// A framed picture whose border reaches past the ends of int (a box near
+// them, a width or border near INT_MAX) fills what a wider int would: the
+// edges, each of the border's thickness around the box, then nothing.
+TEST_P(FrameEffects, AFramedPictureNearTheEndsOfIntDrawsWhatAWiderIntWould) {
+  ScopedGraphicsDevice device(GetParam());
+  ASSERT_TRUE(device.Started());
+  ASSERT_TRUE(DDCreateSurface(&m_Source, 40, 4, 1, 0, 0, 0, 0));
+  ASSERT_TRUE(DDCreateSurface(&m_Target, 48, 12, 1, 0, 0, 0, 0));
+  const std::uint32_t background = ValueOf(10), picture = ValueOf(20), frame = ValueOf(30);
+  DDFillRectPal(&m_Source, 0, 0, 40, 4, 20);
+  const struct {
+    int x, y, w, h, thick;
+  } boxes[] = {
+      {3, 2, 4, 3, 1},                   // an ordinary box
+      {-5, 2, INT_MAX, 3, 1},            // as wide as int: the border's far end past it
+      {INT_MAX - 10, 2, 12, 3, 1},       // the right edge past INT_MAX
+      {2, INT_MAX, 5, 5, 2},             // the bottom edge past it
+      {INT_MIN, 3, 6, 3, 1},             // the left edge before INT_MIN
+      {4, INT_MIN + 1, 6, 3, 2},         // the top edge before it
+      {20, 5, 4, 2, INT_MAX},            // a border of INT_MAX all round
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX},
+  };
+  for (const auto& b : boxes) {
+    DDFillRectPal(&m_Target, 0, 0, 48, 12, 10);
+    DDBltFrame(&m_Target, b.x, b.y, b.w, b.h, &m_Source, b.thick, 30);
+    // The border's rectangle and the box, in 64 bits.
+    const std::int64_t t = b.thick, left = b.x - t, top = b.y - t, right = b.x + std::int64_t{b.w} + t,
+                       bottom = b.y + std::int64_t{b.h} + t;
+    cSurfaceLock lock(&m_Target);
+    for (std::int64_t py = 0; py < 12; ++py) {
+      for (std::int64_t px = 0; px < 48; ++px) {
+        const bool inBorder = px >= left && px < right && py >= top && py < bottom;
+        const bool onEdge = inBorder && (px < left + t || px >= right - t || py < top + t || py >= bottom - t);
+        const bool onPicture = px >= b.x && px < std::int64_t{b.x} + std::min(b.w, 40) && py >= b.y &&
+                               py < std::int64_t{b.y} + std::min(b.h, 4);
+        const std::uint32_t expected = onEdge ? frame : onPicture ? picture : background;
+        ASSERT_EQ(lock.GetPixel(static_cast<int>(px), static_cast<int>(py)), expected)
+            << b.x << "," << b.y << " " << b.w << "x" << b.h << " border " << b.thick << " at " << px << "," << py;
+      }
+    }
+  }
 }
 
 // With a step of 10 a fade out takes 10 calls; the last leaves the frame

@@ -2,9 +2,10 @@
 // headless device, compared with golden pictures: text windows plain and
 // boxed with the game font, a window half-way through its opening, the
 // taken item's icon and the system icon popping up; a picture at its size
-// and stretched, keyed.
+// and stretched, keyed. Also a window opening near the ends of int.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <list>
 #include <string>
 
@@ -55,17 +56,25 @@ class OverlaysGolden : public testing::TestWithParam<GraphicsMode> {
   std::list<cMessageWindow> m_Messages;
 };
 
-class MessageWindowGolden : public OverlaysGolden {};
+class MessageWindowGolden : public OverlaysGolden {
+ protected:
+  // The game's fonts with the message font's box picture; released with
+  // the fonts.
+  DDSURFACEDATA& MakeFonts() {
+    DDSURFACEDATA& box = g_SurfaceTable[g_FontData[1].nBoxImage];
+    EXPECT_TRUE(DDCreateSurface(&box, 640, 480, 0, 0, 0, 0, 0));
+    DDFillRectPal(&box, 0, 0, 640, 480, 60);
+    DDCreateFonts(g_Font, g_FontData, 3);
+    // Centring in the cells is a font's own switch, which creating the fonts
+    // leaves as it was: message text starts at the left of its cells.
+    for (Font& font : g_Font) font.bCenter = 0;
+    return box;
+  }
+};
 
 TEST_P(MessageWindowGolden, TextBoxesOpeningAndPopUps) {
   REQUIRE_IPA_FONTS();
-  DDSURFACEDATA& box = g_SurfaceTable[g_FontData[1].nBoxImage];
-  ASSERT_TRUE(DDCreateSurface(&box, 640, 480, 0, 0, 0, 0, 0));
-  DDFillRectPal(&box, 0, 0, 640, 480, 60);
-  DDCreateFonts(g_Font, g_FontData, 3);
-  // Centring in the cells is a font's own switch, which creating the fonts
-  // leaves as it was: message text starts at the left of its cells.
-  for (Font& font : g_Font) font.bCenter = 0;
+  DDSURFACEDATA& box = MakeFonts();
   // The item icon sheet and the accessory sheet with the system icon at (0, 48).
   ASSERT_TRUE(DDCreateSurface(&g_SurfaceTable[IMAGE_ITEM_ICONS], 64, 64, 1, 0, 0, 0, 0));
   DDClearSurfacePal(&g_SurfaceTable[IMAGE_ITEM_ICONS], 0);
@@ -92,6 +101,31 @@ TEST_P(MessageWindowGolden, TextBoxesOpeningAndPopUps) {
     for (cMessageWindow& window : m_Messages) EXPECT_EQ(window.UpdateAndDraw(m_Target, kBackBuffer, 0), 0);
   }
   EXPECT_TEXT_GOLDEN(BackBufferPicture(kWidth, kHeight), Name("message_windows"));
+  DDReleaseSurface(&box);
+}
+
+// A window opening at a place its stored offsets put near the ends of int:
+// its growing box and frame, whose edges reach past them, draw nothing on
+// the screen.
+TEST_P(MessageWindowGolden, AnOpeningBoxNearTheEndsOfIntLeavesTheScreenAlone) {
+  REQUIRE_IPA_FONTS();
+  DDSURFACEDATA& box = MakeFonts();
+  const GoldenImage screen = BackBufferPicture(kWidth, kHeight);
+  const struct {
+    int posMode, dx, dy;
+  } windows[] = {
+      {MSGPOS_SCREEN_CELL, INT_MAX, 100},   {MSGPOS_SCREEN_CELL, INT_MAX - 20, 100},
+      {MSGPOS_SCREEN_CELL, INT_MIN, 100},   {MSGPOS_SCREEN_CELL, 100, INT_MAX},
+      {MSGPOS_SCREEN_CELL, 100, INT_MIN},   {MSGPOS_SCREEN_CENTRE, INT_MAX, INT_MIN},
+      {MSGPOS_SCREEN_CENTRE, INT_MIN, INT_MAX},
+  };
+  for (const auto& w : windows) {
+    cMessageWindow& window = m_Messages.emplace_back(m_Target);
+    window.Setup(MESSAGE_TEXT, "開いていく窓", 2, 0, 0, w.posMode, 0, 0, w.dx, w.dy, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                 0, 0, 0);
+    for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(window.UpdateAndDraw(m_Target, kBackBuffer, 0), 0);
+    EXPECT_EQ(BackBufferPicture(kWidth, kHeight), screen) << w.posMode << ": " << w.dx << "," << w.dy;
+  }
   DDReleaseSurface(&box);
 }
 

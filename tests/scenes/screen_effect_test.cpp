@@ -3,13 +3,17 @@
 // centre), at 32 bits and in the 8-bit palette mode; their stepping (paused
 // frames, the end of an effect, loops, the shake's swing); the ends of the
 // zoom and the circle; parameters that would divide by zero or give
-// negative sizes; effect numbers outside the database.
+// negative sizes; effect numbers outside the database; the circle and the
+// zoom run by the stage around a hero whose stored box puts its centre at
+// the ends of int.
 #include "scenes/stage/screen_effect.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,8 +23,10 @@
 #include "graphics/surface.h"
 #include "model/database/database.h"
 #include "scenes/stage/stage_draw_layers.h"
+#include "scenes/stage/stage_scene.h"
 #include "support/fixture_frame.h"
 #include "support/graphics_device.h"
+#include "support/play_stage.h"
 #include "support/scoped_database.h"
 
 namespace {
@@ -299,6 +305,93 @@ TEST_F(ScreenEffects, ANumberOutsideTheDatabaseAsksToCloseAndDrawsNothing) {
   DrawScreenEffect(run, m_View, 0);
   EXPECT_GE(CloseRequestCount(), 1);
   EXPECT_EQ(BackBufferPicture(640, 480), frame);
+}
+
+// A stage whose hero has a stored box and scale, drawing its frames with a
+// screen effect running.
+class HeroScreenEffects : public PlayStageTest {
+ protected:
+  void SetUp() override {
+    PlayStageTest::SetUp();
+    ASSERT_TRUE(DDCreateSurface(&g_SurfaceTable[67], 640, 480, 1, 0, 0, 0, 0));
+    ASSERT_TRUE(DDCreateSurface(&g_SurfaceTable[68], 640, 480, 1, 1, 0, 0, 0));
+  }
+  void TearDown() override {
+    DDReleaseSurface(&g_SurfaceTable[67]);
+    DDReleaseSurface(&g_SurfaceTable[68]);
+    DDReleaseSurface(&g_SurfaceTable[kFirstBackgroundImage]);
+    PlayStageTest::TearDown();
+  }
+  // The stage set up again with the hero's box (both sides) and scale, in
+  // front of a still background of coloured squares.
+  void SetUpHero(int box, int scale) {
+    g_LoadedStage.m_nPlayerSizeW = g_LoadedStage.m_nPlayerSizeH = box;
+    g_LoadedStage.m_vPlacedCharas[0].m_nScale = static_cast<std::uint8_t>(scale);
+    g_PlayStage.CopyStartState(g_LoadedStage);
+    Scene().SetStage(0, 1);
+    cEdBackground still;
+    still.m_dSpeedX = still.m_dSpeedY = 0;
+    g_LoadedStage.m_vBackgrounds = {still};
+    DDSURFACEDATA& picture = g_SurfaceTable[kFirstBackgroundImage];
+    DDReleaseSurface(&picture);
+    ASSERT_TRUE(DDCreateSurface(&picture, 640, 480, 1, 0, 0, 0, 0));
+    for (int y = 0; y < 480; y += 16)
+      for (int x = 0; x < 640; x += 16)
+        DDFillRectPal(&picture, x, y, 16, 16, static_cast<std::uint32_t>(20 + (x / 16 + 7 * (y / 16)) % 200));
+  }
+  // Effect 1 of the kind and parameters, started as a flow starts it.
+  void StartEffect(int kind, std::vector<int> params) {
+    cEdScrEffect& entry = g_Database.m_vScrEffect[1];
+    entry.m_nKind = kind;
+    params.resize(EFFECT_PARAM_COUNT);
+    for (int i = 0; i < EFFECT_PARAM_COUNT; ++i) entry.m_anParam[i] = params[static_cast<std::size_t>(i)];
+    m_Database.Rebuild();
+    Scene().m_ScreenEffect.Start(1, EFFECT_RUN_NORMAL, 0);
+  }
+};
+
+// Boxes that put the hero's centre near INT_MAX (a box of INT_MAX at scale
+// 2) and near INT_MIN (a box whose offset wraps, and one whose left edge
+// saturates so that the centre wraps): the circle draws nothing of the
+// far-off hero's disc, and the zoom to double size shows the quarter of the
+// frame at the screen's edges on the hero's side.
+TEST_F(HeroScreenEffects, TheCircleAndTheZoomAroundAHeroAtTheEndsOfInt) {
+  const struct {
+    int box;
+    bool nearMax;
+  } heroes[] = {{INT_MAX, true}, {INT_MAX - 40, true}, {INT_MIN + 32, false}, {INT_MIN + 33, false}};
+  DDFillRectPal(&g_sdBackBuffer, 0, 0, 1, 1, kBackdropColour);
+  const std::uint32_t backdrop = BackBufferPicture(1, 1).at(0, 0);
+  for (const auto& h : heroes) {
+    SCOPED_TRACE(testing::Message() << "box " << h.box);
+    SetUpHero(h.box, 2);
+    Scene().Draw(1, 1, 0, 0);
+    const GoldenImage frame = BackBufferPicture(640, 480);
+    ASSERT_NE(frame.at(330, 250), frame.at(10, 250));
+    const sScreenEffectView view = ScreenEffectViewOf(Scene().m_pHero);
+    if (h.nearMax) {
+      ASSERT_GT(view.nCentreX, INT_MAX - 100);
+    } else {
+      ASSERT_LT(view.nCentreX, INT_MIN + 1000);
+    }
+    // Under the status bar the circle leaves the backdrop.
+    StartEffect(SCR_EFFECT_CIRCLE, {10, 300, 300, 8});
+    Scene().Draw(1, 0, 0, 0);
+    EXPECT_EQ(Scene().m_ScreenEffect.nIndex, 1);
+    const GoldenImage circle = BackBufferPicture(640, 480);
+    for (int y = 100; y < 480; y += 20)
+      for (int x = 0; x < 640; x += 20) ASSERT_EQ(circle.at(x, y), backdrop) << x << "," << y;
+    // Zoomed to double: the 320 x 240 source at the hero's side, within the frame.
+    StartEffect(SCR_EFFECT_ZOOM, {10, 1280, 1280});
+    Scene().Draw(1, 1, 0, 0);
+    const GoldenImage zoomed = BackBufferPicture(640, 480);
+    const int left = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{view.nCentreX} - 160, 0, 320));
+    const int top = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{view.nCentreY} - 120, 0, 240));
+    EXPECT_EQ(left, h.nearMax ? 320 : 0);
+    for (int y = 100; y < 480; y += 20)
+      for (int x = 0; x < 640; x += 20)
+        ASSERT_EQ(zoomed.at(x, y), frame.at(left + x / 2, top + y / 2)) << x << "," << y;
+  }
 }
 
 TEST(ScreenEffectView, TheHerosCentreOnTheScreen) {

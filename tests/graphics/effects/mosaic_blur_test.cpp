@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "graphics/scene.h"
 #include "support/graphics_device.h"
 #include "support/raw_surface.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -118,6 +120,55 @@ TEST(Mosaic, EmptyCellsOutsidePartsAndFailedLocks) {
     FailCall(g_lpD3DState ? GraphicsCall::LockRect : GraphicsCall::Lock);
     EXPECT_EQ(DDMosaic(destination.Surface(), 0, 0, 4, 4, 2, source.Surface(), 0, 0, 0), 0);
     EXPECT_EQ(DDMosaic(nullptr, 0, 0, 4, 4, 2, source.Surface(), 0, 0, 0), 1);
+  }
+}
+
+// Areas partly or wholly off the destination, at 8 bits (a cell takes its
+// top-left source pixel): every destination pixel of the area shows its
+// cell's colour, cells cut by the destination's edges included, and
+// nothing else is written.
+TEST(Mosaic, CellsCutByTheDestinationsEdgesKeepTheirColour) {
+  Started started("DD8");
+  RawSurface source(64, 64, 0, true), destination(40, 30, 250, true);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) source.Set(x, y, static_cast<std::uint32_t>(1 + (x * 7 + y * 13) % 200));
+  const struct {
+    int x, y, w, h, cell, sx, sy;
+  } areas[] = {
+      {0, 0, 40, 30, 1, 0, 0},     {-13, -7, 70, 50, 6, 0, 0}, {35, 25, 20, 20, 4, 3, 5},  {-100, 5, 120, 10, 7, 2, 1},
+      {5, -20, 10, 60, 9, 0, 0},   {40, 0, 10, 10, 3, 0, 0},   {0, -10, 10, 10, 3, 0, 0},  {-9, -9, 10, 10, 3, 0, 0},
+      {-37, -29, 80, 60, 16, 0, 0}, {3, 4, 30, 20, 64, 0, 0},  {-50, -50, 200, 200, 45, 0, 0},
+  };
+  for (const auto& a : areas) {
+    destination.Fill(250);
+    EXPECT_EQ(DDMosaic(destination.Surface(), a.x, a.y, a.w, a.h, a.cell, source.Surface(), a.sx, a.sy, 0), 1);
+    for (int py = 0; py < 30; ++py) {
+      for (int px = 0; px < 40; ++px) {
+        const int column = px - a.x, row = py - a.y;
+        std::uint32_t expected = 250;
+        if (column >= 0 && column < a.w && row >= 0 && row < a.h) {
+          const int cellX = a.sx + column / a.cell * a.cell, cellY = a.sy + row / a.cell * a.cell;
+          if (cellX < 64 && cellY < 64) expected = source.At(cellX, cellY);
+        }
+        ASSERT_EQ(destination.At(px, py), expected)
+            << a.x << "," << a.y << " " << a.w << "x" << a.h << " cells of " << a.cell << " at " << px << "," << py;
+      }
+    }
+  }
+}
+
+// One-pixel cells over an area far larger than the destination cost what
+// the destination holds, at every depth and wherever the area lies.
+TEST(Mosaic, AHugeAreaCostsWhatTheDestinationHolds) {
+  for (const char* mode : {"DD8", "DD16_565", "DD32", "D3D32"}) {
+    SCOPED_TRACE(mode);
+    Started started(mode);
+    RawSurface source(64, 48, 0, true), destination(64, 48, 0, true);
+    for (const int at : {0, -4000, -8191, INT_MIN, INT_MAX - 100}) {
+      const double begin = ThreadCpuSeconds();
+      EXPECT_EQ(DDMosaic(destination.Surface(), at, at, 8192, 8192, 1, source.Surface(), 0, 0, 0), 1);
+      EXPECT_LT(ThreadCpuSeconds() - begin, 0.2) << at;
+    }
   }
 }
 

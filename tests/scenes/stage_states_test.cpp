@@ -363,8 +363,9 @@ TEST_F(StageStates, TheEndOfAStageShowsEachExtraLifeItGives) {
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(g_SaveData.m_nTotalScore, c.score);
     EXPECT_EQ(g_SaveData.m_nLives, c.after) << c.lives << " " << c.step;
-    EXPECT_EQ(std::count(m_Harness.sounds.begin(), m_Harness.sounds.end(), 15), c.shown) << c.lives << " " << c.step;
-    EXPECT_EQ(held, 30u * static_cast<unsigned>(c.shown)) << c.lives << " " << c.step;
+    // A row that held the game too long stops the test before the next.
+    ASSERT_EQ(std::count(m_Harness.sounds.begin(), m_Harness.sounds.end(), 15), c.shown) << c.lives << " " << c.step;
+    ASSERT_EQ(held, 30u * static_cast<unsigned>(c.shown)) << c.lives << " " << c.step;
     EXPECT_TRUE(m_pScene->m_MessageList.empty());  // each pop-up went with its wait
   }
 }

@@ -1,5 +1,7 @@
 #include "game/commands/item_command_table.h"
 
+#include <utility>
+
 #include "base/report.h"
 #include "game/commands/command_workers.h"
 #include "game/objects/actor.h"
@@ -16,15 +18,50 @@ int RunAndGoOn(cActor* pActor, const cEdCommand& command) {
 
 int ItemCmdNone(cActor*, const cEdCommand&) { return 0; }
 
+// An item that gets an item getting it again, directly or round a cycle,
+// would run without end. A pick-up (the outermost run with the runs it
+// starts) runs item command lists nested at most 8 deep and at most 256 in
+// all: every chain as deep as the bound, and every item getting two items
+// all the way down, runs in full, while an item getting itself 4 times
+// stops after 256 runs, not 21,845 (10 times: not 1.1e7). Each kind of
+// refusal is reported once a pick-up.
 constexpr int kMaxItemCommandDepth = 8;
-int g_nItemCommandDepth = 0;  // runs of item commands under way, one inside another
+constexpr int kMaxItemRunsPerPickUp = 256;
+
+struct sPickUp {
+  int nDepth = 0;  // runs under way, one inside another
+  int nRuns = 0;   // runs begun
+  bool bDepthReported = false;
+  bool bRunsReported = false;
+};
+sPickUp g_PickUp;
 
 struct DepthGuard {
-  DepthGuard() { ++g_nItemCommandDepth; }
-  ~DepthGuard() { --g_nItemCommandDepth; }
+  DepthGuard() { ++g_PickUp.nDepth; }
+  ~DepthGuard() { --g_PickUp.nDepth; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
 };
+
+// Whether the pick-up may begin one more run; reports its first refusal of
+// each kind.
+bool MayRunAgain() {
+  if (g_PickUp.nDepth >= kMaxItemCommandDepth) {
+    if (!std::exchange(g_PickUp.bDepthReported, true)) {
+      ReportF("item commands nested %d deep (an item gets itself): the inner item's commands do not run",
+              g_PickUp.nDepth + 1);
+    }
+    return false;
+  }
+  if (g_PickUp.nRuns >= kMaxItemRunsPerPickUp) {
+    if (!std::exchange(g_PickUp.bRunsReported, true)) {
+      ReportF("item commands run %d times in one pick-up (items get items): the further items' commands do not run",
+              kMaxItemRunsPerPickUp);
+    }
+    return false;
+  }
+  return true;
+}
 
 int ItemCmdChangeFlow(cActor* pActor, const cEdCommand& command) {
   ChangeActorFlows(pActor, &command, false);
@@ -72,13 +109,9 @@ const std::array<tItemCommandHandler, ITEM_COMMAND_COUNT> g_ItemCommandTable = {
 };
 
 int RunItemCommands(cActor& hero, const std::vector<cEdCommand>& commands) {
-  // An item that gets an item getting it again, directly or round a cycle,
-  // would run without end: runs nested deeper than the limit are refused.
-  if (g_nItemCommandDepth >= kMaxItemCommandDepth) {
-    ReportF("item commands nested %d deep (an item gets itself): the inner item's commands do not run",
-            g_nItemCommandDepth + 1);
-    return 0;
-  }
+  if (g_PickUp.nDepth == 0) g_PickUp = sPickUp{};
+  if (!MayRunAgain()) return 0;
+  ++g_PickUp.nRuns;
   const DepthGuard guard;
   g_pStageScene->m_bItemMessageFollows = 0;
   for (const cEdCommand& command : commands) {

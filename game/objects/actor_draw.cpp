@@ -23,6 +23,12 @@ int EffectParam(const cCharaEffectRun& run, int k) { return run.Entry().m_anPara
 // A counter parameter below 1 (a damaged or hand-made entry) counts as 1.
 int AtLeastOne(int value) { return value < 1 ? 1 : value; }
 
+// The death display without an effect lasts a second of the stage's frames,
+// and no more frames than a second at 1000 frames a second, the finest rate
+// the millisecond frame clock paces one by one: a stored rate of 2^26 would
+// show it for 67 million frames, and one of INT_MAX would never end it.
+constexpr int kLongestDeathDisplayFrames = 1000;
+
 // Whether a copy to the sprite's rectangle leaves every pixel of dst as it
 // is: the rectangle is empty or lies wholly outside dst (false when dst's
 // size is not known).
@@ -229,7 +235,7 @@ bool cActor::DrawDying(cDrawTarget& target, sSurface dst, bool bPaused) {
   }
   if (m_nControl != 0) return true;
   if (!bPaused) m_nDyingFrames = WrapAdd32(m_nDyingFrames, 1);
-  return m_nDyingFrames > g_pStageScene->FramesPerSecond();
+  return m_nDyingFrames > std::min(g_pStageScene->FramesPerSecond(), kLongestDeathDisplayFrames);
 }
 
 void cActor::DrawGauge(cDrawTarget& target, sSurface dst, sGauge& gauge, int nKind) {

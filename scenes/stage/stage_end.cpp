@@ -106,8 +106,11 @@ void cStageScene::GiveExtraLives(int nOldTotal, int nNewTotal) {
   // downwards).
   if (progress.m_nLives == UNLIMITED_LIVES || !g_SystemData.m_bExtraLifeByScore || step <= 0) return;
   const int gained = nNewTotal / step - nOldTotal / step;
-  for (int i = 0; i < gained; ++i) {
-    if (progress.m_nLives < kMaxLives) ++progress.m_nLives;
+  // Each pop-up holds the game for its frames: only a life given is shown,
+  // so the steps past the cap hold nothing (a step of 1 over a large score
+  // would hold it for hours).
+  for (int i = 0; i < gained && progress.m_nLives < kMaxLives; ++i) {
+    ++progress.m_nLives;
     RequestSystemSound(15);
     ShowExtraLife();
     if (m_bQuit) {

@@ -19,6 +19,8 @@
 #include "graphics/blit.h"
 #include "graphics/image_table.h"
 #include "graphics/surface.h"
+#include "model/definitions/command.h"
+#include "model/definitions/command_codes.h"
 #include "model/definitions/condition.h"
 #include "model/record/code_names.h"
 #include "model/record/play_flags.h"
@@ -28,6 +30,7 @@
 #include "model/user/ranking.h"
 #include "model/user/replay.h"
 #include "model/user/save_data.h"
+#include "platform/frame_mailbox.h"
 #include "platform/keyboard.h"
 #include "platform/video/pixel_buffer.h"
 #include "platform/thread_messages.h"
@@ -69,6 +72,25 @@ class StageStates : public testing::Test {
     g_InputStates[0].wDir = static_cast<std::uint16_t>(dir);
     g_InputStates[0].wButton = static_cast<std::uint16_t>(buttons);
     m_pScene->Frame();
+  }
+  // The stage set up anew with this flow for a flying hero of 10 hit
+  // points, from its first play frame; the sounds asked for so far
+  // forgotten.
+  void PlayWithHeroFlow(const cEdFlow& flow) {
+    cEdChara& hero = g_LoadedStage.m_vPlacedCharas.at(static_cast<std::size_t>(g_LoadedStage.FindHero()));
+    hero.m_nMaxHP = 10;
+    hero.m_nFlying = 1;
+    hero.m_vFlow = {flow};
+    g_PlayStage.CopyStartState(g_LoadedStage);
+    m_pScene->SetStage(0, 1);
+    m_pScene->m_nState = STAGE_PLAY;
+    m_Harness.sounds.clear();
+  }
+  // Frames while the stage plays, at most limit; the frames run.
+  int FramesWhilePlaying(int limit) {
+    int frames = 0;
+    for (; frames < limit && m_pScene->m_nState == STAGE_PLAY; ++frames) Frame();
+    return frames;
   }
   // Pauses from the state given with SPACE.
   void PauseFrom(int state, int step) {
@@ -307,24 +329,44 @@ TEST_F(StageStates, GameOverPausesOnSpaceAndLeavesForTheTitleOnDecide) {
   EXPECT_EQ(g_SceneManager.m_nNextScene, SCENE_TITLE);
 }
 
-// From 9500 to 30500 with a step of 10000: three lives, each shown by the
-// pause loop for 30 frames with sound 15; never past 99, none when
-// unlimited.
-TEST_F(StageStates, TheTallyGivesAnExtraLifePerStepOfScore) {
-  g_SystemData.m_bExtraLifeByScore = 1;
-  g_SystemData.m_nExtraLifeScore = 10000;
+// The extra lives of the stage's real end: the hero's flow scores and
+// clears the stage. Each life given is shown by the pause loop for 30
+// frames with sound 15; lives stop at 99, and a step past them shows
+// nothing (a step of 100 over 999,999 points held the game 83 minutes for
+// no life); lives above 99 stay, unlimited lives get none, nor does a step
+// of 0.
+TEST_F(StageStates, TheEndOfAStageShowsEachExtraLifeItGives) {
   struct Case {
-    int lives, after, shown;
+    int lives, step, score, shown, after;
   };
-  for (const Case c : {Case{2, 5, 3}, Case{98, 99, 3}, Case{UNLIMITED_LIVES, UNLIMITED_LIVES, 0}}) {
+  const Case cases[] = {
+      {2, 10000, 30500, 3, 5},     {98, 10000, 30500, 1, 99},
+      {99, 100, 999999, 0, 99},    {90, 1, 999999, 9, 99},
+      {150, 1, 999999, 0, 150},    {UNLIMITED_LIVES, 100, 999999, 0, UNLIMITED_LIVES},
+      {2, 0, 999999, 0, 2},        {0, 1000, 999, 0, 0},
+  };
+  g_SystemData.m_bExtraLifeByScore = 1;
+  for (const Case& c : cases) {
+    g_SystemData.m_nExtraLifeScore = c.step;
     g_SaveData.m_nLives = c.lives;
-    g_SaveData.m_nTotalScore = 9500;
-    g_SaveData.m_nScore = 21000;
-    m_Harness.sounds.clear();
-    m_pScene->EndStage();
-    EXPECT_EQ(g_SaveData.m_nLives, c.after);
-    EXPECT_EQ(g_SaveData.m_nTotalScore, 30500);
-    EXPECT_EQ(std::count(m_Harness.sounds.begin(), m_Harness.sounds.end(), 15), c.shown);
+    g_SaveData.m_nTotalScore = 0;
+    PlayWithHeroFlow(FlowBuilder(TRIGGER_ALWAYS)
+                         .Command(CommandBuilder(CMD_STATUS_OPERATION)
+                                      .Param(3, STATUS_TARGET_SYSTEM)
+                                      .Param(4, SYSTEM_STATUS_SCORE)
+                                      .Param(5, STATUSOP_SET)
+                                      .Param(7, c.score))
+                         .Command(CommandBuilder(CMD_STAGE_CLEAR).Param(0, NEXTPART_WORLD_CLEAR)));
+    const std::uint64_t presented = platform::TheFrameMailbox().Sequence();
+    const int frames = FramesWhilePlaying(3);
+    const std::uint64_t held = platform::TheFrameMailbox().Sequence() - presented;
+    EXPECT_EQ(m_pScene->m_nState, STAGE_RESULT) << c.lives << " " << c.step;
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(g_SaveData.m_nTotalScore, c.score);
+    EXPECT_EQ(g_SaveData.m_nLives, c.after) << c.lives << " " << c.step;
+    // A row that held the game too long stops the test before the next.
+    ASSERT_EQ(std::count(m_Harness.sounds.begin(), m_Harness.sounds.end(), 15), c.shown) << c.lives << " " << c.step;
+    ASSERT_EQ(held, 30u * static_cast<unsigned>(c.shown)) << c.lives << " " << c.step;
     EXPECT_TRUE(m_pScene->m_MessageList.empty());  // each pop-up went with its wait
   }
 }
@@ -761,6 +803,41 @@ TEST_F(StageStates, AMissAndARetryStartTheStageVariablesAsAtTheStagesStart) {
     EXPECT_EQ(m_pScene->m_vStageVar, atStart);
   }
   g_SystemData = savedSystem;
+}
+
+// A hero without a death effect shows its death for a second of the
+// stage's frames, and for no more than 1000 frames whatever rate the stage
+// stores (at INT_MAX the count wrapped before it ended; at 2^26 it ran 67
+// million frames); a rate of 0 or below ends it with its first frame.
+// Played: the hero's flow takes its hit points (that frame stops early and
+// draws nothing), the display follows, and its end brings the retry, or the
+// game over without a life left.
+TEST_F(StageStates, AHerosDeathEndsAtAnyStoredFrameRate) {
+  struct Case {
+    int fps, lives, shown, state;  // shown: frames of the death display
+  };
+  const Case cases[] = {
+      {50, 1, 51, STAGE_START},         {60, 0, 61, STAGE_GAMEOVER},     {1000, 1, 1001, STAGE_START},
+      {1001, 0, 1001, STAGE_GAMEOVER},  {1 << 26, 1, 1001, STAGE_START}, {INT_MAX, 0, 1001, STAGE_GAMEOVER},
+      {0, 1, 1, STAGE_START},           {-60, 0, 1, STAGE_GAMEOVER},     {INT_MIN, 1, 1, STAGE_START},
+  };
+  g_SceneManager.m_nPlayStart = TITLE_NEWGAME;
+  g_SceneManager.m_nPlayMode = PLAY_STORY;
+  g_SystemData.m_bStoryContinue = 0;
+  for (const Case& c : cases) {
+    g_LoadedStage.m_nFps = c.fps;
+    g_SaveData.m_nLives = c.lives;
+    PlayWithHeroFlow(FlowBuilder(TRIGGER_ALWAYS)
+                         .Command(CommandBuilder(CMD_STATUS_OPERATION)
+                                      .Param(3, STATUS_TARGET_SELF)
+                                      .Param(4, CHARA_STATUS_HP)
+                                      .Param(5, STATUSOP_SET)
+                                      .Param(7, 0)));
+    ASSERT_EQ(g_SceneManager.m_nFps, c.fps);
+    EXPECT_EQ(FramesWhilePlaying(2000), 1 + c.shown) << c.fps;
+    EXPECT_EQ(m_pScene->m_nState, c.state) << c.fps;
+    EXPECT_EQ(g_SaveData.m_nLives, c.lives == 0 ? 0 : c.lives - 1) << c.fps;
+  }
 }
 
 // With priority layers, a hero whose definition names a layer past the last

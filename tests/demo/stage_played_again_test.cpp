@@ -7,12 +7,14 @@
 // - a replay of such a play, which plays over through the result (its file
 //   is read again for every loop);
 // - a series' first stage started directly, as from the command line, which
-//   is played again on its own after each clear.
+//   is played again on its own after each clear, and the replay of such a
+//   later play, saved with F2 from the play after it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,8 @@ struct StageChange {
   bool scrollsAtStart;  // the stage scrolls by itself from its start
   cEdCommand (*command)();
 };
+
+void PrintTo(const StageChange& change, std::ostream* os) { *os << change.name; }
 
 const StageChange kChanges[] = {
     {"AutoScrollSwitchedOn", false,
@@ -146,6 +150,26 @@ TEST_P(StagePlayedAgainTest, ASeriesStageStartedDirectlyPlaysAgainAsItStarted) {
     SCOPED_TRACE(again);
     EXPECT_EQ(PlayOnce(true), first);
   }
+}
+
+TEST_P(StagePlayedAgainTest, ASeriesStageStartedDirectlyIsReplayedAsItsThirdPlayWent) {
+  const char* file = "data\\stg4\\again-1.stg4_000";
+  Save(ChangingRoad(GetParam()), file);
+  g_SystemData.m_bRecordReplay = 1;
+  ASSERT_TRUE(Harness().StartStageDirectly(file));
+  PlayOnce(true);
+  PlayOnce(true);
+  const std::map<int, std::string> third = PlayOnce(true);
+  ExpectChanged(third);
+  ASSERT_TRUE(Harness().RunUntilState(STAGE_PLAY, 600));
+  const ScopedDialogScript dialogs("save user_data/rpl4/third\n");
+  Harness().Press("F2");
+  ASSERT_TRUE(fs::exists("user_data/rpl4/third.rpl4_566"));
+
+  m_Harness.reset();
+  m_Harness = std::make_unique<StageHarness>();
+  ASSERT_TRUE(Harness().StartReplay("user_data\\rpl4\\third.rpl4_566"));
+  EXPECT_EQ(PlayOnce(false), third);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, StagePlayedAgainTest, testing::ValuesIn(kChanges),

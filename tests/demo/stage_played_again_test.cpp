@@ -111,6 +111,18 @@ class StagePlayedAgainTest : public DemoHarnessTest, public testing::WithParamIn
     return digests;
   }
 
+  // The play after the clear saves the one before it (F2) as `name`; a new
+  // run of the player starts the replay.
+  void ReplayThePlayBefore(const std::string& name) {
+    ASSERT_TRUE(Harness().RunUntilState(STAGE_PLAY, 600));
+    const ScopedDialogScript dialogs("save user_data/rpl4/" + name + "\n");
+    Harness().Press("F2");
+    ASSERT_TRUE(fs::exists("user_data/rpl4/" + name + ".rpl4_566"));
+    m_Harness.reset();
+    m_Harness = std::make_unique<StageHarness>();
+    ASSERT_TRUE(Harness().StartReplay("user_data\\rpl4\\" + name + ".rpl4_566"));
+  }
+
   // The play changed the stage on the way.
   void ExpectChanged(const std::map<int, std::string>& play) {
     ASSERT_GT(play.size(), 30u);
@@ -125,16 +137,7 @@ TEST_P(StagePlayedAgainTest, AReplayEndingInAClearPlaysItsSecondLoopAsItsFirst) 
   ASSERT_TRUE(Harness().StartStageFile(demo::kFreeStageFile));
   const std::map<int, std::string> recorded = PlayOnce(true);
   ExpectChanged(recorded);
-  // The play after the clear saves the one before it (F2).
-  ASSERT_TRUE(Harness().RunUntilState(STAGE_PLAY, 600));
-  const ScopedDialogScript dialogs("save user_data/rpl4/again\n");
-  Harness().Press("F2");
-  ASSERT_TRUE(fs::exists("user_data/rpl4/again.rpl4_566"));
-
-  // A new run of the player plays the replay.
-  m_Harness.reset();
-  m_Harness = std::make_unique<StageHarness>();
-  ASSERT_TRUE(Harness().StartReplay("user_data\\rpl4\\again.rpl4_566"));
+  ASSERT_NO_FATAL_FAILURE(ReplayThePlayBefore("again"));
   const std::map<int, std::string> first = PlayOnce(false);
   EXPECT_EQ(first, recorded);
   EXPECT_EQ(PlayOnce(false), first);
@@ -161,14 +164,7 @@ TEST_P(StagePlayedAgainTest, ASeriesStageStartedDirectlyIsReplayedAsItsThirdPlay
   PlayOnce(true);
   const std::map<int, std::string> third = PlayOnce(true);
   ExpectChanged(third);
-  ASSERT_TRUE(Harness().RunUntilState(STAGE_PLAY, 600));
-  const ScopedDialogScript dialogs("save user_data/rpl4/third\n");
-  Harness().Press("F2");
-  ASSERT_TRUE(fs::exists("user_data/rpl4/third.rpl4_566"));
-
-  m_Harness.reset();
-  m_Harness = std::make_unique<StageHarness>();
-  ASSERT_TRUE(Harness().StartReplay("user_data\\rpl4\\third.rpl4_566"));
+  ASSERT_NO_FATAL_FAILURE(ReplayThePlayBefore("third"));
   EXPECT_EQ(PlayOnce(false), third);
 }
 

@@ -314,15 +314,7 @@ StartUp InitGame(const std::string& commandLine, int showWindow) {
     g_SystemIni.szFreeStage[0] = '\0';
     return StartUp::Runs;
   }
-  g_bFreeStagePlay = 1;
-  if (StartStageFile(stage, 1) == 0) return StartUp::Failed;
-  g_SaveData.m_bSeries = 0;
-  g_SceneManager.m_nPlayMode = PLAY_FREESTAGE;
-  g_SceneManager.m_bUseRanking = 1;
-  g_SceneManager.m_nPlayStart = 3;  // a stage file
-  g_SceneManager.m_nScene = SCENE_STAGE;
-  g_SceneManager.m_nPrevScene = SCENE_TITLE;
-  return StartUp::Runs;
+  return StartStageDirectly(stage) ? StartUp::Runs : StartUp::Failed;
 }
 
 void UnInitGame() {

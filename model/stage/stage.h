@@ -16,7 +16,8 @@
 // g_LoadedStage is the stage being played: the game reads its settings and
 // speed constants and changes some of them. g_PlayStage is the start state of
 // those settings (fields, texts, backgrounds, screen-out rules, ranking flags;
-// its object lists are empty); every restart copies it back with
+// its object lists are empty); every restart (a retry, a replay starting
+// over, the stage played again after a clear) copies it back with
 // CopyStartState.
 //
 // While a stage is read, saved or validated, the stage palette that its

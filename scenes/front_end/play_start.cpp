@@ -60,6 +60,18 @@ int StartStageFile(const std::string& path, int bFindNewest) {
   return 1;
 }
 
+int StartStageDirectly(const std::string& path) {
+  g_bFreeStagePlay = 1;
+  if (StartStageFile(path, 1) == 0) return 0;
+  g_SaveData.m_bSeries = 0;
+  g_SceneManager.m_nPlayMode = PLAY_FREESTAGE;
+  g_SceneManager.m_bUseRanking = 1;
+  g_SceneManager.m_nPlayStart = TITLE_STAGEFILE;
+  g_SceneManager.m_nScene = SCENE_STAGE;
+  g_SceneManager.m_nPrevScene = SCENE_TITLE;
+  return 1;
+}
+
 int ServeOpenStageRequest() {
   std::string path;
   if (ChooseStageFile(path) == 0) return 0;

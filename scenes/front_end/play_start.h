@@ -35,6 +35,12 @@ void ResetProgress();
 // current folder. 1 when loaded, else 0 (the stage left as it was).
 int StartStageFile(const std::string& path, int bFindNewest);
 
+// The direct start of a stage file named at start-up (System.ini's
+// FreeStage or the command line): StartStageFile with its newest version,
+// played on its own (the first part of a series too) in the free-stage mode
+// with rankings, the stage scene next. 1 when loaded, else 0.
+int StartStageDirectly(const std::string& path);
+
 // The main window's side of the title's open-stage request: the stage file
 // chooser in dialog mode (ChooseStageFile), then StartStageFile. 1 when a
 // file was chosen (a failed start has asked the window to close), 0 when

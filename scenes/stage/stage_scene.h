@@ -201,8 +201,9 @@ class cStageScene : public cScene, public cStagePlay {
   void ResetPlay();
   // 1 when the stage may start (a life taken unless free or unlimited).
   int TakeLife(cSaveData& progress);
-  // bRestore: the loaded stage returns to the stage as loaded (retries and
-  // replay restarts); bFirst: the first start of this entry (music).
+  // bRestore: the loaded stage returns to the stage as loaded (retries,
+  // replay restarts, the stage played again after a clear); bFirst: the
+  // first start of this entry (music).
   // When the play map or the placed characters do not fit in memory it
   // says so in a box; a set-up that stops half-way (that, a replay that
   // cannot be read again, a bad index into an empty list) asks the program

@@ -142,7 +142,10 @@ void cStageScene::Enter() {
       return;
     }
   }
-  SetStage(0, 1);
+  // Entered again from the stage, to play it again after a clear: it
+  // starts as it started, not as the last play left it (a replay reads its
+  // file again); a stage just read is its start state already.
+  SetStage(g_SceneManager.m_nPrevScene == SCENE_STAGE ? 1 : 0, 1);
   g_MenuCursor.Reset();
   m_nStep = 0;
 }

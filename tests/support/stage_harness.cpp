@@ -57,6 +57,7 @@ StageHarness::~StageHarness() {
   RemoveInputScript();
   platform::ReleaseAllKeys();
   g_bActive = 0;
+  g_bFreeStagePlay = 0;
   g_SceneManager.DeleteAllScenes();
   for (Font& font : g_Font) font.Destroy();
   g_listFont.clear();
@@ -68,6 +69,12 @@ bool StageHarness::StartStageFile(const std::string& path) {
   if (!::StartStageFile(path, 0)) return false;
   g_SceneManager.m_nPlayStart = TITLE_STAGEFILE;
   g_SceneManager.m_nPlayMode = PLAY_FREESTAGE;
+  Begin();
+  return true;
+}
+
+bool StageHarness::StartStageDirectly(const std::string& path) {
+  if (!::StartStageDirectly(path)) return false;
   Begin();
   return true;
 }

@@ -36,6 +36,9 @@ class StageHarness {
   // Reads the stage file (a program path) as the title's stage-file start
   // does and makes the stage scene the next one; false when it does not load.
   bool StartStageFile(const std::string& path);
+  // Starts the stage file (a program path) as start-up's direct start of
+  // a stage named on the command line does; false when it does not load.
+  bool StartStageDirectly(const std::string& path);
   // A stage built in code, played as if loaded from a file.
   void StartStage(const cEdStage& stage);
 

@@ -181,9 +181,13 @@ int DS_LoadSounds(std::vector<SOUNDDATA>* sounds, std::vector<SOUNDDEF>* defs, i
     const SOUNDDEF& def = (*defs)[i];
     const auto loaded = waves.find(def.szFileName);
     const platform::DirectSoundBuffer* wave = loaded != waves.end() ? loaded->second : nullptr;
-    if (MakeBuffers(&sound, def.szFileName.c_str(), def.nBufferCount, volume != 0 ? volume : def.nVolume, wave) &&
-        !wave)
+    const int soundVolume = volume != 0 ? volume : def.nVolume;
+    if (wave) {
+      MakeBuffers(&sound, def.szFileName.c_str(), def.nBufferCount, soundVolume, wave);
+    } else if (DS_LoadSound(&sound, def.szFileName.c_str(), def.nBufferCount, soundVolume) &&
+               !sound.lpBuffers.empty()) {
       waves.emplace(def.szFileName, sound.lpBuffers[0].get());
+    }
   }
   return 1;
 }

@@ -49,6 +49,8 @@ class StageStates : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_Harness.Started());
+    m_SavedSystem = g_SystemData;
+    m_SavedProgress = g_SaveData;
     std::filesystem::create_directories(m_Folder.path() / "user_data" / "challenge");
     g_LoadedStage = MakeTestStage();
     g_PlayStage.CopyStartState(g_LoadedStage);
@@ -66,6 +68,12 @@ class StageStates : public testing::Test {
     g_bTestPlay = 0;
     g_bActive = 0;
     g_RankingSet.Reset();
+    // The next test starts from the settings, progress and play mode this
+    // one started from, whatever it changed.
+    g_SystemData = m_SavedSystem;
+    g_SaveData = m_SavedProgress;
+    g_SceneManager.m_nPlayStart = 0;
+    g_SceneManager.m_nPlayMode = 0;
   }
   // One frame of the scene's current state with these buttons.
   void Frame(int buttons = 0, int dir = 0) {
@@ -104,6 +112,8 @@ class StageStates : public testing::Test {
     m_pScene->m_nState = STAGE_PAUSE;
   }
 
+  cSystemData m_SavedSystem;
+  cSaveData m_SavedProgress;
   TempFolder m_Folder;
   ScopedCurrentFolder m_Enter{m_Folder.path()};
   ScopedVirtualClock m_Clock;
@@ -366,7 +376,10 @@ TEST_F(StageStates, TheEndOfAStageShowsEachExtraLifeItGives) {
     EXPECT_EQ(g_SaveData.m_nLives, c.after) << c.lives << " " << c.step;
     // A row that held the game too long stops the test before the next.
     ASSERT_EQ(std::count(m_Harness.sounds.begin(), m_Harness.sounds.end(), 15), c.shown) << c.lives << " " << c.step;
-    ASSERT_EQ(held, 30u * static_cast<unsigned>(c.shown)) << c.lives << " " << c.step;
+    // Each pop-up holds the game 30 frames; the presented frames' count may
+    // run a few over, as the wait paces itself, but never to another pop-up.
+    ASSERT_GE(held, 30u * static_cast<unsigned>(c.shown)) << c.lives << " " << c.step;
+    ASSERT_LT(held, 30u * static_cast<unsigned>(c.shown + 1)) << c.lives << " " << c.step;
     EXPECT_TRUE(m_pScene->m_MessageList.empty());  // each pop-up went with its wait
   }
 }

@@ -37,7 +37,7 @@ expect 2 "usage: scripts/play [FOLDER]" bash "$scripts/play" --bogus
 expect 2 "usage: scripts/play [FOLDER]" bash "$scripts/play" -x
 # scripts/play --help says what it does, with its folder and its variables.
 expect 0 "usage: scripts/play [FOLDER]" bash "$scripts/play" --help
-for text in "demo project" "data/System.dat" "5 processor-minutes" JOBS BUILD_DIR PLAYER_HEADLESS \
+for text in "demo project" "data/System.dat" "11 processor-minutes" JOBS BUILD_DIR PLAYER_HEADLESS \
             docs/developing.md; do
   grep -qF -- "$text" "$work/out.txt" || { echo "FAILED: scripts/play --help says nothing of $text"; failures=$((failures + 1)); }
 done
@@ -131,7 +131,7 @@ STANDIN
 first_build() { sh "$work/first-build" "$@"; }
 expect 0 "in $fresh/build/demo" first_build
 printf '%s\n' "installing 2 packages" \
-  "scripts/play: building the player in $fresh/build/release: about 5 processor-minutes the first time (2 jobs)" \
+  "scripts/play: building the player in $fresh/build/release: about 11 processor-minutes the first time (2 jobs)" \
   "scripts/play: building: 5%" "scripts/play: building: 30%" "scripts/play: building: 65%" \
   "scripts/play: building: 100%" "scripts/play: writing the demo project into $fresh/build/demo" >"$work/steps.txt"
 grep -v "^in " "$work/out.txt" | diff "$work/steps.txt" - || { echo "FAILED: the steps of a first build"; failures=$((failures + 1)); }

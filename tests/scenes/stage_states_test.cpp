@@ -376,8 +376,9 @@ TEST_F(StageStates, TheEndOfAStageShowsEachExtraLifeItGives) {
     EXPECT_EQ(g_SaveData.m_nLives, c.after) << c.lives << " " << c.step;
     // A row that held the game too long stops the test before the next.
     ASSERT_EQ(std::count(m_Harness.sounds.begin(), m_Harness.sounds.end(), 15), c.shown) << c.lives << " " << c.step;
-    // Each pop-up holds the game 30 frames; the presented frames' count may
-    // run a few over, as the wait paces itself, but never to another pop-up.
+    // Each pop-up holds the game 30 frames; a few more frames may be
+    // presented around the waits (seen in shuffled runs), never another
+    // pop-up's worth.
     ASSERT_GE(held, 30u * static_cast<unsigned>(c.shown)) << c.lives << " " << c.step;
     ASSERT_LT(held, 30u * static_cast<unsigned>(c.shown + 1)) << c.lives << " " << c.step;
     EXPECT_TRUE(m_pScene->m_MessageList.empty());  // each pop-up went with its wait

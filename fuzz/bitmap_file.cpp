@@ -1,6 +1,7 @@
 // bmp\*.bmp: the bitmap decoder, then every reader of its result (colours,
 // GDI copies into a 16-bit surface, the keyed texture image, the loads into
-// 8- and 16-bit surface pixels with mirrored cells).
+// 8- and 16-bit surface pixels with mirrored cells), each input under the
+// memory bound of the targets that play (shared/play_bounds.h).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,6 +11,8 @@
 #include "platform/bitmap_file.h"
 #include "platform/d3dx_image.h"
 #include "platform/gdi_blit.h"
+#include "shared/play_bounds.h"
+#include "support/memory_bound.h"
 
 namespace {
 

@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <unordered_map>
+
+#include "base/report.h"
 
 #include "support/memory_bound.h"
 
@@ -60,7 +64,29 @@ double ProcessorSeconds() {
   return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
 
+constexpr const char* kReportFile = "Report_Game.txt";
+
+// The line the report wrote most often, and how often.
+int MostRepeatedLine(std::string& line) {
+  std::unordered_map<std::string, int> counts;
+  std::ifstream in(kReportFile, std::ios::binary);
+  int most = 0;
+  for (std::string text; std::getline(in, text);) {
+    const int count = ++counts[text];
+    if (count > most) {
+      most = count;
+      line = text;
+    }
+  }
+  return most;
+}
+
 }  // namespace
+
+void BoundInputMemory(std::size_t bytes, std::size_t cleanGrowth) {
+  BoundMemory(std::max(kLargestAllocation, kLargestPerInputByte * bytes),
+              cleanGrowth + kHeapAllowance + kHeapPerInputByte * bytes, eMemoryBoundStop::Abort);
+}
 
 void PlayBounds::BeginInput(const std::string& play, std::size_t bytes, bool clean) {
   m_strPlay = play;
@@ -73,10 +99,13 @@ void PlayBounds::BeginInput(const std::string& play, std::size_t bytes, bool cle
   if (clean) {
     BoundMemory(static_cast<std::size_t>(-1), static_cast<std::size_t>(-1) / 2, eMemoryBoundStop::Abort);
   } else {
-    BoundMemory(std::max(kLargestAllocation, kLargestPerInputByte * bytes),
-                m_Clean[play].heapGrowth + kHeapAllowance + kHeapPerInputByte * bytes, eMemoryBoundStop::Abort);
+    BoundInputMemory(bytes, m_Clean[play].heapGrowth);
   }
   SetMemoryBoundNote((m_strTarget + ": " + play + ", before its first frame").c_str());
+  if (OpenReport(kReportFile) == 0) {
+    std::fprintf(stderr, "%s: the report could not be written in the project's folder\n", m_strTarget.c_str());
+    std::abort();
+  }
   m_dInputStart = ProcessorSeconds();
 }
 
@@ -114,6 +143,8 @@ void PlayBounds::EndFrame() {
 
 void PlayBounds::EndInput() {
   const double seconds = ProcessorSeconds() - m_dInputStart;
+  std::string repeated;
+  m_Input.repeatedLine = MostRepeatedLine(repeated);
   if (m_bClean) {
     // A play measured again keeps the most of each measure.
     Measure& measure = m_Clean[m_strPlay];
@@ -121,6 +152,7 @@ void PlayBounds::EndInput() {
     measure.frames = std::max(measure.frames, m_Input.frames);
     measure.slowestFrame = std::max(measure.slowestFrame, m_Input.slowestFrame);
     measure.heapGrowth = std::max(measure.heapGrowth, PeakHeapGrowth());
+    measure.repeatedLine = std::max(measure.repeatedLine, m_Input.repeatedLine);
     std::fprintf(stderr, "%s: %s clean: %.2f s of processor time in %d frames (at most %.3f s a frame), heap growth %zu MB\n",
                  m_strTarget.c_str(), m_strPlay.c_str(), seconds, m_Input.frames, m_Input.slowestFrame,
                  PeakHeapGrowth() / kMB);
@@ -137,6 +169,10 @@ void PlayBounds::EndInput() {
                   "frame %.2f s: %s",
                   seconds, m_Input.frames, bound, clean.seconds, clean.frames, m_Input.slowestFrame, m_strSlowest.c_str());
     Stop(line);
+  }
+  if (m_Input.repeatedLine > clean.repeatedLine + kLinesPerCause) {
+    Stop("the report wrote one line " + std::to_string(m_Input.repeatedLine) + " times (clean: " +
+         std::to_string(clean.repeatedLine) + "): " + repeated.substr(0, 200));
   }
 }
 

@@ -10,12 +10,25 @@
 // time (SIGPROF), as one that never ends must be. A stop prints the
 // target, the play, its step and frame, and aborts:
 // libFuzzer saves the input and names its file ("Test unit written to",
-// or "Running:" when it runs a file given).
+// or "Running:" when it runs a file given). The report is written anew for
+// each input (the player's Report_Game.txt, in the current folder: the
+// project's); one line written more often than the clean play wrote it and
+// kLinesPerCause times more stops the input too: the report gets a bounded
+// number of lines per cause.
 #pragma once
 
 #include <cstddef>
 #include <map>
 #include <string>
+
+// Bounds the memory an input of `bytes` bytes may make the process take
+// from now on: the largest allocation and the heap's growth past
+// `cleanGrowth` (a clean play's), by the rule's constant and multiples of
+// the input. The targets that play set it at each input; one that only
+// decodes and draws (a picture's) calls it itself.
+void BoundInputMemory(std::size_t bytes, std::size_t cleanGrowth = 0);
+
+constexpr int kLinesPerCause = 64;
 
 class PlayBounds {
  public:
@@ -38,6 +51,7 @@ class PlayBounds {
     double seconds = 0, slowestFrame = 0;
     int frames = 0;
     std::size_t heapGrowth = 0;
+    int repeatedLine = 0;  // the most times the report wrote one line
   };
   [[noreturn]] void Stop(const std::string& what) const;
   // The processor time a frame of the input may take.

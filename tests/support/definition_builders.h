@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/definitions/chara.h"
@@ -67,6 +68,15 @@ class CommandBuilder {
  private:
   cEdCommand m_Command;
 };
+
+// An item command of the kind with exactly these parameters and text.
+inline cEdCommand ItemCommand(int nKind, std::vector<int> params, const std::string& text = {}) {
+  cEdCommand command;
+  command.m_nKind = static_cast<std::uint8_t>(nKind);
+  command.m_vParam = std::move(params);
+  command.m_strText = text;
+  return command;
+}
 
 class FlowBuilder {
  public:

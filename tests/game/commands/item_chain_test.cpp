@@ -19,14 +19,6 @@ namespace {
 
 constexpr int kStagePalette = 1;
 
-cEdCommand ItemCommand(int nKind, std::vector<int> params, const std::string& text = {}) {
-  cEdCommand command;
-  command.m_nKind = static_cast<std::uint8_t>(nKind);
-  command.m_vParam = std::move(params);
-  command.m_strText = text;
-  return command;
-}
-
 // Stage palette item n counts its runs into stage variable n, then gets
 // the item `next`.
 cEdItem CountingItem(int n, int next) {

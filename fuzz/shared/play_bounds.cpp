@@ -33,6 +33,11 @@ constexpr std::size_t kLargestPerInputByte = 16;
 // frames, five seconds more and a tenth of a second a MB; a frame, four
 // times the clean play's slowest and a second more.
 constexpr double kSlowerFactor = 2, kSlowerSeconds = 5, kSlowerSecondsPerMB = 0.1;
+// A changed game may draw more on the screen each frame than the clean play
+// (a hero's sight mask over the whole screen): the whole play allows each
+// frame two full-screen keyed copies more, which took 3.9 ms a frame in the
+// fuzz build on a loaded machine.
+constexpr double kScreenSecondsPerFrame = 0.008;
 constexpr double kFrameFactor = 4, kFrameSeconds = 1;
 
 // The note of the frame being played, for the processor-time alarm, which
@@ -160,7 +165,8 @@ void PlayBounds::EndInput() {
   }
   const Measure& clean = m_Clean[m_strPlay];
   const double perFrame = clean.seconds / std::max(clean.frames, 1);
-  const double bound = kSlowerFactor * perFrame * std::max(m_Input.frames, clean.frames) + kSlowerSeconds +
+  const double frames = std::max(m_Input.frames, clean.frames);
+  const double bound = (kSlowerFactor * perFrame + kScreenSecondsPerFrame) * frames + kSlowerSeconds +
                        kSlowerSecondsPerMB * static_cast<double>(m_nBytes) / kMB;
   if (seconds > bound) {
     char line[400];

@@ -3,9 +3,9 @@
 // sanitizers"): the heap may grow past a clean play's growth by a constant
 // and a fixed multiple of the input's bytes (support/memory_bound.h), a
 // frame may take a multiple of a clean play's slowest frame and a second
-// more, and the whole play a multiple of the clean play's time a frame for
-// each frame played, a few seconds more, and a tenth of a second for each
-// MB of input (the player reads, copies and may save what it holds). A
+// more, and the whole play a multiple of the clean play's time a frame and
+// two full-screen copies for each frame played, a few seconds more, and a
+// tenth of a second for each MB of input (the player reads, copies and may save what it holds). A
 // frame is stopped while it runs, by an alarm on the process's processor
 // time (SIGPROF), as one that never ends must be. A stop prints the
 // target, the play, its step and frame, and aborts:

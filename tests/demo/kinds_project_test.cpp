@@ -20,6 +20,8 @@
 
 #include "game/data/project_data.h"
 #include "game/expressions/expression_token.h"
+#include "model/database/database.h"
+#include "model/database/effect_kinds.h"
 #include "model/definitions/item_command.h"
 #include "model/settings/paths.h"
 #include "model/settings/system_data.h"
@@ -104,7 +106,8 @@ TEST_F(KindsProjectTest, HoldsTheDemosFilesAndAddsItsStagesAndBitmaps) {
   std::set<std::string> added;
   for (const auto& entry : kinds) added.insert(entry.first);
   std::set<std::string> expected = {Generic(demo::kKindsStageFile), Generic(demo::kKindsClearStageFile),
-                                    Generic(demo::kKindsSeriesFirstFile), Generic(demo::kKindsSeriesSecondFile)};
+                                    Generic(demo::kKindsEntriesStageFile), Generic(demo::kKindsSeriesFirstFile),
+                                    Generic(demo::kKindsSeriesSecondFile)};
   for (const demo::DemoFile& bitmap : demo::KindsBitmaps()) expected.insert(Generic(bitmap.name));
   EXPECT_EQ(added, expected);
 }
@@ -261,6 +264,30 @@ TEST_F(KindsProjectTest, ItsFirstStageClearsWithinAShortPlay) {
   ASSERT_NE(harness.Stage(), nullptr);
   EXPECT_NE(harness.Stage()->m_nState, STAGE_PLAY) << "frame " << harness.Stage()->m_nFrameCount;
   EXPECT_EQ(harness.Stage()->m_bQuit, 0);
+}
+
+// The entries stage runs every screen effect and character effect of the
+// database after the first (the "none" entry), each by the flow command
+// that starts it, within a play of the length the sweep gives a stage.
+TEST_F(KindsProjectTest, ItsEntriesStageRunsEveryScreenAndCharacterEffect) {
+  const ScopedCurrentFolder current(m_Folder.path());
+  const ScopedMessageBoxes boxes;
+  StageHarness harness;
+  ASSERT_NO_FATAL_FAILURE(StartPlaying(harness, demo::kKindsEntriesStageFile));
+  std::set<int> screen, chara;
+  for (int i = 0; i < kShortPlayPolls && harness.Stage() && harness.Stage()->m_nState == STAGE_PLAY; ++i) {
+    harness.Frame();
+    if (harness.Stage()->m_ScreenEffect.nIndex != 0) screen.insert(harness.Stage()->m_ScreenEffect.nIndex);
+    for (const cCharacter& one : harness.Stage()->m_CharacterList) {
+      if (one.m_CharaEffect.nIndex != 0) chara.insert(one.m_CharaEffect.nIndex);
+    }
+  }
+  std::set<int> screenEntries, charaEntries;
+  for (int i = 1; i < static_cast<int>(g_Database.m_vScrEffect.size()); ++i) screenEntries.insert(i);
+  for (int i = 1; i < static_cast<int>(g_Database.m_vCharaEffect.size()); ++i) charaEntries.insert(i);
+  EXPECT_EQ(screenEntries.size(), static_cast<std::size_t>(SCR_EFFECT_KIND_COUNT - 1));
+  EXPECT_EQ(screen, screenEntries);
+  EXPECT_EQ(chara, charaEntries);
 }
 
 // In play, not as the stage starts, another character vanishes one

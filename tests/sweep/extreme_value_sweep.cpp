@@ -15,7 +15,9 @@
 // and compressions), whose files its stages read are swept
 // after the demo's, played along those stages (their lines start with
 // "kinds:"; the numbers of the stage files' list elements already swept in
-// the demo's stages are not swept again). The story save, the
+// the demo's stages are not swept again); its database and common palette
+// also along its entries stage, which runs every entry of the lists a
+// flow command starts (that stage's own file is not swept). The story save, the
 // story's and the challenge's ranking files, Challenge.dat, a replay and
 // Option.dat are made in the demo's folder by the player program, playing the
 // recorded plays' roads "story", "challenge" and "options" of
@@ -748,7 +750,7 @@ int main(int argc, char** argv) {
         p == 0 ? SweptFiles()
                : KindsSweptFiles({demo::kKindsStageFile, demo::kKindsClearStageFile, demo::kKindsSeriesFirstFile,
                                   demo::kKindsSeriesSecondFile},
-                                 pictures);
+                                 demo::kKindsEntriesStageFile, pictures);
     projects[p].userFiles = UserFiles(projects[p].folder);
     for (std::unique_ptr<SweptFile>& file : more) {
       files.push_back(std::move(file));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 
@@ -70,6 +71,31 @@ std::string KindOf(const std::vector<cEdField>& fields) {
 // A selecting value: an operation, a target, an item, a flag.
 bool Selecting(long long value) { return value >= 0 && value < 16; }
 
+// A selecting field of a record without a kind: one value whose name ends
+// in "Kind", "Pattern" or "Mode" (a shot's pattern and movement, a move's
+// position mode and coordinate kind, a character's graphic kind).
+bool SelectingField(const cEdField& field) {
+  const std::string_view name = field.name;
+  return field.address != nullptr && field.count == 1 && field.size != 8 &&
+         (name.ends_with("Kind") || name.ends_with("Pattern") || name.ends_with("Mode"));
+}
+
+// The values of a record's selecting fields, by name: "{Pattern=3,MoveKind=*}"
+// (a value too large to select is "*"); "" for a record with a kind, whose
+// kind shapes it, or with no such field.
+std::string OwnSelectors(const std::vector<cEdField>& fields) {
+  if (!KindOf(fields).empty()) return "";
+  std::string text;
+  for (const cEdField& field : fields) {
+    if (!SelectingField(field)) continue;
+    const long long value = IntegerAt(field.address, field.size, field.isSigned);
+    const std::string_view name = field.name;
+    text += (text.empty() ? "{" : ",") + std::string(name.substr(name.starts_with("m_n") ? 3 : 0)) + "=" +
+            (Selecting(value) ? std::to_string(value) : "*");
+  }
+  return text.empty() ? "" : text + "}";
+}
+
 // The record's small integer values other than the one at `self`: in a
 // record with a kind, what selects what its other numbers mean ("(0,3,*,1)").
 std::string Selectors(const std::vector<cEdField>& fields, const void* self) {
@@ -91,7 +117,7 @@ class cNumberCollector : public cRecordVisitor {
   cNumberCollector(std::vector<StoredNumber>& out, std::size_t& skipped) : m_Out(out), m_nSkipped(skipped) {}
 
   void Record(cEdRecord& record, const std::string& prefix, const std::string& shape) {
-    const std::string outer = m_strPrefix, outerShape = m_strShape;
+    const std::string outer = m_strPrefix, outerShape = m_strShape, outerOwn = m_strOwnShape;
     const std::vector<cEdField>* outerFields = m_pKindFields;
     const std::vector<std::string> outerClasses = m_vClasses;
     m_vClasses = RecordClasses(record);
@@ -99,17 +125,22 @@ class cNumberCollector : public cRecordVisitor {
     m_strShape = shape;
     const std::vector<cEdField> fields = record.FieldTable(static_cast<int>(g_nDataVersion));
     // A command's or condition's parameters mean what its kind and its
-    // selecting parameters make of them.
+    // selecting parameters make of them, those kept in its tail (a
+    // command's parameter list) as well as its fields; the kind shapes the
+    // records of its tail too. A record without a kind is shaped by its own
+    // selecting fields, which shape its own numbers alone: the records it
+    // holds do not multiply by them.
     const std::string kind = KindOf(fields);
     m_strShape += kind;
+    m_strOwnShape = OwnSelectors(fields);
     m_pKindFields = kind.empty() ? nullptr : &fields;
     for (const cEdField& field : fields) {
       if (field.address != nullptr) Value(field.name, field.address, field.size, field.count, field.isSigned);
     }
-    m_pKindFields = nullptr;
     record.VisitTail(*this);
     m_strPrefix = outer;
     m_strShape = outerShape;
+    m_strOwnShape = outerOwn;
     m_pKindFields = outerFields;
     m_vClasses = outerClasses;
   }
@@ -130,7 +161,7 @@ class cNumberCollector : public cRecordVisitor {
         continue;
       }
       std::string full = m_strPrefix + name;
-      std::string shape = m_strShape + name;
+      std::string shape = m_strShape + m_strOwnShape + name;
       if (count > 1) {
         full += "[" + std::to_string(i) + "]";
         shape += "[" + std::to_string(i) + "]";
@@ -159,6 +190,7 @@ class cNumberCollector : public cRecordVisitor {
   std::vector<StoredNumber>& m_Out;
   std::size_t& m_nSkipped;
   std::string m_strPrefix, m_strShape;
+  std::string m_strOwnShape;  // the record's own selectors (OwnSelectors)
   const std::vector<cEdField>* m_pKindFields = nullptr;
   std::vector<std::string> m_vClasses;
   std::vector<List> m_Lists;

@@ -37,8 +37,12 @@ enum class eValues {
 struct StoredNumber {
   std::string name;        // "m_vChara[2].m_vFlow[0].m_nParam[1]"
   // The name without its list indices and with the kind of each record on
-  // the way that has one (commands, conditions, effects): numbers of one
-  // shape are read by the same code ("m_vChara[].m_vFlow[].{12}m_nParam[1]").
+  // the way that has one (commands, conditions, effects), the small values
+  // of a kind record's fields for its own numbers, and the values of the
+  // selecting fields of the number's own record when it has no kind (a
+  // shot's pattern and movement): numbers of one shape are read by the
+  // same code ("m_vChara[].m_vFlow[].{12}m_nParam[1](0,3,*,)",
+  // "m_vCommand[].{9}m_pShot[].{Pattern=2,MoveKind=1}m_nSpeed").
   std::string shape;
   void* address = nullptr;  // in the record it was collected from
   int size = 4;             // 1, 2, 3, 4 or 8 bytes (8 of a record is a double)
@@ -62,8 +66,13 @@ struct StoredNumber {
 // prefix, their shapes under shape. Of a value array longer than
 // kSampledArray, only its first two, middle and last elements (the readers
 // treat every element of one array alike); the count of those left out is
-// added to skipped. The parameters of a record that has a kind (a command,
-// a condition) are all kept: each means what the kind makes of it.
+// added to skipped. The values of a record that has a kind (a command, a
+// condition), its fields' and its tail's (a command's parameter list), are
+// all kept: each means what the kind makes of it. A record without a kind
+// whose fields select what its others mean (one value named ...Kind,
+// ...Pattern or ...Mode: a shot's pattern and movement, a move's position
+// mode and coordinate kind) has those fields' values in its own numbers'
+// shapes, not in those of the records it holds.
 constexpr int kSampledArray = 8;
 void CollectNumbers(cEdRecord& record, const std::string& prefix, const std::string& shape,
                     std::vector<StoredNumber>& out, std::size_t& skipped);

@@ -23,6 +23,7 @@
 #include "model/user/save_data.h"
 #include "platform/file_reads.h"
 #include "platform/files.h"
+#include "sweep/entry_lookups.h"
 #include "sweep/picture_stages.h"
 
 namespace fs = std::filesystem;
@@ -325,9 +326,12 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
 }
 
 std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::string>& stages,
+                                                        const std::string& entriesStage,
                                                         const std::vector<std::string>& pictures) {
   std::vector<PlayStep> plays;
   for (const std::string& stage : stages) plays.push_back({ePlay::Stage, stage});
+  std::vector<PlayStep> entryPlays = plays;
+  entryPlays.push_back({ePlay::Stage, entriesStage});
   std::vector<std::unique_ptr<SweptFile>> kept;
   for (std::unique_ptr<SweptFile>& file : SweptFiles()) {
     const bool playsOne = std::any_of(file->Plays().begin(), file->Plays().end(), [&](const PlayStep& step) {
@@ -362,7 +366,7 @@ std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::s
       for (const std::string& stage : StagesNamingPicture(file->Path(), stages)) drawing.push_back({ePlay::Stage, stage});
       file->SetPlays(drawing);
     } else if (!own) {
-      file->SetPlays(plays);
+      file->SetPlays(WatchesEntriesOf(file->Path()) ? entryPlays : plays);
     }
     kept.push_back(std::move(file));
   }

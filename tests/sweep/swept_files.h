@@ -130,8 +130,14 @@ std::unique_ptr<SweptFile> ProjectDataFile(const std::string& path);
 // the demo's, and the challenge begins with no progress stored (the kinds
 // project holds no user files); and along the challenge's second stage,
 // picked from the list and from the command line: it misses at once.
-// Its Option.dat is played along the challenge.
+// Its Option.dat is played along the challenge. The files whose entries
+// the sweep watches (entry_lookups.h: the database's, the common
+// palette's) are played along entriesStage too, the stage that runs every
+// entry a flow command starts, so that a case of such an entry finds a
+// play that looks it up; that stage's own file is not swept (its records
+// are of shapes the other stages hold).
 std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::string>& stages,
+                                                        const std::string& entriesStage,
                                                         const std::vector<std::string>& pictures);
 
 // The files that are not records, added to files (media_files.cpp); the

@@ -258,6 +258,80 @@ TEST_F(StoredNumbers, ShapesDropListIndicesAndKeepKindsAndLongArraysAreSampled) 
   EXPECT_EQ(m_nSkipped, 8u);
 }
 
+// A shot: no kind, its pattern and movement select what its other numbers
+// mean.
+class cAim : public cEdRecordOf<cAim> {
+ public:
+  std::int8_t m_nPattern = 0;
+  std::int8_t m_nMoveKind = 0;
+  std::int32_t m_nSpeed = 100;
+  void DeclareFields(int) override {
+    ClearTables();
+    ED_FIELD(m_nPattern);
+    ED_FIELD(m_nMoveKind);
+    ED_FIELD(m_nSpeed);
+  }
+};
+
+// A command: a kind, its parameters kept in its tail, and the shots it holds.
+class cOrder : public cEdRecordOf<cOrder> {
+ public:
+  std::int8_t m_nKind = 4;
+  std::int8_t m_nSet = 1;
+  std::vector<std::int32_t> m_vParam = std::vector<std::int32_t>(12, 5000);
+  std::vector<cAim> m_vAims;
+  void DeclareFields(int) override {
+    ClearTables();
+    ED_FIELD(m_nKind);
+    ED_FIELD(m_nSet);
+  }
+  void VisitTail(cRecordVisitor& v) override {
+    VisitRecordList(v, "m_vAims", m_vAims);
+    v.Values("m_vParam", m_vParam.data(), m_vParam.size());
+  }
+};
+
+// The numbers of a record with a kind: every element of its tail's lists
+// (visited after the records they hold) is its own number, none sampled,
+// under the kind and the kind's selectors; shots shaped by their own
+// pattern and movement, alone.
+TEST(StoredNumberShapes, AKindKeepsEveryParameterAndARecordsOwnSelectorsShapeItsNumbers) {
+  g_nDataVersion = DATA_VERSION;
+  cOrder order;
+  order.m_vAims.resize(3);
+  order.m_vAims[2].m_nPattern = 2;
+  order.m_vAims[1].m_nSpeed = 7;  // not selecting: the same shape
+  std::vector<StoredNumber> numbers;
+  std::size_t skipped = 0;
+  CollectNumbers(order, "", "", numbers, skipped);
+  const auto shape = [&](const std::string& name) {
+    for (const StoredNumber& number : numbers)
+      if (number.name == name) return number.shape;
+    throw std::runtime_error("no number " + name);
+  };
+  std::vector<std::string> params;
+  for (const StoredNumber& number : numbers)
+    if (number.name.starts_with("m_vParam")) params.push_back(number.name);
+  EXPECT_EQ(params.size(), 12u);
+  EXPECT_EQ(skipped, 0u);
+  const struct {
+    const char* name;
+    const char* shape;
+  } rows[] = {
+      {"m_vParam[9]", "{4}m_vParam[9](1,)"},
+      {"m_vAims[0].m_nSpeed", "{4}m_vAims[].{Pattern=0,MoveKind=0}m_nSpeed"},
+      {"m_vAims[1].m_nSpeed", "{4}m_vAims[].{Pattern=0,MoveKind=0}m_nSpeed"},
+      {"m_vAims[2].m_nSpeed", "{4}m_vAims[].{Pattern=2,MoveKind=0}m_nSpeed"},
+      {"m_vAims[2].m_nPattern", "{4}m_vAims[].{Pattern=2,MoveKind=0}m_nPattern"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(shape(row.name), row.shape) << row.name;
+  // A record with neither a kind nor a selecting field keeps its plain shape.
+  cRoute route;
+  numbers.clear();
+  CollectNumbers(route, "", "", numbers, skipped);
+  EXPECT_EQ(numbers.front().shape, "m_nPlain");
+}
+
 TEST(ExtremeValuesTest, EachSizeTakesTheExtremesOfItsWidth) {
   const auto labels = [](int size) {
     std::vector<std::string> out;

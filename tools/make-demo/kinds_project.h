@@ -16,6 +16,9 @@ namespace demo {
 // The stage files it adds, as the player names them.
 inline constexpr const char* kKindsStageFile = "data\\stg4\\kinds01.stg4_000";
 inline constexpr const char* kKindsClearStageFile = "data\\stg4\\kinds02.stg4_000";
+// The stage that runs every entry of the database lists a flow command
+// starts (kinds_stages.h).
+inline constexpr const char* kKindsEntriesStageFile = "data\\stg4\\kinds03.stg4_000";
 
 // False, with the reason in `error`, as WriteDemoData.
 bool WriteKindsProject(const std::filesystem::path& root, std::string& error);

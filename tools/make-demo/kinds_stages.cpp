@@ -794,6 +794,65 @@ cEdStage ClearStage() {
   return stage;
 }
 
+// Every entry after the first ("none") of the database lists that a flow
+// command names by its index, each started in turn and shown for a tenth
+// of a second: screen and character effects, effects, pictures, sets of
+// animations and animations. The demo's stages run few of them (its
+// storm cloud runs the screen effects where no short play reaches).
+std::vector<cEdCommand> EveryEntry(const cDatabase& database) {
+  std::vector<cEdCommand> commands;
+  const auto shown = [&commands](cEdCommand command) {
+    commands.push_back(std::move(command));
+    commands.push_back(FlowCommand(CMD_WAIT, 1));
+  };
+  for (std::size_t i = 1; i < database.m_vScrEffect.size(); ++i) {
+    shown(ScreenEffect(kInFlow, static_cast<int>(i), static_cast<int>(i % 3)));
+  }
+  for (std::size_t i = 1; i < database.m_vCharaEffect.size(); ++i) {
+    shown(CharaEffect(kInFlow, static_cast<int>(i), static_cast<int>(i % 3)));
+  }
+  for (std::size_t i = 1; i < database.m_vEffect.size(); ++i) {
+    shown(Effect(kInFlow, static_cast<int>(i), {EFFECTPOS_ACTOR_CENTRE}, 100));
+  }
+  for (std::size_t i = 1; i < database.m_vPicture.size(); ++i) {
+    shown(Picture(kInFlow, static_cast<int>(i), {EFFECTPOS_SCREEN_CELL, 2, 2}, 100, DISPLAY_FOR_TIME, 1, false));
+  }
+  for (std::size_t i = 1; i < database.m_vAnimeSet.size(); ++i) {
+    shown(FlowCommand(CMD_CHANGE_BASE_ANIME_SET, 0, {static_cast<std::int32_t>(i)}));
+  }
+  for (std::size_t i = 1; i < database.m_vAnime.size(); ++i) {
+    shown(FlowCommand(CMD_PLAY_ANIME, 0, {static_cast<std::int32_t>(i)}));
+  }
+  commands.push_back(StopThisFlow());
+  return commands;
+}
+
+cEdStage EntriesStage(const cDatabase& database) {
+  StoryStagePlan plan{{"kinds entries",
+                       {
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "B..................B",
+                           "B..................B",
+                           "BH..e..............B",
+                           "####################",
+                           "####################",
+                       },
+                       eGoalKind::NextPart},
+                      {},
+                      {{'e', Exhibitor("entries", {Always(EveryEntry(database))})}},
+                      {}};
+  return BuildStoryStage(plan);
+}
+
 }  // namespace
 
 cEdChara KindsHero(std::uint8_t hitRange) {
@@ -809,6 +868,7 @@ std::vector<StoryStageFile> KindsStageFiles(const cDatabase& database) {
   std::vector<StoryStageFile> files;
   files.push_back({kKindsStageFile, KindsStage(media, database.m_vSwordType.size())});
   files.push_back({kKindsClearStageFile, ClearStage()});
+  files.push_back({kKindsEntriesStageFile, EntriesStage(database)});
   return files;
 }
 

@@ -11,7 +11,10 @@
 // foe the hero touches; the stage keeps the hero's status
 // for the next part and takes over what the part before kept; its
 // backgrounds are the bitmaps of kinds_bitmaps.h. The first stage ends itself (a flow clears it), the
-// second as its hero takes the clearing item it starts on.
+// second as its hero takes the clearing item it starts on. A third runs,
+// in turn, every entry of the database lists that a flow command starts
+// by its index (screen and character effects, effects, pictures, sets of
+// animations, animations), which no demo stage's play runs.
 #pragma once
 
 #include <cstdint>

@@ -797,7 +797,7 @@ cEdStage ClearStage() {
 // Every entry after the first ("none") of the database lists that a flow
 // command names by its index, each started in turn and shown for a tenth
 // of a second: screen and character effects, effects, pictures, sets of
-// animations, animations and music. The demo's stages run few of them (its
+// animations and animations. The demo's stages run few of them (its
 // storm cloud runs the screen effects where no short play reaches).
 std::vector<cEdCommand> EveryEntry(const cDatabase& database) {
   std::vector<cEdCommand> commands;
@@ -823,7 +823,6 @@ std::vector<cEdCommand> EveryEntry(const cDatabase& database) {
   for (std::size_t i = 1; i < database.m_vAnime.size(); ++i) {
     shown(FlowCommand(CMD_PLAY_ANIME, 0, {static_cast<std::int32_t>(i)}));
   }
-  for (std::size_t i = 1; i < database.m_vBgm.size(); ++i) shown(Music(kInFlow, static_cast<int>(i), true));
   commands.push_back(StopThisFlow());
   return commands;
 }

@@ -14,7 +14,7 @@
 // second as its hero takes the clearing item it starts on. A third runs,
 // in turn, every entry of the database lists that a flow command starts
 // by its index (screen and character effects, effects, pictures, sets of
-// animations, animations, music), which no demo stage's play runs.
+// animations, animations), which no demo stage's play runs.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,8 @@
 // files, System.dat, the common palette, the stage files). A play goes
 // where the clearing scripts lead (the challenge: its first stage cleared
 // with its coins and the next one played; a new story: the map and its
-// first stage cleared; a kinds stage, walked through), then on with random
+// first stage cleared; a kinds stage, walked through; the kinds stage that
+// runs every database entry the others do not), then on with random
 // keys from the input's seed (falls, deaths), headless on a virtual clock,
 // with the pause menu's closes at the end. The graphics mode is one of the
 // extreme-value sweep's, DirectDraw and Direct3D at each depth.
@@ -72,6 +73,8 @@ const ProjectPlay kPlays[] = {
     // Brief: a full play of a kinds stage takes 25 to 30 s.
     {"kinds stage kinds01", true, {ePlay::Stage, demo::kKindsStageFile, true}},
     {"kinds stage kinds02", true, {ePlay::Stage, demo::kKindsClearStageFile, true}},
+    // Every database entry that no other stage runs, each in turn.
+    {"kinds stage kinds03", true, {ePlay::Stage, demo::kKindsEntriesStageFile, true}},
 };
 constexpr std::size_t kPlayCount = std::size(kPlays);
 

@@ -21,7 +21,9 @@
 // story's and the challenge's ranking files, Challenge.dat, a replay and
 // Option.dat are made in the demo's folder by the player program, playing the
 // recorded plays' roads "story", "challenge" and "options" of
-// tests/plays/roads/ with their dialog answers. Then each number of each
+// tests/plays/roads/ with their dialog answers (swept_files.h: what the
+// sweep sets in them, a stored best for each stage their continuing steps
+// clear). Then each number of each
 // swept file (swept_files.h says which files) is found in its file's saved
 // image (stored_numbers.h: the records' numbers, their lists' counts and
 // their strings' lengths; media_headers.h: the media files' headers), and
@@ -247,23 +249,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 // The user files: the roads of the recorded plays that save them, played by
 // the player program in the project.
 bool MakeUserFiles(const fs::path& project, const fs::path& scratch) {
-  ScopedEnvironment env;
-  fs::create_directories(scratch / "runtime");
-  env.Set("XDG_RUNTIME_DIR", (scratch / "runtime").string());
-  env.Set("PLAYER_HEADLESS", "1");
-  env.Set("PLAYER_CLOCK", "virtual");
   for (const char* name : {"story", "challenge", "options"}) {
-    const DemoRoad& road = *FindDemoRoad(name);
-    WriteTextFile(scratch / "dialogs.txt", road.dialogs);
-    env.Set("PLAYER_DIALOG_SCRIPT", (scratch / "dialogs.txt").string());
-    env.Set("PLAYER_INPUT_SCRIPT", (fs::path(PLAYS_SOURCE_DIR) / "roads" / (std::string(name) + ".txt")).string());
-    env.Set("PLAYER_FRAMES", std::to_string(road.frames));
-    const ProgramResult result = RunProgram(PLAYER_PROGRAM, {}, project);
-    if (result.status != 0) {
-      std::fprintf(stderr, "extreme_value_sweep: the road %s did not end well (%d):\n%s\n", name, result.status,
-                   result.err.c_str());
-      return false;
-    }
+    if (!PlayRoadOn(project, scratch, name)) return false;
   }
   return true;
 }

@@ -57,6 +57,17 @@ std::string Presses(int first, std::initializer_list<const char*> keys) {
   return script;
 }
 
+// Every key of the scripts let go of on frame 1: a script replaced while
+// it held a key (the walk, a decide) leaves it down, and a press of it
+// would not count.
+std::string LetGo() {
+  std::string script;
+  for (const char* key : {"LEFT", "RIGHT", "UP", "DOWN", "Z", "X", "C", "V", "A", "S", "SPACE"}) {
+    script += std::string("1 ") + key + " up\n";
+  }
+  return script;
+}
+
 // Walking right and left, jumps, shots and the other buttons.
 std::string Walk(int first) {
   std::string script;
@@ -103,14 +114,18 @@ std::string Closes(int first) {
   return script;
 }
 
+// The stage file's clearing script (a file of tests/demo/stage_scripts/
+// that may not be there), by its program path.
+fs::path StageScriptPath(const std::string& stage) {
+  const std::size_t slash = stage.rfind('\\');
+  const std::string base = stage.substr(slash + 1, stage.find('.', slash + 1) - slash - 1);
+  return fs::path(STAGE_SCRIPTS_DIR) / (base + ".txt");
+}
+
 // The stage file's clearing script, "" when it has none.
 std::string StageScript(const std::string& stage) {
-  const std::size_t slash = stage.rfind('\\');
-  const std::string base = stage.substr(slash + 1, stage.find('.') - slash - 1);
-  std::ifstream in(std::string(STAGE_SCRIPTS_DIR) + "/" + base + ".txt");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  const fs::path script = StageScriptPath(stage);
+  return fs::exists(script) ? ReadTextFile(script) : "";
 }
 
 // Frames counted on from the step's frames before.
@@ -158,10 +173,7 @@ void PauseAtStart(StageHarness& harness, PlayProgress& progress) {
 // clear, the world map's auto-save. The pause menu opens at its start.
 void PlayStagesThrough(StageHarness& harness, PlayProgress& progress, int stages) {
   for (int k = 0; k < stages && RunUntilPlaying(harness, progress); ++k) {
-    const std::string& path = g_LoadedStage.m_strPath;
-    const std::size_t slash = path.rfind('\\');
-    const std::string base = path.substr(slash + 1, path.find('.', slash + 1) - slash - 1);
-    const fs::path script = fs::path(STAGE_SCRIPTS_DIR) / (base + ".txt");
+    const fs::path script = StageScriptPath(g_LoadedStage.m_strPath);
     const bool scripted = fs::exists(script);
     const int frames = scripted ? ScriptFrames(script) + kStageClearAllowance : kStageFrames;
     PauseAtStart(harness, progress);
@@ -169,6 +181,49 @@ void PlayStagesThrough(StageHarness& harness, PlayProgress& progress, int stages
                      Presses(frames, {"Z", "Z", "Z", "Z", "Z", "Z", "Z", "Z"}) + Closes(frames + 100));
     Run(harness, progress, frames);
     RunResult(harness, progress);
+  }
+}
+
+// The most frames of a stage file's own play without a clearing script
+// (the walk repeated) when its time limit does not end it sooner: a
+// minute, longer than the demo's longest script and its walk into the goal.
+constexpr int kLongestStageFrames = 3600;
+// The parts of a series a stage file's play goes on into.
+constexpr int kMostParts = 4;
+
+// The loaded stage played to its end (its clear, a miss, its time run
+// out): by its clearing script and the walk into the goal, or walked
+// through again and again for its time limit and a second, at most
+// kLongestStageFrames; whether it ended.
+bool PlayToItsEnd(StageHarness& harness, PlayProgress& progress) {
+  const fs::path script = StageScriptPath(g_LoadedStage.m_strPath);
+  int frames = kLongestStageFrames;
+  std::string keys;
+  if (fs::exists(script)) {
+    keys = ReadTextFile(script);
+    frames = ScriptFrames(script) + kStageClearAllowance;
+  } else {
+    const int limit = g_LoadedStage.m_nTimeLimit;
+    if (limit > 0 && limit < kLongestStageFrames / 60) frames = (limit + 1) * 60;
+    for (int first = 1; first < frames; first += 300) keys += Walk(first);
+  }
+  harness.SetInput(keys + Closes(frames));
+  for (int i = 0; i < frames && Playing(harness); ++i) Run(harness, progress, 1);
+  return !Playing(harness);
+}
+
+// A stage file's own play: the stage and each part of its series that
+// follows played to its end, its result left by the decide button,
+// through to the scene after it: the next part, or the stage played again.
+void PlayPartsToTheirEnds(StageHarness& harness, PlayProgress& progress) {
+  for (int part = 0; part < kMostParts && Playing(harness); ++part) {
+    const std::string played = g_LoadedStage.m_strPath;
+    if (!PlayToItsEnd(harness, progress)) return;
+    std::string decides = LetGo();
+    for (int frame = 2; frame < kResultFrames; frame += 20) decides += Presses(frame, {"Z"});
+    harness.SetInput(decides + Closes(kResultFrames));
+    RunResult(harness, progress);
+    if (g_LoadedStage.m_strPath == played) return;
   }
 }
 
@@ -285,16 +340,17 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const SweepM
       for (int i = 0; i < kBannerFrames && !(harness.Stage() && harness.Stage()->m_nState == STAGE_PLAY); ++i) {
         Run(harness, progress, 1);
       }
-      std::string script = StageScript(step.file);
-      if (script.empty()) script = Walk(1);
       if (step.brief) {
+        std::string script = StageScript(step.file);
+        if (script.empty()) script = Walk(1);
         harness.SetInput(script + Closes(kBriefStageFrames + 10));
         Run(harness, progress, kBriefStageFrames);
         return;
       }
-      // After the play, the pause menu's retry: the stage starts again.
-      harness.SetInput(script + Presses(kStageFrames, {"SPACE", "DOWN", "Z"}) + Closes(kStageFrames + kRetryFrames));
-      Run(harness, progress, kStageFrames + kRetryFrames);
+      PlayPartsToTheirEnds(harness, progress);
+      // Then the pause menu's retry: the stage starts again.
+      harness.SetInput(LetGo() + Presses(2, {"SPACE", "DOWN", "Z"}) + Closes(kRetryFrames + 20));
+      Run(harness, progress, kRetryFrames + 20);
       return;
     }
     case ePlay::Title:
@@ -438,5 +494,23 @@ bool PlayProgramStep(const PlayStep& step, const ProgramStepSetting& setting, Pl
   std::fprintf(stderr, "the player program %s:\n%s\n",
                result.status < 0 ? "ended by a signal" : ("exited with " + std::to_string(result.status)).c_str(),
                result.err.c_str());
+  return false;
+}
+
+bool PlayRoadOn(const fs::path& project, const fs::path& scratch, const std::string& name) {
+  ScopedEnvironment env;
+  fs::create_directories(scratch / "runtime");
+  env.Set("XDG_RUNTIME_DIR", (scratch / "runtime").string());
+  env.Set("PLAYER_HEADLESS", "1");
+  env.Set("PLAYER_CLOCK", "virtual");
+  const DemoRoad* road = FindDemoRoad(name);
+  if (road == nullptr) return false;
+  WriteTextFile(scratch / "dialogs.txt", road->dialogs);
+  env.Set("PLAYER_DIALOG_SCRIPT", (scratch / "dialogs.txt").string());
+  env.Set("PLAYER_INPUT_SCRIPT", (fs::path(PLAYS_SOURCE_DIR) / "roads" / (name + ".txt")).string());
+  env.Set("PLAYER_FRAMES", std::to_string(road->frames));
+  const ProgramResult result = RunProgram(PLAYER_PROGRAM, {}, project);
+  if (result.status == 0) return true;
+  std::fprintf(stderr, "the road %s did not end well (%d):\n%s\n", name.c_str(), result.status, result.err.c_str());
   return false;
 }

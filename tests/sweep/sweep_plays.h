@@ -12,9 +12,13 @@
 // start of its play, the stage list after a challenge's clear), the pause
 // menu opened and left as each starts; the next round's step clears the
 // saved story's stage as the world's last, the story's end's as the
-// ending. A stage file's own play ends in the pause menu's retry. After
-// the keys, closes end any in-stage loop (a message that waits, a pause)
-// that still runs.
+// ending. A stage file's own play goes on to its stage's end (its clear, a
+// miss, its time run out: by its clearing script and the walk into the
+// goal, or walked through again and again for its time limit, at most a
+// minute), its result and the scene after it (the next part of its
+// series, played to its end too, or the stage played again), and ends in
+// the pause menu's retry. After the keys, closes end any in-stage loop (a
+// message that waits, a pause) that still runs.
 //
 // Road and StageScript steps run the player program on the project (which
 // must be the current folder), headless on the virtual clock, along a
@@ -82,3 +86,10 @@ struct ProgramStepSetting {
 // Runs the player program; false when it stopped (a sanitizer, a signal,
 // a bound), with its output written to this process's standard error.
 bool PlayProgramStep(const PlayStep& step, const ProgramStepSetting& setting, PlayProgress& progress);
+
+// Plays the recorded plays' road `name` (support/demo_roads.h) in the
+// player program on the project folder, headless on the virtual clock with
+// its dialog answers: the user files it saves are kept (the sweep's user
+// files are made so). False, with the program's output on standard error,
+// when it did not end well.
+bool PlayRoadOn(const std::filesystem::path& project, const std::filesystem::path& scratch, const std::string& name);

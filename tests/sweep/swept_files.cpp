@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/paths.h"
 #include "model/database/anime.h"
 #include "model/database/chara_image.h"
 #include "model/database/chara_scr_effect.h"
@@ -172,6 +173,16 @@ std::vector<std::string> FilesIn(const char* folder, const std::string& extensio
   return paths;
 }
 
+// The stage key of the stage that the point under the saved hero starts,
+// as the world map takes it; empty when the point starts none.
+std::string ContinuedStageKey(const cSaveData& save) {
+  const cEdMapEvent* event = FindMapEvent(g_WorldMap.PointAt(g_WorldMap.FindPointAt(save.m_nMapX, save.m_nMapY)), save);
+  if (event == nullptr || event->m_nKind != cEdMapEvent::KIND_STAGE) return "";
+  cSaveData key;
+  key.SetStageFile(PathRoomName(event->m_strStageFile).c_str());
+  return key.m_strStagePath;
+}
+
 template <class T>
 void AddDatabaseFile(std::vector<std::unique_ptr<SweptFile>>& files, int nPath, const std::vector<PlayStep>& plays) {
   files.push_back(std::make_unique<DatabaseFile<T>>(nPath, plays));
@@ -262,10 +273,20 @@ std::vector<std::unique_ptr<SweptFile>> SweptFiles() {
   }
   for (const std::string& save : FilesIn("user_data\\story", ".dat")) {
     // Its auto-save on: the world map saves into its slot after a clear.
+    // A best of 0 for the stage that the steps continuing it clear (the
+    // point's under the saved hero; the roads clear only the stage before
+    // it): their clean clear beats it and takes the sum of bests anew, a
+    // case's large best is kept.
     cSaveData progress;
-    if (progress.LoadFile(save.c_str()) && progress.m_bAutoSave == 0) {
-      progress.m_bAutoSave = 1;
-      progress.SaveFile(save.c_str());
+    if (progress.LoadFile(save.c_str())) {
+      const std::string continued = ContinuedStageKey(progress);
+      const bool best = std::any_of(progress.m_vStageBests.begin(), progress.m_vStageBests.end(),
+                                    [&](const cStageBest& stage) { return stage.m_strStage == continued; });
+      if (progress.m_bAutoSave == 0 || (!continued.empty() && !best)) {
+        progress.m_bAutoSave = 1;
+        if (!continued.empty() && !best) progress.RecordStageBest(continued, 0);
+        progress.SaveFile(save.c_str());
+      }
     }
     // The story's end reads the save, not the map's events (the step sets
     // their kind), so only the save's cases play it.

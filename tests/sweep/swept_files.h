@@ -10,6 +10,12 @@
 // (media_files.h): System.ini's numbers, user_data\KeyConfig.dat,
 // user_data\Boot.dat, and the headers of the demo's waves, Ogg and MIDI
 // music and bitmaps.
+//
+// Of the user files the roads make, the story save gets its auto-save on
+// and a best of 0 for the stage its continuing steps clear (the roads
+// clear only the stage before it), and Challenge.dat the first stage's
+// best lowered to 0: each clear of their steps meets a stored best, which
+// the clean clear beats and a case's large best keeps.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +33,7 @@
 // it starts, plays sounds and music into its mixer, and reads System.ini's
 // graphics mode (set to one of the case's).
 enum class ePlay {
-  Stage,            // one stage file from the title's stage-file item
+  Stage,            // one stage file from the title's stage-file item, to its end
   Title,            // the title menu, its cursor moved
   NewStory,         // a new story: the world map, a point's stage
   SavedStory,       // the title's continue: a story save, the world map, a stage

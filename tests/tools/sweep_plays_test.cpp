@@ -1,0 +1,168 @@
+// The sweep's roads reach the branches that follow a play's end: the story
+// save its roads make holds a best for the stage that its continuing steps
+// clear, so that a clear beats a stored best and a case's large best is
+// kept; a stage file's own play goes on to its stage's end and the scene
+// after it.
+#include "sweep/sweep_plays.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/data/project_data.h"
+#include "model/user/save_data.h"
+#include "scenes/stage/stage_scene.h"
+#include "support/scoped_message_boxes.h"
+#include "support/stage_harness.h"
+#include "support/temp_folder.h"
+#include "sweep/stored_numbers.h"
+#include "sweep/swept_files.h"
+#include "tools/make-demo/demo_data.h"
+#include "tools/make-demo/demo_images.h"
+#include "tools/make-demo/kinds_project.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The demo project with the user files of the road "story" in a folder
+// of its own, made once: the sweep's swept files are taken from it.
+class SweepStorySaveTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_Folder = new TempFolder;
+    std::string error;
+    const fs::path project = *s_Folder / "project";
+    s_Made = demo::WriteDemoImages(project, error) && demo::WriteDemoData(project, error) &&
+             PlayRoadOn(project, s_Folder->path(), "story");
+  }
+  static void TearDownTestSuite() {
+    delete s_Folder;
+    s_Folder = nullptr;
+  }
+  static TempFolder* s_Folder;
+  static bool s_Made;
+};
+TempFolder* SweepStorySaveTest::s_Folder = nullptr;
+bool SweepStorySaveTest::s_Made = false;
+
+struct StoredBestCase {
+  ePlay step;
+  const char* value;  // the extreme value the case writes over the continued stage's best; "" clean
+  bool beaten;        // the clear's score replaces the best
+};
+
+// Each step that continues the story save clears a stage the save holds a
+// best for (no best is added): the clean best is beaten, a large one kept,
+// a negative one beaten.
+TEST_F(SweepStorySaveTest, ContinuingStepsClearAStageWithAStoredBest) {
+  ASSERT_TRUE(s_Made);
+  const ScopedCurrentFolder inside(*s_Folder / "project");
+  const ScopedMessageBoxes boxes;
+  std::string error;
+  ASSERT_TRUE(LoadProjectData(error)) << error;
+  std::vector<std::unique_ptr<SweptFile>> files = SweptFiles();
+  const auto save = std::find_if(files.begin(), files.end(),
+                                 [](const auto& file) { return file->Path().starts_with("user_data\\story\\"); });
+  ASSERT_NE(save, files.end());
+  SweptFile& file = **save;
+  ASSERT_TRUE(file.Load());
+  for (const ePlay step : {ePlay::SavedStory, ePlay::NextRound, ePlay::StoryEnd}) {
+    EXPECT_NE(std::find_if(file.Plays().begin(), file.Plays().end(),
+                           [&](const PlayStep& play) { return play.play == step; }),
+              file.Plays().end());
+  }
+  const std::vector<std::uint8_t> image = file.Save();
+  std::vector<StoredNumber> numbers;
+  std::size_t skipped = 0;
+  file.Collect(numbers, skipped);
+
+  const StoredBestCase cases[] = {
+      {ePlay::SavedStory, "", true},         {ePlay::NextRound, "", true}, {ePlay::StoryEnd, "", true},
+      {ePlay::SavedStory, "INT_MAX", false}, {ePlay::SavedStory, "-1", true},
+  };
+  for (const StoredBestCase& c : cases) {
+    SCOPED_TRACE(StepName(PlayStep(c.step)) + " " + c.value);
+    file.PutClean(image);
+    cSaveData stored;
+    ASSERT_TRUE(stored.LoadFile(file.Path().c_str()));
+    ASSERT_GE(stored.m_vStageBests.size(), 2u);
+    // The continued stage's best is the last the save holds.
+    const std::size_t last = stored.m_vStageBests.size() - 1;
+    if (*c.value != '\0') {
+      const std::string name = "m_vStageBests[" + std::to_string(last) + "].m_nBest";
+      const auto number = std::find_if(numbers.begin(), numbers.end(),
+                                       [&](const StoredNumber& n) { return n.name.ends_with(name); });
+      ASSERT_NE(number, numbers.end()) << name;
+      const std::vector<ExtremeValue> values = ExtremeValues(number->size);
+      const auto value = std::find_if(values.begin(), values.end(),
+                                      [&](const ExtremeValue& v) { return v.label == c.value; });
+      ASSERT_NE(value, values.end());
+      file.PutCase(image, LocateNumber(*number, [&] { return file.Save(); }), number->size, *value);
+      ASSERT_TRUE(stored.LoadFile(file.Path().c_str()));
+    }
+    const cStageBest before = stored.m_vStageBests[last];
+
+    StageHarness harness(kSweepModes[0].mode, kSweepModes[0].Config());
+    ASSERT_TRUE(harness.Started()) << harness.Error();
+    PlayProgress progress{};
+    PlayStepInHarness(harness, PlayStep(c.step), kSweepModes[0], progress);
+    // The stage cleared is one the save holds a best for: none is added.
+    EXPECT_EQ(g_SaveData.m_vStageBests.size(), stored.m_vStageBests.size());
+    const int best = g_SaveData.GetStageBest(before.m_strStage.str());
+    if (c.beaten) {
+      EXPECT_GT(best, before.m_nBest);
+    } else {
+      EXPECT_EQ(best, before.m_nBest);
+    }
+  }
+  file.PutClean(image);
+}
+
+struct StagePlayCase {
+  bool kinds;         // a stage of the kinds project, else of the demo
+  const char* stage;  // its program path
+};
+
+// A stage file's own play runs to its stage's end (its result) and on
+// into the scene after it: the stage played again, its pause menu's retry.
+TEST(SweepStagePlayTest, AStageFilesPlayReachesItsEndAndTheSceneAfter) {
+  const StagePlayCase cases[] = {
+      {false, "data\\stg4\\free01.stg4_000"},  // by its clearing script
+      {true, demo::kKindsClearStageFile},     // no script: walked until it clears itself
+  };
+  for (const StagePlayCase& c : cases) {
+    SCOPED_TRACE(c.stage);
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(c.kinds ? demo::WriteKindsProject(folder.path(), error)
+                        : demo::WriteDemoImages(folder.path(), error) && demo::WriteDemoData(folder.path(), error))
+        << error;
+    const ScopedCurrentFolder inside(folder.path());
+    const ScopedMessageBoxes boxes;
+    StageHarness harness(kSweepModes[0].mode, kSweepModes[0].Config());
+    ASSERT_TRUE(harness.Started()) << harness.Error();
+    bool result = false;
+    int startsAfterResult = 0;
+    harness.SetFrameWatch([&](bool before) {
+      if (before || harness.Stage() == nullptr) return;
+      const int state = harness.Stage()->m_nState;
+      if (state == STAGE_RESULT) result = true;
+      if (result && state == STAGE_START) ++startsAfterResult;
+    });
+    PlayProgress progress{};
+    PlayStepInHarness(harness, PlayStep(ePlay::Stage, c.stage), kSweepModes[0], progress);
+    EXPECT_TRUE(result) << "frame " << progress.frame;
+    EXPECT_GT(startsAfterResult, 0);
+    EXPECT_EQ(g_LoadedStage.m_strPath, c.stage);
+    // The retry taken: the stage starts again.
+    ASSERT_NE(harness.Stage(), nullptr);
+    EXPECT_EQ(harness.Stage()->m_nState, STAGE_START);
+  }
+}
+
+}  // namespace

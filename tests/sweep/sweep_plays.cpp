@@ -340,17 +340,19 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const SweepM
       for (int i = 0; i < kBannerFrames && !(harness.Stage() && harness.Stage()->m_nState == STAGE_PLAY); ++i) {
         Run(harness, progress, 1);
       }
+      std::string script = StageScript(step.file);
+      if (script.empty()) script = Walk(1);
       if (step.brief) {
-        std::string script = StageScript(step.file);
-        if (script.empty()) script = Walk(1);
         harness.SetInput(script + Closes(kBriefStageFrames + 10));
         Run(harness, progress, kBriefStageFrames);
         return;
       }
-      PlayPartsToTheirEnds(harness, progress);
-      // Then the pause menu's retry: the stage starts again.
-      harness.SetInput(LetGo() + Presses(2, {"SPACE", "DOWN", "Z"}) + Closes(kRetryFrames + 20));
-      Run(harness, progress, kRetryFrames + 20);
+      // Its first seconds and the pause menu's retry: the stage starts
+      // again, and plays to its end and on into the scene after it.
+      harness.SetInput(script + Presses(kStageFrames, {"SPACE", "DOWN", "Z"}));
+      Run(harness, progress, kStageFrames + kRetryFrames);
+      harness.SetInput(LetGo());
+      if (RunUntilPlaying(harness, progress)) PlayPartsToTheirEnds(harness, progress);
       return;
     }
     case ePlay::Title:

@@ -129,7 +129,7 @@ struct StagePlayCase {
 };
 
 // A stage file's own play runs to its stage's end (its result) and on
-// into the scene after it: the stage played again, its pause menu's retry.
+// into the scene after it: the stage played again.
 TEST(SweepStagePlayTest, AStageFilesPlayReachesItsEndAndTheSceneAfter) {
   const StagePlayCase cases[] = {
       {false, "data\\stg4\\free01.stg4_000"},  // by its clearing script
@@ -159,9 +159,6 @@ TEST(SweepStagePlayTest, AStageFilesPlayReachesItsEndAndTheSceneAfter) {
     EXPECT_TRUE(result) << "frame " << progress.frame;
     EXPECT_GT(startsAfterResult, 0);
     EXPECT_EQ(g_LoadedStage.m_strPath, c.stage);
-    // The retry taken: the stage starts again.
-    ASSERT_NE(harness.Stage(), nullptr);
-    EXPECT_EQ(harness.Stage()->m_nState, STAGE_START);
   }
 }
 

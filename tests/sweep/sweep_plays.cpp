@@ -347,12 +347,15 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const SweepM
         Run(harness, progress, kBriefStageFrames);
         return;
       }
-      // Its first seconds and the pause menu's retry: the stage starts
-      // again, and plays to its end and on into the scene after it.
-      harness.SetInput(script + Presses(kStageFrames, {"SPACE", "DOWN", "Z"}));
+      // To its end and on into the scene after it; then in the stage again
+      // (started anew where the scene after it is the title), its first
+      // seconds and the pause menu's retry, which restores what they
+      // changed.
+      PlayPartsToTheirEnds(harness, progress);
+      if (!Playing(harness) && !(harness.StartStageFile(step.file) && RunUntilPlaying(harness, progress))) return;
+      harness.SetInput(LetGo() + script + Presses(kStageFrames, {"SPACE", "DOWN", "Z"}) +
+                       Closes(kStageFrames + kRetryFrames));
       Run(harness, progress, kStageFrames + kRetryFrames);
-      harness.SetInput(LetGo());
-      if (RunUntilPlaying(harness, progress)) PlayPartsToTheirEnds(harness, progress);
       return;
     }
     case ePlay::Title:

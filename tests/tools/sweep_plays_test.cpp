@@ -129,11 +129,12 @@ struct StagePlayCase {
 };
 
 // A stage file's own play runs to its stage's end (its result) and on
-// into the scene after it: the stage played again.
+// into the scene after it, and then plays the stage again.
 TEST(SweepStagePlayTest, AStageFilesPlayReachesItsEndAndTheSceneAfter) {
   const StagePlayCase cases[] = {
-      {false, "data\\stg4\\free01.stg4_000"},  // by its clearing script
-      {true, demo::kKindsClearStageFile},     // no script: walked until it clears itself
+      {false, "data\\stg4\\free01.stg4_000"},  // by its clearing script; the stage again after it
+      {false, "data\\stg4\\c03-1.stg4_000"},   // the title after it: a series' last part
+      {true, demo::kKindsClearStageFile},        // no script: walked until it clears itself
   };
   for (const StagePlayCase& c : cases) {
     SCOPED_TRACE(c.stage);

@@ -12,14 +12,15 @@
 // start of its play, the stage list after a challenge's clear), the pause
 // menu opened and left as each starts; the next round's step clears the
 // saved story's stage as the world's last, the story's end's as the
-// ending. A stage file's own play takes the pause menu's retry after 300
-// frames, and from its start again goes on to the stage's end (its clear,
+// ending. A stage file's own play goes on to the stage's end (its clear,
 // a miss, its time run out: by its clearing script and the walk into the
 // goal, or walked through again and again for its time limit, at most a
 // minute), its result and the scene after it (the next part of its
 // series, played to its end too; the stage played again; the title after
-// a series' last part). After the keys, closes end any in-stage loop (a
-// message that waits, a pause) that still runs.
+// a series' last part, where the stage file is started again); in the
+// stage again it plays 300 frames and takes the pause menu's retry. After
+// the keys, closes end any in-stage loop (a message that waits, a pause)
+// that still runs.
 //
 // Road and StageScript steps run the player program on the project (which
 // must be the current folder), headless on the virtual clock, along a

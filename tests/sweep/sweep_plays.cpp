@@ -227,6 +227,16 @@ void PlayPartsToTheirEnds(StageHarness& harness, PlayProgress& progress) {
   }
 }
 
+// The stage file started from the title's stage-file item, its start
+// banner run until it plays (at most kBannerFrames); false when it did not
+// start.
+bool StartIntoPlay(StageHarness& harness, PlayProgress& progress, const std::string& stage) {
+  if (!harness.StartStageFile(stage)) return false;
+  harness.SetInput(Closes(kBannerFrames + kStageFrames));
+  for (int i = 0; i < kBannerFrames && !Playing(harness); ++i) Run(harness, progress, 1);
+  return true;
+}
+
 // The title's continue, the first slot, the world map on the save: its
 // rankings shown, the point under the hero opened.
 void ContinueStory(StageHarness& harness) {
@@ -335,11 +345,7 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const SweepM
   progress.frame = 0;
   switch (step.play) {
     case ePlay::Stage: {
-      if (!harness.StartStageFile(step.file)) return;
-      harness.SetInput(Closes(kBannerFrames + kStageFrames));
-      for (int i = 0; i < kBannerFrames && !(harness.Stage() && harness.Stage()->m_nState == STAGE_PLAY); ++i) {
-        Run(harness, progress, 1);
-      }
+      if (!StartIntoPlay(harness, progress, step.file)) return;
       std::string script = StageScript(step.file);
       if (script.empty()) script = Walk(1);
       if (step.brief) {
@@ -347,12 +353,12 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const SweepM
         Run(harness, progress, kBriefStageFrames);
         return;
       }
-      // To its end and on into the scene after it; then in the stage again
-      // (started anew where the scene after it is the title), its first
-      // seconds and the pause menu's retry, which restores what they
-      // changed.
+      // To its end and on into the scene after it; then started anew, its
+      // first seconds and the pause menu's retry, which restores what they
+      // changed (in the stage played again after its clear, what that play
+      // kept can hold the script from the pause).
       PlayPartsToTheirEnds(harness, progress);
-      if (!Playing(harness) && !(harness.StartStageFile(step.file) && RunUntilPlaying(harness, progress))) return;
+      if (!StartIntoPlay(harness, progress, step.file)) return;
       harness.SetInput(LetGo() + script + Presses(kStageFrames, {"SPACE", "DOWN", "Z"}) +
                        Closes(kStageFrames + kRetryFrames));
       Run(harness, progress, kStageFrames + kRetryFrames);

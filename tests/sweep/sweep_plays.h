@@ -17,8 +17,8 @@
 // goal, or walked through again and again for its time limit, at most a
 // minute), its result and the scene after it (the next part of its
 // series, played to its end too; the stage played again; the title after
-// a series' last part, where the stage file is started again); in the
-// stage again it plays 300 frames and takes the pause menu's retry. After
+// a series' last part); then the stage file, started anew, plays 300
+// frames and takes the pause menu's retry. After
 // the keys, closes end any in-stage loop (a message that waits, a pause)
 // that still runs.
 //

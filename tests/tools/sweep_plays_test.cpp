@@ -129,7 +129,7 @@ struct StagePlayCase {
 };
 
 // A stage file's own play runs to its stage's end (its result) and on
-// into the scene after it, and then plays the stage again.
+// into the scene after it.
 TEST(SweepStagePlayTest, AStageFilesPlayReachesItsEndAndTheSceneAfter) {
   const StagePlayCase cases[] = {
       {false, "data\\stg4\\free01.stg4_000"},  // by its clearing script; the stage again after it

@@ -947,8 +947,11 @@ int main(int argc, char** argv) {
       }
     }
     // Then its product cases, each shape's once as above.
+    // A replay's stage part is a stage: its list elements' shapes are the
+    // stage files'.
     const ProductSource source{found, file.Records(), image, save, [&](const std::string& shape) {
                                  const bool element = shape.find("[].") != std::string::npos;
+                                 if (element && shape.starts_with("stage.")) return "stage " + shape.substr(6);
                                  return (stage && element ? "stage" : home.label + file.Name()) + " " + shape;
                                }};
     std::vector<ProductCase> made;
@@ -975,6 +978,15 @@ int main(int argc, char** argv) {
                "extreme_value_sweep: %zu files, %zu numbers (%zu more array elements left out), %zu of them alike "
                "others, %zu without a place; %zu cases\n",
                files.size(), numbers, skipped, alike, unplaced.size(), cases.size());
+  // The product cases by project and family.
+  std::map<std::string, std::array<std::size_t, 4>> families;
+  for (const Case& one : cases) {
+    if (one.product >= 0) ++families[projects[projectOf[one.file]].label][ProductFamily(products[one.product])];
+  }
+  for (const auto& [label, counts] : families) {
+    std::fprintf(stderr, "extreme_value_sweep: %s product cases: %zu every-number, %zu grown-list, %zu one-entry, %zu own-entry\n",
+                 label.empty() ? "the demo's" : label.c_str(), counts[0], counts[1], counts[2], counts[3]);
+  }
   const auto line = [&](std::size_t i) {
     return projects[projectOf[cases[i].file]].label + files[cases[i].file]->Name() + " " + cases[i].field + " " +
            cases[i].value.label;

@@ -14,7 +14,7 @@
 namespace {
 
 // The most numbers located one by one when they cannot be together.
-constexpr std::size_t kLocatedAlone = 256;
+constexpr std::size_t kLocatedAlone = 64;
 
 constexpr const char* kFamilies[] = {"every-number", "grown-list", "one-entry", "own-entry"};
 
@@ -273,9 +273,11 @@ std::vector<long> LocateTogether(const std::vector<const StoredNumber*>& numbers
        PlaceInTurn(numbers, save, [](int size, int which) { return LittleEndian(1 + which, size); }, offsets));
   restore();
   if (together) return offsets;
-  // Each by itself, up to a bound: four saves a number.
+  // Each by itself (up to four saves a number), when they are few.
   std::fill(offsets.begin(), offsets.end(), -1);
-  for (std::size_t k = 0; k < numbers.size() && k < kLocatedAlone; ++k) offsets[k] = LocateNumber(*numbers[k], save);
+  for (std::size_t k = 0; numbers.size() <= kLocatedAlone && k < numbers.size(); ++k) {
+    offsets[k] = LocateNumber(*numbers[k], save);
+  }
   return offsets;
 }
 
@@ -409,11 +411,14 @@ void GrownListCases(const ProductSource& source, std::set<std::string>& seen, st
 namespace {
 
 // The integers of each shape inside list elements that the file holds more
-// than once and that could each name an entry of their own lists, by shape
-// in the order of their first; and each list's count by its name.
+// than once, by shape in the order of their first, with the list depths at
+// which they look like indices: every clean value lies in -1..the count of
+// its own list at that depth (it could name an entry of it, or the end)
+// and one is 2 or more (not a flag); and each list's count by its name.
 struct IndexShapes {
   std::vector<std::string> order;
   std::map<std::string, std::vector<const StoredNumber*>> numbers;
+  std::map<std::string, std::vector<bool>> depths;  // whether each depth fits
   std::map<std::string, long> counts;  // "m_vCharas[2].m_vFlow" -> its count
 };
 
@@ -425,27 +430,33 @@ IndexShapes FindIndexShapes(const std::vector<StoredNumber>& all) {
       count = std::max(count, index.index + 1);
     }
   }
-  std::set<std::string> unfit;
+  std::map<std::string, long long> largest;
   for (const StoredNumber& number : all) {
     const std::vector<ListIndex> indices = ListIndices(number.name);
     if (number.address == nullptr || number.size == 8 || indices.empty()) continue;
-    long largest = 0;
-    for (const ListIndex& index : indices) largest = std::max(largest, found.counts[number.name.substr(0, index.at)]);
-    const long long value = ValueOf(number);
-    if (value < -1 || value > largest) unfit.insert(number.shape);
     std::vector<const StoredNumber*>& numbers = found.numbers[number.shape];
-    if (numbers.empty()) found.order.push_back(number.shape);
+    std::vector<bool>& fits = found.depths[number.shape];
+    if (numbers.empty()) {
+      found.order.push_back(number.shape);
+      fits.assign(indices.size(), true);
+    }
     numbers.push_back(&number);
+    const long long value = ValueOf(number);
+    largest[number.shape] = std::max(largest[number.shape], value);
+    for (std::size_t depth = 0; depth < indices.size() && depth < fits.size(); ++depth) {
+      if (value < -1 || value > found.counts[number.name.substr(0, indices[depth].at)]) fits[depth] = false;
+    }
   }
   std::erase_if(found.order, [&](const std::string& shape) {
-    return unfit.contains(shape) || found.numbers[shape].size() < 2;
+    const std::vector<bool>& fits = found.depths[shape];
+    return found.numbers[shape].size() < 2 || largest[shape] < 2 || std::find(fits.begin(), fits.end(), true) == fits.end();
   });
   return found;
 }
 
 // Cases of every number of each index shape at a value of its own, by
-// depth (-1: one value for all depths); a case that changes no number's
-// value is left out.
+// each depth that fits (or one value for all); a case that changes no
+// number's value is left out.
 void IndexCases(const ProductSource& source, std::set<std::string>& seen, const std::string& family,
                 const std::vector<std::pair<std::string, int>>& kinds,
                 const std::function<long(const StoredNumber&, const std::vector<ListIndex>&, const std::string& kind,
@@ -457,9 +468,10 @@ void IndexCases(const ProductSource& source, std::set<std::string>& seen, const 
     const std::vector<const StoredNumber*>& numbers = shapes.numbers.at(shape);
     const auto placed = Placed(numbers, source.save);
     if (placed.empty()) continue;
-    const std::size_t depths = ListIndices(numbers.front()->name).size();
+    const std::vector<bool>& fits = shapes.depths.at(shape);
     for (const auto& [kind, byDepth] : kinds) {
-      for (std::size_t depth = 0; depth < (byDepth ? depths : 1); ++depth) {
+      for (std::size_t depth = 0; depth < (byDepth ? fits.size() : 1); ++depth) {
+        if (byDepth && !fits[depth]) continue;
         ProductCase product{shape, "product/" + family + "/" + kind + (byDepth ? "@" + std::to_string(depth) : ""),
                             {}, {}};
         bool changes = false;

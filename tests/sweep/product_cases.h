@@ -74,7 +74,7 @@ std::vector<std::uint8_t> ProductImage(const std::vector<std::uint8_t>& image, c
 
 // The offsets of numbers in the saved image, found together (two saves)
 // where the writer stores them as held, else each by itself
-// (LocateNumber); -1 for a number without a place. The numbers keep their
+// (LocateNumber) when they are at most 64; -1 for a number without a place. The numbers keep their
 // values.
 std::vector<long> LocateTogether(const std::vector<const StoredNumber*>& numbers,
                                  const std::function<std::vector<std::uint8_t>()>& save);
@@ -100,8 +100,9 @@ struct GrowthBudget {
 void GrownListCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out,
                     const GrowthBudget& budget = {});
 // Of the integers of a shape inside list elements that the file holds
-// more than once and whose clean values all lie in -1..the entries of
-// their own lists (each could name an entry of them).
+// more than once and that look like indices at a list depth: their clean
+// values all lie in -1..the count of their own list at that depth, and one
+// is 2 or more (not a flag); cases by the depths that fit.
 void OneEntryCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out);
 void OwnEntryCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out);
 // A database file's entries' file names (strings named "...File..."), each

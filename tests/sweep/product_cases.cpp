@@ -329,6 +329,19 @@ void GrownListCases(const ProductSource& source, std::set<std::string>& seen, st
       for (FoundList& inner : ListsOf(*lists[l].elements[k], lists[l].prefixes[k])) lists.push_back(std::move(inner));
     }
   }
+  // A shape's list is the first whose numbers come first in the numbers'
+  // order (a database list's, in an entry that a clean play looks up).
+  std::map<std::string, std::size_t> firstNumber;
+  for (std::size_t k = 0; k < source.numbers.size(); ++k) {
+    for (const ListIndex& index : ListIndices(source.numbers[k].name)) {
+      firstNumber.emplace(source.numbers[k].name.substr(0, index.at), k);
+    }
+  }
+  const auto rank = [&](const FoundList& list) {
+    const auto found = firstNumber.find(list.name);
+    return found != firstNumber.end() ? found->second : source.numbers.size();
+  };
+  std::stable_sort(lists.begin(), lists.end(), [&](const FoundList& a, const FoundList& b) { return rank(a) < rank(b); });
   for (const FoundList& list : lists) {
     if (list.elements.empty() || !seen.insert(source.keyOf(WithoutIndices(list.name) + "[].") + " grown-list").second) {
       continue;

@@ -51,6 +51,27 @@
 // (learnt before the cases are numbered, in the modes of a case's first
 // value), else the one after the first.
 //
+// After each file's own cases come its product cases (product_cases.h),
+// values together, in the same order of files: every number of one record
+// at INT_MAX, INT_MIN or 2^26 at once (one record per record shape, its
+// kind included, as the cases above take one number per shape); a list
+// grown by copies of one of its elements to 16 MB or 2^20 elements (the
+// copies alone, with every number of theirs at 2^26, or with their own
+// lists grown too); every number of one shape naming the first entry or the
+// last of its list, and every file name of a database list naming the
+// largest file any of them names; every number of one shape naming its own
+// entry or the next, at each list depth its name holds. Families 3 and 4
+// take, as their rule, only the integers of a shape inside list elements
+// that a file holds more than once and whose clean values all lie in -1..
+// the entries of their own lists (each could name an entry), and leave out
+// a case that changes no value. Their lines read "FILE FIELD
+// product/FAMILY/VALUE" (--match product/ selects them all,
+// product/every-number/, product/grown-list/, product/one-entry/ and
+// product/own-entry/ a family); each plays the plays of every member its
+// numbers are stored in, a database entry's as the entry's own cases do,
+// under the same bounds (the bytes a grown list adds and the records it
+// holds count as a count's do).
+//
 // A sanitizer stops the process at the first fault; so does the memory
 // bound (memory_bound.h: an allocation of more than 64 MB or of twice the
 // case's file, or a heap grown 64 MB past the clean play's plus four times
@@ -73,11 +94,11 @@
 // (no file that every stage plays; of the stage files only the first, the
 // others not even looked into) every kSampleStride-th case of each kind of
 // number (a record's, a size word, a media header's, a setting's in
-// System.ini), so that each kind has its case; each in one mode, along the
-// file's first program step only, and unmeasured (no time bound; the
-// heap's bound counted from its size at the start); --shard I/N the I-th of
-// N shares (scripts/sweep runs the shares side by side); --case N one
-// case, with the process's whole output.
+// System.ini) and of each family of product cases, so that each has its
+// case; each in one mode, along the file's first program step only, and
+// unmeasured (no time bound; the heap's bound counted from its size at the
+// start); --shard I/N the I-th of N shares (scripts/sweep runs the shares
+// side by side); --case N one case, with the process's whole output.
 // --project keeps the cases of the demo's files or of the kinds project's;
 // --file TEXT those of the files whose program path holds TEXT,
 // --match TEXT those whose line in the list ("FILE FIELD VALUE") holds it.
@@ -112,6 +133,7 @@
 #include <thread>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,6 +161,7 @@
 #include "support/temp_folder.h"
 #include "sweep/entry_choice.h"
 #include "sweep/entry_lookups.h"
+#include "sweep/product_cases.h"
 #include "sweep/step_choice.h"
 #include "sweep/stored_numbers.h"
 #include "sweep/sweep_plays.h"
@@ -189,6 +212,7 @@ struct Case {
   std::size_t valueIndex;
   eValues kind;
   std::vector<std::string> fields;  // its member, by class (StoredNumber::fields)
+  long product = -1;  // a product case's place in the sweep's list of them
 };
 
 struct Options {
@@ -533,8 +557,11 @@ std::vector<PlayStep> SamplePlays(const std::vector<PlayStep>& plays) {
 // Plays cheap enough for the sample: a few steps, one of them the program's.
 bool Short(const std::vector<PlayStep>& plays) { return SamplePlays(plays).size() <= kShortPlaySteps; }
 
-// The kinds of number the sample takes a share of each.
-std::size_t SampleKind(eValues values) {
+// The kinds of case the sample takes a share of each: a number's kind, a
+// product case's family.
+constexpr std::size_t kSampleKinds = 8;
+std::size_t SampleKind(eValues values, int productFamily) {
+  if (productFamily >= 0) return 4 + static_cast<std::size_t>(productFamily);
   switch (values) {
     case eValues::Extremes: return 0;
     case eValues::Count:
@@ -603,6 +630,24 @@ struct Project {
   fs::path folder;
   std::string label;
   std::map<fs::path, std::vector<std::uint8_t>> userFiles;  // user_data\ as its cases start from
+
+  // The size of the largest file in the project whose name is the text's
+  // last part ("se\\hit.wav": hit.wav), in any letters' case; 0 for none.
+  std::size_t SizeOfNamed(const std::string& text) const {
+    const auto lower = [](std::string name) {
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      return name;
+    };
+    const std::string wanted = lower(text.substr(text.find_last_of("\\/") + 1));
+    std::size_t largest = 0;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error)) {
+      if (entry.is_regular_file() && lower(entry.path().filename().string()) == wanted) {
+        largest = std::max<std::size_t>(largest, entry.file_size());
+      }
+    }
+    return largest;
+  }
 
   // Makes it the current folder, its data loaded (once while it stays).
   bool Enter() const {
@@ -756,10 +801,22 @@ int main(int argc, char** argv) {
     const std::vector<PlayStep>& plays = files[f]->Plays();
     return options.sample ? SamplePlays(plays) : plays;
   };
+  std::vector<ProductCase> products;
+  // A product case plays the plays of each of its numbers' members.
   const auto choiceOf = [&](const Case& one) {
     if (options.everyMode || options.sample) return PlayChoice{};
     const std::vector<const SweepMode*> modes = modesOf(one);
-    return ChoosePlays(table, one.fields, playsOf(one.file), modes, ProgramMode(modes, one.valueIndex));
+    const auto choose = [&](const std::vector<std::string>& fields) {
+      return ChoosePlays(table, fields, playsOf(one.file), modes, ProgramMode(modes, one.valueIndex));
+    };
+    if (one.product < 0) return choose(one.fields);
+    PlayChoice all{false, {}};
+    for (const std::vector<std::string>& fields : products[one.product].members) {
+      const PlayChoice choice = choose(fields);
+      if (choice.every) return choice;
+      all.plays.insert(choice.plays.begin(), choice.plays.end());
+    }
+    return all.plays.empty() ? PlayChoice{} : all;
   };
   // Each file's clean plays' measures, and the database entries that each
   // in-process play (by project and name) looked up on the clean files:
@@ -815,7 +872,7 @@ int main(int argc, char** argv) {
   // files together: the others are read and played by the same code. A
   // stage's own settings are swept in every stage file, since what they do
   // depends on its other settings (a time limit counts where one is set).
-  std::set<std::string> shapes, stageRecords;
+  std::set<std::string> shapes, stageRecords, productShapes;
   const auto setUp = std::chrono::steady_clock::now();
   bool stageSampled = false;
   for (std::size_t f = 0; f < files.size(); ++f) {
@@ -876,6 +933,29 @@ int main(int argc, char** argv) {
         cases.push_back({f, number.name, offset, number.size, values[v], v, number.values, number.fields});
       }
     }
+    // Then its product cases, each shape's once as above.
+    // A replay's stage part is a stage: its list elements' shapes are the
+    // stage files'.
+    const ProductSource source{found, file.Records(), image, save, [&](const std::string& shape) {
+                                 const bool element = shape.find("[].") != std::string::npos;
+                                 if (element && shape.starts_with("stage.")) return "stage " + shape.substr(6);
+                                 return (stage && element ? "stage" : home.label + file.Name()) + " " + shape;
+                               }};
+    std::vector<ProductCase> made;
+    if (!source.records.empty()) {
+      EveryNumberCases(source, productShapes, made);
+      GrownListCases(source, productShapes, made);
+      OneEntryCases(source, productShapes, made);
+      LargestFileCases(source, [&](const std::string& text) { return home.SizeOfNamed(text); }, made);
+      OwnEntryCases(source, productShapes, made);
+    }
+    for (std::size_t k = 0; k < made.size(); ++k) {
+      ExtremeValue value{made[k].value, {}};
+      value.heldBytes = made[k].heldBytes;
+      const std::vector<std::string> fields = made[k].members.empty() ? std::vector<std::string>{} : made[k].members.front();
+      cases.push_back({f, made[k].field, -1, 0, value, k, eValues::Extremes, fields, static_cast<long>(products.size())});
+      products.push_back(std::move(made[k]));
+    }
     if (options.progress) {
       std::fprintf(stderr, "%s: %zu numbers, %s\n", file.Name().c_str(), found.size(),
                    Label(std::chrono::duration<double>(std::chrono::steady_clock::now() - setUp).count()).c_str());
@@ -885,6 +965,15 @@ int main(int argc, char** argv) {
                "extreme_value_sweep: %zu files, %zu numbers (%zu more array elements left out), %zu of them alike "
                "others, %zu without a place; %zu cases\n",
                files.size(), numbers, skipped, alike, unplaced.size(), cases.size());
+  // The product cases by project and family.
+  std::map<std::string, std::array<std::size_t, 4>> families;
+  for (const Case& one : cases) {
+    if (one.product >= 0) ++families[projects[projectOf[one.file]].label][ProductFamily(products[one.product])];
+  }
+  for (const auto& [label, counts] : families) {
+    std::fprintf(stderr, "extreme_value_sweep: %s product cases: %zu every-number, %zu grown-list, %zu one-entry, %zu own-entry\n",
+                 label.empty() ? "the demo's" : label.c_str(), counts[0], counts[1], counts[2], counts[3]);
+  }
   const auto line = [&](std::size_t i) {
     return projects[projectOf[cases[i].file]].label + files[cases[i].file]->Name() + " " + cases[i].field + " " +
            cases[i].value.label;
@@ -916,6 +1005,10 @@ int main(int argc, char** argv) {
   std::set<std::string> unknown;
   for (const Case& one : cases) {
     if (!one.fields.empty() && table.Reads(one.fields) == nullptr) unknown.insert(one.fields.front());
+    for (const std::vector<std::string>& fields : one.product >= 0 ? products[one.product].members
+                                                                   : std::vector<std::vector<std::string>>{}) {
+      if (table.Reads(fields) == nullptr) unknown.insert(fields.front());
+    }
   }
   if (options.sample && !unknown.empty()) {
     std::fprintf(stderr,
@@ -974,7 +1067,7 @@ int main(int argc, char** argv) {
                  options.done.c_str());
   }
   std::vector<std::size_t> chosen;
-  std::size_t shortCases[4] = {}, runBefore = 0;
+  std::size_t shortCases[kSampleKinds] = {}, runBefore = 0;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const SweptFile& file = *files[cases[i].file];
     bool in = false;
@@ -986,7 +1079,8 @@ int main(int argc, char** argv) {
     } else if (options.only >= 0) {
       in = static_cast<long>(i) == options.only;
     } else if (options.sample) {
-      in = Short(file.Plays()) && shortCases[SampleKind(cases[i].kind)]++ % kSampleStride == 0;
+      const int family = cases[i].product >= 0 ? ProductFamily(products[cases[i].product]) : -1;
+      in = Short(file.Plays()) && shortCases[SampleKind(cases[i].kind, family)]++ % kSampleStride == 0;
     } else {
       in = i % options.shards == options.shard;
     }
@@ -1000,7 +1094,7 @@ int main(int argc, char** argv) {
   // without reading it.
   if (options.sample && options.file.empty() && options.match.empty() &&
       std::count(std::begin(shortCases), std::end(shortCases), 0) > 0) {
-    std::fprintf(stderr, "extreme_value_sweep: the sample has no case of a kind of number\n");
+    std::fprintf(stderr, "extreme_value_sweep: the sample has no case of a kind of number or product\n");
     return 2;
   }
   const auto begin = std::chrono::steady_clock::now();
@@ -1034,7 +1128,18 @@ int main(int argc, char** argv) {
       programRssKB = std::max(programRssKB, measured[name].programRssKB);
     }
 
-    const std::size_t written = file.PutCase(images[one.file], one.offset, one.size, one.value);
+    std::size_t written = 0;
+    if (one.product >= 0) {
+      const std::vector<std::uint8_t> bytes =
+          ProductImage(images[one.file], products[one.product].writes,
+                       [&file](const std::vector<std::uint8_t>& image, long offset, int size, const ExtremeValue& value) {
+                         return file.Written(image, offset, size, value);
+                       });
+      file.PutClean(bytes);
+      written = bytes.size();
+    } else {
+      written = file.PutCase(images[one.file], one.offset, one.size, one.value);
+    }
     const std::size_t added = written > cleanBytes ? written - cleanBytes : 0;
     // Records the value adds are held as elements of their list: the list
     // is one allocation of them, and while it grows the elements are in

@@ -196,8 +196,8 @@ class cNumberCollector : public cRecordVisitor {
   std::vector<List> m_Lists;
 };
 
-// The offset of a record of these fields (its field count word) from the
-// first of its fields that is located; -1 when none is.
+}  // namespace
+
 long PlaceRecord(const std::vector<cEdField>& fields, const std::vector<std::uint8_t>& image,
                  const std::function<long(const StoredNumber&)>& locate) {
   long before = 0;
@@ -213,6 +213,8 @@ long PlaceRecord(const std::vector<cEdField>& fields, const std::vector<std::uin
   }
   return -1;
 }
+
+namespace {
 
 // The size words of records whose shape was not met before, each record
 // placed by one of its located fields.

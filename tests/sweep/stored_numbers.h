@@ -24,6 +24,7 @@
 #include <vector>
 
 class cEdRecord;
+struct cEdField;
 
 // What values a number takes in the sweep.
 enum class eValues {
@@ -81,6 +82,11 @@ void CollectNumbers(cEdRecord& record, const std::string& prefix, const std::str
 // does not store what the number holds. save() saves the file that holds
 // the number's record. The number keeps its value.
 long LocateNumber(const StoredNumber& number, const std::function<std::vector<std::uint8_t>()>& save);
+
+// The offset of a record of these fields (its field count word) in image,
+// from the first of its fields that locate() places; -1 when none is.
+long PlaceRecord(const std::vector<cEdField>& fields, const std::vector<std::uint8_t>& image,
+                 const std::function<long(const StoredNumber&)>& locate);
 
 // The size words of a record and of every record in its tail (eValues
 // Count and Length, with their offsets), found in image, the saved image of

@@ -43,6 +43,7 @@ class RecordFile : public SweptFile {
   void Collect(std::vector<StoredNumber>& out, std::size_t& skipped) override {
     CollectNumbers(m_Record, "", "", out, skipped);
   }
+  std::vector<SweptRecord> Records() override { return {{&m_Record, "", ""}}; }
   std::vector<std::uint8_t> Save() override {
     T copy = m_Record;
     return copy.SaveBytes();
@@ -69,6 +70,11 @@ class DatabaseFile : public SweptFile {
     for (std::size_t i = 0; i < m_vList.size(); ++i) {
       CollectNumbers(m_vList[i], "[" + std::to_string(i) + "].", "[].", out, skipped);
     }
+  }
+  std::vector<SweptRecord> Records() override {
+    std::vector<SweptRecord> records;
+    for (std::size_t i = 0; i < m_vList.size(); ++i) records.push_back({&m_vList[i], "[" + std::to_string(i) + "].", "[]."});
+    return records;
   }
   std::vector<std::uint8_t> Save() override {
     std::vector<T> copy = m_vList;
@@ -105,6 +111,7 @@ class StageFile : public SweptFile {
   void Collect(std::vector<StoredNumber>& out, std::size_t& skipped) override {
     CollectNumbers(m_Stage, "", "", out, skipped);
   }
+  std::vector<SweptRecord> Records() override { return {{&m_Stage, "", ""}}; }
   std::vector<std::uint8_t> Save() override {
     const cPaletteScope common(&g_CommonPalette, nullptr);
     cEdStage copy = m_Stage;
@@ -133,6 +140,10 @@ class ReplayFile : public SweptFile {
     CollectNumbers(m_Start, "start.", "start.", out, skipped);
     CollectNumbers(m_Log, "log.", "log.", out, skipped);
     CollectNumbers(m_Progress, "progress.", "progress.", out, skipped);
+  }
+  std::vector<SweptRecord> Records() override {
+    return {{&m_Stage, "stage.", "stage."}, {&m_Start, "start.", "start."}, {&m_Log, "log.", "log."},
+            {&m_Progress, "progress.", "progress."}};
   }
   void CollectSizeWords(const std::vector<std::uint8_t>& image, const std::function<std::vector<std::uint8_t>()>& save,
                         std::set<std::string>& seen, std::vector<StoredNumber>& out) override {

@@ -27,6 +27,8 @@
 
 #include "sweep/stored_numbers.h"
 
+class cEdRecord;
+
 // What a play does with the project; see sweep_plays.h. The steps up to
 // Replay run in the sweep's process on each graphics mode of the case; the
 // others run the player program, which reads every file of the project as
@@ -63,6 +65,13 @@ struct PlayStep {
 // A program step: one that runs the player program.
 inline bool RunsProgram(const PlayStep& step) { return step.play == ePlay::Road || step.play == ePlay::StageScript; }
 
+// A record of a swept file, with the names and shapes its numbers have
+// under it (CollectNumbers' prefix and shape).
+struct SweptRecord {
+  cEdRecord* record;
+  std::string prefix, shape;
+};
+
 class SweptFile {
  public:
   virtual ~SweptFile() = default;
@@ -80,6 +89,9 @@ class SweptFile {
   // since), written from a copy: a writer's validation may change what it
   // saves, and the numbers' addresses stay those of the loaded records.
   virtual std::vector<std::uint8_t> Save() = 0;
+  // Its records as Collect names them (the entries of a database file in
+  // turn); none for a file that is not records.
+  virtual std::vector<SweptRecord> Records() { return {}; }
   // The size words of its records (their places in image, the saved image,
   // which save() saves again); records whose shape is in seen are left out,
   // and the shapes met are added to it.

@@ -1,0 +1,119 @@
+// The sweep's product cases: stored values together, where a cost or an
+// overflow follows from two values or from a list's shape rather than from
+// one number (a count times a list, a size times a scale, entries naming
+// one file, an entry naming itself). Each is a set of writes at the places
+// the numbers were located in the file's saved image (so that a validating
+// writer does not hide them), in four families:
+//
+// - every number of one record at once at one extreme of its size (the
+//   signed max, the signed min, or 2^26: of a smaller number its unsigned
+//   max; of a double 1e300, -1e300, 2^26): "product/every-number/INT_MAX";
+// - a list grown by copies of one of its own elements to kGrownBytes or
+//   kGrownElements: the copies alone ("product/grown-list/copies"), the
+//   copies with every number of theirs at 2^26 ("product/grown-list/at-2^26"),
+//   and the copies with their own inner lists grown too, the budget split
+//   between the levels ("product/grown-list/nested");
+// - every number of one shape naming one entry: the first entry
+//   ("product/one-entry/first"), the last of its list at a depth
+//   ("product/one-entry/last@D"), and every file name of a database list
+//   naming the largest file any of them names ("product/one-entry/largest-file");
+// - every number of one shape naming its own entry at a list depth
+//   ("product/own-entry/own@D") or the next one, a chain
+//   ("product/own-entry/next@D").
+//
+// Depth D counts the lists a number's name holds from the outermost (0):
+// an item's command that names its own item is at the item's depth.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sweep/stored_numbers.h"
+#include "sweep/swept_files.h"
+
+// What a grown list may add to its file. The sweep's memory bound allows
+// 64 MB, four times the bytes added and two and a half times the records
+// held: at 16 MB a case has room above its own bytes to show a cost that
+// grows faster than them, and stays cheap. Measured (the sweep's -O1
+// build): an AnimeSet.dat grown by copies of an entry to 16 MB grew the
+// heap by 74 to 97 MB against 29 to 44 MB clean, and its 22 plays took
+// 16 to 27 s of processor time against 12 to 31 s clean (1 to 2.4 s a
+// stage); a world map's chips grown so, 97 MB and 2.7 s for the new
+// story's 1,944 frames. Each step loads, copies and may save the file, at
+// about 0.08 s a MB under the sanitizer: four times the bytes would cost
+// minutes a case over the few thousand cases.
+constexpr std::size_t kGrownBytes = std::size_t{16} << 20;
+constexpr std::size_t kGrownElements = std::size_t{1} << 20;
+
+// One write: `bytes` written `copies` times in a row over `size` bytes at
+// offset (0: inserted there).
+struct ProductWrite {
+  long offset;
+  int size;
+  std::vector<std::uint8_t> bytes;
+  std::size_t copies = 1;
+};
+
+struct ProductCase {
+  std::string field;  // what it changes: "[3].*" (a record), "m_vCharas#count" (a list), a shape
+  std::string value;  // "product/every-number/INT_MAX"
+  std::vector<ProductWrite> writes;
+  // The members of the numbers it changes (StoredNumber::fields), whose
+  // plays it plays.
+  std::vector<std::vector<std::string>> members;
+  // The memory the elements it adds take as the player holds them.
+  std::size_t heldBytes = 0;
+};
+
+// Its family ("every-number", "grown-list", "one-entry", "own-entry"): 0..3.
+int ProductFamily(const ProductCase& product);
+
+// The writes made over image, the highest place first so that each lower
+// place stands, the lowest through written (a file's Written: a format with
+// checksums gets them anew).
+using WriteValue = std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>& image, long offset,
+                                                           int size, const ExtremeValue& value)>;
+std::vector<std::uint8_t> ProductImage(const std::vector<std::uint8_t>& image, const std::vector<ProductWrite>& writes,
+                                       const WriteValue& written = WithValue);
+
+// The offsets of numbers in the saved image, found together (two saves)
+// where the writer stores them as held, else each by itself
+// (LocateNumber) when they are at most 64; -1 for a number without a place. The numbers keep their
+// values.
+std::vector<long> LocateTogether(const std::vector<const StoredNumber*>& numbers,
+                                 const std::function<std::vector<std::uint8_t>()>& save);
+
+// What the builders need of a file: its numbers (CollectNumbers, with their
+// addresses, in the order whose first of a shape stands for the others),
+// its records, its saved image and its save; and the key under which a
+// shape counts once (the sweep's: one key for every stage file's list
+// elements).
+struct ProductSource {
+  const std::vector<StoredNumber>& numbers;
+  std::vector<SweptRecord> records;
+  const std::vector<std::uint8_t>& image;
+  std::function<std::vector<std::uint8_t>()> save;
+  std::function<std::string(const std::string& shape)> keyOf;
+};
+
+// The families' cases, each shape's once (its key added to seen).
+void EveryNumberCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out);
+struct GrowthBudget {
+  std::size_t bytes = kGrownBytes, elements = kGrownElements;
+};
+void GrownListCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out,
+                    const GrowthBudget& budget = {});
+// Of the integers of a shape inside list elements that the file holds
+// more than once and that look like indices at a list depth: their clean
+// values all lie in -1..the count of their own list at that depth, and one
+// is 2 or more (not a flag); cases by the depths that fit.
+void OneEntryCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out);
+void OwnEntryCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out);
+// A database file's entries' file names (strings named "...File..."), each
+// naming the largest of the files they name, by sizeOf (bytes; 0 for none).
+void LargestFileCases(const ProductSource& source, const std::function<std::size_t(const std::string&)>& sizeOf,
+                      std::vector<ProductCase>& out);

@@ -216,6 +216,20 @@ std::vector<std::pair<const StoredNumber*, long>> Placed(const std::vector<const
   return placed;
 }
 
+// A database file's records are the entries of one list ("[K]." each).
+bool IsDatabaseFile(const ProductSource& source) {
+  return !source.records.empty() && source.records.front().prefix.starts_with("[");
+}
+
+FoundList EntriesOf(const ProductSource& source) {
+  FoundList entries{"", {}, {}};
+  for (const SweptRecord& record : source.records) {
+    entries.elements.push_back(record.record);
+    entries.prefixes.push_back(record.prefix);
+  }
+  return entries;
+}
+
 void AddMembers(ProductCase& product, const StoredNumber& number) {
   if (!number.fields.empty() &&
       std::find(product.members.begin(), product.members.end(), number.fields) == product.members.end()) {
@@ -312,13 +326,8 @@ void GrownListCases(const ProductSource& source, std::set<std::string>& seen, st
   // Every list of records in the file, outermost first; a database file's
   // entries are one.
   std::vector<FoundList> lists;
-  if (!source.records.empty() && source.records.front().prefix.starts_with("[")) {
-    FoundList entries{"", {}, {}};
-    for (const SweptRecord& record : source.records) {
-      entries.elements.push_back(record.record);
-      entries.prefixes.push_back(record.prefix);
-    }
-    lists.push_back(entries);
+  if (IsDatabaseFile(source)) {
+    lists.push_back(EntriesOf(source));
   } else {
     for (const SweptRecord& record : source.records) {
       for (FoundList& list : ListsOf(*record.record, record.prefix)) lists.push_back(std::move(list));
@@ -519,9 +528,10 @@ void OwnEntryCases(const ProductSource& source, std::set<std::string>& seen, std
 }
 
 void LargestFileCases(const ProductSource& source, const std::function<std::size_t(const std::string&)>& sizeOf,
-                      std::vector<ProductCase>& out) {
-  if (source.records.empty() || !source.records.front().prefix.starts_with("[")) return;
+                      std::vector<ProductCase>& out, const GrowthBudget& budget) {
+  if (!IsDatabaseFile(source)) return;
   const auto locate = [&source](const StoredNumber& number) { return LocateNumber(number, source.save); };
+  const std::optional<Growth> growth = PlanGrowth(EntriesOf(source), source.image, locate);
   // Each entry's file names: where each length word lies, and its text.
   struct Name {
     long at;
@@ -552,6 +562,8 @@ void LargestFileCases(const ProductSource& source, const std::function<std::size
   }
   for (const std::string& member : order) {
     const std::vector<Name>& named = names[member];
+    // Renaming a name that is not the largest's: its length word and text.
+    const auto renames = [](const Name& name) { return 4 + static_cast<int>(name.length > 1 ? name.length : 0); };
     const Name* largest = nullptr;
     std::size_t largestSize = 0;
     for (const Name& name : named) {
@@ -567,9 +579,7 @@ void LargestFileCases(const ProductSource& source, const std::function<std::size
     text.insert(text.end(), largest->text.begin(), largest->text.end());
     text.push_back(0);
     for (const Name& name : named) {
-      if (name.text != largest->text) {
-        product.writes.push_back({name.at, 4 + static_cast<int>(name.length > 1 ? name.length : 0), text});
-      }
+      if (name.text != largest->text) product.writes.push_back({name.at, renames(name), text});
     }
     // The string's member under the classes its entry's numbers name.
     for (const StoredNumber& number : source.numbers) {
@@ -579,6 +589,25 @@ void LargestFileCases(const ProductSource& source, const std::function<std::size
       product.members.push_back(fields);
       break;
     }
+    std::optional<ProductCase> grown;
+    if (growth) {
+      // The same, with the entries grown by copies of one that names the
+      // largest file too: a cost by the entry naming it grows with them.
+      std::vector<std::uint8_t> copy = Slice(source.image, growth->start, growth->length);
+      for (const Name& name : named) {
+        if (name.at >= growth->start && name.at < growth->insertAt && name.text != largest->text) {
+          copy = ProductImage(copy, {{name.at - growth->start, renames(name), text}});
+        }
+      }
+      const std::size_t room = budget.elements > growth->count ? budget.elements - growth->count : 0;
+      const std::size_t copies = std::min(room, budget.bytes / copy.size());
+      if (copies > 0) {
+        const std::size_t held = copies * (source.records[growth->element].record->RecordBytes() + copy.size());
+        grown = ProductCase{product.field, "product/grown-list/largest-file", product.writes, product.members, held};
+        for (ProductWrite& write : GrowthWrites(*growth, std::move(copy), copies)) grown->writes.push_back(std::move(write));
+      }
+    }
     if (!product.writes.empty()) out.push_back(std::move(product));
+    if (grown) out.push_back(std::move(*grown));
   }
 }

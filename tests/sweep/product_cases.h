@@ -12,7 +12,9 @@
 //   kGrownElements: the copies alone ("product/grown-list/copies"), the
 //   copies with every number of theirs at 2^26 ("product/grown-list/at-2^26"),
 //   and the copies with their own inner lists grown too, the budget split
-//   between the levels ("product/grown-list/nested");
+//   between the levels ("product/grown-list/nested"), and a database
+//   file's entries grown by copies of one naming the largest file that any
+//   of them names, all of them naming it ("product/grown-list/largest-file");
 // - every number of one shape naming one entry: the first entry
 //   ("product/one-entry/first"), the last of its list at a depth
 //   ("product/one-entry/last@D"), and every file name of a database list
@@ -114,6 +116,8 @@ void GrownListCases(const ProductSource& source, std::set<std::string>& seen, st
 void OneEntryCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out);
 void OwnEntryCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out);
 // A database file's entries' file names (strings named "...File..."), each
-// naming the largest of the files they name, by sizeOf (bytes; 0 for none).
+// naming the largest of the files they name, by sizeOf (bytes; 0 for none);
+// and the same with the entries grown by copies of one naming it
+// ("product/grown-list/largest-file").
 void LargestFileCases(const ProductSource& source, const std::function<std::size_t(const std::string&)>& sizeOf,
-                      std::vector<ProductCase>& out);
+                      std::vector<ProductCase>& out, const GrowthBudget& budget = {});

@@ -801,6 +801,12 @@ int main(int argc, char** argv) {
     const std::vector<PlayStep>& plays = files[f]->Plays();
     return options.sample ? SamplePlays(plays) : plays;
   };
+  // Whether --project and --file keep file f's cases.
+  const auto chosenFile = [&](std::size_t f) {
+    const std::string& label = projects[projectOf[f]].label;
+    return (options.project.empty() || (options.project == "kinds") != label.empty()) &&
+           (label + files[f]->Name()).find(options.file) != std::string::npos;
+  };
   std::vector<ProductCase> products;
   // A product case plays the plays of each of its numbers' members.
   const auto choiceOf = [&](const Case& one) {
@@ -879,8 +885,11 @@ int main(int argc, char** argv) {
     SweptFile& file = *files[f];
     const Project& home = projects[projectOf[f]];
     const bool stage = file.Path().starts_with("data\\stg4\\");
-    if (options.sample && (!Short(file.Plays()) || (stage && stageSampled))) {
-      images.emplace_back();  // not sampled: not even looked into
+    // A file whose entries a case learns by playing it clean (minutes) is
+    // looked into only when its cases may run; its shapes are its own.
+    const bool leftOut = WatchesEntriesOf(file.Path()) && !chosenFile(f);
+    if (leftOut || (options.sample && (!Short(file.Plays()) || (stage && stageSampled)))) {
+      images.emplace_back();  // not sampled or left out: not even looked into
       continue;
     }
     stageSampled = stageSampled || stage;
@@ -1071,10 +1080,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const SweptFile& file = *files[cases[i].file];
     bool in = false;
-    const std::string& label = projects[projectOf[cases[i].file]].label;
-    const std::string name = label + file.Name();
-    if ((!options.project.empty() && (options.project == "kinds") == label.empty()) ||
-        name.find(options.file) == std::string::npos || line(i).find(options.match) == std::string::npos) {
+    if (!chosenFile(cases[i].file) || line(i).find(options.match) == std::string::npos) {
       in = false;
     } else if (options.only >= 0) {
       in = static_cast<long>(i) == options.only;

@@ -572,6 +572,13 @@ std::size_t SampleKind(eValues values, int productFamily) {
   return 0;
 }
 
+// The stage files and the replays (whose stage part is a stage) count a
+// list element's shape once among them all; every other file's shapes are
+// its own.
+bool SharesStageShapes(const std::string& path) {
+  return path.starts_with("data\\stg4\\") || path.starts_with("user_data\\rpl4\\");
+}
+
 std::string Label(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.0f s", seconds);
@@ -879,15 +886,20 @@ int main(int argc, char** argv) {
   // stage's own settings are swept in every stage file, since what they do
   // depends on its other settings (a time limit counts where one is set).
   std::set<std::string> shapes, stageRecords, productShapes;
+  bool stageSharerChosen = false;
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    stageSharerChosen = stageSharerChosen || (SharesStageShapes(files[f]->Path()) && chosenFile(f));
+  }
   const auto setUp = std::chrono::steady_clock::now();
   bool stageSampled = false;
   for (std::size_t f = 0; f < files.size(); ++f) {
     SweptFile& file = *files[f];
     const Project& home = projects[projectOf[f]];
     const bool stage = file.Path().starts_with("data\\stg4\\");
-    // A file whose entries a case learns by playing it clean (minutes) is
-    // looked into only when its cases may run; its shapes are its own.
-    const bool leftOut = WatchesEntriesOf(file.Path()) && !chosenFile(f);
+    // A file whose cases --project and --file leave out is not looked into
+    // (learning its entries or placing its numbers takes minutes), unless
+    // it shares its list elements' shapes with a file they keep.
+    const bool leftOut = !chosenFile(f) && (!SharesStageShapes(file.Path()) || !stageSharerChosen);
     if (leftOut || (options.sample && (!Short(file.Plays()) || (stage && stageSampled)))) {
       images.emplace_back();  // not sampled or left out: not even looked into
       continue;

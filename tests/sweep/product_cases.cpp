@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "model/database/database_file.h"
 #include "model/record/record.h"
 
 namespace {
@@ -216,6 +217,13 @@ std::vector<std::pair<const StoredNumber*, long>> Placed(const std::vector<const
   return placed;
 }
 
+// The most elements a grown list may reach: the budget's, and of a database
+// file's entries the most its reader takes (past it a case would only show
+// the reader's refusal, which the count's own cases do).
+std::size_t MostElements(const FoundList& list, const GrowthBudget& budget) {
+  return list.name.empty() ? std::min<std::size_t>(budget.elements, kLargestDatabaseList) : budget.elements;
+}
+
 // A database file's records are the entries of one list ("[K]." each).
 bool IsDatabaseFile(const ProductSource& source) {
   return !source.records.empty() && source.records.front().prefix.starts_with("[");
@@ -360,7 +368,8 @@ void GrownListCases(const ProductSource& source, std::set<std::string>& seen, st
     cEdRecord& element = *list.elements[growth->element];
     const std::string& prefix = list.prefixes[growth->element];
     const std::vector<std::uint8_t> bytes = Slice(source.image, growth->start, growth->length);
-    const std::size_t room = budget.elements > growth->count ? budget.elements - growth->count : 0;
+    const std::size_t most = MostElements(list, budget);
+    const std::size_t room = most > growth->count ? most - growth->count : 0;
     const std::size_t copies = std::min(room, budget.bytes / growth->length);
     if (copies == 0) continue;
     const std::string field = list.name + "#count";
@@ -531,7 +540,8 @@ void LargestFileCases(const ProductSource& source, const std::function<std::size
                       std::vector<ProductCase>& out, const GrowthBudget& budget) {
   if (!IsDatabaseFile(source)) return;
   const auto locate = [&source](const StoredNumber& number) { return LocateNumber(number, source.save); };
-  const std::optional<Growth> growth = PlanGrowth(EntriesOf(source), source.image, locate);
+  const FoundList entries = EntriesOf(source);
+  const std::optional<Growth> growth = PlanGrowth(entries, source.image, locate);
   // Each entry's file names: where each length word lies, and its text.
   struct Name {
     long at;
@@ -599,7 +609,8 @@ void LargestFileCases(const ProductSource& source, const std::function<std::size
           copy = ProductImage(copy, {{name.at - growth->start, renames(name), text}});
         }
       }
-      const std::size_t room = budget.elements > growth->count ? budget.elements - growth->count : 0;
+      const std::size_t most = MostElements(entries, budget);
+      const std::size_t room = most > growth->count ? most - growth->count : 0;
       const std::size_t copies = std::min(room, budget.bytes / copy.size());
       if (copies > 0) {
         const std::size_t held = copies * (source.records[growth->element].record->RecordBytes() + copy.size());

@@ -126,7 +126,7 @@ void Play(const ProjectPlay& play, const SweepMode& mode, std::uint32_t keySeed,
   g_Bounds.BeginInput(name, bytes, clean);
   {
     StageHarness harness(mode.mode, mode.Config());
-    if (!harness.Started()) {
+    if (!harness.Started() || !harness.LoadSounds()) {
       // A changed project that start-up refuses (a database file that does
       // not load) is the behaviour wanted; the clean one must start.
       if (!clean) return;

@@ -14,6 +14,8 @@
 #include "model/user/replay.h"
 #include "model/user/save_data.h"
 #include "scenes/scene_manager.h"
+#include "shell/sound/sound_effects.h"
+#include "shell/sound/sound_table.h"
 #include "support/condition_builders.h"
 #include "support/demo_harness_test.h"
 #include "support/test_stage_builder.h"
@@ -149,6 +151,24 @@ namespace {
 std::vector<std::string> g_SceneLog;
 
 // A scene that leaves for the stage on its first own frame.
+// The sweep's and the fuzzers' plays hold the sound table's waves as the
+// program does, each entry naming a file with its buffer; the harness's end
+// lets them go.
+TEST_F(StageHarnessTest, LoadSoundsHoldsTheSoundTableUntilTheHarnessEnds) {
+  ASSERT_TRUE(m_Harness->LoadSounds());
+  ASSERT_GT(g_vSound.size(), static_cast<std::size_t>(SYSTEM_SOUND_COUNT));
+  std::size_t named = 0, held = 0;
+  for (std::size_t i = 0; i < g_vSound.size(); ++i) {
+    if (g_vSoundDef[i].szFileName.empty()) continue;
+    ++named;
+    if (!g_vSound[i].lpBuffers.empty()) ++held;
+  }
+  EXPECT_GT(named, static_cast<std::size_t>(SYSTEM_SOUND_COUNT));
+  EXPECT_EQ(held, named);
+  m_Harness.reset();
+  EXPECT_TRUE(g_vSound.empty());
+}
+
 class LeavingScene : public cScene {
  public:
   explicit LeavingScene(int next) : m_nNext(next) {

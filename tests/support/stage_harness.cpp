@@ -12,6 +12,9 @@
 #include "model/stage/palette_scope.h"
 #include "model/stage/stage_loader.h"
 #include "model/user/replay.h"
+#include "model/database/database.h"
+#include "model/settings/system_data.h"
+#include "model/user/options.h"
 #include "model/user/save_data.h"
 #include "platform/keyboard.h"
 #include "platform/thread_messages.h"
@@ -23,6 +26,8 @@
 #include "scenes/front_end/world_map_scene.h"
 #include "scenes/scene_manager.h"
 #include "scenes/stage/stage_digest.h"
+#include "shell/sound/sound_effects.h"
+#include "shell/sound/sound_table.h"
 
 StageHarness::StageHarness(const GraphicsMode& mode, const platform::DisplayConfig& config)
     : m_Window(mode, config) {
@@ -48,6 +53,13 @@ StageHarness::StageHarness(const GraphicsMode& mode, const platform::DisplayConf
   RegisterStageScene();
 }
 
+bool StageHarness::LoadSounds() {
+  m_Audio.emplace();
+  if (!DS_Init(nullptr, 22050, 8, 1)) return false;
+  FillSoundTables(g_SystemData.m_vSoundFiles, g_Database.m_vSound, g_vSound, g_vSoundDef);
+  return DS_LoadSounds(&g_vSound, &g_vSoundDef, g_OptionData.SoundVolume()) != 0;
+}
+
 StageHarness::~StageHarness() {
   // A close that came as an in-stage loop was ending leaves the loop's quit
   // in this thread's queue, where the next loop would take it.
@@ -63,6 +75,11 @@ StageHarness::~StageHarness() {
   g_listFont.clear();
   g_LoadedStage = cEdStage();
   g_PlayStage = cEdStage();
+  if (m_Audio) {
+    DS_Release();
+    g_vSound.clear();
+    g_vSoundDef.clear();
+  }
 }
 
 bool StageHarness::StartStageFile(const std::string& path) {

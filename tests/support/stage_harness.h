@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "model/stage/stage.h"
 #include "scenes/stage/stage_scene.h"
 #include "support/front_end_harness.h"
+#include "support/scoped_audio.h"
 #include "support/scoped_message_boxes.h"
 #include "support/scoped_virtual_clock.h"
 
@@ -55,6 +57,12 @@ class StageHarness {
   // Saves a stage into the project under a program path, its palette
   // entries checked against the project's common palette.
   static bool SaveStage(const cEdStage& stage, const std::string& path);
+
+  // Loads the sound table's waves as start-up does, into an output that
+  // plays nowhere, so that what the project's sounds make the player hold
+  // is held (the sweep's and the fuzzers' plays); the sounds the game asks
+  // for stay requests of the main window. False when the table did not load.
+  bool LoadSounds();
 
   // Scripted input for the frames that follow (base/input_script.h text,
   // frames counted from the next one as 1); false when it does not parse.
@@ -100,4 +108,5 @@ class StageHarness {
   FrontEndHarness m_Window;
   std::string m_strError;
   std::function<void(bool before)> m_FrameWatch;
+  std::optional<ScopedAudio> m_Audio;  // the output LoadSounds opened
 };

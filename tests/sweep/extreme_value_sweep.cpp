@@ -446,7 +446,7 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
       if (!harness) {
         RestoreUserFiles(project, caseFiles);
         harness = std::make_unique<StageHarness>(mode->mode, mode->Config());
-        if (!harness->Started()) {
+        if (!harness->Started() || !harness->LoadSounds()) {
           std::fprintf(stderr, "the project did not load: %s\n", harness->Error().c_str());
           return 3;
         }

@@ -170,6 +170,7 @@ std::optional<Growth> PlanGrowth(const FoundList& list, const std::vector<std::u
   growth.count = static_cast<std::uint32_t>(count);
   const long last = place(count - 1);
   if (last < 0) return std::nullopt;
+  bool lastAlone = false;
   std::unique_ptr<cEdRecord> alone = list.elements[count - 1]->Clone();
   cDataWriter writer;
   alone->Save(writer);
@@ -179,6 +180,7 @@ std::optional<Growth> PlanGrowth(const FoundList& list, const std::vector<std::u
     growth.element = count - 1;
     growth.start = last;
     growth.length = bytes.size();
+    lastAlone = true;
   } else if (count >= 2) {
     growth.element = count - 2;
     growth.start = place(count - 2);
@@ -189,6 +191,13 @@ std::optional<Growth> PlanGrowth(const FoundList& list, const std::vector<std::u
   }
   const long first = growth.element == 0 ? growth.start : place(0);
   growth.countAt = first - 4;
+  if (first >= 8 && U32In(image, first - 4) == 0 && U32In(image, first - 8) == count) {
+    // Each element follows a zero word of its own (a stage's placed lists):
+    // a copy takes its word along.
+    growth.countAt = first - 8;
+    growth.start -= 4;
+    if (lastAlone) growth.length += 4;
+  }
   if (first < 4 || U32In(image, growth.countAt) != count || growth.length == 0) return std::nullopt;
   growth.insertAt = growth.start + static_cast<long>(growth.length);
   return growth;

@@ -887,8 +887,10 @@ int main(int argc, char** argv) {
   // depends on its other settings (a time limit counts where one is set).
   std::set<std::string> shapes, stageRecords, productShapes;
   bool stageSharerChosen = false;
+  std::size_t lastChosen = 0;  // files after it cannot change a kept case
   for (std::size_t f = 0; f < files.size(); ++f) {
     stageSharerChosen = stageSharerChosen || (SharesStageShapes(files[f]->Path()) && chosenFile(f));
+    if (chosenFile(f)) lastChosen = f;
   }
   const auto setUp = std::chrono::steady_clock::now();
   bool stageSampled = false;
@@ -898,8 +900,10 @@ int main(int argc, char** argv) {
     const bool stage = file.Path().starts_with("data\\stg4\\");
     // A file whose cases --project and --file leave out is not looked into
     // (learning its entries or placing its numbers takes minutes), unless
-    // it shares its list elements' shapes with a file they keep.
-    const bool leftOut = !chosenFile(f) && (!SharesStageShapes(file.Path()) || !stageSharerChosen);
+    // it shares its list elements' shapes with a file they keep and comes
+    // before it.
+    const bool leftOut =
+        !chosenFile(f) && (!SharesStageShapes(file.Path()) || !stageSharerChosen || f > lastChosen);
     if (leftOut || (options.sample && (!Short(file.Plays()) || (stage && stageSampled)))) {
       images.emplace_back();  // not sampled or left out: not even looked into
       continue;

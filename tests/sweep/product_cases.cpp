@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -400,7 +401,17 @@ void GrownListCases(const ProductSource& source, std::set<std::string>& seen, st
     std::erase_if(inside, [](const StoredNumber* number) { return number->address == nullptr; });
     std::vector<std::uint8_t> large = bytes;
     bool changed = false;
-    for (const auto& [number, offset] : Placed(inside, source.save)) {
+    auto placed = Placed(inside, source.save);
+    if (placed.empty()) {
+      // Too many to place one by one when a writer keeps one of them in
+      // bounds (an element with flows): the element's own numbers then.
+      std::vector<const StoredNumber*> own;
+      std::copy_if(inside.begin(), inside.end(), std::back_inserter(own), [&prefix](const StoredNumber* number) {
+        return number->name.find('[', prefix.size()) == std::string::npos;
+      });
+      placed = Placed(own, source.save);
+    }
+    for (const auto& [number, offset] : placed) {
       const long at = offset - growth->start;
       if (at < 0 || static_cast<std::size_t>(at + number->size) > large.size()) continue;
       const std::vector<std::uint8_t> value = ExtremeOf(number->size, 2);

@@ -74,14 +74,16 @@ std::string WithoutIndices(const std::string& name) {
 }
 
 // One extreme of a number's size: 0 the signed max, 1 the signed min, 2
-// 2^26 (of a smaller number its unsigned max).
+// 2^26 (of a smaller number its unsigned max), 3 the value 1 (a step of one
+// against the clean play's counts and scores).
 std::vector<std::uint8_t> ExtremeOf(int size, int which) {
+  if (which == 3) return size == 8 ? DoubleBytes(1) : LittleEndian(1, size);
   if (size == 8) return DoubleBytes(which == 0 ? 1e300 : which == 1 ? -1e300 : static_cast<double>(1 << 26));
   if (size == 4) return LittleEndian(which == 0 ? 0x7FFFFFFFu : which == 1 ? 0x80000000u : 1u << 26, 4);
   const std::uint64_t top = std::uint64_t{1} << (8 * size - 1);
   return LittleEndian(which == 0 ? top - 1 : which == 1 ? top : 2 * top - 1, size);
 }
-constexpr const char* kExtremeLabels[] = {"INT_MAX", "INT_MIN", "2^26"};
+constexpr const char* kExtremeLabels[] = {"INT_MAX", "INT_MIN", "2^26", "1"};
 
 // The places of numbers found from two saves with every number at one of
 // two patterns: the bytes that differ, taken in the numbers' order, each
@@ -327,7 +329,7 @@ void EveryNumberCases(const ProductSource& source, std::set<std::string>& seen, 
     if (!seen.insert(source.keyOf(RecordShapeOf(numbers.front()->shape)) + " every-number").second) continue;
     const auto placed = Placed(numbers, source.save);
     if (placed.empty()) continue;
-    for (int which = 0; which < 3; ++which) {
+    for (int which = 0; which < static_cast<int>(std::size(kExtremeLabels)); ++which) {
       ProductCase product{record + "*", std::string("product/every-number/") + kExtremeLabels[which], {}, {}};
       for (const auto& [number, offset] : placed) {
         product.writes.push_back({offset, number->size, ExtremeOf(number->size, which)});

@@ -7,7 +7,8 @@
 //
 // - every number of one record at once at one extreme of its size (the
 //   signed max, the signed min, or 2^26: of a smaller number its unsigned
-//   max; of a double 1e300, -1e300, 2^26): "product/every-number/INT_MAX";
+//   max; of a double 1e300, -1e300, 2^26), or at 1 (a step of one against
+//   the clean play's counts and scores): "product/every-number/INT_MAX";
 // - a list grown by copies of one of its own elements to kGrownBytes or
 //   kGrownElements: the copies alone ("product/grown-list/copies"), the
 //   copies with every number of theirs at 2^26 ("product/grown-list/at-2^26"),

@@ -45,7 +45,7 @@ void ExecPlayAnime(cActor* pActor, const cEdCommand& command) {
   const cFlowInstance* flow = g_pStageScene->m_pCurFlow;
   sOverlayAnime& overlay = pActor->m_Overlays.emplace_front();
   overlay.nSerial = flow ? flow->m_nSerial : -1;
-  overlay.m_Anime.Assign({CheckedAt(g_AnimeFrameTables, Param(command, 0))});
+  overlay.m_Anime.Replace(AnimeSequence(Param(command, 0)));
   overlay.m_Anime.Play(0, true);
 }
 

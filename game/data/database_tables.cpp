@@ -14,8 +14,19 @@ std::vector<FrameTable> g_EffectFrameTables;
 
 namespace {
 
-// Index: the animation set; null until the set is first used.
+// Index: the animation set, the animation, the effect; null until first used.
 std::vector<SharedFrameTables> g_AnimeSetSequences;
+std::vector<SharedFrameTables> g_AnimeSequences;
+std::vector<SharedFrameTables> g_EffectSequences;
+
+// Table i of tables as one shared sequence, made once into made.
+SharedFrameTables OneSequence(const std::vector<FrameTable>& tables, int i, std::vector<SharedFrameTables>& made) {
+  const FrameTable& table = CheckedAt(tables, i);
+  made.resize(tables.size());
+  SharedFrameTables& sequence = made[static_cast<std::size_t>(&table - tables.data())];
+  if (!sequence) sequence = std::make_shared<const std::vector<FrameTable>>(1, table);
+  return sequence;
+}
 
 // Tenths of a second as frames at 60 per second.
 std::int32_t FramesOf(std::int32_t tenths) {
@@ -82,9 +93,15 @@ SharedFrameTables AnimeSetSequences(std::size_t set) {
   return made;
 }
 
+SharedFrameTables AnimeSequence(int anime) { return OneSequence(g_AnimeFrameTables, anime, g_AnimeSequences); }
+
+SharedFrameTables EffectSequence(int effect) { return OneSequence(g_EffectFrameTables, effect, g_EffectSequences); }
+
 void BuildDatabaseTables() {
   g_Database.MakeReversedCopies();
   g_AnimeSetSequences.clear();
+  g_AnimeSequences.clear();
+  g_EffectSequences.clear();
   BuildAnimeFrameTables(g_AnimeFrameTables);
   BuildEffectFrameTables(g_EffectFrameTables);
   BuildCharaEffectRuns(g_CharaEffectRuns, g_CharaEffectRunsRev);

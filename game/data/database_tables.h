@@ -28,6 +28,13 @@ void BuildEffectFrameTables(std::vector<FrameTable>& out);
 // a change of set. BuildDatabaseTables forgets them.
 SharedFrameTables AnimeSetSequences(std::size_t set);
 
+// The frame table of animation `anime` or of effect `effect` as the one
+// sequence of a sequencer (a bad number is reported and entry 0 taken):
+// made when first used and shared by every overlay or effect that plays
+// it, so that a long table costs its memory once, not once a play.
+SharedFrameTables AnimeSequence(int anime);
+SharedFrameTables EffectSequence(int effect);
+
 // After cDatabase::LoadAll: the reversed copies of the effect lists, both
 // frame tables and the four run templates, in that order; the animation
 // sets' tables are made again as they are used.

@@ -1,8 +1,11 @@
 #include "game/effects/anime_sequencer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "base/checked_access.h"
+#include "game/core/numeric.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ void cAnimeSequencer::Build(const int (*const* tables)[3]) {
 
 void cAnimeSequencer::Assign(std::vector<FrameTable> sequences) {
   m_pSequences = std::make_shared<const std::vector<FrameTable>>(std::move(sequences));
+  m_nExtendedRow = -1;
   m_nSequence = 0;
   m_nRow = 0;
   m_nTick = 0;
@@ -34,9 +38,20 @@ void cAnimeSequencer::Assign(std::vector<FrameTable> sequences) {
 
 void cAnimeSequencer::Replace(SharedFrameTables sequences) {
   m_pSequences = std::move(sequences);
+  m_nExtendedRow = -1;
   if (m_nSequence < 0 || static_cast<std::size_t>(m_nSequence) >= SequenceCount()) m_nSequence = 0;
   m_nRow = 0;
   m_nTick = 0;
+}
+
+void cAnimeSequencer::ExtendFirstHeldRow(int extra) {
+  m_nExtendedRow = -1;
+  if (!HasSequences()) return;
+  const FrameTable& table = (*m_pSequences)[0];
+  const auto held = std::find_if(table.begin(), table.end(), [](const SEQFRAME& row) { return row.bFlag != 0; });
+  if (held == table.end()) return;
+  m_nExtendedRow = static_cast<int>(held - table.begin());
+  m_nExtraTicks = extra;
 }
 
 const SEQFRAME* cAnimeSequencer::CurrentRow() const {
@@ -69,7 +84,9 @@ int cAnimeSequencer::Change(int s, bool forced) {
 int cAnimeSequencer::Step() {
   const SEQFRAME* row = CurrentRow();
   if (row == nullptr) return 0;
-  if (++m_nTick >= row->nDuration) {
+  const bool extended = m_nSequence == 0 && m_nRow == m_nExtendedRow;
+  const int duration = extended ? CapToInt(std::int64_t{row->nDuration} + m_nExtraTicks) : row->nDuration;
+  if (++m_nTick >= duration) {
     m_nTick = 0;
     const FrameTable& table = CheckedAt(*m_pSequences, m_nSequence);
     // The last row stays current: an END the owner keeps stepping, a table

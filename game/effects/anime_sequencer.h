@@ -62,6 +62,11 @@ class cAnimeSequencer {
   // Advances one tick and returns the current row's value (0 without
   // sequences or rows).
   int Step();
+  // Shows the first row of sequence 0 that may not be interrupted `extra`
+  // ticks longer whenever it is current (a hold stretched over its
+  // command's duration), the tables staying shared; until the sequences
+  // are replaced.
+  void ExtendFirstHeldRow(int extra);
   // Adds n ticks to the current row without advancing it: the next Step
   // moves on by one row at most, however long the row was overrun.
   void AdvanceTick(int n) { m_nTick += n; }
@@ -79,6 +84,8 @@ class cAnimeSequencer {
   bool HasSequences() const { return m_pSequences && !m_pSequences->empty(); }
 
   SharedFrameTables m_pSequences;
+  int m_nExtendedRow = -1;  // of sequence 0, shown m_nExtraTicks longer; -1 none
+  int m_nExtraTicks = 0;
   int m_nSequence = 0;
   int m_nRow = 0;
   int m_nTick = 0;

@@ -79,7 +79,7 @@ void cEffectPlay::InitFromHit(std::int16_t effect, const sPixelBox& first, const
 }
 
 void cEffectPlay::SetAnime(int effect) {
-  m_Anime.Assign({CheckedAt(g_EffectFrameTables, effect)});
+  m_Anime.Replace(EffectSequence(effect));
   m_Anime.Play(0, true);
   nFrame = m_Anime.GetFrame();
 }

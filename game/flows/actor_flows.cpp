@@ -7,7 +7,6 @@
 
 #include "base/checked_access.h"
 #include "base/input_state.h"
-#include "game/core/numeric.h"
 #include "game/data/database_tables.h"
 #include "game/objects/actor.h"
 
@@ -38,21 +37,14 @@ void cActor::StartAnimeRequests() {
     if (!flow.m_bRunning || flow.m_bPaused || flow.m_bStoppedForGood) continue;
     for (const ANIMEREQ& request : flow.m_vAnimeRequests) {
       if (request.nStart != flow.m_nFrames) continue;
-      FrameTable table = CheckedAt(g_AnimeFrameTables, request.nAnime);
-      if (request.nHold >= 2 && request.bExtendHold) {
-        // The hold frame stays for the command's whole duration.
-        for (SEQFRAME& row : table) {
-          if (!row.bFlag) continue;
-          row.nDuration = CapToInt(static_cast<std::int64_t>(row.nDuration) + request.nHold - 1);
-          break;
-        }
-      }
       sOverlayAnime& overlay = m_Overlays.emplace_back();
       overlay.bPriority = 1;
       overlay.nDelay = request.nLength;
       overlay.nValue = request.nHold;
       overlay.nSerial = flow.m_nSerial;
-      overlay.m_Anime.Assign({std::move(table)});
+      overlay.m_Anime.Replace(AnimeSequence(request.nAnime));
+      // The hold frame stays for the command's whole duration.
+      if (request.nHold >= 2 && request.bExtendHold) overlay.m_Anime.ExtendFirstHeldRow(request.nHold - 1);
       overlay.m_Anime.Play(0, true);
       // The part of the lead-in that the commands before could not cover.
       overlay.m_Anime.AdvanceTick(request.nSkip);

@@ -230,9 +230,10 @@ class cStageScene : public cScene, public cStagePlay {
   void ClearMessageSurfaces();
 
   // Spawning and erasing (stage_spawn.cpp).
-  // std::bad_alloc when the placed characters' copies would take more than
-  // the play map leaves of PlayMapMemoryLimit(): measured before any is made.
-  void MeasurePlacedCharacters();
+  // std::bad_alloc when the placed characters' copies and the placed items
+  // would take more than the play map leaves of PlayMapMemoryLimit():
+  // measured before any is made.
+  void MeasurePlacedObjects();
   void SpawnPlacedObjects();
   void SpawnPlacedCharacter(int nColumn, int nRow, const cEdChara& placement, const cItem* pDropItem);
   // Appends the actor to the list of its team.

@@ -242,7 +242,7 @@ void cStageScene::SetUpPlay(int bRestore, int bFirst) {
   stage.SetSpeedLevel(stage.m_nSpeedLevel);
   try {
     BuildPlayMap();
-    MeasurePlacedCharacters();
+    MeasurePlacedObjects();
   } catch (const std::bad_alloc&) {
     m_vPlayMap = {};  // what was made of it goes
     ErrorBox("メモリ不足により、ステージの初期設定に失敗しました！");

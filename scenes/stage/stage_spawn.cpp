@@ -52,13 +52,14 @@ class cHeldBytes final : public cRecordVisitor {
   std::size_t m_nBytes = 0;
 };
 
-// What one character made from a placement holds: the object, its copy of
-// the definition and the flows it builds from it (no larger than the
-// copy), with the allocator's bookkeeping.
-std::size_t CharacterBytes(cEdChara& placement) {
+// What one object made from a placement holds: the object, its copy of
+// the definition and what it builds from it (a character's flows, no
+// larger than the copy), with the allocator's bookkeeping.
+template <class Object>
+std::size_t ObjectBytes(cEdRecord& placement) {
   cHeldBytes held;
   placement.VisitTail(held);
-  return sizeof(cCharacter) + 4 * held.m_nBytes;
+  return sizeof(Object) + 4 * held.m_nBytes;
 }
 
 // Lifetimes of summons are in tenths of a second.
@@ -107,18 +108,21 @@ void cStageScene::PlaceHero() {
   if (hero.m_Chara.m_nSightShape != 0) RebuildSightMask();
 }
 
-void cStageScene::MeasurePlacedCharacters() {
-  // The map is made: the characters take what its cells leave.
+void cStageScene::MeasurePlacedObjects() {
+  // The map is made: the characters and items take what its cells leave.
   const std::size_t limit = PlayMapMemoryLimit();
   const std::size_t map = m_vPlayMap.size() * sizeof(cMapCell);
   std::size_t left = limit > map ? limit - map : 0;
-  for (cEdChara& entry : g_LoadedStage.m_vPlacedCharas) {
-    if (entry.m_nControl != 1 || entry.m_nRepeat < 0) continue;
-    const auto copies = static_cast<std::size_t>(entry.m_nRepeat) + 1;
-    const std::size_t bytes = copies * CharacterBytes(entry);
+  const auto take = [&left](std::size_t bytes) {
     if (bytes > left) throw std::bad_alloc();
     left -= bytes;
+  };
+  for (cEdChara& entry : g_LoadedStage.m_vPlacedCharas) {
+    if (entry.m_nControl != 1 || entry.m_nRepeat < 0) continue;
+    take((static_cast<std::size_t>(entry.m_nRepeat) + 1) * ObjectBytes<cCharacter>(entry));
   }
+  // Each placed item is made once, on its own or carried by a character.
+  for (cEdItem& entry : g_LoadedStage.m_vPlacedItems) take(ObjectBytes<cItem>(entry));
 }
 
 void cStageScene::SpawnPlacedObjects() {

@@ -4,10 +4,12 @@
 // heap counted.
 //   - Characters of one animation set share its tables, and a flow that
 //     changes the set every frame asks for next to nothing.
+//   - Effects and animation overlays playing one frame table share it.
 //   - Character images, sword types and effects naming one bitmap decode it
 //     once.
-//   - The copies of placed characters are measured before they are made: a
-//     stage whose copies pass the memory limit is refused with its box.
+//   - The copies of placed characters and the placed items are measured
+//     before they are made: a stage whose objects pass the memory limit is
+//     refused with its box.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -158,6 +160,39 @@ TEST_F(StageStartMemory, CharactersOfOneAnimationSetShareItsTables) {
   EXPECT_LE(mark.AskedSince(), 8 * setFileBytes);
 }
 
+// An effect and an animation of 65,536 frames each (768 KB of frame table
+// each), played by eight walkers every frame: each table is made once.
+TEST_F(StageStartMemory, EffectsAndOverlaysPlayingOneTableShareIt) {
+  constexpr std::size_t kFrames = 65536;
+  std::int16_t effect = 0, anime = 0;
+  RewriteList<cEdEffect>("Effect.dat", [&](std::vector<cEdEffect>& list) {
+    effect = static_cast<std::int16_t>(list.size());
+    list.push_back(list.back());
+    list.back().m_vFrames.assign(kFrames, cEdEffectFrame());
+  });
+  RewriteList<cEdAnime>("Anime.dat", [&](std::vector<cEdAnime>& list) {
+    anime = static_cast<std::int16_t>(list.size());
+    list.push_back(list.back());
+    list.back().m_vFrames.assign(kFrames, cEdAnimeFrame());
+  });
+  cEdStage stage = EightWalkers();
+  const cEdFlow plays = FlowBuilder(TRIGGER_ALWAYS)
+                            .Command(CommandBuilder(CMD_PLAY_EFFECT).Param(0, effect).Param(6, 100).Time(1))
+                            .Command(CommandBuilder(CMD_PLAY_ANIME).Param(0, anime).Time(1));
+  for (cEdChara& placed : stage.m_vPlacedCharas) {
+    if (placed.m_nControl == 1) placed.m_vFlow.push_back(plays);
+  }
+  ASSERT_TRUE(Start(stage));
+  const counted_heap::cMark mark;
+  for (int frame = 0; frame < 8; ++frame) m_pHarness->Frame();
+  std::size_t overlays = 0;
+  for (const cCharacter& chara : Stage().m_CharacterList) overlays += chara.m_Overlays.size();
+  EXPECT_GE(Stage().m_EffectList.size(), 16u);
+  EXPECT_GE(overlays, 16u);
+  // The two tables once each, not one a play.
+  EXPECT_LE(mark.AskedSince(), 4 * kFrames * sizeof(SEQFRAME));
+}
+
 // One 512 x 512 bitmap (768 KB) named by one entry of a list, then by 40.
 TEST_F(StageStartMemory, EntriesNamingOneBitmapDecodeItOnce) {
   constexpr int kSide = 512;
@@ -221,6 +256,34 @@ TEST_F(StageStartMemory, PlacedCopiesAreMeasuredBeforeTheyAreMade) {
   EXPECT_TRUE(Stage().m_CharacterList.empty());
   // Refused before any copy is made: no more asked than for one a placement.
   EXPECT_LT(refused.AskedSince(), oneEach.asked + copies / 8);
+}
+
+// Eight placed coins, each with 4,096 commands of its own: at a limit that
+// leaves less than they take, the set-up is refused with its box before
+// any item is made.
+TEST_F(StageStartMemory, PlacedItemsAreMeasuredBeforeTheyAreMade) {
+  cEdStage stage = DemoRoad("coins", "H.c.c.c.c.c.c.c.c..G");
+  std::size_t coins = 0;
+  for (cEdItem& placed : stage.m_vPlacedItems) {
+    if (placed.m_nCellX == stage.m_vPlacedItems.back().m_nCellX) continue;  // the goal
+    std::fill(placed.m_vInheritFlag.begin(), placed.m_vInheritFlag.end(), 0);
+    placed.m_vCommand.assign(4096, cEdCommand());
+    ++coins;
+  }
+  ASSERT_EQ(coins, 8u);
+  const std::size_t held = HeldByStart(stage);
+  ASSERT_EQ(Stage().m_ItemList.size(), 9u);
+  const std::size_t map = Stage().m_vPlayMap.size() * sizeof(cMapCell);
+  ASSERT_GT(held, map + 8 * 4096 * sizeof(cEdCommand));
+
+  SetPlayMapMemoryLimit(map + 4096 * sizeof(cEdCommand));
+  m_pHarness.reset();
+  EXPECT_FALSE(Start(stage));
+  platform::RunMainThreadTasks();
+  const auto shown = m_pHarness->Window().Device().Boxes().Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find(kOutOfMemoryText), std::string::npos);
+  EXPECT_TRUE(Stage().m_ItemList.empty());
 }
 
 }  // namespace

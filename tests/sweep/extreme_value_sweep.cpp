@@ -149,6 +149,7 @@
 
 #include "game/data/project_data.h"
 #include "game/stage/stage_play.h"
+#include "model/settings/paths.h"
 #include "platform/files.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
@@ -572,6 +573,12 @@ std::size_t SampleKind(eValues values, int productFamily) {
   return 0;
 }
 
+// The files whose entries a stage's actors use: the database's and the
+// common palette.
+bool UsedByActors(const std::string& path) {
+  return path.starts_with("data\\database\\") || path == g_astrFilePath[PATH_COMMON_PALETTE];
+}
+
 // The stage files and the replays (whose stage part is a stage) count a
 // list element's shape once among them all; every other file's shapes are
 // its own.
@@ -886,10 +893,18 @@ int main(int argc, char** argv) {
   // stage's own settings are swept in every stage file, since what they do
   // depends on its other settings (a time limit counts where one is set).
   std::set<std::string> shapes, stageRecords, productShapes;
+  std::vector<std::pair<std::size_t, ProductCase>> usedLists;  // by file
+  std::map<std::size_t, std::pair<std::size_t, ProductCase>> placements;  // by project: the stage file's
+  std::vector<std::pair<std::size_t, ProductCase>> scoreRecords;  // a stage file's records at 2^26
+  std::map<std::size_t, std::pair<std::size_t, ProductCase>> stepsOfOne;  // by project: System.dat's at 1
   bool stageSharerChosen = false;
   std::size_t lastChosen = 0;  // files after it cannot change a kept case
+  std::map<std::size_t, bool> stageChosen;  // by project
+  std::map<std::size_t, std::size_t> firstStage;  // by project
   for (std::size_t f = 0; f < files.size(); ++f) {
+    if (files[f]->Path().starts_with("data\\stg4\\")) firstStage.emplace(projectOf[f], f);
     stageSharerChosen = stageSharerChosen || (SharesStageShapes(files[f]->Path()) && chosenFile(f));
+    if (files[f]->Path().starts_with("data\\stg4\\") && chosenFile(f)) stageChosen[projectOf[f]] = true;
     if (chosenFile(f)) lastChosen = f;
   }
   const auto setUp = std::chrono::steady_clock::now();
@@ -901,9 +916,12 @@ int main(int argc, char** argv) {
     // A file whose cases --project and --file leave out is not looked into
     // (learning its entries or placing its numbers takes minutes), unless
     // it shares its list elements' shapes with a file they keep and comes
-    // before it.
-    const bool leftOut =
-        !chosenFile(f) && (!SharesStageShapes(file.Path()) || !stageSharerChosen || f > lastChosen);
+    // before it, or it makes cases together with a kept stage file (its
+    // lists grown with the placements, the settings' steps of one).
+    const bool leftOut = !chosenFile(f) &&
+                         (!SharesStageShapes(file.Path()) || !stageSharerChosen || f > lastChosen) &&
+                         ((!UsedByActors(file.Path()) && file.Path() != g_astrFilePath[PATH_SYSTEM]) ||
+                          !stageChosen[projectOf[f]]);
     if (leftOut || (options.sample && (!Short(file.Plays()) || (stage && stageSampled)))) {
       images.emplace_back();  // not sampled or left out: not even looked into
       continue;
@@ -928,16 +946,18 @@ int main(int argc, char** argv) {
     const std::vector<const SweepMode*> learnModes = CaseModes(0, options.everyMode);
     if (learn && !learnLookups(f, learnModes, 0, PlayChoice{})) return 2;
     const auto entryOf = [&](const std::string& name) { return WatchedEntryOf(file.Path(), name); };
-    PutUsedEntriesFirst(found, entryOf, [&](const std::string& name) {
+    // Whether one of the plays looked up the entry of the number named so.
+    const auto usedIn = [&](const std::vector<PlayStep>& plays, const std::string& name) {
       const int list = EntryListOf(file.Path(), name);
       for (const SweepMode* mode : learn ? learnModes : std::vector<const SweepMode*>{}) {
-        for (const PlayStep& step : playsOf(f)) {
+        for (const PlayStep& step : plays) {
           const auto heard = lookedUp.find(home.label + PlayName(step, *mode));
           if (heard != lookedUp.end() && heard->second.Of(list, entryOf(name)) == eLookup::Used) return true;
         }
       }
       return false;
-    });
+    };
+    PutUsedEntriesFirst(found, entryOf, [&](const std::string& name) { return usedIn(playsOf(f), name); });
     const std::function<std::vector<std::uint8_t>()> save = [&file] { return file.Save(); };
     std::set<std::string> fileRecords;
     file.CollectSizeWords(image, save, stage ? stageRecords : fileRecords, found);
@@ -974,6 +994,40 @@ int main(int argc, char** argv) {
       LargestFileCases(source, [&](const std::string& text) { return home.SizeOfNamed(text); }, made);
       OwnEntryCases(source, productShapes, made);
     }
+    // Two lists grown together: of each project the first stage file's
+    // placed characters, and every list of the files whose entries the
+    // stages' actors use; paired once every file is looked into.
+    if (!source.records.empty() && !options.sample && (stage || UsedByActors(file.Path())) &&
+        firstStage.contains(projectOf[f])) {
+      // Of each shape of list, one of an entry the first stage's plays look
+      // up (its actors use it; the first entry too, which a database list's
+      // actors may use by default).
+      std::vector<StoredNumber> byStage = found;
+      const std::vector<PlayStep>& stagePlays = files[firstStage[projectOf[f]]]->Plays();
+      std::stable_partition(byStage.begin(), byStage.end(),
+                            [&](const StoredNumber& number) { return stage || usedIn(stagePlays, number.name); });
+      const ProductSource together{byStage, file.Records(), image, save, source.keyOf};
+      std::set<std::string> everyList;
+      std::vector<ProductCase> grown;
+      GrownListCases(together, everyList, grown, stage ? kTogetherPlacementsBudget : kTogetherListBudget);
+      for (ProductCase& product : grown) {
+        if (product.value != "product/grown-list/copies") continue;
+        if (!stage) {
+          usedLists.emplace_back(f, std::move(product));
+        } else if (product.field == "m_vPlacedCharas#count" && !placements.contains(projectOf[f])) {
+          placements.emplace(projectOf[f], std::pair{f, std::move(product)});
+        }
+      }
+    }
+    // A score gained at once against a step of one: every stage record's
+    // numbers at 2^26 with the project's settings at 1.
+    for (const ProductCase& product : made) {
+      if (product.value != "product/every-number/2^26" && product.value != "product/every-number/1") continue;
+      if (stage && product.value.ends_with("2^26")) scoreRecords.emplace_back(f, product);
+      if (file.Path() == g_astrFilePath[PATH_SYSTEM] && product.field == "*" && product.value.ends_with("/1")) {
+        stepsOfOne.emplace(projectOf[f], std::pair{f, product});
+      }
+    }
     for (std::size_t k = 0; k < made.size(); ++k) {
       ExtremeValue value{made[k].value, {}};
       value.heldBytes = made[k].heldBytes;
@@ -984,6 +1038,28 @@ int main(int argc, char** argv) {
     if (options.progress) {
       std::fprintf(stderr, "%s: %zu numbers, %s\n", file.Name().c_str(), found.size(),
                    Label(std::chrono::duration<double>(std::chrono::steady_clock::now() - setUp).count()).c_str());
+    }
+  }
+  // The cases made together, played as a stage file's.
+  const auto addTogether = [&](std::size_t stageFile, const ProductCase& played, std::size_t besideFile,
+                               const ProductCase& beside, const std::string& value) {
+    ProductCase together = MadeTogether(played, beside, besideFile, files[besideFile]->Name(), value);
+    ExtremeValue extreme{together.value, {}};
+    extreme.heldBytes = together.heldBytes;
+    cases.push_back({stageFile, together.field, -1, 0, extreme, cases.size(), eValues::Extremes,
+                     together.members.front(), static_cast<long>(products.size())});
+    products.push_back(std::move(together));
+  };
+  for (const auto& [f, list] : usedLists) {
+    const auto stage = placements.find(projectOf[f]);
+    if (stage != placements.end()) {
+      addTogether(stage->second.first, stage->second.second, f, list, "product/grown-list/together");
+    }
+  }
+  for (const auto& [f, record] : scoreRecords) {
+    const auto steps = stepsOfOne.find(projectOf[f]);
+    if (steps != stepsOfOne.end()) {
+      addTogether(f, record, steps->second.first, steps->second.second, "product/every-number/2^26-with-1");
     }
   }
   std::fprintf(stderr,
@@ -1150,19 +1226,30 @@ int main(int argc, char** argv) {
       programRssKB = std::max(programRssKB, measured[name].programRssKB);
     }
 
-    std::size_t written = 0;
-    if (one.product >= 0) {
+    std::size_t written = 0, besideWritten = 0, besideAdded = 0;
+    // A product case's writes made over file f's clean image, put in its place; what they add.
+    const auto putProduct = [&](std::size_t f, const std::vector<ProductWrite>& writes) {
+      SweptFile& into = *files[f];
       const std::vector<std::uint8_t> bytes =
-          ProductImage(images[one.file], products[one.product].writes,
-                       [&file](const std::vector<std::uint8_t>& image, long offset, int size, const ExtremeValue& value) {
-                         return file.Written(image, offset, size, value);
+          ProductImage(images[f], writes,
+                       [&into](const std::vector<std::uint8_t>& image, long offset, int size, const ExtremeValue& value) {
+                         return into.Written(image, offset, size, value);
                        });
-      file.PutClean(bytes);
-      written = bytes.size();
+      into.PutClean(bytes);
+      return bytes.size();
+    };
+    const std::optional<ProductCase::Beside>& beside =
+        one.product >= 0 ? products[one.product].beside : std::optional<ProductCase::Beside>{};
+    if (one.product >= 0) {
+      written = putProduct(one.file, products[one.product].writes);
+      if (beside) {
+        besideWritten = putProduct(beside->file, beside->writes);
+        besideAdded = besideWritten - std::min(besideWritten, images[beside->file].size());
+      }
     } else {
       written = file.PutCase(images[one.file], one.offset, one.size, one.value);
     }
-    const std::size_t added = written > cleanBytes ? written - cleanBytes : 0;
+    const std::size_t added = (written > cleanBytes ? written - cleanBytes : 0) + besideAdded;
     // Records the value adds are held as elements of their list: the list
     // is one allocation of them, and while it grows the elements are in
     // the old allocation and the new one at once. Each step of a process
@@ -1170,13 +1257,14 @@ int main(int argc, char** argv) {
     const std::size_t held = one.value.heldBytes;
     const std::size_t allowance = kHeapAllowance + kGrowthPerAddedByte * added + 2 * held + held / 2;
     Bounds bounds;
-    bounds.largestAllocation = std::max({kLargestAllocation, 2 * written, held});
+    bounds.largestAllocation = std::max({kLargestAllocation, 2 * written, 2 * besideWritten, held});
     bounds.heapGrowth = heapGrowth + allowance;
     if (programRssKB > 0) {
       bounds.programRssMB = static_cast<int>((static_cast<std::size_t>(programRssKB) * 1024 + allowance) / kMB);
     }
     Outcome outcome = RunPlays(plays, modes, one.valueIndex, choice, bounds, scratch);
     file.PutBack(images[one.file]);
+    if (beside) files[beside->file]->PutBack(images[beside->file]);
     RestoreUserFiles(home.folder, home.userFiles);
     // A step far slower a frame than on the clean file (a value may lead
     // a road elsewhere, through more frames or costlier ones).

@@ -644,3 +644,16 @@ void LargestFileCases(const ProductSource& source, const std::function<std::size
     if (grown) out.push_back(std::move(*grown));
   }
 }
+
+ProductCase MadeTogether(const ProductCase& played, const ProductCase& beside, std::size_t besideFile,
+                         const std::string& besideFileName, const std::string& value) {
+  ProductCase together{played.field + " with " + besideFileName + " " + beside.field, value, played.writes,
+                       played.members, played.heldBytes + beside.heldBytes};
+  for (const std::vector<std::string>& fields : beside.members) {
+    if (std::find(together.members.begin(), together.members.end(), fields) == together.members.end()) {
+      together.members.push_back(fields);
+    }
+  }
+  together.beside = ProductCase::Beside{besideFile, beside.writes};
+  return together;
+}

@@ -16,6 +16,11 @@
 //   between the levels ("product/grown-list/nested"), and a database
 //   file's entries grown by copies of one naming the largest file that any
 //   of them names, all of them naming it ("product/grown-list/largest-file");
+//   and two lists grown together, in two files: a list that a stage's
+//   actors use (a database file's entries or an entry's own list, the
+//   common palette's) and the stage's placed characters, each actor then
+//   holding or drawing the grown list ("product/grown-list/together": a
+//   cost of the list times the actors, which neither list shows alone);
 // - every number of one shape naming one entry: the first entry
 //   ("product/one-entry/first"), the last of its list at a depth
 //   ("product/one-entry/last@D"), and every file name of a database list
@@ -31,6 +36,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +58,18 @@
 constexpr std::size_t kGrownBytes = std::size_t{16} << 20;
 constexpr std::size_t kGrownElements = std::size_t{1} << 20;
 
+struct GrowthBudget {
+  std::size_t bytes = kGrownBytes, elements = kGrownElements;
+};
+// Of two lists grown together: the used list takes half the budget, the
+// placements 256 actors, more than a stage's screen holds in play and few
+// enough that their own work stays within the step's time bound (each one
+// stepped and drawn every frame is work the rule allows: 4,096 of them
+// took 6 to 12 s of processor time in the first demo stage's 1,639
+// frames against 1 to 2 s clean, over the bound).
+constexpr GrowthBudget kTogetherListBudget{kGrownBytes / 2, kGrownElements / 2};
+constexpr GrowthBudget kTogetherPlacementsBudget{kGrownBytes / 16, 256};
+
 // One write: `bytes` written `copies` times in a row over `size` bytes at
 // offset (0: inserted there).
 struct ProductWrite {
@@ -70,6 +88,13 @@ struct ProductCase {
   std::vector<std::vector<std::string>> members;
   // The memory the elements it adds take as the player holds them.
   std::size_t heldBytes = 0;
+  // Another file's writes made with these (two lists grown together), by
+  // its place among the sweep's files.
+  struct Beside {
+    std::size_t file = 0;
+    std::vector<ProductWrite> writes;
+  };
+  std::optional<Beside> beside = std::nullopt;
 };
 
 // Its family ("every-number", "grown-list", "one-entry", "own-entry"): 0..3.
@@ -105,9 +130,6 @@ struct ProductSource {
 
 // The families' cases, each shape's once (its key added to seen).
 void EveryNumberCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out);
-struct GrowthBudget {
-  std::size_t bytes = kGrownBytes, elements = kGrownElements;
-};
 void GrownListCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out,
                     const GrowthBudget& budget = {});
 // Of the integers of a shape inside list elements that the file holds
@@ -122,3 +144,13 @@ void OwnEntryCases(const ProductSource& source, std::set<std::string>& seen, std
 // ("product/grown-list/largest-file").
 void LargestFileCases(const ProductSource& source, const std::function<std::size_t(const std::string&)>& sizeOf,
                       std::vector<ProductCase>& out, const GrowthBudget& budget = {});
+// Two cases of two files made together, played as the first's, under
+// value: "m_vPlacedCharas#count with FILE [1].m_vSlots#count". A stage
+// file's placed characters grown (its "m_vPlacedCharas" case of
+// GrownListCases at kTogetherPlacementsBudget) with another file's list
+// grown (a "copies" case at kTogetherListBudget) is
+// "product/grown-list/together"; every number of a stage's record at 2^26
+// (a score gained at once) with every number of the project's settings at
+// 1 (an extra life a step of one) is "product/every-number/2^26-with-1".
+ProductCase MadeTogether(const ProductCase& played, const ProductCase& beside, std::size_t besideFile,
+                         const std::string& besideFileName, const std::string& value);

@@ -895,16 +895,21 @@ int main(int argc, char** argv) {
   std::set<std::string> shapes, stageRecords, productShapes;
   std::vector<std::pair<std::size_t, ProductCase>> usedLists;  // by file
   std::map<std::size_t, std::pair<std::size_t, ProductCase>> placements;  // by project: the stage file's
-  std::vector<std::pair<std::size_t, ProductCase>> scoreRecords;  // a stage file's records at 2^26
+  std::vector<std::pair<std::size_t, ProductCase>> scores;  // a stage file's scores at 2^26
   std::map<std::size_t, std::pair<std::size_t, ProductCase>> stepsOfOne;  // by project: System.dat's at 1
   bool stageSharerChosen = false;
   std::size_t lastChosen = 0;  // files after it cannot change a kept case
-  std::map<std::size_t, bool> stageChosen;  // by project
+  std::map<std::size_t, bool> stageChosen, settingsChosen;  // by project
   std::map<std::size_t, std::size_t> firstStage;  // by project
+  const auto isFirstStage = [&](std::size_t f) {
+    const auto first = firstStage.find(projectOf[f]);
+    return first != firstStage.end() && first->second == f;
+  };
   for (std::size_t f = 0; f < files.size(); ++f) {
     if (files[f]->Path().starts_with("data\\stg4\\")) firstStage.emplace(projectOf[f], f);
     stageSharerChosen = stageSharerChosen || (SharesStageShapes(files[f]->Path()) && chosenFile(f));
     if (files[f]->Path().starts_with("data\\stg4\\") && chosenFile(f)) stageChosen[projectOf[f]] = true;
+    if (files[f]->Path() == g_astrFilePath[PATH_SYSTEM] && chosenFile(f)) settingsChosen[projectOf[f]] = true;
     if (chosenFile(f)) lastChosen = f;
   }
   const auto setUp = std::chrono::steady_clock::now();
@@ -916,12 +921,14 @@ int main(int argc, char** argv) {
     // A file whose cases --project and --file leave out is not looked into
     // (learning its entries or placing its numbers takes minutes), unless
     // it shares its list elements' shapes with a file they keep and comes
-    // before it, or it makes cases together with a kept stage file (its
-    // lists grown with the placements, the settings' steps of one).
+    // before it, or it makes cases together with a kept file (a database
+    // or palette list grown with a kept stage file's placements; the
+    // first stage file's scores with kept settings' steps of one).
     const bool leftOut = !chosenFile(f) &&
                          (!SharesStageShapes(file.Path()) || !stageSharerChosen || f > lastChosen) &&
                          ((!UsedByActors(file.Path()) && file.Path() != g_astrFilePath[PATH_SYSTEM]) ||
-                          !stageChosen[projectOf[f]]);
+                          !stageChosen[projectOf[f]]) &&
+                         (!isFirstStage(f) || !settingsChosen[projectOf[f]]);
     if (leftOut || (options.sample && (!Short(file.Plays()) || (stage && stageSampled)))) {
       images.emplace_back();  // not sampled or left out: not even looked into
       continue;
@@ -976,6 +983,11 @@ int main(int argc, char** argv) {
       const std::vector<ExtremeValue> values = ValuesOf(number, image);
       for (std::size_t v = 0; v < values.size(); ++v) {
         cases.push_back({f, number.name, offset, number.size, values[v], v, number.values, number.fields});
+        // A score a stage gives at once, with the settings' steps of one.
+        if (!options.sample && isFirstStage(f) && values[v].label == "2^26" &&
+            number.name.find("Score") != std::string::npos) {
+          scores.emplace_back(f, ProductCase{number.name, "", {{offset, number.size, values[v].bytes}}, {number.fields}});
+        }
       }
     }
     // Then its product cases, each shape's once as above.
@@ -1019,12 +1031,8 @@ int main(int argc, char** argv) {
         }
       }
     }
-    // A score gained at once against a step of one: every stage record's
-    // numbers at 2^26 with the project's settings at 1.
     for (const ProductCase& product : made) {
-      if (product.value != "product/every-number/2^26" && product.value != "product/every-number/1") continue;
-      if (stage && product.value.ends_with("2^26")) scoreRecords.emplace_back(f, product);
-      if (file.Path() == g_astrFilePath[PATH_SYSTEM] && product.field == "*" && product.value.ends_with("/1")) {
+      if (file.Path() == g_astrFilePath[PATH_SYSTEM] && product.field == "*" && product.value == "product/every-number/1") {
         stepsOfOne.emplace(projectOf[f], std::pair{f, product});
       }
     }
@@ -1040,13 +1048,13 @@ int main(int argc, char** argv) {
                    Label(std::chrono::duration<double>(std::chrono::steady_clock::now() - setUp).count()).c_str());
     }
   }
-  // The cases made together, played as a stage file's.
-  const auto addTogether = [&](std::size_t stageFile, const ProductCase& played, std::size_t besideFile,
+  // The cases made together, each played as its first file's.
+  const auto addTogether = [&](std::size_t playedFile, const ProductCase& played, std::size_t besideFile,
                                const ProductCase& beside, const std::string& value) {
     ProductCase together = MadeTogether(played, beside, besideFile, files[besideFile]->Name(), value);
     ExtremeValue extreme{together.value, {}};
     extreme.heldBytes = together.heldBytes;
-    cases.push_back({stageFile, together.field, -1, 0, extreme, cases.size(), eValues::Extremes,
+    cases.push_back({playedFile, together.field, -1, 0, extreme, cases.size(), eValues::Extremes,
                      together.members.front(), static_cast<long>(products.size())});
     products.push_back(std::move(together));
   };
@@ -1056,11 +1064,15 @@ int main(int argc, char** argv) {
       addTogether(stage->second.first, stage->second.second, f, list, "product/grown-list/together");
     }
   }
-  for (const auto& [f, record] : scoreRecords) {
+  // Played as System.dat's case, in the plays that read the score (its
+  // stage ends count the extra lives where lives are counted: a stage
+  // file's own play has them unlimited).
+  for (const auto& [f, score] : scores) {
     const auto steps = stepsOfOne.find(projectOf[f]);
-    if (steps != stepsOfOne.end()) {
-      addTogether(f, record, steps->second.first, steps->second.second, "product/every-number/2^26-with-1");
-    }
+    if (steps == stepsOfOne.end()) continue;
+    ProductCase settings = steps->second.second;
+    settings.members.clear();
+    addTogether(steps->second.first, settings, f, score, "product/every-number/1-with-2^26");
   }
   std::fprintf(stderr,
                "extreme_value_sweep: %zu files, %zu numbers (%zu more array elements left out), %zu of them alike "

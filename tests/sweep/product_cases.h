@@ -149,8 +149,9 @@ void LargestFileCases(const ProductSource& source, const std::function<std::size
 // file's placed characters grown (its "m_vPlacedCharas" case of
 // GrownListCases at kTogetherPlacementsBudget) with another file's list
 // grown (a "copies" case at kTogetherListBudget) is
-// "product/grown-list/together"; every number of a stage's record at 2^26
-// (a score gained at once) with every number of the project's settings at
-// 1 (an extra life a step of one) is "product/every-number/2^26-with-1".
+// "product/grown-list/together"; every number of the project's settings
+// at 1 (an extra life a step of one) with a stage file's score (a number
+// whose name holds "Score") at 2^26, gained at once, is
+// "product/every-number/1-with-2^26".
 ProductCase MadeTogether(const ProductCase& played, const ProductCase& beside, std::size_t besideFile,
                          const std::string& besideFileName, const std::string& value);

@@ -896,7 +896,9 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::size_t, ProductCase>> usedLists;  // by file
   std::map<std::size_t, std::pair<std::size_t, ProductCase>> placements;  // by project: the stage file's
   std::vector<std::pair<std::size_t, ProductCase>> scores;  // a stage file's scores at 2^26
-  std::map<std::size_t, std::pair<std::size_t, ProductCase>> stepsOfOne;  // by project: System.dat's at 1
+  // By project: System.dat and its extra-life numbers at 1 (no members: the
+  // case plays where the score is read).
+  std::map<std::size_t, std::pair<std::size_t, ProductCase>> stepsOfOne;
   bool stageSharerChosen = false;
   std::size_t lastChosen = 0;  // files after it cannot change a kept case
   std::map<std::size_t, bool> stageChosen, settingsChosen;  // by project
@@ -989,6 +991,16 @@ int main(int argc, char** argv) {
           scores.emplace_back(f, ProductCase{number.name, "", {{offset, number.size, values[v].bytes}}, {number.fields}});
         }
       }
+      // The settings' numbers of extra lives by score (the switch and the
+      // step) at 1: a life a point. Not every number at 1: that makes the
+      // lives unlimited, and unlimited lives get no extra life.
+      if (!options.sample && file.Path() == g_astrFilePath[PATH_SYSTEM] && number.size <= 4 &&
+          number.name.find("Score") != std::string::npos && number.name.find('[') == std::string::npos) {
+        auto& [settingsFile, steps] = stepsOfOne[projectOf[f]];
+        settingsFile = f;
+        steps.field = steps.field.empty() ? number.name : steps.field + "," + number.name;
+        steps.writes.push_back({offset, number.size, LittleEndian(1, number.size)});
+      }
     }
     // Then its product cases, each shape's once as above.
     // A replay's stage part is a stage: its list elements' shapes are the
@@ -1031,11 +1043,6 @@ int main(int argc, char** argv) {
         }
       }
     }
-    for (const ProductCase& product : made) {
-      if (file.Path() == g_astrFilePath[PATH_SYSTEM] && product.field == "*" && product.value == "product/every-number/1") {
-        stepsOfOne.emplace(projectOf[f], std::pair{f, product});
-      }
-    }
     for (std::size_t k = 0; k < made.size(); ++k) {
       ExtremeValue value{made[k].value, {}};
       value.heldBytes = made[k].heldBytes;
@@ -1070,9 +1077,7 @@ int main(int argc, char** argv) {
   for (const auto& [f, score] : scores) {
     const auto steps = stepsOfOne.find(projectOf[f]);
     if (steps == stepsOfOne.end()) continue;
-    ProductCase settings = steps->second.second;
-    settings.members.clear();
-    addTogether(steps->second.first, settings, f, score, "product/every-number/1-with-2^26");
+    addTogether(steps->second.first, steps->second.second, f, score, "product/every-number/1-with-2^26");
   }
   std::fprintf(stderr,
                "extreme_value_sweep: %zu files, %zu numbers (%zu more array elements left out), %zu of them alike "

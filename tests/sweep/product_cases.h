@@ -149,9 +149,9 @@ void LargestFileCases(const ProductSource& source, const std::function<std::size
 // file's placed characters grown (its "m_vPlacedCharas" case of
 // GrownListCases at kTogetherPlacementsBudget) with another file's list
 // grown (a "copies" case at kTogetherListBudget) is
-// "product/grown-list/together"; every number of the project's settings
-// at 1 (an extra life a step of one) with a stage file's score (a number
-// whose name holds "Score") at 2^26, gained at once, is
+// "product/grown-list/together"; the project's settings of extra lives by
+// score (its numbers whose names hold "Score": the switch and the step) at
+// 1, a life a point, with a stage file's score at 2^26, gained at once, is
 // "product/every-number/1-with-2^26".
 ProductCase MadeTogether(const ProductCase& played, const ProductCase& beside, std::size_t besideFile,
                          const std::string& besideFileName, const std::string& value);

@@ -8,6 +8,7 @@
 #include "base/report.h"
 #include "game/flows/flow_condition.h"
 #include "game/objects/character.h"
+#include "model/stage/stage_loader.h"
 #include "platform/system_info.h"
 
 cStagePlay* g_pStageScene = nullptr;
@@ -57,7 +58,11 @@ std::size_t PlayMapMemoryLimit() {
   return static_cast<std::size_t>(std::min<std::uint64_t>(available, kLargestPlayMapBytes));
 }
 
-void SetPlayMapMemoryLimit(std::size_t bytes) { g_nPlayMapMemoryLimit.store(bytes); }
+void SetPlayMapMemoryLimit(std::size_t bytes) {
+  g_nPlayMapMemoryLimit.store(bytes);
+  // What the stage's read copies by inheritance is held beside the map.
+  SetStageReadMemoryLimit(bytes);
+}
 
 cStagePlay::cStagePlay() : m_vTeamCharacter(kTeamCount), m_vTeamShot(kTeamCount) {}
 

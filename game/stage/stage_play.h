@@ -60,7 +60,8 @@ constexpr int kTileSize = 32;
 // about 750 MB), or what the machine has available now when that is less.
 // Linux promises more memory than it has and rarely fails an allocation,
 // so a map is measured before it is made. Tests set another limit (0: the
-// machine's again).
+// machine's again), which bounds what a stage's read copies by inheritance
+// too (SetStageReadMemoryLimit).
 constexpr std::size_t kLargestPlayMapBytes = std::size_t{1} << 30;
 std::size_t PlayMapMemoryLimit();
 void SetPlayMapMemoryLimit(std::size_t bytes);

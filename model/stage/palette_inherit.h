@@ -23,7 +23,31 @@
 #include <vector>
 
 #include "model/definitions/definition_context.h"
+#include "model/record/held_bytes.h"
 #include "model/stage/palette_lookup.h"
+
+// What inheritance may copy while one stage file is read (LoadStageFile
+// sets it): each entry that takes a group from its parent counts twice the
+// parent's lists (the copy with the allocator's bookkeeping) before the
+// copy is made, and past the bound the read fails as out of memory
+// (std::bad_alloc, which the reader turns into its failure). Many entries
+// inheriting one large entry would otherwise each copy it: the file's
+// bytes do not bound what its read holds. Nothing is bounded outside a
+// bound's lifetime.
+class cInheritedCopyBound {
+ public:
+  explicit cInheritedCopyBound(std::size_t bytes);
+  ~cInheritedCopyBound();
+  cInheritedCopyBound(const cInheritedCopyBound&) = delete;
+  cInheritedCopyBound& operator=(const cInheritedCopyBound&) = delete;
+
+ private:
+  std::size_t m_nOuterLeft;
+  bool m_bOuterBounded;
+};
+// Takes bytes from what the bound leaves; std::bad_alloc when they do not
+// fit.
+void TakeInheritedCopy(std::size_t bytes);
 
 // Copies one group of members from parent to entry (the two may be the same
 // record).
@@ -57,6 +81,10 @@ void ApplyPaletteInheritance(T& entry, const tInheritGroupTable<T, N>& groups) {
   }
   const T& parent = PaletteListEntry(*list, static_cast<std::size_t>(entry.m_nInheritIndex));
   const std::size_t count = std::min(entry.m_vInheritFlag.size(), N);
+  const auto flags = entry.m_vInheritFlag.begin();
+  if (std::any_of(flags, flags + static_cast<std::ptrdiff_t>(count), [](auto flag) { return flag != 0; })) {
+    TakeInheritedCopy(2 * HeldBytes(parent));
+  }
   for (std::size_t i = 0; i < count; ++i) {
     if (entry.m_vInheritFlag[i] != 0) groups[i](entry, parent);
   }

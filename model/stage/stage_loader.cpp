@@ -1,6 +1,9 @@
 #include "model/stage/stage_loader.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -9,13 +12,23 @@
 #include "base/paths.h"
 #include "base/report.h"
 #include "model/settings/paths.h"
+#include "model/stage/palette_inherit.h"
 #include "model/stage/stage.h"
 #include "platform/files.h"
+#include "platform/system_info.h"
 
 namespace {
 
 std::mutex g_PumpMutex;
 StageLoadMessagePump g_Pump;
+std::atomic<std::size_t> g_nStageReadMemoryLimit{0};
+
+std::size_t StageReadMemoryLimit() {
+  if (const std::size_t set = g_nStageReadMemoryLimit.load()) return set;
+  const std::uint64_t available = platform::DescribeMemory().availablePhysical;
+  if (available == 0) return std::numeric_limits<std::size_t>::max();
+  return static_cast<std::size_t>(std::min<std::uint64_t>(available, std::numeric_limits<std::size_t>::max()));
+}
 
 bool PumpMessages() {
   StageLoadMessagePump pump;
@@ -27,6 +40,8 @@ bool PumpMessages() {
 }
 
 }  // namespace
+
+void SetStageReadMemoryLimit(std::size_t bytes) { g_nStageReadMemoryLimit.store(bytes); }
 
 StageLoadMessagePump SetStageLoadMessagePump(StageLoadMessagePump pump) {
   std::lock_guard lock(g_PumpMutex);
@@ -76,7 +91,10 @@ int LoadStageFile(const char* name, int bFindNewest, cEdStage* pStart) {
     ErrorLog("msg.message == WM_QUIT");
     return 0;
   }
-  if (read && stage->LoadFileBytes(stage->m_strPath.c_str(), bytes) == 1) stage->m_bLoaded = 1;
+  {
+    const cInheritedCopyBound bound(StageReadMemoryLimit());
+    if (read && stage->LoadFileBytes(stage->m_strPath.c_str(), bytes) == 1) stage->m_bLoaded = 1;
+  }
 
   if (!stage->m_bLoaded) {
     ReportErrorF("ステージファイル %s の読み込みに失敗しました！", path.c_str());

@@ -12,6 +12,7 @@
 // ranking flags, no objects) is copied into pStart.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +25,12 @@ class cEdStage;
 using StageLoadMessagePump = std::function<bool()>;
 // Installs the pump; returns the one it replaced.
 StageLoadMessagePump SetStageLoadMessagePump(StageLoadMessagePump pump);
+
+// What reading a stage may copy by inheritance (cInheritedCopyBound): set
+// by the game to its play map's bound; 0, the default, is the physical
+// memory the machine has available (no bound where it does not say). Past
+// it the stage's read fails as out of memory.
+void SetStageReadMemoryLimit(std::size_t bytes);
 
 // name: the stage file, or with bFindNewest the stage whose highest numbered
 // version is read. pStart: receives the start state (may be null).

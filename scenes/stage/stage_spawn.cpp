@@ -20,6 +20,7 @@
 #include "model/definitions/flow.h"
 #include "model/definitions/item.h"
 #include "model/definitions/shot.h"
+#include "model/record/held_bytes.h"
 #include "model/stage/stage.h"
 #include "model/user/save_data.h"
 #include "scenes/stage/stage_scene.h"
@@ -35,31 +36,12 @@ void ShiftBy(cGameObject& object, double dx, double dy) {
   object.m_dBottom = object.m_dY + object.m_nHeight - 1;
 }
 
-// The heap a copy of a record holds: each record of its lists at its full
-// size, and the values of its lists.
-class cHeldBytes final : public cRecordVisitor {
- public:
-  void BeginList(const char*, std::size_t) override {}
-  void Element(cEdRecord& element) override {
-    m_nBytes += element.RecordBytes();
-    element.VisitTail(*this);
-  }
-  void EndList() override {}
-  void Value(const char*, const void*, int size, int count, bool) override {
-    m_nBytes += static_cast<std::size_t>(size) * static_cast<std::size_t>(count);
-  }
-  void Text(const char*, const std::string& text) override { m_nBytes += text.size(); }
-  std::size_t m_nBytes = 0;
-};
-
 // What one object made from a placement holds: the object, its copy of
 // the definition and what it builds from it (a character's flows, no
 // larger than the copy), with the allocator's bookkeeping.
 template <class Object>
-std::size_t ObjectBytes(cEdRecord& placement) {
-  cHeldBytes held;
-  placement.VisitTail(held);
-  return sizeof(Object) + 4 * held.m_nBytes;
+std::size_t ObjectBytes(const cEdRecord& placement) {
+  return sizeof(Object) + 4 * HeldBytes(placement);
 }
 
 // Lifetimes of summons are in tenths of a second.

@@ -1,5 +1,6 @@
 // Loading the stage to be played: the loader thread, the newest version,
-// the start state, damaged files and the pause wait record.
+// the start state, damaged files, what inheritance copies and the pause
+// wait record.
 #include "model/stage/stage_loader.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,13 @@
 #include "base/close_request.h"
 #include "base/report.h"
 #include "base/thread.h"
+#include "model/record/held_bytes.h"
 #include "model/stage/common_palette.h"
 #include "model/stage/stage.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "stage_file_bytes.h"
+#include "support/definition_builders.h"
 #include "support/scoped_message_boxes.h"
 #include "support/stage_fixture.h"
 #include "support/temp_folder.h"
@@ -36,7 +39,10 @@ class StageLoaderTest : public ::testing::Test {
     ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
     ResetCloseRequests();
   }
-  void TearDown() override { SetStageLoadMessagePump(nullptr); }
+  void TearDown() override {
+    SetStageLoadMessagePump(nullptr);
+    SetStageReadMemoryLimit(0);
+  }
 
   void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     ASSERT_TRUE(platform::WriteFileAtomic(m_Folder / "data" / "stg4" / name, bytes));
@@ -271,6 +277,38 @@ TEST_F(StageLoaderTest, ADamagedFileChangesNothing) {
   EXPECT_EQ(LoadStageFile("data\\stg4\\missing.stg4_000", 0, &g_PlayStage), 0);
   ASSERT_EQ(m_Boxes.Shown().size(), 1u);
   EXPECT_EQ(g_LoadedStage.SaveBytes(), loaded);
+}
+
+// Placed characters that inherit the flows of one palette character with
+// many take a copy each: the read measures what inheritance copies against
+// its bound before the copy is made, and past it the stage is refused as
+// out of memory and the stage before stays.
+TEST_F(StageLoaderTest, WhatInheritanceCopiesIsMeasuredBeforeItIsMade) {
+  cEdStage stage = MakeTestStage();
+  cEdChara& parent = stage.m_vPaletteCharas.back();
+  parent.m_vFlow.assign(2000, FlowBuilder(TRIGGER_ALWAYS).Command(CommandBuilder(CMD_WAIT).Time(15)));
+  cEdChara child;
+  child.m_nInheritKind = PALETTE_STAGE;
+  child.m_nInheritIndex = static_cast<std::int16_t>(stage.m_vPaletteCharas.size() - 1);
+  child.m_vInheritFlag.assign(CHARA_INHERIT_GROUPS, 0);
+  child.m_vInheritFlag.back() = 1;  // the flows
+  constexpr std::size_t kChildren = 16;
+  stage.m_vPlacedCharas.insert(stage.m_vPlacedCharas.end(), kChildren, child);
+  WriteFile("heirs.stg4_000", stage.SaveBytes());
+  const std::size_t copy = 2 * HeldBytes(parent);
+
+  ASSERT_EQ(LoadStageFile("data\\stg4\\heirs.stg4_000", 0, &g_PlayStage), 1) << Report();
+  EXPECT_EQ(g_LoadedStage.m_vPlacedCharas.back().m_vFlow.size(), 2000u);
+  const std::vector<std::uint8_t> before = g_LoadedStage.SaveBytes();
+
+  // Room for half the heirs' copies (and the palette's own entries').
+  SetStageReadMemoryLimit(copy * kChildren / 2);
+  EXPECT_EQ(LoadStageFile("data\\stg4\\heirs.stg4_000", 0, &g_PlayStage), 0);
+  EXPECT_NE(Report().find(kNotEnoughMemory), std::string::npos) << Report();
+  EXPECT_EQ(g_LoadedStage.SaveBytes(), before);
+  // Room for all of them.
+  SetStageReadMemoryLimit(copy * (kChildren + 4));
+  EXPECT_EQ(LoadStageFile("data\\stg4\\heirs.stg4_000", 0, &g_PlayStage), 1) << Report();
 }
 
 TEST_F(StageLoaderTest, ModalWaitRecord) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <unordered_map>
 
 #include "base/report.h"
+#include "platform/frame_mailbox.h"
 
 #include "support/memory_bound.h"
 
@@ -40,11 +43,47 @@ constexpr double kSlowerFactor = 2, kSlowerSeconds = 5, kSlowerSecondsPerMB = 0.
 constexpr double kScreenSecondsPerFrame = 0.008;
 constexpr double kFrameFactor = 4, kFrameSeconds = 1;
 
-// The note of the frame being played, for the processor-time alarm, which
-// stops a frame that is still running at its bound (a frame may never end).
+double ProcessorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+// Frames presented, counted as the back ends post them. One frame of the
+// scene manager may present many: a stored wait or pop-up holds the game in
+// an in-stage loop that draws and presents each frame it waits (an effect
+// played with its wait holds it for the effect's whole length).
+std::atomic<std::uint64_t> g_nPresented{0};
+
+// The frame being played, for the processor-time alarm, which stops a frame
+// that is still running at its bound (a frame may never end): its note, its
+// start, its bound and what each frame it holds adds to it. Set before the
+// alarm is armed, read by the alarm.
 char g_acFrameNote[200];
+double g_dFrameStart = 0, g_dFrameBound = 0, g_dHeldFrameSeconds = 0;
+std::uint64_t g_nFramePresentedStart = 0;
+
+// What the frame may take so far: its bound, and the allowance of a frame
+// played for each frame it presented past its first.
+double FrameAllowance() {
+  const std::uint64_t presented = g_nPresented.load(std::memory_order_relaxed) - g_nFramePresentedStart;
+  return g_dFrameBound + g_dHeldFrameSeconds * static_cast<double>(presented > 1 ? presented - 1 : 0);
+}
+
+void SetAlarmTimer(double seconds) {
+  itimerval timer{};
+  timer.it_value.tv_sec = static_cast<time_t>(seconds);
+  timer.it_value.tv_usec = static_cast<suseconds_t>((seconds - static_cast<double>(timer.it_value.tv_sec)) * 1e6);
+  setitimer(ITIMER_PROF, &timer, nullptr);
+}
 
 void OnFrameAlarm(int) {
+  // A frame that held the game for frames it presented has their time too.
+  const double left = FrameAllowance() - (ProcessorSeconds() - g_dFrameStart);
+  if (left > 0) {
+    SetAlarmTimer(std::max(left, 0.01));
+    return;
+  }
   (void)!write(2, g_acFrameNote, strnlen(g_acFrameNote, sizeof g_acFrameNote));
   abort();
 }
@@ -57,16 +96,7 @@ void ArmFrameAlarm(double seconds) {
     return sigaction(SIGPROF, &action, nullptr) == 0;
   }();
   (void)installed;
-  itimerval timer{};
-  timer.it_value.tv_sec = static_cast<time_t>(seconds);
-  timer.it_value.tv_usec = static_cast<suseconds_t>((seconds - static_cast<double>(timer.it_value.tv_sec)) * 1e6);
-  setitimer(ITIMER_PROF, &timer, nullptr);
-}
-
-double ProcessorSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+  SetAlarmTimer(seconds);
 }
 
 constexpr const char* kReportFile = "Report_Game.txt";
@@ -120,14 +150,27 @@ void PlayBounds::BeginFrame(const char* step, int frame) {
   char note[160];
   std::snprintf(note, sizeof note, "%s: %s, %s, frame %d", m_strTarget.c_str(), m_strPlay.c_str(), step, frame);
   SetMemoryBoundNote(note);
+  // Set each frame: a scene's start may clear the mailbox and its callback.
+  platform::TheFrameMailbox().SetFrameReadyCallback([] { g_nPresented.fetch_add(1, std::memory_order_relaxed); });
+  g_nFramePresentedStart = g_nPresented.load(std::memory_order_relaxed);
+  m_dFrameStart = ProcessorSeconds();
   if (!m_bClean) {
     const double bound = FrameBound();
     std::snprintf(g_acFrameNote, sizeof g_acFrameNote,
-                  "%s: the play's bound: the frame took more than %.2f s of processor time; %s\nSUMMARY: play bound: a frame\n",
+                  "%s: the play's bound: the frame took more than %.2f s of processor time and the frames it held; "
+                  "%s\nSUMMARY: play bound: a frame\n",
                   m_strTarget.c_str(), bound, note);
+    g_dFrameStart = m_dFrameStart;
+    g_dFrameBound = bound;
+    g_dHeldFrameSeconds = FrameSeconds();
     ArmFrameAlarm(bound);
   }
-  m_dFrameStart = ProcessorSeconds();
+}
+
+double PlayBounds::FrameSeconds() const {
+  const auto clean = m_Clean.find(m_strPlay);
+  const double perFrame = clean != m_Clean.end() ? clean->second.seconds / std::max(clean->second.frames, 1) : 0;
+  return kSlowerFactor * perFrame + kScreenSecondsPerFrame;
 }
 
 double PlayBounds::FrameBound() const {
@@ -140,6 +183,8 @@ void PlayBounds::EndFrame() {
   if (!m_bClean) ArmFrameAlarm(0);
   const double seconds = ProcessorSeconds() - m_dFrameStart;
   ++m_Input.frames;
+  const std::uint64_t presented = g_nPresented.load(std::memory_order_relaxed) - g_nFramePresentedStart;
+  if (presented > 1) m_Input.heldFrames += static_cast<long long>(presented - 1);
   if (seconds > m_Input.slowestFrame) {
     m_Input.slowestFrame = seconds;
     m_strSlowest = m_strStep + ", frame " + std::to_string(m_nFrame);
@@ -164,16 +209,17 @@ void PlayBounds::EndInput() {
     return;
   }
   const Measure& clean = m_Clean[m_strPlay];
-  const double perFrame = clean.seconds / std::max(clean.frames, 1);
-  const double frames = std::max(m_Input.frames, clean.frames);
-  const double bound = (kSlowerFactor * perFrame + kScreenSecondsPerFrame) * frames + kSlowerSeconds +
-                       kSlowerSecondsPerMB * static_cast<double>(m_nBytes) / kMB;
+  // The frames held in a frame count as frames played.
+  const double frames = std::max(static_cast<double>(m_Input.frames) + m_Input.heldFrames, 1.0 * clean.frames);
+  const double bound =
+      FrameSeconds() * frames + kSlowerSeconds + kSlowerSecondsPerMB * static_cast<double>(m_nBytes) / kMB;
   if (seconds > bound) {
     char line[400];
     std::snprintf(line, sizeof line,
-                  "the play took %.2f s of processor time in %d frames (bound %.2f s; clean %.2f s in %d), its slowest "
-                  "frame %.2f s: %s",
-                  seconds, m_Input.frames, bound, clean.seconds, clean.frames, m_Input.slowestFrame, m_strSlowest.c_str());
+                  "the play took %.2f s of processor time in %d frames and %lld held (bound %.2f s; clean %.2f s in %d), "
+                  "its slowest frame %.2f s: %s",
+                  seconds, m_Input.frames, m_Input.heldFrames, bound, clean.seconds, clean.frames, m_Input.slowestFrame,
+                  m_strSlowest.c_str());
     Stop(line);
   }
   if (m_Input.repeatedLine > clean.repeatedLine + kLinesPerCause) {

@@ -3,7 +3,9 @@
 // sanitizers"): the heap may grow past a clean play's growth by a constant
 // and a fixed multiple of the input's bytes (support/memory_bound.h), a
 // frame may take a multiple of a clean play's slowest frame and a second
-// more, and the whole play a multiple of the clean play's time a frame and
+// more (and, for each frame presented while it holds the game in a wait
+// or pop-up, what a frame played may take), and the whole play a multiple
+// of the clean play's time a frame and
 // two full-screen copies for each frame played, a few seconds more, and a
 // tenth of a second for each MB of input (the player reads, copies and may save what it holds). A
 // frame is stopped while it runs, by an alarm on the process's processor
@@ -50,12 +52,16 @@ class PlayBounds {
   struct Measure {
     double seconds = 0, slowestFrame = 0;
     int frames = 0;
+    long long heldFrames = 0;  // frames presented inside a frame past its first
     std::size_t heapGrowth = 0;
     int repeatedLine = 0;  // the most times the report wrote one line
   };
   [[noreturn]] void Stop(const std::string& what) const;
   // The processor time a frame of the input may take.
   double FrameBound() const;
+  // What a frame played may take: twice the clean play's time a frame and
+  // two full-screen copies (also each frame a frame holds the game for).
+  double FrameSeconds() const;
 
   std::string m_strTarget, m_strPlay, m_strStep;
   std::string m_strSlowest;  // the input's slowest frame: its step and frame

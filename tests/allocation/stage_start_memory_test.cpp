@@ -84,6 +84,14 @@ class StageStartMemory : public testing::Test {
     ASSERT_TRUE(m_pHarness->Started()) << m_pHarness->Error();
     g_SystemData.m_bRecordReplay = 0;
   }
+  // The stage refused at its start with the out-of-memory box alone.
+  void ExpectRefusedWithBox(const cEdStage& stage) {
+    EXPECT_FALSE(Start(stage));
+    platform::RunMainThreadTasks();
+    const auto shown = m_pHarness->Window().Device().Boxes().Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find(kOutOfMemoryText), std::string::npos);
+  }
   bool Play(const cEdStage& stage) {
     EXPECT_TRUE(StageHarness::SaveStage(stage, demo::kFreeStageFile));
     if (!m_pHarness->StartStageFile(demo::kFreeStageFile)) return false;
@@ -248,11 +256,7 @@ TEST_F(StageStartMemory, PlacedCopiesAreMeasuredBeforeTheyAreMade) {
   SetPlayMapMemoryLimit(map + copies);
   m_pHarness.reset();
   const counted_heap::cMark refused;
-  EXPECT_FALSE(Start(stage));
-  platform::RunMainThreadTasks();
-  const auto shown = m_pHarness->Window().Device().Boxes().Shown();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].text.find(kOutOfMemoryText), std::string::npos);
+  ExpectRefusedWithBox(stage);
   EXPECT_TRUE(Stage().m_CharacterList.empty());
   // Refused before any copy is made: no more asked than for one a placement.
   EXPECT_LT(refused.AskedSince(), oneEach.asked + copies / 8);
@@ -278,11 +282,7 @@ TEST_F(StageStartMemory, PlacedItemsAreMeasuredBeforeTheyAreMade) {
 
   SetPlayMapMemoryLimit(map + 4096 * sizeof(cEdCommand));
   m_pHarness.reset();
-  EXPECT_FALSE(Start(stage));
-  platform::RunMainThreadTasks();
-  const auto shown = m_pHarness->Window().Device().Boxes().Shown();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].text.find(kOutOfMemoryText), std::string::npos);
+  ExpectRefusedWithBox(stage);
   EXPECT_TRUE(Stage().m_ItemList.empty());
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "counted_heap.h"
+#include "long_text.h"
 #include "game/objects/item.h"
 #include "model/stage/palette_inherit.h"
 #include "support/definition_builders.h"
@@ -19,13 +20,6 @@
 #include "support/test_stage.h"
 
 namespace {
-
-constexpr int kCopies = 8;
-
-const std::string& LongText() {
-  static const std::string text(std::size_t{1} << 24, 'A');
-  return text;
-}
 
 template <class Entry>
 Entry InheritingAll(int nParent) {

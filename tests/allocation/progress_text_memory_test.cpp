@@ -9,16 +9,10 @@
 #include <vector>
 
 #include "counted_heap.h"
+#include "long_text.h"
 #include "model/user/save_data.h"
 
 namespace {
-
-constexpr int kCopies = 8;
-
-const std::string& LongText() {
-  static const std::string text(std::size_t{1} << 24, 'A');
-  return text;
-}
 
 TEST(ProgressTextMemory, CopiesOfAProgressShareItsTexts) {
   cSaveData progress;

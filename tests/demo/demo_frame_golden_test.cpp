@@ -12,13 +12,11 @@
 #include "support/golden_image.h"
 #include "support/graphics_device.h"
 #include "support/temp_folder.h"
-#include "support/xrgb_pixels.h"
 #include "tools/make-demo/demo_images.h"
 
 namespace {
 
 constexpr int kTitle = 47, kBlock = 2, kCharacters = 4, kCharactersMirrored = 5, kShotsMirrored = 21, kItems = 40;
-constexpr int kBackBufferWidth = 640, kBackBufferHeight = 480;
 
 class DemoProject {
  public:
@@ -64,21 +62,6 @@ void DrawFrame() {
   DDBltCircle(frame, 540, 380, 60, 40, 48, 4, &g_SurfaceTable[kTitle], 320, 240, 0);
 }
 
-GoldenImage BackBufferPicture() {
-  const platform::PixelBuffer* pixels = nullptr;
-  const platform::PALETTEENTRY* palette = nullptr;
-  if (g_lpD3DState) {
-    pixels = &g_sdBackBuffer.lpDT->lpSurface->Pixels();
-  } else {
-    pixels = &g_sdBackBuffer.lpDDraw->lpDDS->Pixels();
-    palette = g_lpDDPalette->Entries();
-  }
-  GoldenImage image(kBackBufferWidth, kBackBufferHeight);
-  const std::vector<std::uint32_t> xrgb = XrgbPixels(*pixels, palette);
-  for (std::size_t i = 0; i < image.pixels.size() && i < xrgb.size(); ++i) image.pixels[i] = xrgb[i] & 0xFFFFFF;
-  return image;
-}
-
 void ExpectTableLoaded() {
   EXPECT_EQ(g_SurfaceTable[kTitle].nWidth, 640);
   EXPECT_EQ(g_SurfaceTable[kTitle].nHeight, 480);
@@ -120,8 +103,8 @@ TEST(DemoFrameAcrossBackEnds, DirectDraw32AndDirect3D32DrawTheSameFrame) {
   ASSERT_EQ(std::string(kGraphicsModes[3].name), "DD32");
   ASSERT_EQ(std::string(kGraphicsModes[6].name), "D3D32");
   int differing = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < kBackBufferHeight; ++y)
-    for (int x = 0; x < kBackBufferWidth; ++x)
+  for (int y = 0; y < platform::kScreenHeight; ++y)
+    for (int x = 0; x < platform::kScreenWidth; ++x)
       if (directDraw.at(x, y) != direct3d.at(x, y) && differing++ == 0) firstX = x, firstY = y;
   EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
 }

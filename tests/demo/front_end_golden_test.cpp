@@ -26,23 +26,10 @@
 #include "support/stage_fixture.h"
 #include "support/temp_folder.h"
 #include "support/text_fonts.h"
-#include "support/xrgb_pixels.h"
 #include "tools/make-demo/demo_images.h"
 #include "tools/make-demo/demo_world_map.h"
 
 namespace {
-
-constexpr int kFadeFrames = 10;
-
-GoldenImage BackBufferPicture() {
-  const platform::PixelBuffer& pixels =
-      g_lpD3DState ? g_sdBackBuffer.lpDT->lpSurface->Pixels() : g_sdBackBuffer.lpDDraw->lpDDS->Pixels();
-  const platform::PALETTEENTRY* palette = g_lpD3DState ? nullptr : g_lpDDPalette->Entries();
-  GoldenImage image(640, 480);
-  const std::vector<std::uint32_t> xrgb = XrgbPixels(pixels, palette);
-  for (std::size_t i = 0; i < image.pixels.size() && i < xrgb.size(); ++i) image.pixels[i] = xrgb[i] & 0xFFFFFF;
-  return image;
-}
 
 class FrontEndGolden : public testing::Test {
  protected:
@@ -77,7 +64,7 @@ class FrontEndGolden : public testing::Test {
 TEST_F(FrontEndGolden, TitleMenuFromTheGameModePicture) {
   g_SystemData.m_bTitlePicture = 1;
   g_SystemData.m_vTitleItems[TITLE_CHALLENGE].m_bEnabled = 0;
-  m_Harness.Idle(kFadeFrames);
+  m_Harness.Idle(kFrontEndFadeFrames);
   m_Harness.Press(CURSOR_DOWN);
   m_Harness.Press(CURSOR_DOWN);
   EXPECT_TRUE(MatchesGolden(BackBufferPicture(), "scenes/title_picture_DD32"));
@@ -86,7 +73,7 @@ TEST_F(FrontEndGolden, TitleMenuFromTheGameModePicture) {
 TEST_F(FrontEndGolden, TitleMenuAsTextAndTheSaveSlots) {
   REQUIRE_IPA_FONTS();
   g_SystemData.m_bTitlePicture = 0;
-  m_Harness.Idle(kFadeFrames);
+  m_Harness.Idle(kFrontEndFadeFrames);
   m_Harness.Press(CURSOR_UP);
   EXPECT_TEXT_GOLDEN(BackBufferPicture(), "scenes/title_text_DD32");
 
@@ -118,7 +105,7 @@ TEST_F(FrontEndGolden, OptionsListAndAValueBeingEdited) {
   g_OptionData.m_nRankingMode = 2;
   g_OptionData.m_strName = "ABC";
   m_Harness.Start(SCENE_OPTION);
-  m_Harness.Idle(kFadeFrames);
+  m_Harness.Idle(kFrontEndFadeFrames);
   m_Harness.Press(CURSOR_DOWN);
   EXPECT_TEXT_GOLDEN(BackBufferPicture(), "scenes/options_DD32");
   m_Harness.Press(CURSOR_DOWN);
@@ -132,7 +119,7 @@ TEST_F(FrontEndGolden, StoryMenuWithTheTotalScoreAndTheSavePrompt) {
   g_SaveData.m_nBestTotal = 12345;
   g_SaveData.m_nSaveSlot = 2;
   m_Harness.Start(SCENE_STORYMENU);
-  m_Harness.Idle(kFadeFrames);
+  m_Harness.Idle(kFrontEndFadeFrames);
   m_Harness.Press(CURSOR_DOWN);
   EXPECT_TEXT_GOLDEN(BackBufferPicture(), "scenes/story_menu_DD32");
   m_Harness.Press(CURSOR_UP);
@@ -173,7 +160,7 @@ TEST_F(FrontEndGolden, WorldMapWithTheHeroOnAStageEntryAndItsPrompt) {
   g_SaveData.m_nMapY = g_WorldMap.m_vPoints.at(0).m_nY;
   g_SceneManager.m_nPrevScene = SCENE_STORYMENU;
   m_Harness.Start(SCENE_WORLDMAP);
-  m_Harness.Idle(kFadeFrames);
+  m_Harness.Idle(kFrontEndFadeFrames);
   m_Harness.Press(CURSOR_RIGHT);
   ASSERT_EQ(m_Harness.Scene()->m_nState, 1);
   EXPECT_TEXT_GOLDEN(BackBufferPicture(), "scenes/world_map_DD32");
@@ -202,7 +189,7 @@ TEST_F(FrontEndGolden, StageListWithClearedStagesAndTheRankingOfTheStageUnderThe
   g_SaveData.m_nBestTotal = 7150;
   WriteRanking(PLAY_CHALLENGE, "data\\stg4\\c02.");
   m_Harness.Start(SCENE_STAGESELECT);
-  m_Harness.Idle(kFadeFrames);
+  m_Harness.Idle(kFrontEndFadeFrames);
   m_Harness.Press(CURSOR_DOWN);
   EXPECT_TEXT_GOLDEN(BackBufferPicture(), "scenes/stage_select_DD32");
   m_Harness.Press(0, MENU_RANKING_SHOW);

@@ -47,7 +47,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // The key state of button 4 (V) in a key condition.
-constexpr int kKeyButton4 = demo::KEY_BUTTON1 + 3;
 
 // Flat ground where the hero's button 4 shows a message in the middle of
 // the screen that holds the game until the decide key.
@@ -238,11 +237,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// Walks right, jumps twice, turns back and shoots.
-constexpr const char* kPlayScript =
-    "12 RIGHT down\n30 Z down\n44 Z up\n70 Z down\n74 Z up\n100 RIGHT up\n"
-    "104 LEFT down\n110 X down\n114 X up\n140 LEFT up\n150 X down\n152 X up\n";
-
 // Flat ground and two seconds to stand on it, where the hero walks right by
 // itself while the lives are at most `lives`.
 cEdStage WalkOnLivesRoad(std::int32_t lives) {
@@ -307,7 +301,7 @@ TEST_F(ReplayClosesTest, AReplayRecordedAcrossThePauseMenuRetryPlaysThePlayAfter
   Harness().Press("Z");
   ASSERT_EQ(Stage().m_nState, STAGE_START);
   ASSERT_TRUE(Harness().RunUntilState(STAGE_PLAY, 400));
-  ASSERT_TRUE(Harness().SetInput(kPlayScript));
+  ASSERT_TRUE(Harness().SetInput(kWalkJumpShootScript));
   const std::map<int, std::string> recorded = Harness().PlayDigests(200);
   ASSERT_NE(recorded.begin()->second, recorded.rbegin()->second) << "the hero did not move";
   // The retry started the stage over: its frames count from the start again.

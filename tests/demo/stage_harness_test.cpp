@@ -235,11 +235,6 @@ TEST_F(StageHarnessTest, TheStageSceneIsMadeEnteredFadedAndDeletedInOrder) {
 
 namespace {
 
-// Walks right, jumps twice, turns back and shoots.
-constexpr const char* kPlayScript =
-    "12 RIGHT down\n30 Z down\n44 Z up\n70 Z down\n74 Z up\n100 RIGHT up\n"
-    "104 LEFT down\n110 X down\n114 X up\n140 LEFT up\n150 X down\n152 X up\n";
-
 class ReplayTest : public StageHarnessTest {
  protected:
   std::map<int, std::string> Play(int frames) { return m_Harness->PlayDigests(frames); }
@@ -248,12 +243,12 @@ class ReplayTest : public StageHarnessTest {
     g_SystemData.m_bRecordReplay = 1;
     EXPECT_TRUE(m_Harness->StartStageFile(demo::kFreeStageFile));
     EXPECT_TRUE(m_Harness->RunUntilState(STAGE_PLAY, 400));
-    EXPECT_TRUE(m_Harness->SetInput(kPlayScript));
+    EXPECT_TRUE(m_Harness->SetInput(kWalkJumpShootScript));
     std::map<int, std::string> digests = Play(200);
     if (bRetry) {
       Retry();
       EXPECT_TRUE(m_Harness->RunUntilState(STAGE_PLAY, 400));
-      EXPECT_TRUE(m_Harness->SetInput(kPlayScript));
+      EXPECT_TRUE(m_Harness->SetInput(kWalkJumpShootScript));
       digests = Play(200);
     }
     RemoveInputScript();

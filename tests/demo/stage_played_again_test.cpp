@@ -38,12 +38,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kKeyButton4 = demo::KEY_BUTTON1 + 3;  // V
 // Tenths of a pixel a frame: the stage's speed, and the speed a flow sets.
 constexpr int kStartScrollSpeed = 10;
 constexpr int kChangedScrollSpeed = 25;
 // Walks right to the goal, changing the stage with V on the way.
-constexpr const char* kPlayScript = "1 RIGHT down\n8 V down\n10 V up\n";
+constexpr const char* kPressVScript = "1 RIGHT down\n8 V down\n10 V up\n";
 
 struct StageChange {
   const char* name;
@@ -100,7 +99,7 @@ class StagePlayedAgainTest : public DemoHarnessTest, public testing::WithParamIn
     std::map<int, std::string> digests;
     EXPECT_TRUE(Harness().RunUntilState(STAGE_PLAY, 600));
     if (bScripted) {
-      EXPECT_TRUE(Harness().SetInput(kPlayScript));
+      EXPECT_TRUE(Harness().SetInput(kPressVScript));
     }
     digests[Stage().m_nFrameCount] = FrameDigest();
     for (int i = 0; i < 600 && Stage().m_nState == STAGE_PLAY; ++i) {

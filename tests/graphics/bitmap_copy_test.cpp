@@ -18,12 +18,12 @@ DecodedBitmap Decode(const std::vector<std::uint8_t>& file) {
 }
 
 // Palette numbers 1..7 shown as A..G, 0 as '.'; the picture's rows joined by '/'.
-constexpr char kLegend[] = ".ABCDEFG";
+constexpr char kPixelLegend[] = ".ABCDEFG";
 
 std::vector<std::uint32_t> FromLetters(const std::string& rows) {
   std::vector<std::uint32_t> pixels;
   for (char c : rows)
-    if (c != '/') pixels.push_back(static_cast<std::uint32_t>(std::string(kLegend).find(c)));
+    if (c != '/') pixels.push_back(static_cast<std::uint32_t>(std::string(kPixelLegend).find(c)));
   return pixels;
 }
 
@@ -52,7 +52,7 @@ struct Surface8 {
     std::string text;
     for (int y = 0; y < pixels.height; ++y) {
       if (y) text += '/';
-      for (int x = 0; x < pixels.width; ++x) text += kLegend[pixels.bits[y * pixels.pitch + x] & 7];
+      for (int x = 0; x < pixels.width; ++x) text += kPixelLegend[pixels.bits[y * pixels.pitch + x] & 7];
     }
     return text;
   }
@@ -174,7 +174,7 @@ TEST(CopyBitmapThroughGdi, MirrorsWholeCellsWithOneStretchEach) {
     platform::DeviceContextPixels dc{reinterpret_cast<std::uint8_t*>(pixels.data()), 20, 5, 3, 32, 0xFF0000, 0xFF00, 0xFF};
     EXPECT_TRUE(CopyBitmapThroughGdi(bitmap, dc, cells));
     std::string text;
-    for (std::size_t i = 0; i < pixels.size(); ++i) text += std::string(i && i % 5 == 0 ? "/" : "") + kLegend[pixels[i] & 7];
+    for (std::size_t i = 0; i < pixels.size(); ++i) text += std::string(i && i % 5 == 0 ? "/" : "") + kPixelLegend[pixels[i] & 7];
     return text;
   };
   EXPECT_EQ(draw({}), "ABCDE/FGABC/DEFGA");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/objects/actor.h"
+#include "base/screen_size.h"
 #include "graphics/blit.h"
 #include "graphics/dd_draw_target.h"
 #include "model/database/database.h"
@@ -22,8 +23,7 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
-constexpr int kBackground = 100;
+constexpr int kEffectsBackground = 100;
 constexpr int kGraphicNo = 17;  // sheet pair 1 (images 6 and 7), row 2 (y 64)
 
 struct Rect {
@@ -66,7 +66,7 @@ class CharacterEffectGolden : public testing::TestWithParam<GraphicsMode> {
     if (!g_lpD3DState) g_dwTransmit = PalNumToRGB(0);
     for (int image : {6, 6 + IMAGE_ALTERNATES}) MakeSheet(&g_SurfaceTable[image], false);
     for (int image : {7, 7 + IMAGE_ALTERNATES}) MakeSheet(&g_SurfaceTable[image], true);
-    ASSERT_TRUE(DDCreateSurface(&g_SurfaceTable[IMAGE_WORK], kWidth, kHeight, 1, 0, 0, 0, 0));
+    ASSERT_TRUE(DDCreateSurface(&g_SurfaceTable[IMAGE_WORK], kScreenWidth, kScreenHeight, 1, 0, 0, 0, 0));
     DDClearSurfacePal(&g_SurfaceTable[IMAGE_WORK], 250);  // what an earlier effect left there
   }
 
@@ -101,9 +101,9 @@ class CharacterEffectGolden : public testing::TestWithParam<GraphicsMode> {
 
 TEST_P(CharacterEffectGolden, EveryKindOnItsFirstFrame) {
   for (const EffectAt& e : kEffects) AddActor(e);
-  DDFillRectPal(&g_sdBackBuffer, 0, 0, kWidth, kHeight, kBackground);
+  DDFillRectPal(&g_sdBackBuffer, 0, 0, kScreenWidth, kScreenHeight, kEffectsBackground);
   for (TestActor& actor : m_Actors) actor.Draw(m_Target, kBackBuffer, false);
-  EXPECT_TRUE(MatchesGolden(BackBufferPicture(kWidth, kHeight), "effects/character_effects_" +
+  EXPECT_TRUE(MatchesGolden(BackBufferPicture(kScreenWidth, kScreenHeight), "effects/character_effects_" +
                                                                       std::string(GetParam().name)));
 }
 

@@ -34,7 +34,7 @@ enum Row : int {
 
 // A 100 x 40 picture in the fixture palette's numbering: columns of
 // numbers 1 to 100, every seventh pixel the transparent colour 0.
-std::vector<std::uint8_t> Picture() {
+std::vector<std::uint8_t> ScreenBytes() {
   std::vector<platform::RGBQUAD> colours;
   for (int n = 0; n < 256; ++n)
     colours.push_back({static_cast<std::uint8_t>(n / 2), static_cast<std::uint8_t>(255 - n), static_cast<std::uint8_t>(n), 0});
@@ -47,7 +47,7 @@ std::vector<std::uint8_t> Picture() {
 class Recovery {
  public:
   explicit Recovery(const GraphicsMode& mode, platform::DisplayConfig config = {})
-      : m_Current(m_Folder.path()), m_Written(platform::WriteFileAtomic(m_Folder / "Sheet.bmp", Picture())),
+      : m_Current(m_Folder.path()), m_Written(platform::WriteFileAtomic(m_Folder / "Sheet.bmp", ScreenBytes())),
         m_Device(mode, config) {}
 
   // Loads the rows; false when the device or a row failed.

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kWidth = 360, kHeight = 150;
+constexpr int kFontPictureWidth = 360, kFontPictureHeight = 150;
 constexpr int kBoxImage = 45, kSymbolImage = 50;
 
 // A box picture of palette 60 and a symbol strip whose cell c is a square
@@ -37,7 +37,7 @@ GoldenImage DrawFonts(const GraphicsMode& mode) {
   ScopedGraphicsDevice device(mode);
   EXPECT_TRUE(device.Started());
   MakeBoxAndSymbols();
-  DDFillRectPal(&g_sdBackBuffer, 0, 0, kWidth, kHeight, 20);
+  DDFillRectPal(&g_sdBackBuffer, 0, 0, kFontPictureWidth, kFontPictureHeight, 20);
   DDCreateFonts(g_Font, g_FontData, 3);
   // The fonts are globals: what this picture sets is put back for later tests.
   const auto symbolBefore = g_Font[1].bSymbol;
@@ -54,7 +54,7 @@ GoldenImage DrawFonts(const GraphicsMode& mode) {
   g_Font[2].DrawText(frame, 4, 86, "ab", 1);
   DDBlt(frame, 4, 122, 160, 16, &g_DigitSurface[1], 0, 0, 1);
   DDDrawNumber(frame, 180, 122, 16, 16, &g_DigitSurface[1], 0, 0, 1, 2026, 6, 0);
-  GoldenImage picture = BackBufferPicture(kWidth, kHeight);
+  GoldenImage picture = BackBufferPicture(kFontPictureWidth, kFontPictureHeight);
   g_Font[1].bSymbol = symbolBefore;
   g_Font[1].bCenter = centerBefore;
   for (Font& font : g_Font) font.Destroy();

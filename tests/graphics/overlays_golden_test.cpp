@@ -11,6 +11,7 @@
 
 #include "game/overlays/message_window.h"
 #include "game/overlays/picture.h"
+#include "base/screen_size.h"
 #include "graphics/blit.h"
 #include "graphics/dd_draw_target.h"
 #include "graphics/font.h"
@@ -21,8 +22,7 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
-constexpr int kBackground = 20;
+constexpr int kOverlaysBackground = 20;
 constexpr sSurface Image(int n) { return {SURFACES_IMAGE, n}; }
 
 // A 64 x 48 picture: colour bands around a transparent hole.
@@ -40,7 +40,7 @@ class OverlaysGolden : public testing::TestWithParam<GraphicsMode> {
   void SetUp() override {
     ASSERT_TRUE(m_Device.Started());
     if (!g_lpD3DState) g_dwTransmit = PalNumToRGB(0);
-    DDFillRectPal(&g_sdBackBuffer, 0, 0, kWidth, kHeight, kBackground);
+    DDFillRectPal(&g_sdBackBuffer, 0, 0, kScreenWidth, kScreenHeight, kOverlaysBackground);
   }
   void TearDown() override {
     m_Messages.clear();
@@ -97,10 +97,10 @@ TEST_P(MessageWindowGolden, TextBoxesOpeningAndPopUps) {
   add(MESSAGE_SYSTEM_ICON, nullptr, 0, 7, 14, 1, 2, 30, 1, 0);            // the system icon
   // Five frames: the opening box is half its size, the pop-ups have risen a pixel.
   for (int frame = 0; frame < 5; ++frame) {
-    DDFillRectPal(&g_sdBackBuffer, 0, 0, kWidth, kHeight, kBackground);
+    DDFillRectPal(&g_sdBackBuffer, 0, 0, kScreenWidth, kScreenHeight, kOverlaysBackground);
     for (cMessageWindow& window : m_Messages) EXPECT_EQ(window.UpdateAndDraw(m_Target, kBackBuffer, 0), 0);
   }
-  EXPECT_TEXT_GOLDEN(BackBufferPicture(kWidth, kHeight), Name("message_windows"));
+  EXPECT_TEXT_GOLDEN(BackBufferPicture(kScreenWidth, kScreenHeight), Name("message_windows"));
   DDReleaseSurface(&box);
 }
 
@@ -110,7 +110,7 @@ TEST_P(MessageWindowGolden, TextBoxesOpeningAndPopUps) {
 TEST_P(MessageWindowGolden, AnOpeningBoxNearTheEndsOfIntLeavesTheScreenAlone) {
   REQUIRE_IPA_FONTS();
   DDSURFACEDATA& box = MakeFonts();
-  const GoldenImage screen = BackBufferPicture(kWidth, kHeight);
+  const GoldenImage screen = BackBufferPicture(kScreenWidth, kScreenHeight);
   const struct {
     int posMode, dx, dy;
   } windows[] = {
@@ -124,7 +124,7 @@ TEST_P(MessageWindowGolden, AnOpeningBoxNearTheEndsOfIntLeavesTheScreenAlone) {
     window.Setup(MESSAGE_TEXT, "開いていく窓", 2, 0, 0, w.posMode, 0, 0, w.dx, w.dy, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                  0, 0, 0);
     for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(window.UpdateAndDraw(m_Target, kBackBuffer, 0), 0);
-    EXPECT_EQ(BackBufferPicture(kWidth, kHeight), screen) << w.posMode << ": " << w.dx << "," << w.dy;
+    EXPECT_EQ(BackBufferPicture(kScreenWidth, kScreenHeight), screen) << w.posMode << ": " << w.dx << "," << w.dy;
   }
   DDReleaseSurface(&box);
 }
@@ -146,7 +146,7 @@ TEST_P(PictureGolden, AtItsSizeAndStretchedKeyed) {
   stretched.Setup(420 + 160, 340 + 30, 160, 96, 1, 0, 250, 1, 0, 0, 0, 0);
   timed.Setup(420 + 360, 340 + 30, 64, 48, 0, 0, 100, DISPLAY_FOR_TIME, 2, 0, 0, 0);
   for (int frame = 0; frame < 2; ++frame) {
-    DDFillRectPal(&g_sdBackBuffer, 0, 0, kWidth, kHeight, kBackground);
+    DDFillRectPal(&g_sdBackBuffer, 0, 0, kScreenWidth, kScreenHeight, kOverlaysBackground);
     EXPECT_EQ(plain.Draw(m_Target, kBackBuffer, Image(kPictureImage), 0), 0);
     EXPECT_EQ(stretched.Draw(m_Target, kBackBuffer, Image(kPictureImage), 0), 0);
     EXPECT_EQ(timed.Draw(m_Target, kBackBuffer, Image(kPictureImage), 0), 0);
@@ -154,7 +154,7 @@ TEST_P(PictureGolden, AtItsSizeAndStretchedKeyed) {
   }
   // The timed picture has run out: its third call draws nothing.
   EXPECT_EQ(timed.Draw(m_Target, kBackBuffer, Image(kPictureImage), 0), 1);
-  EXPECT_TRUE(MatchesGolden(BackBufferPicture(kWidth, kHeight), Name("pictures")));
+  EXPECT_TRUE(MatchesGolden(BackBufferPicture(kScreenWidth, kScreenHeight), Name("pictures")));
   DDReleaseSurface(&g_SurfaceTable[kPictureImage]);
 }
 

@@ -13,14 +13,7 @@
 
 namespace {
 
-struct TableCase {
-  const char* record;
-  int version;
-  std::size_t fields;
-  std::size_t bytes;
-};
-
-std::unique_ptr<cEdRecord> MakeRecord(const std::string& name) {
+std::unique_ptr<cEdRecord> MakeDefinitionRecord(const std::string& name) {
   if (name == "shot") return std::make_unique<cEdShot>();
   if (name == "move") return std::make_unique<cEdMove>();
   if (name == "condition") return std::make_unique<cEdCondition>();
@@ -33,7 +26,7 @@ class FieldTableTest : public testing::TestWithParam<TableCase> {};
 
 TEST_P(FieldTableTest, CountAndBytes) {
   const TableCase& c = GetParam();
-  std::unique_ptr<cEdRecord> record = MakeRecord(c.record);
+  std::unique_ptr<cEdRecord> record = MakeDefinitionRecord(c.record);
   const std::vector<cEdField>& table = record->FieldTable(c.version);
   EXPECT_EQ(table.size(), c.fields);
   EXPECT_EQ(FieldByteCount(table), c.bytes);

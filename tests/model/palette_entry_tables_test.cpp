@@ -12,14 +12,7 @@
 
 namespace {
 
-struct TableCase {
-  const char* record;
-  int version;
-  std::size_t fields;
-  std::size_t bytes;
-};
-
-std::unique_ptr<cEdRecord> MakeRecord(const std::string& name) {
+std::unique_ptr<cEdRecord> MakePaletteRecord(const std::string& name) {
   if (name == "block") return std::make_unique<cEdBlock>();
   if (name == "chara") return std::make_unique<cEdChara>();
   return std::make_unique<cEdItem>();
@@ -29,7 +22,7 @@ class PaletteEntryTableTest : public testing::TestWithParam<TableCase> {};
 
 TEST_P(PaletteEntryTableTest, CountAndBytes) {
   const TableCase& c = GetParam();
-  std::unique_ptr<cEdRecord> record = MakeRecord(c.record);
+  std::unique_ptr<cEdRecord> record = MakePaletteRecord(c.record);
   const std::vector<cEdField>& table = record->FieldTable(c.version);
   EXPECT_EQ(table.size(), c.fields);
   EXPECT_EQ(FieldByteCount(table), c.bytes);

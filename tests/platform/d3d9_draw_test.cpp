@@ -18,9 +18,9 @@ using namespace platform;
 using Vertex = TransformedVertex;
 
 // A 32-bit render target of 8 x 6 on a windowed device, cleared to black.
-class Canvas {
+class DrawCanvas {
  public:
-  Canvas() {
+  DrawCanvas() {
     D3DPRESENT_PARAMETERS params;
     params.BackBufferWidth = 8;
     params.BackBufferHeight = 6;
@@ -32,7 +32,7 @@ class Canvas {
     m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     m_Device->BeginScene();
   }
-  ~Canvas() {
+  ~DrawCanvas() {
     m_Device->EndScene();
     m_Buffer->Release();
     if (m_Texture) m_Texture->Release();
@@ -94,7 +94,7 @@ TEST(Direct3DRasteriser, ATriangleCoversTheSamePixelCentresInEitherWinding) {
       ".###....\n"
       "........\n";
   for (bool clockwise : {true, false}) {
-    Canvas canvas;
+    DrawCanvas canvas;
     const Vertex a = At(0.5f, 0.5f), b = At(0.5f, 5.0f), c = At(5.0f, 5.0f);
     canvas.Draw(D3DPT_TRIANGLELIST, clockwise ? std::vector<Vertex>{a, b, c} : std::vector<Vertex>{a, c, b}, 1);
     EXPECT_EQ(canvas.Coverage(), expected) << (clockwise ? "clockwise" : "anticlockwise");
@@ -102,7 +102,7 @@ TEST(Direct3DRasteriser, ATriangleCoversTheSamePixelCentresInEitherWinding) {
 }
 
 TEST(Direct3DRasteriser, TwoTrianglesOfAQuadDrawEveryPixelOnce) {
-  Canvas canvas;
+  DrawCanvas canvas;
   // Adding 0x40 to black: a pixel drawn twice would show 0x80.
   canvas.Device()->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
   canvas.Device()->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
@@ -117,7 +117,7 @@ TEST(Direct3DRasteriser, TwoTrianglesOfAQuadDrawEveryPixelOnce) {
 }
 
 TEST(Direct3DRasteriser, ADiamondSharingEdgesThroughPixelCentresDrawsEachOnce) {
-  Canvas canvas;
+  DrawCanvas canvas;
   canvas.Device()->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
   canvas.Device()->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
   canvas.Device()->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
@@ -131,7 +131,7 @@ TEST(Direct3DRasteriser, ADiamondSharingEdgesThroughPixelCentresDrawsEachOnce) {
 }
 
 TEST(Direct3DRasteriser, TexturesArePointSampledAtPixelCentresAndMirrorWithReversedCoordinates) {
-  Canvas canvas;
+  DrawCanvas canvas;
   canvas.UseTexture();
   // 1:1 copy of row 1, then the same row mirrored below it, then 2x wide.
   canvas.Draw(D3DPT_TRIANGLESTRIP,
@@ -168,7 +168,7 @@ TEST(Direct3DRasteriser, StageZeroCombinesTextureAndDiffuseByItsOperations) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Canvas canvas;
+    DrawCanvas canvas;
     if (c.textured) canvas.UseTexture();
     canvas.Device()->SetTextureStageState(0, D3DTSS_COLOROP, c.op);
     canvas.Device()->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
@@ -183,7 +183,7 @@ TEST(Direct3DRasteriser, StageZeroCombinesTextureAndDiffuseByItsOperations) {
 }
 
 TEST(Direct3DRasteriser, AlphaBlendingWeighsSourceAgainstDestination) {
-  Canvas canvas;
+  DrawCanvas canvas;
   canvas.Device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
   canvas.Device()->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
   canvas.Device()->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
@@ -202,7 +202,7 @@ TEST(Direct3DRasteriser, AlphaBlendingWeighsSourceAgainstDestination) {
 // draw after draw and at every size: a copy shifted right by one pixel
 // keeps each pixel's left neighbour instead of smearing the first.
 TEST(Direct3DRasteriser, ATextureDrawnOntoItselfReadsItsPixelsAsTheyWereBeforeTheDraw) {
-  Canvas canvas;
+  DrawCanvas canvas;
   Direct3DDevice9& device = *canvas.Device();
   Direct3DSurface9* const screen = device.RenderTarget();
   const struct {
@@ -233,7 +233,7 @@ TEST(Direct3DRasteriser, ATextureDrawnOntoItselfReadsItsPixelsAsTheyWereBeforeTh
 }
 
 TEST(Direct3DRasteriser, DrawingNeedsAScene) {
-  Canvas canvas;
+  DrawCanvas canvas;
   canvas.Device()->EndScene();
   EXPECT_EQ(canvas.Draw(D3DPT_TRIANGLELIST, {At(0, 0), At(0, 4), At(4, 4)}, 1), D3DERR_INVALIDCALL);
   canvas.Device()->BeginScene();

@@ -23,9 +23,9 @@ constexpr int kWidth = 100, kHeight = 30, kTextureWidth = 80, kTextureHeight = 6
 
 // A windowed device whose back buffer holds a pattern, with a patterned
 // texture whose alphas are 0, 0xFF and between.
-class Canvas {
+class QuadCanvas {
  public:
-  Canvas(D3DFORMAT targetFormat, D3DFORMAT textureFormat, UINT textureWidth = kTextureWidth,
+  QuadCanvas(D3DFORMAT targetFormat, D3DFORMAT textureFormat, UINT textureWidth = kTextureWidth,
          UINT textureHeight = kTextureHeight) {
     D3DPRESENT_PARAMETERS params;
     params.BackBufferWidth = kWidth;
@@ -54,7 +54,7 @@ class Canvas {
     m_Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     m_Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   }
-  ~Canvas() {
+  ~QuadCanvas() {
     m_Device->EndScene();
     m_Buffer->Release();
     m_Texture->Release();
@@ -108,14 +108,14 @@ void SetStage(Direct3DDevice9& device, std::uint32_t colourOp, std::uint32_t col
 }
 
 // The strip and the list drawn on canvases of their own, pixel for pixel.
-int DifferingPixels(const Canvas& strip, const Canvas& list) {
+int DifferingPixels(const QuadCanvas& strip, const QuadCanvas& list) {
   int differing = 0;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) differing += strip.Pixels().ReadRaw(x, y) != list.Pixels().ReadRaw(x, y);
   return differing;
 }
 
-void DrawStripAndList(Canvas& strip, Canvas& list, const Shape& s, float textureWidth, std::uint32_t colour) {
+void DrawStripAndList(QuadCanvas& strip, QuadCanvas& list, const Shape& s, float textureWidth, std::uint32_t colour) {
   const auto at = [&](float x, float y, float u, float v) { return Vertex{x, y, 0, 1, colour, u / textureWidth, v}; };
   const Vertex a = at(s.left, s.top, s.uLeft, s.vTop), b = at(s.left, s.bottom, s.uLeft, s.vBottom),
                c = at(s.right, s.top, s.uRight, s.vTop), d = at(s.right, s.bottom, s.uRight, s.vBottom);
@@ -173,9 +173,9 @@ TEST(Direct3DQuads, OpaqueRowsCopyAsTheirTrianglesDraw) {
   };
   for (const auto& format : kCopyFormats) {
     for (const Shape& shape : shapes) {
-      Canvas strip(format.target, format.texture, kWidth, kWholeRowsHeight),
+      QuadCanvas strip(format.target, format.texture, kWidth, kWholeRowsHeight),
           list(format.target, format.texture, kWidth, kWholeRowsHeight);
-      for (Canvas* canvas : {&strip, &list}) {
+      for (QuadCanvas* canvas : {&strip, &list}) {
         MakeOpaque(*canvas->Texture());
         for (const auto& hole : holes)
           canvas->Texture()->Pixels().WriteArgb(hole.x, hole.y, hole.alpha << 24 | 0x123456u);
@@ -212,17 +212,17 @@ TEST(Direct3DQuads, TexelsWrittenAfterADrawAreDrawnAsTheyAreNow) {
   const Shape wholeRows{"whole rows", -0.5f, -0.5f, 99.5f, 11.5f, 0, 0, 100, 1};
   for (const auto& format : kCopyFormats) {
     for (const auto& way : ways) {
-      Canvas strip(format.target, format.texture, kWidth, kWholeRowsHeight),
+      QuadCanvas strip(format.target, format.texture, kWidth, kWholeRowsHeight),
           list(format.target, format.texture, kWidth, kWholeRowsHeight);
-      for (Canvas* canvas : {&strip, &list}) {
+      for (QuadCanvas* canvas : {&strip, &list}) {
         MakeOpaque(*canvas->Texture());
         SetCopyStage(*canvas->Device());
       }
       DrawStripAndList(strip, list, wholeRows, kWidth, 0xFFFFFFFF);
       // Cleared between the draws: the pixels under the new clear texels keep
       // the clear colour.
-      for (Canvas* canvas : {&strip, &list}) canvas->Device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1, 0);
-      for (Canvas* canvas : {&strip, &list}) {
+      for (QuadCanvas* canvas : {&strip, &list}) canvas->Device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 1, 0);
+      for (QuadCanvas* canvas : {&strip, &list}) {
         way.write(*canvas->Texture(), 7, 2, 0x00FFFFFF);
         way.write(*canvas->Texture(), 50, 5, 0x40FFFFFF);
       }
@@ -353,7 +353,7 @@ TEST(Direct3DQuads, AnAxisAlignedStripDrawsAsItsTwoTrianglesDo) {
         };
         const Vertex a = at(s.left, s.top, s.uLeft, s.vTop), b = at(s.left, s.bottom, s.uLeft, s.vBottom),
                      c = at(s.right, s.top, s.uRight, s.vTop), d = at(s.right, s.bottom, s.uRight, s.vBottom);
-        Canvas strip(format.target, format.texture), list(format.target, format.texture);
+        QuadCanvas strip(format.target, format.texture), list(format.target, format.texture);
         state.set(*strip.Device());
         state.set(*list.Device());
         strip.Draw(D3DPT_TRIANGLESTRIP, {a, b, c, d}, 2);

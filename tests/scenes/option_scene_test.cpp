@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kFadeFrames = 10;
-
 class OptionSceneTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -37,7 +35,7 @@ class OptionSceneTest : public testing::Test {
   void TearDown() override { g_Bgm.Release(); }
 
   void ShowOptions() {
-    m_Harness.Idle(kFadeFrames);
+    m_Harness.Idle(kFrontEndFadeFrames);
     ASSERT_EQ(m_Harness.Scene()->m_nState, 1);
   }
   // Edits the entry on `row`: decide, then the keys, then decide or cancel.

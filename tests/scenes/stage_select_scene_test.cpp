@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kFadeFrames = 10;
-
 class StageSelectSceneTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -44,7 +42,7 @@ class StageSelectSceneTest : public testing::Test {
 
   void Open() {
     m_Harness.Start(SCENE_STAGESELECT);
-    m_Harness.Idle(kFadeFrames);
+    m_Harness.Idle(kFrontEndFadeFrames);
     ASSERT_EQ(State(), 1);
     m_Harness.sounds.clear();
   }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kFadeFrames = 10;
 enum { ENTRY_SAVE, ENTRY_AUTO_SAVE, ENTRY_BACK, ENTRY_TITLE };
 
 class StoryMenuSceneTest : public testing::Test {
@@ -31,7 +30,7 @@ class StoryMenuSceneTest : public testing::Test {
   }
 
   void Open(int entry) {
-    m_Harness.Idle(kFadeFrames);
+    m_Harness.Idle(kFrontEndFadeFrames);
     ASSERT_EQ(m_Harness.Scene()->m_nState, 1);
     for (int i = 0; i < entry; ++i) m_Harness.Press(CURSOR_DOWN);
     m_Harness.Press(0, MENU_DECIDE);
@@ -46,7 +45,7 @@ class StoryMenuSceneTest : public testing::Test {
 };
 
 TEST_F(StoryMenuSceneTest, CancelAndTheBackEntriesLeaveForTheirScenes) {
-  m_Harness.Idle(kFadeFrames);
+  m_Harness.Idle(kFrontEndFadeFrames);
   m_Harness.Press(0, MENU_CANCEL);
   EXPECT_EQ(m_Harness.RunUntilSceneChanges(), SCENE_WORLDMAP);
   EXPECT_EQ(g_SceneManager.m_nPrevScene, SCENE_STORYMENU);

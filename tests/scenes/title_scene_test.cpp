@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kFadeFrames = 10;
-
 class TitleSceneTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -41,7 +39,7 @@ class TitleSceneTest : public testing::Test {
 
   // Enter and fade in: the menu waits.
   void ShowMenu() {
-    m_Harness.Idle(kFadeFrames);
+    m_Harness.Idle(kFrontEndFadeFrames);
     ASSERT_EQ(m_Harness.Scene()->m_nState, 1);
     ASSERT_EQ(m_Harness.sounds, std::vector<int>{});
   }
@@ -126,7 +124,7 @@ TEST_F(TitleSceneTest, TheCursorStartsOnTheItemThatStartedTheLastPlay) {
     g_SceneManager.m_nPlayStart = c.playStart;
     m_Harness.Frame();
     EXPECT_EQ(Row(), c.enterRow);
-    m_Harness.Idle(kFadeFrames);
+    m_Harness.Idle(kFrontEndFadeFrames);
     EXPECT_EQ(Row(), c.menuRow);
     m_Harness.Press(CURSOR_DOWN);
     m_Harness.Press(CURSOR_UP);

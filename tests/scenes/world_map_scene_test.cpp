@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kFadeFrames = 10;
 constexpr int kOpenChip = 5, kBlockedChip = 0;
 
 // The test map: open ground everywhere (20 x 15) but a blocked chip at
@@ -106,7 +105,7 @@ class WorldMapSceneTest : public testing::Test {
     g_SaveData.m_nMapY = y;
     g_SceneManager.m_nPrevScene = from;
     m_Harness.Start(SCENE_WORLDMAP);
-    m_Harness.Idle(kFadeFrames);
+    m_Harness.Idle(kFrontEndFadeFrames);
   }
   cWorldMapScene& Map() { return *static_cast<cWorldMapScene*>(g_SceneManager.Scene(SCENE_WORLDMAP)); }
   int State() { return Map().m_nState; }

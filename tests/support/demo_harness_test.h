@@ -15,8 +15,17 @@
 #include "support/stage_harness.h"
 #include "support/temp_folder.h"
 #include "tools/make-demo/demo_data.h"
+#include "tools/make-demo/demo_flows.h"
 #include "tools/make-demo/demo_images.h"
 #include "tools/make-demo/demo_stages.h"
+
+// Walks right, jumps twice, turns back and shoots.
+inline constexpr const char* kWalkJumpShootScript =
+    "12 RIGHT down\n30 Z down\n44 Z up\n70 Z down\n74 Z up\n100 RIGHT up\n"
+    "104 LEFT down\n110 X down\n114 X up\n140 LEFT up\n150 X down\n152 X up\n";
+
+// The key bound to V, the demo's fourth button.
+inline constexpr int kKeyButton4 = demo::KEY_BUTTON1 + 3;
 
 // A stage of 20 columns whose last three rows are given: the hero's row and
 // the two rows of ground under it; open sky above.

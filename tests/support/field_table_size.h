@@ -18,3 +18,11 @@ inline std::size_t FieldByteCount(const std::vector<cEdField>& table) {
   for (const cEdField& field : table) bytes += static_cast<std::size_t>(field.count) * field.size;
   return bytes;
 }
+
+// One row of a table test: a record of a file version, its field count and bytes.
+struct TableCase {
+  const char* record;
+  int version;
+  std::size_t fields;
+  std::size_t bytes;
+};

@@ -30,6 +30,9 @@
 #include "shell/replay_requests.h"
 #include "support/graphics_device.h"
 
+// The frames of a scene's fade in and out at start-up's fade speed.
+inline constexpr int kFrontEndFadeFrames = 10;
+
 class FrontEndHarness {
  public:
   explicit FrontEndHarness(const GraphicsMode& mode = kGraphicsModes[3], const platform::DisplayConfig& config = {})
@@ -43,7 +46,7 @@ class FrontEndHarness {
     g_SceneManager.m_nPlayStart = g_SceneManager.m_nPlayMode = g_SceneManager.m_bUseRanking = 0;
     g_SceneManager.m_nStageSelectRow = g_SceneManager.m_nStageSelectTop = 0;
     g_SceneManager.m_nFps = 60;
-    g_SceneManager.m_nFadeSpeed = 10;
+    g_SceneManager.m_nFadeSpeed = kFrontEndFadeFrames;
     g_nDataVersion = DATA_VERSION;  // a project of the current version
     g_SystemData = cSystemData();
     g_SaveData = cSaveData();

@@ -18,6 +18,7 @@
 #include "graphics/image_table.h"
 #include "graphics/surface.h"
 #include "platform/frame_mailbox.h"
+#include "platform/screen_size.h"
 #include "support/golden_image.h"
 #include "support/scoped_display_config.h"
 #include "support/scoped_message_boxes.h"
@@ -145,3 +146,6 @@ inline GoldenImage BackBufferPicture(int width, int height) {
     for (int x = 0; x < width; ++x) image.at(x, y) = pixels.ReadArgb(x, y, palette) & 0xFFFFFF;
   return image;
 }
+
+// The whole back buffer.
+inline GoldenImage BackBufferPicture() { return BackBufferPicture(platform::kScreenWidth, platform::kScreenHeight); }

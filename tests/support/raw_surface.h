@@ -28,6 +28,13 @@ class RawSurface {
     for (int y = 0; y < m_Surface.nHeight; ++y)
       for (int x = 0; x < m_Surface.nWidth; ++x) lock.SetPixel(x, y, value);
   }
+  // Sets each pixel of the top-left width x height to valueAt(x, y).
+  template <class ValueAt>
+  void FillWith(int width, int height, ValueAt valueAt) {
+    cSurfaceLock lock(&m_Surface);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) lock.SetPixel(x, y, valueAt(x, y));
+  }
   void Set(int x, int y, std::uint32_t value) {
     cSurfaceLock lock(&m_Surface);
     lock.SetPixel(x, y, value);

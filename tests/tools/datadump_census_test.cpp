@@ -46,7 +46,7 @@ cEdItem ItemWith(const cEdCommand& command) {
 std::string FlowName(int kind) { return platform::Cp932ToUtf8(g_FlowCommandInfo.at(kind).m_pszName); }
 std::string ItemName(int kind) { return platform::Cp932ToUtf8(g_ItemCommandInfo.at(kind).m_pszName); }
 // The report is UTF-8; the trigger names below are the program's own (CP932) texts.
-std::string Utf8(const char* cp932) { return platform::Cp932ToUtf8(cp932); }
+std::string Cp932AsUtf8(const char* cp932) { return platform::Cp932ToUtf8(cp932); }
 
 class DatadumpCensusTest : public testing::Test {
  protected:
@@ -90,11 +90,11 @@ TEST_F(DatadumpCensusTest, CountsTheKindsEachFileUsesAndNamesTheMissingOnes) {
                             "  2 " + FlowName(CMD_MOVE_STRAIGHT) + "\n";
   EXPECT_NE(out.find(flows), std::string::npos) << out;
   const std::string triggers = "triggers: 3 of 20 used\n"
-                               "  0 " + Utf8("常時") + ": 1 file\n"
-                               "  14 " + Utf8("自分の上にブロックが当たった時") + ": 1 file\n"
-                               "  19 " + Utf8("なし（フローの操作コマンドで実行）") + ": 1 file\n"
+                               "  0 " + Cp932AsUtf8("常時") + ": 1 file\n"
+                               "  14 " + Cp932AsUtf8("自分の上にブロックが当たった時") + ": 1 file\n"
+                               "  19 " + Cp932AsUtf8("なし（フローの操作コマンドで実行）") + ": 1 file\n"
                                "  missing:\n"
-                               "  1 " + Utf8("ダメージを受けた時") + "\n";
+                               "  1 " + Cp932AsUtf8("ダメージを受けた時") + "\n";
   EXPECT_NE(out.find(triggers), std::string::npos) << out;
   const std::string items = "item commands: 2 of 21 used\n"
                             "  1 " + ItemName(ICMD_CHANGE_FLOW) + ": 1 file\n"

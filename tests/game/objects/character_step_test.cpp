@@ -346,15 +346,15 @@ TEST(CharacterRunFlows, FlowChangesOfItsOwnStepWaitUntilTheStepEnds) {
   EXPECT_TRUE(chara.m_vQueuedItemCommands.empty());
 }
 
-struct JumpCase {
+struct CharacterJumpCase {
   const char* name;
   int falling, blocked, knockedBack, refused;
   bool jumps;
 };
-class CharacterJump : public testing::TestWithParam<JumpCase> {};
+class CharacterJump : public testing::TestWithParam<CharacterJumpCase> {};
 
 TEST_P(CharacterJump, TakesTheCommandsSpeedUnlessSomethingHoldsItDown) {
-  const JumpCase& c = GetParam();
+  const CharacterJumpCase& c = GetParam();
   TestStage stage;
   CharaBuilder def;
   def.Flow(FlowBuilder(TRIGGER_ALWAYS).Command(CommandBuilder(CMD_JUMP).Param(2, 4)));
@@ -376,12 +376,12 @@ TEST_P(CharacterJump, TakesTheCommandsSpeedUnlessSomethingHoldsItDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CharacterJump,
-                         testing::Values(JumpCase{"Standing", 0, 0, 0, 0, true},
-                                         JumpCase{"Falling", 1, 0, 0, 0, false},
-                                         JumpCase{"Blocked", 0, 1, 0, 0, false},
-                                         JumpCase{"KnockedBack", 0, 0, 1, 0, false},
-                                         JumpCase{"Refused", 0, 0, 0, 1, false}),
-                         [](const testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
+                         testing::Values(CharacterJumpCase{"Standing", 0, 0, 0, 0, true},
+                                         CharacterJumpCase{"Falling", 1, 0, 0, 0, false},
+                                         CharacterJumpCase{"Blocked", 0, 1, 0, 0, false},
+                                         CharacterJumpCase{"KnockedBack", 0, 0, 1, 0, false},
+                                         CharacterJumpCase{"Refused", 0, 0, 0, 1, false}),
+                         [](const testing::TestParamInfo<CharacterJumpCase>& info) { return std::string(info.param.name); });
 
 // The frames of 192 in which the icon is drawn.
 std::vector<int> IconFrames(cCharacter& chara, RecordingDrawTarget& target) {

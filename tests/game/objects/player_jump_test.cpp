@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kFloorRow = 10;
+constexpr int kJumpFloorRow = 10;
 constexpr std::uint16_t kJumpButton = 1;  // button 1
 
 // A flow that jumps (mode 1, 4 half-blocks) while button 1 is held: it
@@ -44,11 +44,11 @@ cEdFlow JumpFlow(int nMode = 1, int nHeight = 4) {
 class JumpRig : public testing::Test {
  protected:
   explicit JumpRig(TestStageSize size = {20, 15, 1, 0.4}) : stage(size) {
-    for (int column = 0; column < 20; ++column) stage.PutBlock(column, kFloorRow, TestStage::Solid());
+    for (int column = 0; column < 20; ++column) stage.PutBlock(column, kJumpFloorRow, TestStage::Solid());
   }
-  void SetUpHero(const cEdFlow& flow, int nRow = kFloorRow - 1) {
+  void SetUpHero(const cEdFlow& flow, int nRow = kJumpFloorRow - 1) {
     hero.SetUp(CharaBuilder().Hero().Flow(flow), 5, nRow);
-    if (nRow == kFloorRow - 1) Land();
+    if (nRow == kJumpFloorRow - 1) Land();
   }
   void Land() {
     h.m_dVY = 1;
@@ -124,7 +124,7 @@ TEST_F(JumpRig, TakeOffComesInTheFirstFrameOfHolding) {
 TEST_F(JumpRig, APressHeldSinceBeforeTheLandingDoesNotJumpAgain) {
   // Dropped from four cells up with the button already down: the jump
   // command runs while the hero falls and is still held when it lands.
-  SetUpHero(JumpFlow(), kFloorRow - 5);
+  SetUpHero(JumpFlow(), kJumpFloorRow - 5);
   for (int f = 0; f < 40 && !h.IsStanding(); ++f) Frame(true);
   ASSERT_TRUE(h.IsStanding());
   const double floorY = h.m_dY;

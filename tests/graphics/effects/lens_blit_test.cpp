@@ -18,15 +18,10 @@ namespace {
 using platform::FailCall;
 using platform::GraphicsCall;
 
-constexpr std::uint32_t kMarker = 0xFF00ABCDu;
+constexpr std::uint32_t kLensMarker = 0xFF00ABCDu;
 
 // A 32-bit surface whose every pixel holds its own position (opaque).
-std::uint32_t Position(int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y) << 12 | x; }
-void FillWithPositions(RawSurface& surface, int width, int height) {
-  cSurfaceLock lock(surface.Surface());
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) lock.SetPixel(x, y, Position(x, y));
-}
+std::uint32_t LensPosition(int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y) << 12 | x; }
 
 using Started = StartedGraphicsMode;
 
@@ -50,24 +45,24 @@ TEST(Lens, EachDiscPixelShowsTheSourcePointOfTheEdgeCases) {
   for (const char* mode : {"DD32", "D3D32"}) {
     SCOPED_TRACE(mode);
     Started started(mode);
-    RawSurface source(640, 480, 0, true), destination(640, 480, kMarker, true);
-    FillWithPositions(source, 640, 480);
+    RawSurface source(640, 480, 0, true), destination(640, 480, kLensMarker, true);
+    source.FillWith(640, 480, LensPosition);
     for (const LensCase& c : kLensCases) {
       SCOPED_TRACE(testing::Message() << "radius " << c.radius << " depth " << c.depth << " at " << c.j << "," << c.i);
       EXPECT_TRUE(DDBltLens(destination.Surface(), 320, 240, c.radius, c.depth, source.Surface(), 320, 240, 0));
-      EXPECT_EQ(destination.At(320 + c.j, 240 + c.i), Position(320 + c.u, 240 + c.v));
+      EXPECT_EQ(destination.At(320 + c.j, 240 + c.i), LensPosition(320 + c.u, 240 + c.v));
     }
   }
 }
 
 TEST(Lens, ArgumentsThatDescribeNoLensDrawNothing) {
   Started started("DD32");
-  RawSurface source(64, 64, 0xFF112233, true), destination(64, 64, kMarker, true);
+  RawSurface source(64, 64, 0xFF112233, true), destination(64, 64, kLensMarker, true);
   for (const auto& [radius, depth] : {std::pair{0, 0}, {0, 5}, {1, 1}, {-1, 3}, {3, -1}}) {
     SCOPED_TRACE(testing::Message() << radius << "," << depth);
     EXPECT_FALSE(DDBltLens(destination.Surface(), 32, 32, radius, depth, source.Surface(), 32, 32, 0));
   }
-  EXPECT_EQ(destination.At(32, 32), kMarker);
+  EXPECT_EQ(destination.At(32, 32), kLensMarker);
 }
 
 // Source points are bounded by the screen size even when src is larger,
@@ -75,20 +70,20 @@ TEST(Lens, ArgumentsThatDescribeNoLensDrawNothing) {
 TEST(Lens, SourcePointsStayInsideTheScreenSizeAndTheSource) {
   Started started("D3D32");
   {
-    RawSurface source(700, 500, 0, true), destination(700, 500, kMarker, true);
-    FillWithPositions(source, 700, 500);
+    RawSurface source(700, 500, 0, true), destination(700, 500, kLensMarker, true);
+    source.FillWith(700, 500, LensPosition);
     EXPECT_TRUE(DDBltLens(destination.Surface(), 630, 240, 100, 100, source.Surface(), 630, 240, 0));
-    EXPECT_EQ(destination.At(640, 240), Position(637, 240));  // 10 right shows 7 right
-    EXPECT_EQ(destination.At(680, 240), kMarker);             // 50 right would show column 668
+    EXPECT_EQ(destination.At(640, 240), LensPosition(637, 240));  // 10 right shows 7 right
+    EXPECT_EQ(destination.At(680, 240), kLensMarker);             // 50 right would show column 668
   }
-  RawSurface source(50, 50, 0, true), destination(50, 50, kMarker, true);
-  FillWithPositions(source, 50, 50);
+  RawSurface source(50, 50, 0, true), destination(50, 50, kLensMarker, true);
+  source.FillWith(50, 50, LensPosition);
   // L = 56: the pixel 24 right shows 19 right, the pixel 39 right would
   // show column 64 of a 50-wide source.
   EXPECT_TRUE(DDBltLens(destination.Surface(), 10, 25, 40, 40, source.Surface(), 25, 25, 1));
-  EXPECT_EQ(destination.At(10, 25), Position(25, 25));
-  EXPECT_EQ(destination.At(34, 25), Position(44, 25));
-  EXPECT_EQ(destination.At(49, 25), kMarker);
+  EXPECT_EQ(destination.At(10, 25), LensPosition(25, 25));
+  EXPECT_EQ(destination.At(34, 25), LensPosition(44, 25));
+  EXPECT_EQ(destination.At(49, 25), kLensMarker);
 }
 
 // Transparent source pixels are left out whatever the flags say; a disc
@@ -97,13 +92,13 @@ TEST(Lens, TransparentSourcePixelsOutsidePartsAndFailedLocks) {
   for (const char* mode : {"DD32", "D3D32"}) {
     SCOPED_TRACE(mode);
     Started started(mode);
-    RawSurface source(640, 480, g_lpD3DState ? 0 : g_dwTransmit, true), destination(20, 20, kMarker, true);
+    RawSurface source(640, 480, g_lpD3DState ? 0 : g_dwTransmit, true), destination(20, 20, kLensMarker, true);
     EXPECT_TRUE(DDBltLens(destination.Surface(), 10, 10, 5, 5, source.Surface(), 10, 10, 0));
-    EXPECT_EQ(destination.At(10, 10), kMarker);
+    EXPECT_EQ(destination.At(10, 10), kLensMarker);
     source.Fill(0xFF445566);
     EXPECT_TRUE(DDBltLens(destination.Surface(), 0, 19, 8, 4, source.Surface(), 100, 100, 0));
     EXPECT_EQ(destination.At(3, 19), 0xFF445566u);
-    EXPECT_EQ(destination.At(3, 10), kMarker);
+    EXPECT_EQ(destination.At(3, 10), kLensMarker);
     FailCall(g_lpD3DState ? GraphicsCall::LockRect : GraphicsCall::Lock);
     EXPECT_FALSE(DDBltLens(destination.Surface(), 10, 10, 5, 5, source.Surface(), 10, 10, 0));
   }

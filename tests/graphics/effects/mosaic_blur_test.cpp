@@ -12,6 +12,7 @@
 #include "graphics/palette_colours.h"
 #include "graphics/scene.h"
 #include "support/graphics_device.h"
+#include "support/pixel_values.h"
 #include "support/raw_surface.h"
 #include "support/thread_cpu_time.h"
 
@@ -19,9 +20,6 @@ namespace {
 
 using platform::FailCall;
 using platform::GraphicsCall;
-
-constexpr std::uint32_t Argb1555(int r, int g, int b) { return 0x8000u | r << 10 | g << 5 | b; }
-constexpr std::uint32_t Rgb565(int r, int g, int b) { return static_cast<std::uint32_t>(r << 11 | g << 5 | b); }
 
 // The raw pixels of one row.
 std::vector<std::uint32_t> Row(RawSurface& surface, int y, int width) {

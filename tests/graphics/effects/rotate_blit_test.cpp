@@ -18,14 +18,9 @@ namespace {
 using platform::FailCall;
 using platform::GraphicsCall;
 
-constexpr std::uint32_t kMarker = 0xFF00ABCDu;
+constexpr std::uint32_t kRotatedMarker = 0xFF00ABCDu;
 
-std::uint32_t Position(int x, int y) { return 0xFF100000u | static_cast<std::uint32_t>(y) << 8 | x; }
-void FillWithPositions(RawSurface& surface, int width, int height) {
-  cSurfaceLock lock(surface.Surface());
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) lock.SetPixel(x, y, Position(x, y));
-}
+std::uint32_t RotatedPosition(int x, int y) { return 0xFF100000u | static_cast<std::uint32_t>(y) << 8 | x; }
 
 using Started = StartedGraphicsMode;
 
@@ -49,20 +44,20 @@ TEST(Rotate, TheSoftwarePathMapsEachDestinationPixelBack) {
   for (const char* mode : {"DD32", "D3D32"}) {
     SCOPED_TRACE(mode);
     Started started(mode);
-    RawSurface source(8, 8, 0, true), destination(40, 40, kMarker, true);
-    FillWithPositions(source, 8, 8);
+    RawSurface source(8, 8, 0, true), destination(40, 40, kRotatedMarker, true);
+    source.FillWith(8, 8, RotatedPosition);
     EXPECT_TRUE(DDBltRotate(destination.Surface(), 10, 10, 4, 3, 1, 1, 0, source.Surface(), 2, 3, 0));
     for (int y = 7; y < 14; ++y)
       for (int x = 7; x < 15; ++x) {
         SCOPED_TRACE(testing::Message() << x << "," << y);
         const bool inside = x >= 9 && x < 13 && y >= 9 && y < 12;
-        EXPECT_EQ(destination.At(x, y), inside ? Position(2 + x - 9, 3 + y - 9) : kMarker);
+        EXPECT_EQ(destination.At(x, y), inside ? RotatedPosition(2 + x - 9, 3 + y - 9) : kRotatedMarker);
       }
-    destination.Fill(kMarker);
+    destination.Fill(kRotatedMarker);
     EXPECT_TRUE(DDBltRotate(destination.Surface(), 20, 20, 5, 5, 2, 2, 90, source.Surface(), 0, 0, 0));
-    EXPECT_EQ(destination.At(20, 20), Position(2, 2));
-    EXPECT_EQ(destination.At(21, 20), Position(2, 1));
-    EXPECT_EQ(destination.At(20, 21), Position(3, 2));
+    EXPECT_EQ(destination.At(20, 20), RotatedPosition(2, 2));
+    EXPECT_EQ(destination.At(21, 20), RotatedPosition(2, 1));
+    EXPECT_EQ(destination.At(20, 21), RotatedPosition(3, 2));
   }
 }
 
@@ -91,21 +86,21 @@ TEST(Rotate, TheQuadPathPlacesThePivotAndTakesTheBlitColour) {
   Started started("D3D32");
   DDSetVirBackBuffer(0);
   RawSurface video(4, 4, 0), system(4, 4, 0, true);
-  FillWithPositions(video, 4, 4);
-  FillWithPositions(system, 4, 4);
-  RawSurface destination(40, 40, kMarker);
+  video.FillWith(4, 4, RotatedPosition);
+  system.FillWith(4, 4, RotatedPosition);
+  RawSurface destination(40, 40, kRotatedMarker);
   EXPECT_TRUE(DDBltRotate(destination.Surface(), 10, 10, 4, 4, 0, 0, 0, video.Surface(), 0, 0, 0));
-  EXPECT_EQ(destination.At(8, 8), Position(0, 0));
-  EXPECT_EQ(destination.At(11, 11), Position(3, 3));
-  destination.Fill(kMarker);
+  EXPECT_EQ(destination.At(8, 8), RotatedPosition(0, 0));
+  EXPECT_EQ(destination.At(11, 11), RotatedPosition(3, 3));
+  destination.Fill(kRotatedMarker);
   EXPECT_TRUE(DDBltRotate(destination.Surface(), 10, 10, 4, 4, 0, 0, 0, system.Surface(), 0, 0, 0));
-  EXPECT_EQ(destination.At(10, 10), Position(0, 0));
+  EXPECT_EQ(destination.At(10, 10), RotatedPosition(0, 0));
 
   // 90 degrees about the middle: destination (18, 18) samples texel (0, 3).
-  destination.Fill(kMarker);
+  destination.Fill(kRotatedMarker);
   EXPECT_TRUE(DDBltRotate(destination.Surface(), 20, 20, 4, 4, 2, 2, 90, video.Surface(), 0, 0, 0));
-  EXPECT_EQ(destination.At(18, 18), Position(0, 3));
-  EXPECT_EQ(destination.At(21, 18), Position(0, 0));
+  EXPECT_EQ(destination.At(18, 18), RotatedPosition(0, 3));
+  EXPECT_EQ(destination.At(21, 18), RotatedPosition(0, 0));
 
   DDSetBltColor(0xFF808080);
   video.Fill(0xFFFFFFFF);

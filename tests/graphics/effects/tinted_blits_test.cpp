@@ -15,6 +15,7 @@
 #include "graphics/palette_colours.h"
 #include "graphics/scene.h"
 #include "support/graphics_device.h"
+#include "support/pixel_values.h"
 #include "support/raw_surface.h"
 
 namespace {
@@ -86,10 +87,6 @@ TEST_P(AlphaArithmetic, OnePixelComesOutAsSpecified) {
   cSurfaceLock lock(to);
   EXPECT_EQ(lock.GetPixel(0, 0), c.expected);
 }
-
-// 16-bit Direct3D textures are A1R5G5B5: red at 10, green at 5, blue at 0.
-constexpr std::uint32_t Argb1555(int r, int g, int b) { return 0x8000u | r << 10 | g << 5 | b; }
-constexpr std::uint32_t Rgb565(int r, int g, int b) { return static_cast<std::uint32_t>(r << 11 | g << 5 | b); }
 
 const AlphaCase kAlphaCases[] = {
     {"D3DSoftwareLevel1Halves", "D3D32", Target::SystemMemory, 1, 0xFF000000, 0, {255, 255, 255, 0}, 0xFF7F7F7F},

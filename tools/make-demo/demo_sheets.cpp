@@ -16,7 +16,6 @@ using pal::Shade;
 
 namespace {
 
-constexpr int kCell = 32;
 constexpr int kCellsPerColumn = 15;
 
 // Draws frame 0 to 3 of a walk, or the jump for frame 4.

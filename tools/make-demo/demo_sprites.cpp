@@ -14,8 +14,6 @@ const FigureColours kKnightColours = {Shade(pal::kGreyRamp, 12), Shade(pal::kGre
 
 namespace {
 
-constexpr int kCell = 32;
-
 void OutlineCell(Canvas& c, int x, int y, int size = kCell) { c.Outline(x, y, size, size, pal::kOutline); }
 
 // A leg from the hip (hx, 22) to a foot at (fx, 29), with its boot.

@@ -13,6 +13,9 @@
 
 namespace demo {
 
+// The side of a cell of figures, blocks, items and marks, in pixels.
+inline constexpr int kCell = 32;
+
 // Side view of a walking figure. The walk cycle is kStepA, kPass, kStepB, kPass.
 enum class Pose { kStand, kStepA, kPass, kStepB, kJump };
 

@@ -4,10 +4,6 @@
 
 namespace {
 
-std::uint8_t* PixelAt(const SurfacePixels& s, int x, int y) {
-  return s.bits + static_cast<std::ptrdiff_t>(y) * s.pitch + static_cast<std::ptrdiff_t>(x) * (s.bitsPerPixel / 8);
-}
-
 std::uint8_t NearestPaletteNumber(std::uint32_t rgb, const PaletteBuffer& palette) {
   const int r = static_cast<int>(rgb >> 16 & 0xFF), g = static_cast<int>(rgb >> 8 & 0xFF), b = static_cast<int>(rgb & 0xFF);
   int best = 0;

@@ -18,6 +18,7 @@
 // surface, which may be smaller than the bitmap (a reloaded file that grew).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct SurfacePixels {
   int height = 0;
   int bitsPerPixel = 0;
 };
+
+// The first byte of pixel (x, y).
+inline std::uint8_t* PixelAt(const SurfacePixels& pixels, int x, int y) {
+  return pixels.bits + static_cast<std::ptrdiff_t>(y) * pixels.pitch +
+         static_cast<std::ptrdiff_t>(x) * (pixels.bitsPerPixel / 8);
+}
 
 struct MirrorCells {
   int width = 0;   // 0: columns not mirrored

@@ -61,12 +61,6 @@ void ShowCursorAgain() {
   }
 }
 
-template <class T>
-void ReleaseAndClear(T*& object) {
-  if (object) object->Release();
-  object = nullptr;
-}
-
 void FreeDDState() {
   delete g_lpDDStateAlloc;
   g_lpDDState = g_lpDDStateAlloc = nullptr;

@@ -119,6 +119,13 @@ int DDInitWindow(platform::HWND hWnd);
 bool DDCheckInitError(int nCode);
 void DDSetRenderStates();
 void DDRelease();
+
+// Releases a back-end object, if any, and forgets it.
+template <class T>
+void ReleaseAndClear(T*& object) {
+  if (object) object->Release();
+  object = nullptr;
+}
 void DDReleaseAll();
 int DDSetGDIMode(int bOn);
 // A message box in dialog mode: its answer (a yes/no box answers IDYES or

@@ -19,12 +19,6 @@ bool HasImageFile(const DDSURFACEDATA& surface) {
   return surface.szFileName[0] != '\0' && std::strcmp(surface.szFileName, "E") != 0;
 }
 
-template <class T>
-void ReleaseAndClear(T*& object) {
-  if (object) object->Release();
-  object = nullptr;
-}
-
 // Everything in the default pool goes: system-memory textures, the CPU
 // twins and the managed vertex buffers survive a reset.
 void ReleaseVideoMemory() {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-
 // start..start+size-1 as an int start and size: as given when both fit,
 // else cut to 0..INT_MAX, past which no surface reaches.
 void ToIntSpan(std::int64_t start, std::int64_t size, int& outStart, int& outSize) {

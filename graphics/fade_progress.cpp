@@ -2,11 +2,7 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-
-}  // namespace
+#include "game/core/numeric.h"
 
 double g_dFadeOutAngleD3D = 90.0;
 double g_dFadeOutAngleDD = 90.0;

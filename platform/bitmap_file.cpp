@@ -107,7 +107,7 @@ bool ExpandRle(std::span<const std::uint8_t> data, bool fourBit, DecodedBitmap& 
   return true;
 }
 
-bool Fail(std::string& error, const char* reason) {
+bool FailRead(std::string& error, const char* reason) {
   error = reason;
   return false;
 }
@@ -194,14 +194,14 @@ std::uint32_t DecodedBitmap::ColourAt(int x, int yFromTop) const {
 bool DecodeBitmapFile(std::span<const std::uint8_t> file, DecodedBitmap& result, std::string& error) {
   result = DecodedBitmap{};
   DecodedBitmap bitmap;
-  if (file.size() < kFileHeaderSize + 4) return Fail(error, "file shorter than a bitmap header");
-  if (file[0] != 'B' || file[1] != 'M') return Fail(error, "not a bitmap file (no BM signature)");
+  if (file.size() < kFileHeaderSize + 4) return FailRead(error, "file shorter than a bitmap header");
+  if (file[0] != 'B' || file[1] != 'M') return FailRead(error, "not a bitmap file (no BM signature)");
   const std::uint32_t pixelOffset = U32(file, 10);
   const std::uint32_t headerSize = U32(file, kFileHeaderSize);
   if (headerSize != kCoreHeaderSize && headerSize != kInfoHeaderSize && headerSize != kV4HeaderSize &&
       headerSize != kV5HeaderSize)
-    return Fail(error, "unsupported bitmap header size");
-  if (file.size() < kFileHeaderSize + headerSize) return Fail(error, "file shorter than its header");
+    return FailRead(error, "unsupported bitmap header size");
+  if (file.size() < kFileHeaderSize + headerSize) return FailRead(error, "file shorter than its header");
 
   const std::size_t h = kFileHeaderSize;
   std::int64_t width = 0, height = 0;
@@ -224,24 +224,24 @@ bool DecodeBitmapFile(std::span<const std::uint8_t> file, DecodedBitmap& result,
   }
   const bool topDown = height < 0;
   if (topDown) height = -height;
-  if (const char* refusal = SizeRefusal(width, height)) return Fail(error, refusal);
-  if (planes != 1) return Fail(error, "bitmap planes other than 1");
+  if (const char* refusal = SizeRefusal(width, height)) return FailRead(error, refusal);
+  if (planes != 1) return FailRead(error, "bitmap planes other than 1");
   if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 &&
       bitsPerPixel != 24 && bitsPerPixel != 32)
-    return Fail(error, "unsupported bits per pixel");
+    return FailRead(error, "unsupported bits per pixel");
   switch (compression) {
     case BI_RGB: break;
     case BI_RLE8:
     case BI_RLE4:
       if (bitsPerPixel != (compression == BI_RLE8 ? 8u : 4u))
-        return Fail(error, "run-length compression does not match the bits per pixel");
-      if (topDown) return Fail(error, "top-down run-length bitmap");
+        return FailRead(error, "run-length compression does not match the bits per pixel");
+      if (topDown) return FailRead(error, "top-down run-length bitmap");
       break;
     case BI_BITFIELDS:
       if (bitsPerPixel != 16 && bitsPerPixel != 32)
-        return Fail(error, "bit fields need 16 or 32 bits per pixel");
+        return FailRead(error, "bit fields need 16 or 32 bits per pixel");
       break;
-    default: return Fail(error, "unsupported bitmap compression");
+    default: return FailRead(error, "unsupported bitmap compression");
   }
 
   bitmap.width = static_cast<int>(width);
@@ -256,14 +256,14 @@ bool DecodeBitmapFile(std::span<const std::uint8_t> file, DecodedBitmap& result,
     if (compression == BI_BITFIELDS) {
       std::size_t masksAt = kFileHeaderSize + kInfoHeaderSize;
       if (headerSize == kInfoHeaderSize) {
-        if (file.size() < masksAt + 12) return Fail(error, "file shorter than its bit-field masks");
+        if (file.size() < masksAt + 12) return FailRead(error, "file shorter than its bit-field masks");
         tableAt += 12;
       }
       bitmap.redMask = U32(file, masksAt);
       bitmap.greenMask = U32(file, masksAt + 4);
       bitmap.blueMask = U32(file, masksAt + 8);
       if (!MasksUsable(bitmap.redMask, bitmap.greenMask, bitmap.blueMask, static_cast<int>(bitsPerPixel)))
-        return Fail(error, "unusable bit-field masks");
+        return FailRead(error, "unusable bit-field masks");
     } else if (bitsPerPixel == 16) {
       bitmap.redMask = 0x7C00;
       bitmap.greenMask = 0x03E0;
@@ -275,7 +275,7 @@ bool DecodeBitmapFile(std::span<const std::uint8_t> file, DecodedBitmap& result,
     }
   }
   if (pixelOffset < tableAt || pixelOffset > file.size())
-    return Fail(error, "bitmap pixel data outside the file");
+    return FailRead(error, "bitmap pixel data outside the file");
 
   if (bitsPerPixel <= 8) {
     const std::size_t most = std::size_t{1} << bitsPerPixel;
@@ -292,14 +292,14 @@ bool DecodeBitmapFile(std::span<const std::uint8_t> file, DecodedBitmap& result,
   const std::size_t pixelBytes = static_cast<std::size_t>(stride) * rows;
   const std::span<const std::uint8_t> data = file.subspan(pixelOffset);
   if (compression == BI_RLE8 || compression == BI_RLE4) {
-    if (imageSize > data.size()) return Fail(error, "file shorter than its compressed pixel data");
+    if (imageSize > data.size()) return FailRead(error, "file shorter than its compressed pixel data");
     bitmap.bits.assign(pixelBytes, 0);
     if (!ExpandRle(imageSize ? data.first(imageSize) : data, compression == BI_RLE4, bitmap))
-      return Fail(error, "run-length data ends inside a code");
+      return FailRead(error, "run-length data ends inside a code");
     result = std::move(bitmap);
     return true;
   }
-  if (data.size() < pixelBytes) return Fail(error, "file shorter than its pixel data");
+  if (data.size() < pixelBytes) return FailRead(error, "file shorter than its pixel data");
   bitmap.bits.resize(pixelBytes);
   for (std::size_t r = 0; r < rows; ++r) {
     const std::size_t from = (topDown ? rows - 1 - r : r) * static_cast<std::size_t>(stride);

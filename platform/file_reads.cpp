@@ -46,7 +46,7 @@ enum class ReadOutcome { Read, Failed, TooLarge };
 
 // The reason a read refuses a file larger than its bound: the format's, when
 // the file's head gives one.
-std::string TooLargeReason(const SizeBound& bound, std::span<const std::uint8_t> head, std::size_t maxBytes) {
+std::string BoundTooLargeReason(const SizeBound& bound, std::span<const std::uint8_t> head, std::size_t maxBytes) {
   std::string reason = bound.tooLargeReason != nullptr ? bound.tooLargeReason(head) : std::string();
   return reason.empty() ? file_layer::TooLargeReason(maxBytes) : reason;
 }
@@ -99,7 +99,7 @@ ReadOutcome ReadOpenFile(int fd, SizeBound bound, std::vector<std::uint8_t>& byt
     return ReadOutcome::Read;
   }
   if (static_cast<std::uintmax_t>(st.st_size) > maxBytes || first.size() > maxBytes) {
-    return fail(TooLargeReason(bound, first, maxBytes), ReadOutcome::TooLarge);
+    return fail(BoundTooLargeReason(bound, first, maxBytes), ReadOutcome::TooLarge);
   }
   // The bytes of the first read are kept, and the rest is read after them
   // with room for one byte more than the file had: a file that has not
@@ -121,7 +121,7 @@ ReadOutcome ReadOpenFile(int fd, SizeBound bound, std::vector<std::uint8_t>& byt
     if (n == 0) break;
     // A file that grows while it is read is held to the same limit.
     if (static_cast<std::size_t>(n) > maxBytes - size) {
-      return failEmptied(TooLargeReason(bound, first, maxBytes), ReadOutcome::TooLarge);
+      return failEmptied(BoundTooLargeReason(bound, first, maxBytes), ReadOutcome::TooLarge);
     }
     size += static_cast<std::size_t>(n);
     if (static_cast<std::size_t>(n) < room && size == statSize) break;

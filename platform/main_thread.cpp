@@ -24,7 +24,7 @@ struct QueuedTask {
   std::intptr_t fallback = 0;
 };
 
-std::mutex g_Mutex;
+std::mutex g_MainThreadMutex;
 std::condition_variable g_Queued;    // the main thread waits for tasks
 std::condition_variable g_Answered;  // the senders wait for their answers
 std::deque<QueuedTask> g_Tasks;
@@ -32,7 +32,7 @@ std::thread::id g_MainThread;
 bool g_bStopped = false;
 std::function<void()> g_Wake;
 
-// Answers every queued task with its fallback and drops posted ones; g_Mutex held.
+// Answers every queued task with its fallback and drops posted ones; g_MainThreadMutex held.
 void AnswerAllWithFallback() {
   for (auto& queued : g_Tasks) {
     if (!queued.waiting) continue;
@@ -46,7 +46,7 @@ void AnswerAllWithFallback() {
 void Wake() {
   std::function<void()> wake;
   {
-    std::lock_guard lock(g_Mutex);
+    std::lock_guard lock(g_MainThreadMutex);
     wake = g_Wake;
   }
   if (wake) wake();
@@ -55,13 +55,13 @@ void Wake() {
 }  // namespace
 
 void ClaimMainThread() {
-  std::lock_guard lock(g_Mutex);
+  std::lock_guard lock(g_MainThreadMutex);
   g_MainThread = std::this_thread::get_id();
   g_bStopped = false;
 }
 
 void ReleaseMainThread() {
-  std::lock_guard lock(g_Mutex);
+  std::lock_guard lock(g_MainThreadMutex);
   g_MainThread = std::thread::id();
   AnswerAllWithFallback();
 }
@@ -70,7 +70,7 @@ std::intptr_t RunOnMainThread(MainThreadTask task, std::intptr_t fallback) {
   auto waiting = std::make_shared<Waiting>();
   bool bHere;
   {
-    std::lock_guard lock(g_Mutex);
+    std::lock_guard lock(g_MainThreadMutex);
     bHere = g_MainThread == std::thread::id() || g_MainThread == std::this_thread::get_id();
     if (!bHere) {
       if (g_bStopped) return fallback;
@@ -81,7 +81,7 @@ std::intptr_t RunOnMainThread(MainThreadTask task, std::intptr_t fallback) {
   }
   if (bHere) return task();
   Wake();
-  std::unique_lock lock(g_Mutex);
+  std::unique_lock lock(g_MainThreadMutex);
   g_Answered.wait(lock, [&] { return waiting->bDone; });
   if (waiting->error) std::rethrow_exception(waiting->error);
   return waiting->result;
@@ -89,7 +89,7 @@ std::intptr_t RunOnMainThread(MainThreadTask task, std::intptr_t fallback) {
 
 void PostToMainThread(std::function<void()> task) {
   {
-    std::lock_guard lock(g_Mutex);
+    std::lock_guard lock(g_MainThreadMutex);
     if (g_bStopped) return;
     g_Tasks.push_back({nullptr, std::move(task), 0});
     g_Queued.notify_all();
@@ -103,13 +103,13 @@ int RunMainThreadTasks() {
   // keep this call going.
   std::size_t left;
   {
-    std::lock_guard lock(g_Mutex);
+    std::lock_guard lock(g_MainThreadMutex);
     left = g_Tasks.size();
   }
   for (; left > 0; --left) {
     QueuedTask queued;
     {
-      std::lock_guard lock(g_Mutex);
+      std::lock_guard lock(g_MainThreadMutex);
       if (g_Tasks.empty()) break;
       queued = std::move(g_Tasks.front());
       g_Tasks.pop_front();
@@ -126,7 +126,7 @@ int RunMainThreadTasks() {
     } catch (...) {
       error = std::current_exception();
     }
-    std::lock_guard lock(g_Mutex);
+    std::lock_guard lock(g_MainThreadMutex);
     queued.waiting->result = result;
     queued.waiting->error = error;
     queued.waiting->bDone = true;
@@ -136,23 +136,23 @@ int RunMainThreadTasks() {
 }
 
 bool WaitForMainThreadTasks(std::chrono::milliseconds timeout) {
-  std::unique_lock lock(g_Mutex);
+  std::unique_lock lock(g_MainThreadMutex);
   return g_Queued.wait_for(lock, timeout, [] { return !g_Tasks.empty(); });
 }
 
 void SetMainThreadWaker(std::function<void()> wake) {
-  std::lock_guard lock(g_Mutex);
+  std::lock_guard lock(g_MainThreadMutex);
   g_Wake = std::move(wake);
 }
 
 void StopMainThreadTasks() {
-  std::lock_guard lock(g_Mutex);
+  std::lock_guard lock(g_MainThreadMutex);
   g_bStopped = true;
   AnswerAllWithFallback();
 }
 
 bool MainThreadTasksStopped() {
-  std::lock_guard lock(g_Mutex);
+  std::lock_guard lock(g_MainThreadMutex);
   return g_bStopped;
 }
 

@@ -13,20 +13,20 @@ namespace platform {
 
 namespace {
 
-std::mutex g_Mutex;
+std::mutex g_TranscriptMutex;
 bool g_bChosen = false;
 std::string g_Path;
 
 }  // namespace
 
 void SetTranscriptFile(std::string_view path) {
-  std::lock_guard lock(g_Mutex);
+  std::lock_guard lock(g_TranscriptMutex);
   g_bChosen = true;
   g_Path = path;
 }
 
 void TranscriptLine(std::string_view utf8) {
-  std::lock_guard lock(g_Mutex);
+  std::lock_guard lock(g_TranscriptMutex);
   if (!g_bChosen) {
     const char* path = std::getenv("PLAYER_TRANSCRIPT");
     g_Path = path ? path : "";

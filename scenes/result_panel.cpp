@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kKindNameText = 5;
+constexpr int kResultKindNameText = 5;
 constexpr int kClearTimeDigits = 8;  // "MM:SS.hh"
 
 // A kind flag; a list too short for the kind (a damaged file) does not rank it.
@@ -44,7 +44,7 @@ void DrawResultPanel(DDSURFACEDATA* lpSD, int x, int y, const std::vector<int>& 
     shown[k] = FlagSet(g_LoadedStage.m_vRankingFlags, k) && (g_bFreeStagePlay || FlagSet(modeKinds.m_vKinds, k));
     if (!shown[k]) continue;
     ++lines;
-    const char* label = CheckedAt(g_SystemData.m_vTexts, kKindNameText + k).c_str();
+    const char* label = CheckedAt(g_SystemData.m_vTexts, kResultKindNameText + k).c_str();
     labelWidth = std::max(labelWidth, CountChars(label, kMostShownChars));
     valueWidth = std::max(valueWidth, k == RANKING_CLEAR_TIME ? kClearTimeDigits : CountDigits(values[k]));
   }
@@ -55,7 +55,7 @@ void DrawResultPanel(DDSURFACEDATA* lpSD, int x, int y, const std::vector<int>& 
   int lineY = y;
   for (int k = 0; k < cRankingSet::kKinds; ++k) {
     if (!shown[k]) continue;
-    font.DrawText(lpSD, x + 16, lineY, CheckedAt(g_SystemData.m_vTexts, kKindNameText + k).c_str(), 0);
+    font.DrawText(lpSD, x + 16, lineY, CheckedAt(g_SystemData.m_vTexts, kResultKindNameText + k).c_str(), 0);
     const int valueX = WrapAdd32(x, WrapAdd32(WrapMul32(16, labelWidth), 32));
     if (k == RANKING_CLEAR_TIME) {
       std::string time;

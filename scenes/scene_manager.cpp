@@ -19,6 +19,7 @@
 #include "graphics/image_table.h"
 #include "graphics/message_surfaces.h"
 #include "graphics/scene.h"
+#include "model/settings/system_data.h"
 #include "model/stage/stage.h"
 #include "platform/video/ddraw.h"
 #include "platform/window_messages.h"
@@ -60,6 +61,8 @@ int cSceneManager::SlotOf(int kind) {
 cScene* cSceneManager::Scene(int kind) const {
   return IsSceneKind(kind) ? m_apScene[SlotOf(kind)].get() : nullptr;
 }
+
+bool cSceneManager::IsReplay() const { return m_nPlayStart == TITLE_REPLAY; }
 
 void cSceneManager::SetSceneFactory(int kind, SceneFactory factory) {
   if (IsSceneKind(kind)) Factories()[kind] = std::move(factory);

@@ -53,6 +53,8 @@ class cSceneManager {
 
   cScene* Scene(int kind) const;
   static void SetSceneFactory(int kind, SceneFactory factory);
+  // The play started from the title's replay entry: a recorded play runs.
+  bool IsReplay() const;
 
   std::int32_t m_nScene = SCENE_TITLE;
   std::int32_t m_nNextScene = SCENE_TITLE;

@@ -3,12 +3,12 @@
 #include <mutex>
 
 namespace {
-std::mutex g_Mutex;
+std::mutex g_EditorLinkMutex;
 std::vector<EditorNotice> g_Sent;
 
 void Send(int dwData, int value) {
   if (!g_bTestPlay) return;
-  std::lock_guard lock(g_Mutex);
+  std::lock_guard lock(g_EditorLinkMutex);
   g_Sent.push_back({dwData, value});
 }
 }  // namespace
@@ -17,11 +17,11 @@ void NotifyEditorStart() { Send(1, 1); }
 void NotifyEditorExit(int value) { Send(0, value); }
 
 std::vector<EditorNotice> EditorNoticesSent() {
-  std::lock_guard lock(g_Mutex);
+  std::lock_guard lock(g_EditorLinkMutex);
   return g_Sent;
 }
 
 void ClearEditorNotices() {
-  std::lock_guard lock(g_Mutex);
+  std::lock_guard lock(g_EditorLinkMutex);
   g_Sent.clear();
 }

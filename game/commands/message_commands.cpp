@@ -8,6 +8,7 @@
 
 #include "base/checked_access.h"
 #include "base/requests.h"
+#include "game/commands/command_params.h"
 #include "game/commands/command_workers.h"
 #include "game/commands/flow_executors.h"
 #include "game/commands/pause_game.h"
@@ -21,8 +22,6 @@
 #include "model/definitions/command_codes.h"
 
 namespace {
-
-int Param(const cEdCommand& command, int i) { return CheckedAt(command.m_vParam, i); }
 
 // Message parameters.
 enum {
@@ -59,7 +58,7 @@ int OwnerId(const cActor& actor, int nPosition) {
 
 void SetUpMessage(cMessageWindow& window, const cActor& actor, const cEdCommand& command, int bFollows,
                   int bKeepSurface) {
-  const auto p = [&command](int i) { return Param(command, i); };
+  const auto p = [&command](int i) { return CommandParam(command, i); };
   window.Setup(MESSAGE_TEXT, command.m_strText.c_str(), 0, 0, 0, p(MSG_POSITION), p(MSG_COLUMN), p(MSG_ROW),
                p(MSG_OFFSET_X), p(MSG_OFFSET_Y), p(MSG_KEEP_ON_SCREEN), p(MSG_FIXED), p(MSG_DISPLAY_MODE),
                FramesOfTenths(p(MSG_TIME)), p(MSG_PAUSE), OwnerId(actor, p(MSG_POSITION)), bFollows, p(MSG_EXPAND),
@@ -70,7 +69,7 @@ void SetUpMessage(cMessageWindow& window, const cActor& actor, const cEdCommand&
 
 void ExecGameWait(cActor*, const cEdCommand& command) {
   cStagePlay& stage = *g_pStageScene;
-  const int frames = FramesOfTenths(Param(command, 0));
+  const int frames = FramesOfTenths(CommandParam(command, 0));
   cMessageWindow& window = stage.m_MessageList.emplace_back(stage.TextTarget());
   window.Setup(MESSAGE_NONE, "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, DISPLAY_FOR_TIME, frames, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   stage.m_Wait.nKind = 0;
@@ -84,12 +83,12 @@ void ExecMessage(cActor* pActor, const cEdCommand& command, int bFollows) {
   cStagePlay& stage = *g_pStageScene;
   if (stage.m_bQuit || !pActor) return;
   std::list<cMessageWindow>& windows = stage.m_MessageList;
-  const bool close = Param(command, MSG_CLOSE) != 0;
+  const bool close = CommandParam(command, MSG_CLOSE) != 0;
   auto window = windows.end();
   bool reused = false;
   auto at = windows.end();  // where a new window goes
-  if (Param(command, MSG_HAS_ID)) {
-    const int id = Param(command, MSG_ID);
+  if (CommandParam(command, MSG_HAS_ID)) {
+    const int id = CommandParam(command, MSG_ID);
     const auto found = std::find_if(windows.begin(), windows.end(), [id](const cMessageWindow& w) {
       return w.m_bIdSwitch && w.m_nWindowId == id;
     });
@@ -100,7 +99,7 @@ void ExecMessage(cActor* pActor, const cEdCommand& command, int bFollows) {
         windows.erase(found);
         return;
       }
-      const bool expand = Param(command, MSG_EXPAND) != 0;
+      const bool expand = CommandParam(command, MSG_EXPAND) != 0;
       const std::string expanded = expand ? ExpandTextCodes(command.m_strText) : std::string();
       int width = 0, height = 0;
       MeasureMessageText(stage.TextTarget(), expand ? expanded : command.m_strText.str(), width, height);
@@ -121,10 +120,10 @@ void ExecMessage(cActor* pActor, const cEdCommand& command, int bFollows) {
     window = windows.emplace(at, stage.TextTarget());
     SetUpMessage(*window, *pActor, command, bFollows, 0);
   }
-  if (!Param(command, MSG_PAUSE)) return;
+  if (!CommandParam(command, MSG_PAUSE)) return;
 
-  switch (Param(command, MSG_DISPLAY_MODE)) {
-    case DISPLAY_FOR_TIME: PauseGame(SetModalWait(1, 0, FramesOfTenths(Param(command, MSG_TIME)), bFollows)); break;
+  switch (CommandParam(command, MSG_DISPLAY_MODE)) {
+    case DISPLAY_FOR_TIME: PauseGame(SetModalWait(1, 0, FramesOfTenths(CommandParam(command, MSG_TIME)), bFollows)); break;
     default:
       // Shown until the stage ends yet holding the game: the advance key ends the hold.
       if (!bFollows) RequestSystemSound(SYSTEM_SOUND_MESSAGE);

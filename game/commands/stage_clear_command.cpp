@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/checked_access.h"
+#include "game/commands/command_params.h"
 #include "game/commands/command_workers.h"
 #include "game/commands/flow_executors.h"
 #include "game/core/numeric.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-int Param(const cEdCommand& command, int i) { return CheckedAt(command.m_vParam, i); }
-
 // A map coordinate within 0 .. size - 1: a negative value from a damaged
 // command would leave the world map's cursor outside the map.
 int MapCell(int value, int size) { return std::clamp(value, 0, std::max(size - 1, 0)); }
@@ -27,15 +26,15 @@ int MapCell(int value, int size) { return std::clamp(value, 0, std::max(size - 1
 
 int ExecStageClear(const cEdCommand& command) {
   cStagePlay& stage = *g_pStageScene;
-  switch (Param(command, 0)) {
+  switch (CommandParam(command, 0)) {
     case NEXTPART_FOLLOWING: stage.m_nNextPart = WrapAdd32(g_SaveData.m_nSeriesNo, 1); break;
-    case NEXTPART_NUMBER: stage.m_nNextPart = Param(command, 1); break;
+    case NEXTPART_NUMBER: stage.m_nNextPart = CommandParam(command, 1); break;
     case NEXTPART_WORLD_CLEAR: stage.m_nNextPart = 0; break;
     default: break;
   }
-  if (Param(command, 2) != 0) {
-    g_SaveData.m_nMapX = MapCell(Param(command, 3), g_WorldMap.m_nWidth);
-    g_SaveData.m_nMapY = MapCell(Param(command, 4), g_WorldMap.m_nHeight);
+  if (CommandParam(command, 2) != 0) {
+    g_SaveData.m_nMapX = MapCell(CommandParam(command, 3), g_WorldMap.m_nWidth);
+    g_SaveData.m_nMapY = MapCell(CommandParam(command, 4), g_WorldMap.m_nHeight);
     g_SaveData.m_nMapPoint = 0;
   }
   return 1;

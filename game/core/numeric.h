@@ -19,6 +19,8 @@
 // The angle and diagonal constants of the movement rules.
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kInvSqrt2 = 0.7071067811865476;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 inline int TruncToInt(double value) {
   using Limits = std::numeric_limits<int>;

@@ -30,6 +30,8 @@ struct sSurface {
 };
 
 constexpr sSurface kBackBuffer{SURFACES_BACK_BUFFER, 0};
+// Entry n of the image table.
+constexpr sSurface ImageSurface(int n) { return {SURFACES_IMAGE, n}; }
 constexpr int IMAGE_BLOCKS = 2;
 constexpr int IMAGE_CHARACTERS = 4;
 constexpr int IMAGE_ALTERNATES = 18;  // the alternate of image i is i + 18 (4 to 21)

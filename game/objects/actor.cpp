@@ -1,3 +1,4 @@
+#include "game/commands/command_params.h"
 #include "game/objects/actor.h"
 
 #include <algorithm>
@@ -35,7 +36,6 @@ void TargetOffset(cCommandInstance& inst, const cEdMove& move, int nFacing) {
   if (nFacing == 1 && move.m_bMirrorY) inst.m_nOffsetY = -inst.m_nOffsetY;
 }
 
-int Param(const cEdCommand& command, std::size_t i) { return i < command.m_vParam.size() ? command.m_vParam[i] : 0; }
 
 // Display frames of a lead-in animation before its first stop frame.
 int LeadInLength(int nAnime) {
@@ -394,7 +394,7 @@ void cActor::BuildFlows(const std::vector<cEdFlow>& flows, int nFacing, bool bIn
         default: break;
       }
       if (command.m_nKind == CMD_JUMP) {
-        const int height = static_cast<std::int8_t>(Param(command, 2));
+        const int height = static_cast<std::int8_t>(CommandParamOrZero(command, 2));
         ci.m_dMoveSpeed = JumpSpeedForHbl(static_cast<std::int8_t>(height));
         command.m_nTime = Wrap16(JumpTimeForHbl(height));
         ci.m_nTotalFrames = DurationFrames(command.m_nTime, 0, 0);

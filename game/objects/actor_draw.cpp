@@ -15,8 +15,6 @@
 
 namespace {
 
-sSurface Image(int n) { return {SURFACES_IMAGE, n}; }
-
 // Parameter k (from 1) of the running effect's entry.
 int EffectParam(const cCharaEffectRun& run, int k) { return run.Entry().m_anParam[k - 1]; }
 
@@ -95,7 +93,7 @@ bool cActor::RunCharaEffect(cDrawTarget* pTarget, sSurface dst, const sGraphicSo
     const bool lens = kind == CHARA_EFFECT_LENS;
     if (scaled || lens) {
       // The sprite at its drawn size in the work image, the effect from there.
-      const sSurface work = Image(IMAGE_WORK);
+      const sSurface work = ImageSurface(IMAGE_WORK);
       int workW = 0, workH = 0;
       if (lens && pTarget->SurfaceSize(work, workW, workH)) pTarget->FillRectPal(work, 0, 0, workW, workH, 0);
       const int sw = scaled ? baseW : r.m_nDrawW, sh = scaled ? baseH : r.m_nDrawH;
@@ -241,13 +239,13 @@ bool cActor::DrawDying(cDrawTarget& target, sSurface dst, bool bPaused) {
 void cActor::DrawGauge(cDrawTarget& target, sSurface dst, sGauge& gauge, int nKind) {
   if (gauge.nTime == 0 || m_bDying) return;
   int sheetW = 0, sheetH = 0;
-  target.SurfaceSize(Image(IMAGE_ACCESSORY), sheetW, sheetH);
+  target.SurfaceSize(ImageSurface(IMAGE_ACCESSORY), sheetW, sheetH);
   const bool tall = sheetH > 208;
   const auto row = [tall](int i) { return tall ? 208 + 2 * i : 128 + 16 * i; };
   const int sx = nKind == 0 ? 0 : 64;
   const int x = WrapSub32(WrapAdd32(m_SpriteRect.m_nLeft, m_SpriteRect.m_nDrawW / 2), 25);
   const int y = WrapSub32(m_SpriteRect.m_nTop, nKind == 0 ? 3 : 7);
-  const sSurface sheet = Image(IMAGE_ACCESSORY);
+  const sSurface sheet = ImageSurface(IMAGE_ACCESSORY);
   target.Blt(dst, x, y, 50, 2, sheet, sx, row(0), kColourKey);
   if (gauge.nLength > 0) {
     target.Blt(dst, x, y, gauge.nLength, 2, sheet, sx, row(gauge.nLength <= 16 ? 2 : 1), kColourKey);

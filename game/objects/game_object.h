@@ -167,3 +167,11 @@ void KnockbackSpeeds(double& vx, double& vy, std::int8_t e, double dx, double dy
 
 // The distance condition's band test on one axis.
 bool IsInBand(int a, int w, int lo, int hi, int margin, int before, int after, bool bWholeWhenZero);
+
+// A flying object's block mode: it passes through blocks, stops at them, or
+// dies on them.
+inline bool FliesThrough(const cGameObject& object) {
+  return object.m_bFlying && object.m_nBlockMode == BLOCK_MODE_PASS_THROUGH;
+}
+inline bool FliesAndStops(const cGameObject& object) { return object.m_bFlying && object.m_nBlockMode == BLOCK_MODE_STOPPED; }
+inline bool FliesAndDies(const cGameObject& object) { return object.m_bFlying && object.m_nBlockMode == BLOCK_MODE_KILLED; }

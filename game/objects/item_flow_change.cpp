@@ -2,17 +2,12 @@
 // An unknown operation's result (the operation less 2) wraps as a 32-bit int.
 #include <cstdint>
 
+#include "game/commands/command_params.h"
 #include "game/commands/command_workers.h"
 #include "game/core/numeric.h"
 #include "game/objects/actor.h"
 #include "game/stage/stage_play.h"
 #include "model/definitions/command_codes.h"
-
-namespace {
-
-int Param(const cEdCommand& command, std::size_t i) { return i < command.m_vParam.size() ? command.m_vParam[i] : 0; }
-
-}  // namespace
 
 int ChangeActorFlows(cActor* pActor, const cEdCommand* pCommand, bool bApplyNow) {
   if (!pActor || !pCommand) return 0;
@@ -21,8 +16,8 @@ int ChangeActorFlows(cActor* pActor, const cEdCommand* pCommand, bool bApplyNow)
     pActor->m_vQueuedItemCommands.push_back(*pCommand);
     return 0;
   }
-  const int op = Param(*pCommand, 0);
-  const int id = static_cast<std::uint8_t>(Param(*pCommand, 1));
+  const int op = CommandParamOrZero(*pCommand, 0);
+  const int id = static_cast<std::uint8_t>(CommandParamOrZero(*pCommand, 1));
   int position = -1;
   switch (op) {
     case FLOW_CHANGE_ADD: break;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/requests.h"
+#include "game/commands/command_params.h"
 #include "game/commands/command_workers.h"
 #include "game/core/numeric.h"
 #include "game/objects/player.h"
@@ -14,8 +15,6 @@
 #include "model/stage/stage.h"
 
 namespace {
-
-int Param(const cEdCommand& command, std::size_t i) { return i < command.m_vParam.size() ? command.m_vParam[i] : 0; }
 
 // Mode 2: the height in half-blocks from the added horizontal speed a: height
 // A from threshold A up, height B up to threshold B, and in between the
@@ -79,7 +78,7 @@ void cPlayer::Jump(cCommandInstance* pInst) {
   if (!pInst || !pInst->m_pCommand || m_bFlying || m_bJumpHandled) return;
   const cStagePlay& stage = *g_pStageScene;
   const cEdCommand& command = *pInst->m_pCommand;
-  const int mode = Param(command, 0);
+  const int mode = CommandParamOrZero(command, 0);
 
   // The jump button is the last key condition of the running flow.
   const cFlowInstance* flow = stage.m_pCurFlow;
@@ -89,8 +88,8 @@ void cPlayer::Jump(cCommandInstance* pInst) {
 
   if (mode == JUMP_BY_KEY_AND_SPEED) {
     const double perSubStep = 10.0 * g_LoadedStage.m_dSubSteps;
-    const int height = HeightForSpeed(std::fabs(m_dAccelX), Param(command, 1) / perSubStep, Param(command, 2),
-                                      Param(command, 3) / perSubStep, Param(command, 4));
+    const int height = HeightForSpeed(std::fabs(m_dAccelX), CommandParamOrZero(command, 1) / perSubStep, CommandParamOrZero(command, 2),
+                                      CommandParamOrZero(command, 3) / perSubStep, CommandParamOrZero(command, 4));
     pInst->m_dMoveSpeed = JumpSpeedForHeight(height * 16.0);
   }
 

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int kScreenW = kScreenWidth;
 constexpr int kScreenH = kScreenHeight;
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
-
 int MoveParam(const cEdShot& shot, int n) { return shot.m_anMoveParam[n - 1]; }
 
 }  // namespace

@@ -69,11 +69,6 @@ struct OverlapSpan {
   bool Empty() const { return first >= end; }
 };
 
-// Pixel access on locked rows.
-inline std::uint8_t* PixelAt(const SurfacePixels& pixels, int x, int y) {
-  return pixels.bits + static_cast<std::ptrdiff_t>(y) * pixels.pitch + static_cast<std::ptrdiff_t>(x) *
-                                                                           (pixels.bitsPerPixel / 8);
-}
 inline std::uint32_t Load16(const std::uint8_t* p) {
   std::uint16_t v;
   std::memcpy(&v, p, 2);

@@ -15,12 +15,12 @@ using namespace platform;
 namespace {
 
 // Degrees to radians as the angle factor has it (3.14159265358979 / 180).
-constexpr double kRadiansPerDegree = 0.017453292519943278;
+constexpr double kFactorRadiansPerDegree = 0.017453292519943278;
 
 // The quad with its corners turned about the pivot.
 void SetRotatedQuad(BLTVERTEX (&quad)[4], int x, int y, int nWidth, int nHeight, int nPivotX, int nPivotY, int nAngle,
                     const DDSURFACEDATA* lpSrc, int sx, int sy) {
-  const double theta = nAngle * kRadiansPerDegree;
+  const double theta = nAngle * kFactorRadiansPerDegree;
   const auto s = static_cast<float>(std::sin(theta)), c = static_cast<float>(std::cos(theta));
   const float originX = (static_cast<float>(x) - 0.5f) + static_cast<float>(nPivotX - (nWidth >> 1));
   const float originY = (static_cast<float>(y) - 0.5f) + static_cast<float>(nPivotY - (nHeight >> 1));
@@ -78,7 +78,7 @@ void RotatePixels(const SurfacePixels& dst, int x, int y, int nWidth, int nHeigh
 }  // namespace
 
 FixedRotation FixedRotationOf(int nAngle) {
-  const double theta = nAngle * kRadiansPerDegree;
+  const double theta = nAngle * kFactorRadiansPerDegree;
   return {static_cast<int>(std::sin(theta) * 1024), static_cast<int>(std::cos(theta) * 1024)};
 }
 

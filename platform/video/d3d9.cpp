@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-constexpr UINT kMaxSurfaceSide = 16384;
+constexpr UINT kMaxTextureSide = 16384;
 
 std::uint64_t BytesOf(UINT width, UINT height, PixelFormat format) {
   return (std::uint64_t{width} * BytesPerPixel(format) + 15) / 16 * 16 * height;
@@ -243,8 +243,8 @@ HRESULT Direct3DDevice9::CreateTexture(UINT width, UINT height, UINT levels, std
   PixelFormat pixelFormat;
   const DisplayConfig config = GetDisplayConfig();
   if (width == 0 || height == 0 || levels > 1 || !PixelFormatOf(format, &pixelFormat) ||
-      width > std::min(config.maxTextureWidth, kMaxSurfaceSide) ||
-      height > std::min(config.maxTextureHeight, kMaxSurfaceSide) || pool > D3DPOOL_SYSTEMMEM)
+      width > std::min(config.maxTextureWidth, kMaxTextureSide) ||
+      height > std::min(config.maxTextureHeight, kMaxTextureSide) || pool > D3DPOOL_SYSTEMMEM)
     return D3DERR_INVALIDCALL;
   if ((usage & D3DUSAGE_RENDERTARGET) && pool != D3DPOOL_DEFAULT) return D3DERR_INVALIDCALL;
   if (pool == D3DPOOL_DEFAULT &&
@@ -266,7 +266,7 @@ HRESULT Direct3DDevice9::CreateOffscreenPlainSurface(UINT width, UINT height, D3
   if (!surface) return D3DERR_INVALIDCALL;
   *surface = nullptr;
   PixelFormat pixelFormat;
-  if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide ||
+  if (width == 0 || height == 0 || width > kMaxTextureSide || height > kMaxTextureSide ||
       !PixelFormatOf(format, &pixelFormat) || pool == D3DPOOL_MANAGED || pool > D3DPOOL_SYSTEMMEM)
     return D3DERR_INVALIDCALL;
   if (ShouldFail(GraphicsCall::CreateOffscreenPlainSurface)) return D3DERR_OUTOFVIDEOMEMORY;
@@ -441,7 +441,7 @@ HRESULT Direct3D9::CreateDevice(UINT adapter, std::uint32_t deviceType, HWND foc
   }
   if (adjusted.BackBufferCount == 0) adjusted.BackBufferCount = 1;
   if (adjusted.BackBufferWidth == 0 || adjusted.BackBufferHeight == 0 ||
-      adjusted.BackBufferWidth > kMaxSurfaceSide || adjusted.BackBufferHeight > kMaxSurfaceSide)
+      adjusted.BackBufferWidth > kMaxTextureSide || adjusted.BackBufferHeight > kMaxTextureSide)
     return D3DERR_INVALIDCALL;
   auto* created = new Direct3DDevice9(behavior, adjusted);
   const HRESULT made = created->MakeBackBuffer(adjusted);

@@ -36,7 +36,7 @@ struct DirectDrawDisplayState {
 
 namespace {
 
-constexpr int kMaxSurfaceSide = 32768;
+constexpr int kMaxDDSurfaceSide = 32768;
 
 // A primary with back buffers and every surface made without
 // DDSCAPS_SYSTEMMEMORY live in video memory and can be lost.
@@ -256,7 +256,7 @@ HRESULT DirectDraw7::SetCooperativeLevel(HWND window, DWORD flags) {
 }
 
 HRESULT DirectDraw7::SetDisplayMode(DWORD width, DWORD height, DWORD bpp, DWORD refreshRate, DWORD) {
-  if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return DDERR_INVALIDMODE;
+  if (width == 0 || height == 0 || width > kMaxDDSurfaceSide || height > kMaxDDSurfaceSide) return DDERR_INVALIDMODE;
   if (bpp != 8 && bpp != 16 && bpp != 32) return DDERR_INVALIDMODE;
   if (refreshRate != 0 && GetDisplayConfig().refuseRefreshRate) return DDERR_INVALIDMODE;
   if (ShouldFail(GraphicsCall::SetDisplayMode)) return DDERR_INVALIDMODE;
@@ -316,7 +316,7 @@ HRESULT DirectDraw7::CreateSurface(const DDSURFACEDESC2* desc, DirectDrawSurface
   }
 
   if (!(desc->dwFlags & DDSD_WIDTH) || !(desc->dwFlags & DDSD_HEIGHT) || desc->dwWidth == 0 ||
-      desc->dwHeight == 0 || desc->dwWidth > kMaxSurfaceSide || desc->dwHeight > kMaxSurfaceSide)
+      desc->dwHeight == 0 || desc->dwWidth > kMaxDDSurfaceSide || desc->dwHeight > kMaxDDSurfaceSide)
     return DDERR_INVALIDPARAMS;
   const bool systemMemory = caps & DDSCAPS_SYSTEMMEMORY;
   if (!systemMemory) {

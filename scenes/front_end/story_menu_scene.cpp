@@ -29,7 +29,7 @@ constexpr int kFirstEntryState = 2;
 
 // The settings' message texts used here.
 enum {
-  MESSAGE_TOTAL_SCORE = 4,
+  MESSAGE_MENU_TOTAL_SCORE = 4,
   MESSAGE_SAVE = 12,          // save, and "do not" below it
   MESSAGE_AUTO_SAVE = 14,     // on, and off below it
   MESSAGE_NO_SLOT = 16,
@@ -79,7 +79,7 @@ void cStoryMenuScene::DrawMenu() {
 void cStoryMenuScene::DrawTotalScore() {
   const int total = g_SaveData.m_nBestTotal;
   if (g_SystemData.m_bStoryMenuShowTotal == 0 || total <= 0) return;
-  const char* label = CheckedAt(g_SystemData.m_vTexts, MESSAGE_TOTAL_SCORE).c_str();
+  const char* label = CheckedAt(g_SystemData.m_vTexts, MESSAGE_MENU_TOTAL_SCORE).c_str();
   const int width = WrapMul32(16, CountChars(label, kMostShownChars) + Digits(total));
   const int x = WrapSub32(kScreenWidth / 2, width / 2);
   g_Font[1].DrawBox(&g_sdBackBuffer, x, kTotalScoreY, width, 16);

@@ -27,10 +27,6 @@
 
 namespace {
 
-bool FliesThrough(const cGameObject& actor) { return actor.m_bFlying && actor.m_nBlockMode == BLOCK_MODE_PASS_THROUGH; }
-bool FliesAndStops(const cGameObject& actor) { return actor.m_bFlying && actor.m_nBlockMode == BLOCK_MODE_STOPPED; }
-bool FliesAndDies(const cGameObject& actor) { return actor.m_bFlying && actor.m_nBlockMode == BLOCK_MODE_KILLED; }
-
 // The definition's size scale as a signed byte, at least 1.
 int SizeScale(const cActor& actor) { return std::max<int>(static_cast<std::int8_t>(actor.m_Chara.m_nScale), 1); }
 

@@ -22,7 +22,6 @@
 
 namespace {
 
-enum { SOUND_HIT = 7, SOUND_HERO_DEATH = 8, SOUND_CHARACTER_DEATH = 9 };
 constexpr int kShotsPassThrough = 2;
 
 bool Overlap(const sHitBox& a, const sHitBox& b) {

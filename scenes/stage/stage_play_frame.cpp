@@ -24,10 +24,7 @@
 
 namespace {
 
-enum { SOUND_HERO_DEATH = 8, SOUND_CHARACTER_DEATH = 9 };
 enum eMoveResult { MOVE_REMOVE_X = 4, MOVE_KILLED_Y = 7, MOVE_REMOVE_Y = 8 };
-
-bool IsReplay() { return g_SceneManager.m_nPlayStart == TITLE_REPLAY; }
 
 bool Squeezed(const cActor& actor) {
   return (actor.m_bHitLeft && actor.m_bHitRight) || (actor.m_bHitTop && actor.m_bHitBottom);
@@ -58,7 +55,7 @@ int cStageScene::CountDownTime(int nDelta) {
 
 bool cStageScene::TakeInput() {
   cInputState& input = g_InputStates.at(0);
-  if (IsReplay()) {
+  if (g_SceneManager.IsReplay()) {
     input.ClearDirection();
     input.ClearButtons();
     std::int16_t frame[2] = {0, 0};
@@ -81,7 +78,7 @@ bool cStageScene::TakeInput() {
   }
   input.PushHistory();
   input.UpdateKeyLogs();
-  if (!IsReplay() && g_SystemData.m_bRecordReplay) {
+  if (!g_SceneManager.IsReplay() && g_SystemData.m_bRecordReplay) {
     const std::int16_t frame[2] = {static_cast<std::int16_t>(input.wDir), static_cast<std::int16_t>(input.wButton)};
     g_ReplayLog.RecordFrame(frame);
   }

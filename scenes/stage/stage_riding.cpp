@@ -51,8 +51,6 @@ sBox BottomEdge(const sBox& b) { return {b.x + 1, b.bottom, b.right - 1, b.botto
 sBox LeftEdge(const sBox& b) { return {b.x, b.y + 1, b.x, b.bottom - 1}; }
 sBox RightEdge(const sBox& b) { return {b.right, b.y + 1, b.right, b.bottom - 1}; }
 
-bool FliesThrough(const cGameObject& actor) { return actor.m_bFlying && actor.m_nBlockMode == BLOCK_MODE_PASS_THROUGH; }
-
 // The flying pass's answer when the actor was left to the other axis and
 // the common end does not run.
 constexpr int kSkipCommonEnd = 3;

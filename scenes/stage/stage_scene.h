@@ -50,6 +50,9 @@ enum eStageState {
   STAGE_FADEOUT = 7,
 };
 
+// The system sounds of a hit and of the hero's and a character's death.
+enum { SOUND_HIT = 7, SOUND_HERO_DEATH = 8, SOUND_CHARACTER_DEATH = 9 };
+
 constexpr int kStageVarCount = 255;
 constexpr int kViewSwitchCount = 60;
 constexpr int kRankingKindCount = 5;

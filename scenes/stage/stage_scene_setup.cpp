@@ -39,8 +39,6 @@
 
 namespace {
 
-bool IsReplay() { return g_SceneManager.m_nPlayStart == TITLE_REPLAY; }
-
 // Loads the numbers of one image set, in order, in place of the set's
 // earlier surfaces, which it releases first. Numbers made alike from
 // one file (the same descriptor) share the surface of the first that
@@ -133,7 +131,7 @@ void cStageScene::Enter() {
     LoadSwordImages();
     LoadEffectImages();
     ResetPlay();
-    if (!IsReplay()) TakeLife(g_SaveData);
+    if (!g_SceneManager.IsReplay()) TakeLife(g_SaveData);
   } else {
     std::vector<int> numbers(kBackgroundSlots);
     for (int i = 0; i < kBackgroundSlots; ++i) numbers[static_cast<std::size_t>(i)] = kFirstBackgroundImage + i;
@@ -153,13 +151,13 @@ void cStageScene::Enter() {
 void cStageScene::ResetPlay() {
   // A replay plays on the lives its file holds, those of the play it
   // recorded (flows may read them), so no life is taken for it either.
-  if (!IsReplay()) g_SaveData.m_nLives = g_SaveData.m_nStartLives;
+  if (!g_SceneManager.IsReplay()) g_SaveData.m_nLives = g_SaveData.m_nStartLives;
   g_SaveData.m_nScore = 0;
   g_SaveData.ResetTotals();
   m_ScrollX.m_dPos = m_ScrollY.m_dPos = 0.0;
   m_nStep = m_nBannerCount = m_nBanner2Count = m_bHoldButtons = m_nTimeLeft = m_bRankingRegistered = 0;
   m_MessageList.clear();
-  if (!IsReplay()) {
+  if (!g_SceneManager.IsReplay()) {
     g_ReplayLog.Clear();
     g_PrevReplayLog.Clear();
   }
@@ -204,7 +202,7 @@ void cStageScene::SetUpPlay(int bRestore, int bFirst) {
   m_bOutsideCellReported = 0;
 
   if (bRestore) {
-    if (IsReplay() &&
+    if (g_SceneManager.IsReplay() &&
         !ReloadReplay()) {
       // The stage and the progress would be those of the play before.
       StopSetUp();
@@ -213,7 +211,7 @@ void cStageScene::SetUpPlay(int bRestore, int bFirst) {
     g_LoadedStage.CopyStartState(g_PlayStage);
   }
 
-  if (IsReplay()) {
+  if (g_SceneManager.IsReplay()) {
     g_ReplayLog.Rewind();
     m_nRandomSeed = static_cast<std::uint32_t>(g_ReplayLog.m_nSeed);
   } else if (g_SystemData.m_bRecordReplay) {
@@ -280,7 +278,7 @@ void cStageScene::SetUpPlay(int bRestore, int bFirst) {
   m_vGroupSwitch.assign(kViewSwitchCount, 0);
   m_nNextPart = m_nSubStep = m_nSubStepCount = 0;
   g_SaveData.m_nScore = 0;
-  if (IsReplay() || (g_bTestPlay && g_bFreeStagePlay)) g_SaveData.ResetTotals();
+  if (g_SceneManager.IsReplay() || (g_bTestPlay && g_bFreeStagePlay)) g_SaveData.ResetTotals();
   g_SaveData.TakeStageSnapshot();
 
   for (cInputState& input : g_InputStates) {

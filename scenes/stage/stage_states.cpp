@@ -46,8 +46,6 @@ constexpr int kMenuY = 272;
 // registration hint.
 constexpr int TEXT_PAUSE_MENU = 19, TEXT_CONTINUE_MENU = 22, TEXT_REGISTER_HINT = 27;
 
-bool IsReplay() { return g_SceneManager.m_nPlayStart == TITLE_REPLAY; }
-
 // The menu input of the in-stage menus: every button once per press, the
 // directions repeating.
 cInputState& MenuInput() {
@@ -102,7 +100,7 @@ void cStageScene::ShowStartBanner() {
 }
 
 bool cStageScene::DrawStartBanner() {
-  if (IsReplay()) {
+  if (g_SceneManager.IsReplay()) {
     if (m_nBannerCount >= kBannerFrames) return false;
     ++m_nBannerCount;
     DrawBanner(256, 224, 128, 0, 32);
@@ -124,7 +122,7 @@ bool cStageScene::DrawStartBanner() {
 }
 
 int cStageScene::PauseMenuRows() const {
-  if (IsReplay()) return 2;
+  if (g_SceneManager.IsReplay()) return 2;
   const int mode = g_SceneManager.m_nPlayMode;
   bool retry = mode == PLAY_FREESTAGE;
   if (mode == PLAY_STORY && g_SystemData.m_bStoryPauseRetry) {

@@ -44,6 +44,11 @@ std::uint64_t FrameMailbox::Sequence() const {
   return m_Frame.sequence;
 }
 
+std::uint64_t FrameMailbox::PostCount() const {
+  std::lock_guard lock(m_Mutex);
+  return m_nLastSequence;
+}
+
 void FrameMailbox::SetFrameReadyCallback(std::function<void()> callback) {
   std::lock_guard lock(m_Mutex);
   m_FrameReady = std::move(callback);

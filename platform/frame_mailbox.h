@@ -48,6 +48,9 @@ class FrameMailbox {
   // has shown and reuse its buffer.
   bool TakeNewer(std::uint64_t lastSequence, Frame& out) const;
   std::uint64_t Sequence() const;
+  // The frames posted since the mailbox was made (a Clear forgets the frame,
+  // not the count).
+  std::uint64_t PostCount() const;
 
   // Installs the callback run after each post (an empty function removes it).
   void SetFrameReadyCallback(std::function<void()> callback);

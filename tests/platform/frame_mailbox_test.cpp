@@ -33,7 +33,9 @@ TEST(FrameMailbox, KeepsOnlyTheNewestFrameWithItsSequenceNumber) {
 
   mailbox.Clear();
   EXPECT_EQ(mailbox.Sequence(), 0u);
+  EXPECT_EQ(mailbox.PostCount(), 2u);  // the frames posted are still counted
   EXPECT_EQ(mailbox.Post(1, 1, Filled(1, 1, 0)), 3u);  // numbers never repeat
+  EXPECT_EQ(mailbox.PostCount(), 3u);
 }
 
 TEST(FrameMailbox, PostingBySwapHandsBackTheReplacedFramesBuffer) {

@@ -78,8 +78,11 @@
 // what the value added to the file; the player program's allocations and
 // resident memory likewise), and a step that takes more than twice the
 // processor time a frame of the same step on the clean file, five seconds
-// more and a tenth of a second for each MB the value added to the file. Each play of the clean file runs once in each process, before
-// the first case that plays it, as that measure. The case is then reported with the file, the
+// more, a tenth of a second for each MB the value added to the file and
+// twice what a background image drawn over the whole screen takes for each
+// such image drawn beyond the clean play's. Each play of the clean file runs
+// once in each process, before the first case that plays it, as that
+// measure. The case is then reported with the file, the
 // field, the value, the mode, the play step and its frame, and the
 // sanitizer's line. A play step that does not end within ten minutes is
 // reported as a hang. A file that the reader refuses with the value is no
@@ -190,6 +193,11 @@ constexpr int kStepSeconds = 600;
 // of times under the sanitizer: about 0.08 s a MB on a loaded core for a
 // save's name of 128 MB; a copy a frame would take minutes.
 constexpr double kSlowerFactor = 2, kSlowerSeconds = 5, kSlowerSecondsPerAddedMB = 0.1;
+// A frame's work follows what lands on the screen: a changed stage may show
+// more of its background slots than the clean one, each image drawn over the
+// whole screen every frame. Each drawn beyond the clean play's, frame for
+// frame, is allowed twice what one takes in the step's mode
+// (SweepMode::screenLayerSeconds).
 constexpr std::size_t kMB = std::size_t{1} << 20;
 constexpr std::size_t kLargestAllocation = 64 * kMB;
 constexpr std::size_t kHeapAllowance = 64 * kMB;
@@ -351,6 +359,8 @@ struct Shared {
   std::size_t steps;
   double seconds[kMaxSteps];       // processor time of each step
   int frames[kMaxSteps];           // the frames it played
+  long long layers[kMaxSteps];     // the full-screen background images it drew
+  double layerSeconds[kMaxSteps];  // and what one takes in its mode
   std::size_t heaps[kMaxSteps];    // the most the heap grew by its end
   long programRss[kMaxSteps];      // the player program's largest resident memory by its end
   char names[kMaxSteps][sizeof(PlayProgress::step)];
@@ -375,6 +385,8 @@ struct Outcome {
   std::vector<double> seconds;  // each step's processor time
   std::vector<std::string> names;  // and its name
   std::vector<int> frames;  // and the frames it played
+  std::vector<long long> layers;  // and the full-screen background images it drew
+  std::vector<double> layerSeconds;  // and what one takes in its mode
   std::vector<std::size_t> heaps;  // and the heap's growth by its end
   std::vector<long> programRss;  // and the player program's memory by its end
   std::vector<std::optional<EntryLookups>> lookups;  // and the entries it looked up, when recorded
@@ -424,7 +436,7 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
   BoundMemory(bounds.largestAllocation, bounds.heapGrowth);
   SetPlayMapMemoryLimit(kPlayMapLimit);
   const auto begin = [] { return ProcessorSeconds(); };
-  const auto end = [&shared](double since) {
+  const auto end = [&shared](double since, const SweepMode& mode) {
     shared.heapGrowth = PeakHeapGrowth();
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
@@ -432,6 +444,8 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
     if (shared.steps < kMaxSteps) {
       std::memcpy(shared.names[shared.steps], shared.progress.step, sizeof shared.progress.step);
       shared.frames[shared.steps] = shared.progress.frame;
+      shared.layers[shared.steps] = shared.progress.screenLayers;
+      shared.layerSeconds[shared.steps] = mode.screenLayerSeconds;
       shared.heaps[shared.steps] = shared.heapGrowth;
       shared.programRss[shared.steps] = shared.programRssKB;
       shared.seconds[shared.steps++] = ProcessorSeconds() - since;
@@ -460,7 +474,7 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
       }
       PlayStepInHarness(*harness, step, *mode, shared.progress);
       RecordLookups(nullptr);
-      end(since);
+      end(since, *mode);
       // Where the step went, for the output of --case and --match.
       const cScene* scene = g_SceneManager.Scene(g_SceneManager.m_nScene);
       std::fprintf(stderr, "%s ended at frame %d in scene %d, state %d\n", shared.progress.step, shared.progress.frame,
@@ -476,7 +490,7 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
     const bool clean = PlayProgramStep(
         step, {scratch, &programMode, static_cast<int>(bounds.largestAllocation / kMB), bounds.programRssMB},
         shared.progress);
-    end(since);
+    end(since, programMode);
     if (!clean) return 4;
   }
   return 0;
@@ -519,6 +533,8 @@ Outcome RunPlays(const std::vector<PlayStep>& plays, const std::vector<const Swe
   outcome.seconds.assign(shared->seconds, shared->seconds + shared->steps);
   outcome.names.assign(shared->names, shared->names + shared->steps);
   outcome.frames.assign(shared->frames, shared->frames + shared->steps);
+  outcome.layers.assign(shared->layers, shared->layers + shared->steps);
+  outcome.layerSeconds.assign(shared->layerSeconds, shared->layerSeconds + shared->steps);
   outcome.heaps.assign(shared->heaps, shared->heaps + shared->steps);
   outcome.programRss.assign(shared->programRss, shared->programRss + shared->steps);
   for (std::size_t k = 0; k < shared->steps; ++k) {
@@ -596,6 +612,7 @@ std::string Label(double seconds) {
 struct Measure {
   double seconds = 0;
   int frames = 0;
+  long long screenLayers = 0;
   std::size_t heapGrowth = 0;  // by the play's end, from its process's start
   long programRssKB = 0;
 };
@@ -865,7 +882,8 @@ int main(int argc, char** argv) {
     }
     Measures& measured = measures[home.label + file.Name()];
     for (std::size_t k = 0; k < clean.names.size(); ++k) {
-      measured[clean.names[k]] = {clean.seconds[k], clean.frames[k], clean.heaps[k], clean.programRss[k]};
+      measured[clean.names[k]] = {clean.seconds[k], clean.frames[k], clean.layers[k], clean.heaps[k],
+                                  clean.programRss[k]};
       if (clean.lookups[k]) lookedUp[home.label + clean.names[k]] = *clean.lookups[k];
       cleanSeconds[home.label + clean.names[k]] = clean.seconds[k];
     }
@@ -1292,8 +1310,11 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; outcome.kind == Outcome::Clean && !options.sample && k < outcome.seconds.size(); ++k) {
       const Measure before = clean(outcome.names[k]);
       const double frames = static_cast<double>(std::max(outcome.frames[k], 1)) / std::max(before.frames, 1);
+      const double moreLayers = std::max(0.0, static_cast<double>(outcome.layers[k]) -
+                                                  static_cast<double>(before.screenLayers) * std::max(frames, 1.0));
       const double bound = kSlowerFactor * before.seconds * std::max(frames, 1.0) + kSlowerSeconds +
-                           kSlowerSecondsPerAddedMB * static_cast<double>(added) / kMB;
+                           kSlowerSecondsPerAddedMB * static_cast<double>(added) / kMB +
+                           kSlowerFactor * outcome.layerSeconds[k] * moreLayers;
       if (outcome.seconds[k] > bound) {
         outcome.kind = Outcome::Stopped;
         outcome.step = outcome.names[k];
@@ -1320,8 +1341,11 @@ int main(int argc, char** argv) {
       // What the case took against the clean plays.
       for (std::size_t k = 0; k < outcome.seconds.size(); ++k) {
         const Measure before = clean(outcome.names[k]);
-        std::fprintf(stderr, "%s: %.1f s of processor time in %d frames (clean: %.1f s in %d)\n",
-                     outcome.names[k].c_str(), outcome.seconds[k], outcome.frames[k], before.seconds, before.frames);
+        std::fprintf(stderr,
+                     "%s: %.1f s of processor time in %d frames, %lld full-screen background images "
+                     "(clean: %.1f s in %d, %lld)\n",
+                     outcome.names[k].c_str(), outcome.seconds[k], outcome.frames[k], outcome.layers[k],
+                     before.seconds, before.frames, before.screenLayers);
       }
       std::fprintf(stderr, "heap growth %zu MB (clean: %zu MB), the player program's memory %ld MB (clean: %ld MB)\n",
                    outcome.heapGrowth / kMB, heapGrowth / kMB, outcome.programRssKB / 1024, programRssKB / 1024);

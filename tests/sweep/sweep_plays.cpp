@@ -1,16 +1,20 @@
 #include "sweep/sweep_plays.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "graphics/image_table.h"
 #include "model/settings/system_data.h"
 #include "model/stage/stage.h"
 #include "model/stage/world_map.h"
 #include "model/user/save_data.h"
+#include "platform/frame_mailbox.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
+#include "scenes/stage/stage_scene.h"
 #include "support/demo_roads.h"
 #include "support/run_program.h"
 #include "support/scoped_environment.h"
@@ -128,11 +132,31 @@ std::string StageScript(const std::string& stage) {
   return fs::exists(script) ? ReadTextFile(script) : "";
 }
 
-// Frames counted on from the step's frames before.
+// The background images a stage draws over the whole screen each frame: of
+// its slots, those shown behind the map or in front of it, their images
+// loaded.
+int ShownBackgroundImages() {
+  if (g_SceneManager.m_nScene != SCENE_STAGE) return 0;
+  const std::vector<cEdBackground>& backgrounds = g_LoadedStage.m_vBackgrounds;
+  int shown = 0;
+  for (int i = 0; i < std::min<int>(static_cast<int>(backgrounds.size()), kBackgroundSlots); ++i) {
+    const cEdBackground& background = backgrounds[static_cast<std::size_t>(i)];
+    const DDSURFACEDATA& image = g_SurfaceTable[kFirstBackgroundImage + i];
+    shown += background.m_bShow && !background.m_bFill && (background.m_nLayer == 0 || background.m_nLayer == 1) &&
+             image.nWidth > 0 && image.nHeight > 0;
+  }
+  return shown;
+}
+
+// Frames counted on from the step's frames before. A frame of the scene
+// manager may present many (a pause that holds the game draws each).
 void Run(StageHarness& harness, PlayProgress& progress, int frames) {
   for (int i = 0; i < frames; ++i) {
     ++progress.frame;
+    const std::uint64_t posted = platform::TheFrameMailbox().PostCount();
     harness.Frame();
+    progress.screenLayers += static_cast<long long>(ShownBackgroundImages()) *
+                             static_cast<long long>(platform::TheFrameMailbox().PostCount() - posted);
   }
 }
 
@@ -297,14 +321,18 @@ platform::DisplayConfig SweepMode::Config() const {
   return config;
 }
 
+// A background image drawn over the whole screen took, a frame, 0.9 ms
+// (8 bits) and 1.4 to 1.5 ms (16 and 32) on DirectDraw, 0.4 ms on Direct3D
+// with textures in video memory (32 bits; 16 bits converts each row: 1.2
+// ms), 1.6 and 3.2 ms with them in system memory.
 const std::vector<SweepMode> kSweepModes = {
-    {"DD8", GraphicsModeNamed("DD8"), false},
-    {"DD16", GraphicsModeNamed("DD16_565"), false},
-    {"DD32", GraphicsModeNamed("DD32"), false},
-    {"D3D32", GraphicsModeNamed("D3D32"), false},
-    {"D3D32-system-memory", GraphicsModeNamed("D3D32"), true},
-    {"D3D16", GraphicsModeNamed("D3D16FullScreen"), false},
-    {"D3D16-system-memory", GraphicsModeNamed("D3D16FullScreen"), true},
+    {"DD8", GraphicsModeNamed("DD8"), false, 0.0009},
+    {"DD16", GraphicsModeNamed("DD16_565"), false, 0.0014},
+    {"DD32", GraphicsModeNamed("DD32"), false, 0.0015},
+    {"D3D32", GraphicsModeNamed("D3D32"), false, 0.0004},
+    {"D3D32-system-memory", GraphicsModeNamed("D3D32"), true, 0.0016},
+    {"D3D16", GraphicsModeNamed("D3D16FullScreen"), false, 0.0012},
+    {"D3D16-system-memory", GraphicsModeNamed("D3D16FullScreen"), true, 0.0032},
 };
 
 std::vector<const SweepMode*> CaseModes(std::size_t valueIndex, bool every) {
@@ -343,6 +371,7 @@ std::string PlayName(const PlayStep& step, const SweepMode& mode) {
 void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const SweepMode& mode, PlayProgress& progress) {
   std::snprintf(progress.step, sizeof progress.step, "%s", PlayName(step, mode).c_str());
   progress.frame = 0;
+  progress.screenLayers = 0;
   switch (step.play) {
     case ePlay::Stage: {
       if (!StartIntoPlay(harness, progress, step.file)) return;
@@ -445,6 +474,7 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const SweepM
 bool PlayProgramStep(const PlayStep& step, const ProgramStepSetting& setting, PlayProgress& progress) {
   std::snprintf(progress.step, sizeof progress.step, "%s", PlayName(step, *setting.mode).c_str());
   progress.frame = 0;
+  progress.screenLayers = 0;
   const fs::path& scratch = setting.scratch;
   fs::create_directories(scratch / "runtime");
   ScopedEnvironment env;

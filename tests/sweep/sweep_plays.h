@@ -47,6 +47,10 @@ class StageHarness;
 struct PlayProgress {
   char step[128];
   int frame;
+  // The stage's background images drawn over the whole screen, summed over
+  // the frames presented: each is a full-screen copy a frame (a changed
+  // stage may show all of its slots where the clean one shows one).
+  long long screenLayers;
 };
 
 // A graphics mode the sweep plays in: one of the player's, with Direct3D's
@@ -57,6 +61,10 @@ struct SweepMode {
   const char* name;
   const GraphicsMode& mode;
   bool systemMemory;
+  // The processor time of a background image drawn over the whole screen,
+  // measured in the sweep's build (a stage's background copied into its
+  // slots against the stage as made).
+  double screenLayerSeconds;
   platform::DisplayConfig Config() const;
 };
 extern const std::vector<SweepMode> kSweepModes;

@@ -2,7 +2,7 @@
 // save its roads make holds a best for the stage that its continuing steps
 // clear, so that a clear beats a stored best and a case's large best is
 // kept; a stage file's own play goes on to its stage's end and the scene
-// after it.
+// after it, counting the background images it draws over the screen.
 #include "sweep/sweep_plays.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/data/project_data.h"
+#include "model/stage/stage.h"
 #include "model/user/save_data.h"
 #include "scenes/stage/stage_scene.h"
 #include "support/scoped_message_boxes.h"
@@ -161,6 +162,71 @@ TEST(SweepStagePlayTest, AStageFilesPlayReachesItsEndAndTheSceneAfter) {
     EXPECT_GT(startsAfterResult, 0);
     EXPECT_EQ(g_LoadedStage.m_strPath, c.stage);
   }
+}
+
+struct ScreenLayersCase {
+  const char* change;
+  int slots;       // the stage's background copied into this many slots (1: the stage as made)
+  bool shown;      // the copies are shown
+  bool fill;       // the copies are plain fills
+  int layer;       // the copies' layer
+  int perFrame;    // the images drawn over the whole screen a frame
+};
+
+// A stage file's play counts the background images drawn over the whole
+// screen, frame by frame: each shown slot's image, behind or in front of
+// the map, at most the stage's slots; not a hidden one, a plain fill or one
+// on a layer the stage does not draw.
+TEST(SweepStagePlayTest, CountsTheBackgroundImagesDrawnOverTheScreen) {
+  TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(demo::WriteDemoImages(folder.path(), error) && demo::WriteDemoData(folder.path(), error)) << error;
+  const ScopedCurrentFolder inside(folder.path());
+  const ScopedMessageBoxes boxes;
+  ASSERT_TRUE(LoadProjectData(error)) << error;
+  const std::string stage = "data\\stg4\\c01-1.stg4_000";
+  std::vector<std::unique_ptr<SweptFile>> files = SweptFiles();
+  const auto swept = std::find_if(files.begin(), files.end(), [&](const auto& file) { return file->Path() == stage; });
+  ASSERT_NE(swept, files.end());
+  SweptFile& file = **swept;
+  ASSERT_TRUE(file.Load());
+  const std::vector<std::uint8_t> image = file.Save();
+  auto* record = dynamic_cast<cEdStage*>(file.Records().at(0).record);
+  ASSERT_NE(record, nullptr);
+  const std::vector<cEdBackground> made = record->m_vBackgrounds;
+  ASSERT_EQ(made.size(), 1u);
+  ASSERT_TRUE(made[0].m_bShow && !made[0].m_bFill && made[0].m_nLayer == 0);
+
+  const ScreenLayersCase cases[] = {
+      {"as made", 1, true, false, 0, 1},
+      {"copied in front of the map", kBackgroundSlots, true, false, 1, kBackgroundSlots},
+      {"copied past the slots", kBackgroundSlots + 4, true, false, 0, kBackgroundSlots},
+      {"copies hidden", kBackgroundSlots, false, false, 0, 1},
+      {"copies plain fills", kBackgroundSlots, true, true, 0, 1},
+      {"copies on a layer not drawn", kBackgroundSlots, true, false, 2, 1},
+  };
+  long long asMade = 0;
+  for (const ScreenLayersCase& c : cases) {
+    SCOPED_TRACE(c.change);
+    record->m_vBackgrounds = made;
+    for (int slot = 1; slot < c.slots; ++slot) {
+      cEdBackground copy = made[0];
+      copy.m_bShow = c.shown;
+      copy.m_bFill = c.fill;
+      copy.m_nLayer = c.layer;
+      record->m_vBackgrounds.push_back(copy);
+    }
+    file.PutClean(file.Save());
+    StageHarness harness(kSweepModes[0].mode, kSweepModes[0].Config());
+    ASSERT_TRUE(harness.Started()) << harness.Error();
+    PlayProgress progress{};
+    PlayStepInHarness(harness, PlayStep(ePlay::Stage, stage, true), kSweepModes[0], progress);
+    // The backgrounds change nothing of the play: the frames are the same.
+    if (c.slots == 1) asMade = progress.screenLayers;
+    EXPECT_GE(asMade, 100);
+    EXPECT_EQ(progress.screenLayers, c.perFrame * asMade);
+  }
+  file.PutClean(image);
 }
 
 }  // namespace

@@ -183,7 +183,9 @@ TEST_F(SharedLockTest, AFolderOthersCouldWriteMovesTheLockToOneOfTheUsersOwn) {
     ASSERT_EQ(::lstat(Own().c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_uid, ::geteuid());
-    if (!c.used) EXPECT_EQ(st.st_mode & 07777, 0700u);
+    if (!c.used) {
+      EXPECT_EQ(st.st_mode & 07777, 0700u);
+    }
     EXPECT_TRUE(fs::is_empty(elsewhere));
   }
 }

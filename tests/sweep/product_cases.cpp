@@ -15,8 +15,27 @@
 
 namespace {
 
-// The most numbers located one by one when they cannot be together.
+// The most numbers of a list element located one by one when they cannot
+// be together (a file's own record is one a file: however many it holds).
 constexpr std::size_t kLocatedAlone = 64;
+
+// The members that scale an actor's sizes when it is made: a character's
+// scale, an item's and a shot's size (multiples of the 32-pixel cell).
+constexpr const char* kScaleMembers[] = {"cEdChara::m_nScale", "cEdItem::m_nSize", "cEdShot::m_nSize"};
+
+bool IsScale(const StoredNumber& number) {
+  return !number.fields.empty() && std::find(std::begin(kScaleMembers), std::end(kScaleMembers),
+                                             number.fields.front()) != std::end(kScaleMembers);
+}
+
+// An actor's size or box, a file's own setting ("m_nPlayerSize[0]",
+// "m_nCharaBox1[1]": the pairs of width and height).
+bool IsActorSize(const std::string& name) {
+  const std::size_t at = name.find('[');
+  if (at == std::string::npos || name.find('.') != std::string::npos) return false;
+  const std::string_view member = std::string_view(name).substr(0, at);
+  return member.ends_with("Size") || member.find("Box") != std::string_view::npos;
+}
 
 constexpr const char* kFamilies[] = {"every-number", "grown-list", "one-entry", "own-entry"};
 
@@ -220,8 +239,9 @@ std::vector<ProductWrite> GrowthWrites(const Growth& growth, std::vector<std::ui
 
 // The numbers' offsets, with those of numbers that have none dropped.
 std::vector<std::pair<const StoredNumber*, long>> Placed(const std::vector<const StoredNumber*>& numbers,
-                                                         const std::function<std::vector<std::uint8_t>()>& save) {
-  const std::vector<long> offsets = LocateTogether(numbers, save);
+                                                         const std::function<std::vector<std::uint8_t>()>& save,
+                                                         std::size_t mostAlone = kLocatedAlone) {
+  const std::vector<long> offsets = LocateTogether(numbers, save, mostAlone);
   std::vector<std::pair<const StoredNumber*, long>> placed;
   for (std::size_t k = 0; k < numbers.size(); ++k) {
     if (offsets[k] >= 0) placed.emplace_back(numbers[k], offsets[k]);
@@ -286,7 +306,7 @@ std::vector<std::uint8_t> ProductImage(const std::vector<std::uint8_t>& image, c
 }
 
 std::vector<long> LocateTogether(const std::vector<const StoredNumber*>& numbers,
-                                 const std::function<std::vector<std::uint8_t>()>& save) {
+                                 const std::function<std::vector<std::uint8_t>()>& save, std::size_t mostAlone) {
   std::vector<long> offsets(numbers.size(), -1);
   std::vector<std::array<std::uint8_t, 8>> kept(numbers.size());
   for (std::size_t k = 0; k < numbers.size(); ++k) {
@@ -309,7 +329,7 @@ std::vector<long> LocateTogether(const std::vector<const StoredNumber*>& numbers
   if (together) return offsets;
   // Each by itself (up to four saves a number), when they are few.
   std::fill(offsets.begin(), offsets.end(), -1);
-  for (std::size_t k = 0; numbers.size() <= kLocatedAlone && k < numbers.size(); ++k) {
+  for (std::size_t k = 0; numbers.size() <= mostAlone && k < numbers.size(); ++k) {
     offsets[k] = LocateNumber(*numbers[k], save);
   }
   return offsets;
@@ -324,15 +344,46 @@ void EveryNumberCases(const ProductSource& source, std::set<std::string>& seen, 
     if (members.empty()) order.push_back(RecordOf(number.name));
     members.push_back(&number);
   }
+  // The file's scales, located once a record of sizes needs them.
+  std::optional<std::vector<std::pair<const StoredNumber*, long>>> scales;
   for (const std::string& record : order) {
     const std::vector<const StoredNumber*>& numbers = byRecord[record];
     if (!seen.insert(source.keyOf(RecordShapeOf(numbers.front()->shape)) + " every-number").second) continue;
-    const auto placed = Placed(numbers, source.save);
+    const auto placed = Placed(numbers, source.save, record.empty() ? numbers.size() : kLocatedAlone);
     if (placed.empty()) continue;
     for (int which = 0; which < static_cast<int>(std::size(kExtremeLabels)); ++which) {
       ProductCase product{record + "*", std::string("product/every-number/") + kExtremeLabels[which], {}, {}};
       for (const auto& [number, offset] : placed) {
         product.writes.push_back({offset, number->size, ExtremeOf(number->size, which)});
+        AddMembers(product, *number);
+      }
+      out.push_back(std::move(product));
+    }
+    // A size times a scale: the actors' sizes and boxes at the far ends of
+    // int with every actor of the file made at twice its size (at 1 the
+    // products stay in range, at a scale's own extreme they wrap back), the
+    // record's other numbers as they are (at their extremes as well, the
+    // stage no longer plays as made).
+    if (std::none_of(placed.begin(), placed.end(), [](const auto& p) { return IsActorSize(p.first->name); })) {
+      continue;
+    }
+    if (!scales) {
+      std::vector<const StoredNumber*> found;
+      for (const StoredNumber& number : source.numbers) {
+        if (number.address != nullptr && IsScale(number)) found.push_back(&number);
+      }
+      scales = Placed(found, source.save, found.size());
+    }
+    for (int which = 0; which < 2; ++which) {
+      ProductCase product{
+          record + "*", std::string("product/every-number/sizes-at-") + kExtremeLabels[which] + "-by-scale-2", {}, {}};
+      for (const auto& [number, offset] : placed) {
+        if (!IsActorSize(number->name)) continue;
+        product.writes.push_back({offset, number->size, ExtremeOf(number->size, which)});
+        AddMembers(product, *number);
+      }
+      for (const auto& [number, offset] : *scales) {
+        product.writes.push_back({offset, number->size, LittleEndian(2, number->size)});
         AddMembers(product, *number);
       }
       out.push_back(std::move(product));

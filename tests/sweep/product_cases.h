@@ -9,6 +9,10 @@
 //   signed max, the signed min, or 2^26: of a smaller number its unsigned
 //   max; of a double 1e300, -1e300, 2^26), or at 1 (a step of one against
 //   the clean play's counts and scores): "product/every-number/INT_MAX";
+//   and of a record that holds the actors' sizes and boxes (a stage's
+//   own), those numbers at INT_MAX or INT_MIN with every scale of the
+//   file's actors at 2, a size times a scale:
+//   "product/every-number/sizes-at-INT_MAX-by-scale-2";
 // - a list grown by copies of one of its own elements to kGrownBytes or
 //   kGrownElements: the copies alone ("product/grown-list/copies"), the
 //   copies with every number of theirs at 2^26 ("product/grown-list/at-2^26"),
@@ -110,10 +114,10 @@ std::vector<std::uint8_t> ProductImage(const std::vector<std::uint8_t>& image, c
 
 // The offsets of numbers in the saved image, found together (two saves)
 // where the writer stores them as held, else each by itself
-// (LocateNumber) when they are at most 64; -1 for a number without a place. The numbers keep their
-// values.
+// (LocateNumber) when they are at most mostAlone; -1 for a number without a
+// place. The numbers keep their values.
 std::vector<long> LocateTogether(const std::vector<const StoredNumber*>& numbers,
-                                 const std::function<std::vector<std::uint8_t>()>& save);
+                                 const std::function<std::vector<std::uint8_t>()>& save, std::size_t mostAlone);
 
 // What the builders need of a file: its numbers (CollectNumbers, with their
 // addresses, in the order whose first of a shape stands for the others),

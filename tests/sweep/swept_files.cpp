@@ -371,8 +371,9 @@ std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::s
     });
     const bool picture = std::find(pictures.begin(), pictures.end(), file->Path()) != pictures.end();
     const bool options = file->Path() == g_astrFilePath[PATH_OPTION];
-    if (!playsOne && !picture && !options) continue;
-    const bool own = std::find(stages.begin(), stages.end(), file->Path()) != stages.end();
+    const bool entries = file->Path() == entriesStage;
+    if (!playsOne && !picture && !options && !entries) continue;
+    const bool own = entries || std::find(stages.begin(), stages.end(), file->Path()) != stages.end();
     if (options) {
       // The ranking's fixed name, registered as the result ends: the
       // challenge's first clear is a new record.

@@ -152,8 +152,10 @@ std::unique_ptr<SweptFile> ProjectDataFile(const std::string& path);
 // the sweep watches (entry_lookups.h: the database's, the common
 // palette's) are played along entriesStage too, the stage that runs every
 // entry a flow command starts, so that a case of such an entry finds a
-// play that looks it up; that stage's own file is not swept (its records
-// are of shapes the other stages hold).
+// play that looks it up. That stage's own file is swept along its own play
+// only: its lists' records are of shapes the other stages hold, but its
+// own record (the hero's sizes and boxes among it) is its own, and the
+// screen effects drawn around the hero run there.
 std::vector<std::unique_ptr<SweptFile>> KindsSweptFiles(const std::vector<std::string>& stages,
                                                         const std::string& entriesStage,
                                                         const std::vector<std::string>& pictures);

@@ -28,13 +28,14 @@ bool IsScale(const StoredNumber& number) {
                                              number.fields.front()) != std::end(kScaleMembers);
 }
 
-// An actor's size or box, a file's own setting ("m_nPlayerSize[0]",
-// "m_nCharaBox1[1]": the pairs of width and height).
+// An actor's size, a file's own setting ("m_nPlayerSize[0]",
+// "m_nCharaFlySize[1]": pairs of width and height, which place its image
+// around its body). Not its boxes: boxes at the ends of int touch every
+// other actor and end the stage at once.
 bool IsActorSize(const std::string& name) {
   const std::size_t at = name.find('[');
   if (at == std::string::npos || name.find('.') != std::string::npos) return false;
-  const std::string_view member = std::string_view(name).substr(0, at);
-  return member.ends_with("Size") || member.find("Box") != std::string_view::npos;
+  return std::string_view(name).substr(0, at).ends_with("Size");
 }
 
 constexpr const char* kFamilies[] = {"every-number", "grown-list", "one-entry", "own-entry"};
@@ -359,7 +360,7 @@ void EveryNumberCases(const ProductSource& source, std::set<std::string>& seen, 
       }
       out.push_back(std::move(product));
     }
-    // A size times a scale: the actors' sizes and boxes at the far ends of
+    // A size times a scale: the actors' sizes at the far ends of
     // int with every actor of the file made at twice its size (at 1 the
     // products stay in range, at a scale's own extreme they wrap back), the
     // record's other numbers as they are (at their extremes as well, the

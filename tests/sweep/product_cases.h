@@ -9,8 +9,8 @@
 //   signed max, the signed min, or 2^26: of a smaller number its unsigned
 //   max; of a double 1e300, -1e300, 2^26), or at 1 (a step of one against
 //   the clean play's counts and scores): "product/every-number/INT_MAX";
-//   and of a record that holds the actors' sizes and boxes (a stage's
-//   own), those numbers at INT_MAX or INT_MIN with every scale of the
+//   and of a record that holds the actors' sizes (a stage's own), those
+//   numbers at INT_MAX or INT_MIN with every scale of the
 //   file's actors at 2, a size times a scale:
 //   "product/every-number/sizes-at-INT_MAX-by-scale-2";
 // - a list grown by copies of one of its own elements to kGrownBytes or

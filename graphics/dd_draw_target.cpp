@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 
 #include "game/core/numeric.h"
@@ -121,9 +122,12 @@ void cDDDrawTarget::EffectBlt(eEffectBlit kind, const sEffectBlitArgs& args) {
   if (!to || !from) return;
   const int x = args.x, y = args.y, w = args.width, h = args.height, sx = args.srcX, sy = args.srcY;
   const int value = TruncToInt(args.value);
-  // The centre's distances to the box's edges, and the same point in the source.
-  const int left = args.centreX - x, top = args.centreY - y;
-  const int centreSx = sx + left, centreSy = sy + top;
+  // The centre's distances to the box's edges, and the same point in the
+  // source. The centre is the box's corner plus half its size with 32-bit
+  // wrap-around (a box near the ends of int), so the distance is taken back
+  // the same way: half the size again.
+  const int left = WrapSub32(args.centreX, x), top = WrapSub32(args.centreY, y);
+  const int centreSx = WrapAdd32(sx, left), centreSy = WrapAdd32(sy, top);
   switch (kind) {
     case EFFECT_BLIT_QUARTERS: DDBltQuarters(to, x, y, w, h, from, sx, sy, value, kColourKey); break;
     case EFFECT_BLIT_INTERLACE:
@@ -142,15 +146,18 @@ void cDDDrawTarget::EffectBlt(eEffectBlit kind, const sEffectBlitArgs& args) {
         DDBltCardFlip(to, x, y, w, h, from, sx, sy, back, sx, sy, w, h, kColourKey, value, 0);
       break;
     case EFFECT_BLIT_CIRCLE:
-      DDBltCircle(to, args.centreX, args.centreY, std::min(left, w - left), std::min(top, h - top), value, args.band, from,
-                  centreSx, centreSy, kColourKey);
+      DDBltCircle(to, args.centreX, args.centreY, CapToInt(std::min<std::int64_t>(left, std::int64_t{w} - left)),
+                  CapToInt(std::min<std::int64_t>(top, std::int64_t{h} - top)), value, args.band, from, centreSx,
+                  centreSy, kColourKey);
       break;
     case EFFECT_BLIT_LENS: {
-      // The disc reaches the box's far corners from the lens centre; the
-      // value is the lens depth.
-      const int reach = std::max({std::abs(left), std::abs(w - left), std::abs(top), std::abs(h - top)});
-      DDBltLens(to, args.centreX, args.centreY, TruncToInt(std::sqrt(2.0) * reach), std::max(value, 0), from,
-                centreSx, centreSy, kColourKey);
+      // The disc reaches the box's far corners from the lens centre, which
+      // a stored offset may put 2^31 away (in 64 bits); the value is the
+      // lens depth.
+      const std::int64_t l = left, t = top;
+      const std::int64_t reach = std::max({std::abs(l), std::abs(w - l), std::abs(t), std::abs(h - t)});
+      DDBltLens(to, args.centreX, args.centreY, TruncToInt(std::sqrt(2.0) * static_cast<double>(reach)),
+                std::max(value, 0), from, centreSx, centreSy, kColourKey);
       break;
     }
     case EFFECT_BLIT_ALPHA:

@@ -79,9 +79,9 @@ std::vector<BandBlt> WaveBands(int x, int y, int w, int h, int nCycles, double d
     const int shift = TruncToInt(dAmplitude * std::sin((nPhase + angle) * nCycles * kRadiansPerDegree));
     const int band = std::min(nBand, size - offset);
     if (bColumns) {
-      bands.push_back({x + offset, WrapAdd32(y, shift), band, h, sx + offset, sy});
+      bands.push_back({WrapAdd32(x, offset), WrapAdd32(y, shift), band, h, sx + offset, sy});
     } else {
-      bands.push_back({WrapAdd32(x, shift), y + offset, w, band, sx, sy + offset});
+      bands.push_back({WrapAdd32(x, shift), WrapAdd32(y, offset), w, band, sx, sy + offset});
     }
   }
   return bands;
@@ -121,15 +121,15 @@ CardFlipFrame CardFlip(int x, int y, int w, int h, int nFrame, int nAxis) {
   const int c = (nFrame / half) % 2 == 0 ? nFrame % half : half - nFrame % half - 1;
   frame.bVisible = true;
   frame.bBack = (WrapAdd32(half, nFrame) / size) % 2 != 0;
-  frame.rect = nAxis == 0 ? FillRect{x + c, y, w - 2 * c, h} : FillRect{x, y + c, w, h - 2 * c};
+  frame.rect = nAxis == 0 ? FillRect{WrapAdd32(x, c), y, w - 2 * c, h} : FillRect{x, WrapAdd32(y, c), w, h - 2 * c};
   return frame;
 }
 
 std::vector<BandBlt> Quarters(int x, int y, int w, int h, int sx, int sy, int nDistance) {
   const int hw = w >> 1;
   const int hh = h >> 1;
-  const int left = WrapSub32(x, nDistance), right = WrapAdd32(x + hw, nDistance);
-  const int top = WrapSub32(y, nDistance), bottom = WrapAdd32(y + hh, nDistance);
+  const int left = WrapSub32(x, nDistance), right = WrapAdd32(WrapAdd32(x, hw), nDistance);
+  const int top = WrapSub32(y, nDistance), bottom = WrapAdd32(WrapAdd32(y, hh), nDistance);
   return {{left, top, hw, hh, sx, sy},
           {right, top, hw, hh, sx + hw, sy},
           {left, bottom, hw, hh, sx, sy + hh},

@@ -218,6 +218,7 @@ void cCharacter::DrawDropItemIcon(cDrawTarget& target, sSurface dst) {
   if (m_nIconTimer < 64) return;
   const cSpriteRect& r = m_SpriteRect;
   const cSpriteRect& item = m_DropItem.m_SpriteRect;
-  DrawGraphicIcon(target, dst, r.m_nLeft + r.m_nDrawW / 2 - item.m_nDrawW / 4, r.m_nTop - item.m_nDrawH / 2,
+  // Placed from the sprite's centre, which wraps as stored (CenterX).
+  DrawGraphicIcon(target, dst, WrapSub32(CenterX(), item.m_nDrawW / 4), WrapSub32(r.m_nTop, item.m_nDrawH / 2),
                   m_DropItem.m_Item.m_nGraphicKind, m_DropItem.m_nGraphicNo, m_DropItem.m_Anime.GetFrame());
 }

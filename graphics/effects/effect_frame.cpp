@@ -1,6 +1,7 @@
 #include "graphics/effects/effect_frame.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "graphics/blit_quad.h"
 #include "graphics/device.h"
@@ -41,10 +42,12 @@ std::uint32_t EffectTransparentValue() {
 void SetEffectQuad(BLTVERTEX (&quad)[4], int x, int y, int nWidth, int nHeight, const DDSURFACEDATA* lpSrc, int sx,
                    int sy, std::uint32_t dwColor) {
   const auto texWidth = static_cast<float>(lpSrc->nTexWidth), texHeight = static_cast<float>(lpSrc->nTexHeight);
-  SetQuad(quad, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + nWidth),
-          static_cast<float>(y + nHeight), dwColor, static_cast<float>(sx) / texWidth,
-          static_cast<float>(sy) / texHeight, static_cast<float>(sx + nWidth) / texWidth,
-          static_cast<float>(sy + nHeight) / texHeight);
+  // The far corners in 64 bits: a quad near the ends of int lies past the
+  // target, where a sum in int would overflow.
+  const auto far = [](int a, int size) { return static_cast<float>(std::int64_t{a} + size); };
+  SetQuad(quad, static_cast<float>(x), static_cast<float>(y), far(x, nWidth), far(y, nHeight), dwColor,
+          static_cast<float>(sx) / texWidth, static_cast<float>(sy) / texHeight, far(sx, nWidth) / texWidth,
+          far(sy, nHeight) / texHeight);
 }
 
 bool DrawEffectQuad(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, const BLTVERTEX (&quad)[4],

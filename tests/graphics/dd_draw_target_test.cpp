@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/wrap_arithmetic.h"
 #include "graphics/blit.h"
 #include "graphics/surface_lock.h"
 #include "support/graphics_device.h"
@@ -55,6 +56,73 @@ TEST_P(DDDrawTarget, DrawsImagesAndSetsOntoTheFrameAndSkipsSurfacesThatDoNotExis
   EXPECT_EQ(target.IsDirect3D(), GetParam().bDirect3D != 0);
   EXPECT_EQ(target.BitsPerPixel(), GetParam().nBpp);
   DDReleaseSurfaceVector(swords);
+}
+
+// A sprite whose box lies at the right end of int (its left edge saturated,
+// its centre wrapped past it, as a sprite's rectangle gives them): every
+// effect draws nothing on the frame, and the lens whose stored offset puts
+// its centre 2^31 away from the box reaches that far without overflowing.
+TEST_P(DDDrawTarget, EffectsOfASpriteAtTheEndsOfIntStayOffTheFrame) {
+  ScopedGraphicsDevice device(GetParam());
+  ASSERT_TRUE(device.Started());
+  if (!g_lpD3DState) g_dwTransmit = PalNumToRGB(0);
+  ASSERT_TRUE(DDCreateSurface(&g_SurfaceTable[IMAGE_BLOCKS], 32, 32, 1, 0, 0, 0, 0));
+  DDClearSurfacePal(&g_SurfaceTable[IMAGE_BLOCKS], 30);
+  const sSurface sheet{SURFACES_IMAGE, IMAGE_BLOCKS};
+  cDDDrawTarget target;
+
+  struct Case {
+    const char* name;
+    eEffectBlit kind;
+    int x, y, centreX, centreY;
+  };
+  constexpr int kMax = 0x7FFFFFFF;
+  const int wrappedX = WrapAdd32(kMax, 16);  // INT_MIN + 15
+  const Case cases[] = {
+      {"Quarters", EFFECT_BLIT_QUARTERS, kMax, 0, wrappedX, 16},
+      {"Interlace", EFFECT_BLIT_INTERLACE, kMax, 0, wrappedX, 16},
+      {"Wave", EFFECT_BLIT_WAVE, kMax, 0, wrappedX, 16},
+      {"Rotate", EFFECT_BLIT_ROTATE, kMax, 0, wrappedX, 16},
+      {"CardFlip", EFFECT_BLIT_CARD_FLIP, kMax, 0, wrappedX, 16},
+      {"Circle", EFFECT_BLIT_CIRCLE, kMax, 0, wrappedX, 16},
+      {"CircleBelow", EFFECT_BLIT_CIRCLE, 0, kMax, 16, WrapAdd32(kMax, 16)},
+      {"Lens", EFFECT_BLIT_LENS, kMax, 0, wrappedX, 16},
+      {"Alpha", EFFECT_BLIT_ALPHA, kMax, 0, wrappedX, 16},
+      {"Translucent", EFFECT_BLIT_TRANSLUCENT, kMax, 0, wrappedX, 16},
+      {"Mosaic", EFFECT_BLIT_MOSAIC, kMax, 0, wrappedX, 16},
+      {"Blur", EFFECT_BLIT_BLUR, kMax, 0, wrappedX, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DDClearSurfacePal(&g_sdBackBuffer, 10);
+    const std::uint32_t background = BackBufferPixel(0, 0);
+    sEffectBlitArgs args;
+    args.dst = kBackBuffer;
+    args.src = args.mirror = sheet;
+    args.x = c.x;
+    args.y = c.y;
+    args.width = args.height = 32;
+    args.centreX = c.centreX;
+    args.centreY = c.centreY;
+    args.value = 4;
+    args.band = 2;
+    args.period = 1;
+    target.EffectBlt(c.kind, args);
+    for (int y = 0; y < 480; y += 8) {
+      for (int x = 0; x < 640; x += 8) ASSERT_EQ(BackBufferPixel(x, y), background) << x << ", " << y;
+    }
+  }
+
+  // A lens centred on the frame, its box 2^31 - 32 pixels away.
+  sEffectBlitArgs lens;
+  lens.dst = kBackBuffer;
+  lens.src = lens.mirror = sheet;
+  lens.x = kMax - 10;
+  lens.width = lens.height = 32;
+  lens.centreX = 4;  // INT_MAX - 10 + 16 + INT_MAX, wrapped
+  lens.centreY = 16;
+  lens.value = 4;
+  target.EffectBlt(EFFECT_BLIT_LENS, lens);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, DDDrawTarget, testing::ValuesIn(kGraphicsModes), GraphicsModeName);

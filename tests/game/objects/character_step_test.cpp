@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "game/commands/command_workers.h"
@@ -418,6 +419,35 @@ TEST(CharacterDropItemIcon, ShowsDuringFrames64To95OfEvery96) {
   EXPECT_EQ(call.src, (sSurface{SURFACES_IMAGE, IMAGE_ITEM_ICONS}));
   EXPECT_EQ(call.sx, (17 / 15) * 32);
   EXPECT_EQ(call.sy, (17 % 15) * 16);
+}
+
+// A sprite at either end of int (its near edge saturated): the icon is
+// placed from the sprite's centre, which wraps past the right end as
+// stored.
+TEST(CharacterDropItemIcon, BesideASpriteAtTheEndsOfIntItsPlaceWraps) {
+  struct Case {
+    const char* name;
+    double x;
+    int left, iconX;
+  };
+  for (const Case& c : {Case{"Right", 1e12, INT_MAX, INT_MIN + 7}, Case{"Left", -1e12, INT_MIN, INT_MIN + 8}}) {
+    SCOPED_TRACE(c.name);
+    TestStage stage;
+    g_LoadedStage.m_nItemBoxW = g_LoadedStage.m_nItemBoxH = 28;
+    CharaBuilder def;
+    cItem item;
+    item.InitFromDefinition(1, &static_cast<const cEdItem&>(ItemBuilder().Graphic(17)), true);
+    cCharacter chara;
+    chara.Init(1, &def.Get(), &item, 0, 0, 0);
+    chara.PlaceAtTile(4, 6);
+    chara.m_dX = c.x;
+    chara.UpdateScreenRect();
+    ASSERT_EQ(chara.m_SpriteRect.m_nLeft, c.left);
+    chara.m_bOnScreen = 1;
+    RecordingDrawTarget target;
+    ASSERT_FALSE(IconFrames(chara, target).empty());
+    EXPECT_EQ(target.m_vCalls.front().x, c.iconX);  // the centre, 16 past the edge, less 8
+  }
 }
 
 TEST(CharacterDropItemIcon, NothingWithoutAVisibleCarriedItemOnScreen) {

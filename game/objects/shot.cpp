@@ -230,24 +230,34 @@ int cShot::StepY() {
 int cShot::HitsBlock() {
   if (m_Shot.m_bThroughBlocks == 1) return 0;
   cStagePlay& stage = *g_pStageScene;
-  const auto blocks = [&stage, this](double x, double y) {
-    cMapCell& cell = CheckedAt(stage.m_vPlayMap, stage.MapIndex(TruncToInt(x) >> 5, TruncToInt(y) >> 5));
-    return GetCollision(cell, m_nTeam) != 0;
+  const int columns = stage.m_ScrollX.m_nPitch, rows = stage.m_ScrollY.m_nPitch;
+  const auto blocks = [&stage, this](int column, int row) {
+    return GetCollision(stage.MapCell(column, row), m_nTeam) != 0;
   };
+  // Cells past the map are empty: they never stop a shot.
+  const auto blocksInMap = [&blocks, columns, rows](int column, int row) {
+    return column >= 0 && column < columns && row >= 0 && row < rows && blocks(column, row);
+  };
+  const auto cellOf = [](double pixel) { return TruncToInt(pixel) >> 5; };
   if (m_nWidth <= kTileSize) {
-    return blocks(m_dX, m_dY) || blocks(m_dX, m_dBottom) || blocks(m_dRight, m_dY) || blocks(m_dRight, m_dBottom)
+    const int left = cellOf(m_dX), right = cellOf(m_dRight), top = cellOf(m_dY), bottom = cellOf(m_dBottom);
+    return blocksInMap(left, top) || blocksInMap(left, bottom) || blocksInMap(right, top) ||
+                   blocksInMap(right, bottom)
                ? 1
                : 0;
   }
-  // A grid of points a cell apart, its last row and column on the far edges.
-  for (double y = m_dY;; y += kTileSize) {
-    const double py = std::min(y, m_dBottom);
-    for (double x = m_dX;; x += kTileSize) {
-      const double px = std::min(x, m_dRight);
-      if (blocks(px, py)) return 1;
-      if (px >= m_dRight) break;
+  // A wider shot tests a grid of points a cell apart with its last row and
+  // column on the far edges: every cell from the near edges' to the far
+  // edges', row by row. Only those in the map are read, so the work is
+  // bounded by the map whatever the shot's size.
+  const int firstRow = std::max(cellOf(std::min(m_dY, m_dBottom)), 0);
+  const int lastRow = std::min(cellOf(m_dBottom), rows - 1);
+  const int firstColumn = std::max(cellOf(std::min(m_dX, m_dRight)), 0);
+  const int lastColumn = std::min(cellOf(m_dRight), columns - 1);
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      if (blocks(column, row)) return 1;
     }
-    if (py >= m_dBottom) break;
   }
   return 0;
 }
@@ -351,8 +361,9 @@ void cShot::Draw(cDrawTarget& target, sSurface dst, bool bPaused) {
     target.Blt(dst, x, y, frame->m_nWidth, frame->m_nHeight, swords, frame->m_nSrcX, frame->m_nSrcY, kColourKey);
   } else {
     const sSurface swords{SURFACES_SWORD, 4 * type + m_nFacing + 2};
-    target.BltStretch(dst, x, y, frame->m_nWidth * size, frame->m_nHeight * size, swords, frame->m_nSrcX,
-                      frame->m_nSrcY, frame->m_nWidth, frame->m_nHeight, kColourKey);
+    // As the sword's box, the frame's stored size times the shot's wraps as stored.
+    target.BltStretch(dst, x, y, WrapMul32(frame->m_nWidth, size), WrapMul32(frame->m_nHeight, size), swords,
+                      frame->m_nSrcX, frame->m_nSrcY, frame->m_nWidth, frame->m_nHeight, kColourKey);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/checked_access.h"
 #include "base/close_request.h"
 #include "base/random.h"
 #include "game/commands/flow_executors.h"
@@ -781,6 +782,70 @@ TEST_F(ShotTest, ASwordBesideAnOwnerOfAnyStoredSizeWraps) {
   }
 }
 
+// A sword frame of any stored size tests only the cells of the map under
+// it: cells past the map are empty (no bad index, no close), and the cells
+// read are at most the map's, however far the box reaches. The owner's box
+// is at cell (5, 5); one solid block stands ahead of it, behind it or far
+// below ahead. The map's edges hold these boxes, so a wide one covers the
+// map's width and a tall one its height.
+TEST_F(ShotTest, ASwordOfAnyStoredSizeTestsOnlyTheMapsCellsUnderIt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct sHits {
+    bool ahead, behind, below;
+  };
+  const struct {
+    const char* name;
+    int width, height, position;
+    sHits hits;
+  } cases[] = {
+      {"2^15 by 2^15 in front", 1 << 15, 1 << 15, SWORD_POS_FRONT, {true, true, true}},
+      // Below, the far edge past the map's puts the top above row 0.
+      {"2^15 by 2^15 below", 1 << 15, 1 << 15, SWORD_POS_BELOW, {true, true, true}},
+      {"2^26 by 2^26 in front", 1 << 26, 1 << 26, SWORD_POS_FRONT, {true, true, true}},
+      {"2^26 by 2^26 above", 1 << 26, 1 << 26, SWORD_POS_ABOVE, {true, true, true}},
+      {"INT_MAX by INT_MAX below", kMax, kMax, SWORD_POS_BELOW, {true, true, true}},
+      {"INT_MAX by 40 behind", kMax, 40, SWORD_POS_BACK, {true, true, false}},
+      {"40 by INT_MAX in front", 40, kMax, SWORD_POS_FRONT, {false, false, true}},
+  };
+  static std::size_t s_nMapLookups = 0;
+  static const void* s_pMap = nullptr;
+  s_pMap = &stage.m_vPlayMap;
+  g_pLookupListener = [](const void* list, int) { s_nMapLookups += list == s_pMap ? 1 : 0; };
+  cEdBlock empty;
+  empty.m_nCollision = 0;
+  g_Database.m_vSwordType.resize(2);
+  cEdSwordType& type = g_Database.m_vSwordType[1];
+  type.m_vFrames.assign(1, cEdSwordFrame());
+  stage.m_pHero = &shooter;
+  shooter.m_nFacing = 1;
+  shot.m_nMoveKind = 1;
+  shot.m_bThroughBlocks = 0;
+  ResetCloseRequests();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    type.m_vFrames[0].m_nWidth = c.width;
+    type.m_vFrames[0].m_nHeight = c.height;
+    type.m_vFrames[0].m_nPosition = c.position;
+    cShot sword;
+    sword.Init(5, &shooter, SHOT_KIND_SWORD, shot, cShotLaunch());
+    sword.UpdateSword();
+    const struct {
+      const char* name;
+      int column, row;
+      bool hits;
+    } blocks[] = {{"ahead", 12, 5, c.hits.ahead}, {"behind", 2, 5, c.hits.behind}, {"below", 6, 20, c.hits.below}};
+    for (const auto& block : blocks) {
+      stage.PutBlock(block.column, block.row, TestStage::Solid());
+      s_nMapLookups = 0;
+      EXPECT_EQ(sword.HitsBlock(), block.hits ? 1 : 0) << "the block " << block.name;
+      ASSERT_LE(s_nMapLookups, stage.m_vPlayMap.size()) << "the block " << block.name;
+      stage.PutBlock(block.column, block.row, empty);
+    }
+  }
+  g_pLookupListener = nullptr;
+  EXPECT_EQ(CloseRequestCount(), 0);
+}
+
 TEST_F(ShotTest, AHomingShotLeavesItsTargetsListWhenRemoved) {
   target.SetUp(CharaBuilder(), 10, 5, 2);
   target.UpdateScreenRect();
@@ -855,6 +920,19 @@ TEST_F(ShotTest, ASwordIsDrawnFromItsTypesPictureForTheWayItFaces) {
       }
     }
   }
+
+  // A frame's stored size times the shot's wraps as the sword's box does.
+  g_Database.m_vSwordType[1].m_vFrames[0].m_nWidth = std::numeric_limits<int>::max();
+  g_Database.m_vSwordType[1].m_vFrames[0].m_nHeight = 1 << 30;
+  shot.m_nMoveKind = 1;
+  shot.m_nSize = 2;
+  cShot sword;
+  sword.Init(5, &shooter, SHOT_KIND_SWORD, shot, cShotLaunch());
+  RecordingDrawTarget draw;
+  sword.Draw(draw, kBackBuffer, false);
+  ASSERT_EQ(draw.m_vCalls.size(), 1u);
+  EXPECT_EQ(std::make_pair(draw.m_vCalls[0].w, draw.m_vCalls[0].h),
+            std::make_pair(-2, std::numeric_limits<int>::min()));
 }
 
 // A sword type is an unsigned byte: types 128 to 255 of a long list are

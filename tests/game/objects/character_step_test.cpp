@@ -395,15 +395,24 @@ std::vector<int> IconFrames(cCharacter& chara, RecordingDrawTarget& target) {
   return frames;
 }
 
-TEST(CharacterDropItemIcon, ShowsDuringFrames64To95OfEvery96) {
+// A character at tile (4, 6) carrying an item of graphic 17 (item boxes
+// 28 x 28).
+struct CarrierOfAnItem {
+  CarrierOfAnItem() {
+    g_LoadedStage.m_nItemBoxW = g_LoadedStage.m_nItemBoxH = 28;
+    item.InitFromDefinition(1, &static_cast<const cEdItem&>(ItemBuilder().Graphic(17)), true);
+    chara.Init(1, &def.Get(), &item, 0, 0, 0);
+    chara.PlaceAtTile(4, 6);
+  }
   TestStage stage;
-  g_LoadedStage.m_nItemBoxW = g_LoadedStage.m_nItemBoxH = 28;
   CharaBuilder def;
   cItem item;
-  item.InitFromDefinition(1, &static_cast<const cEdItem&>(ItemBuilder().Graphic(17)), true);
   cCharacter chara;
-  chara.Init(1, &def.Get(), &item, 0, 0, 0);
-  chara.PlaceAtTile(4, 6);
+};
+
+TEST(CharacterDropItemIcon, ShowsDuringFrames64To95OfEvery96) {
+  CarrierOfAnItem carrier;
+  cCharacter& chara = carrier.chara;
   chara.UpdateScreenRect();
   chara.m_bOnScreen = 1;
   RecordingDrawTarget target;
@@ -432,14 +441,8 @@ TEST(CharacterDropItemIcon, BesideASpriteAtTheEndsOfIntItsPlaceWraps) {
   };
   for (const Case& c : {Case{"Right", 1e12, INT_MAX, INT_MIN + 7}, Case{"Left", -1e12, INT_MIN, INT_MIN + 8}}) {
     SCOPED_TRACE(c.name);
-    TestStage stage;
-    g_LoadedStage.m_nItemBoxW = g_LoadedStage.m_nItemBoxH = 28;
-    CharaBuilder def;
-    cItem item;
-    item.InitFromDefinition(1, &static_cast<const cEdItem&>(ItemBuilder().Graphic(17)), true);
-    cCharacter chara;
-    chara.Init(1, &def.Get(), &item, 0, 0, 0);
-    chara.PlaceAtTile(4, 6);
+    CarrierOfAnItem carrier;
+    cCharacter& chara = carrier.chara;
     chara.m_dX = c.x;
     chara.UpdateScreenRect();
     ASSERT_EQ(chara.m_SpriteRect.m_nLeft, c.left);

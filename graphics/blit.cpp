@@ -91,6 +91,10 @@ void CopyRows(const cSurfaceLock& destination, const cSurfaceLock& source, const
 void SoftwareCopy(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int sw,
                   int sh, int dwFlags) {
   if (w <= 0 || h <= 0 || (g_nBpp != 16 && g_nBpp != 32)) return;
+  // A copy that meets none of the destination locks nothing: locking a
+  // render target copies it whole and back.
+  const Span meetsRows = Meeting(y, h, lpDst->nHeight), meetsColumns = Meeting(x, w, lpDst->nWidth);
+  if (meetsRows.first >= meetsRows.end || meetsColumns.first >= meetsColumns.end) return;
   cSurfaceLock destination(lpDst);
   if (!destination.m_pBits) return;
   cSurfaceLock source(lpSrc);
@@ -106,8 +110,8 @@ void SoftwareCopy(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDAT
                          toScreen16 ? SurfaceToScreen16(pixel, g_cfSurface, g_cfScreen) : pixel);
   };
   if (sw == w && sh == h) {
-    const Span rows = Both(Meeting(y, h, lpDst->nHeight), Meeting(sy, h, lpSrc->nHeight));
-    const Span columns = Both(Meeting(x, w, lpDst->nWidth), Meeting(sx, w, lpSrc->nWidth));
+    const Span rows = Both(meetsRows, Meeting(sy, h, lpSrc->nHeight));
+    const Span columns = Both(meetsColumns, Meeting(sx, w, lpSrc->nWidth));
     if (rows.first >= rows.end || columns.first >= columns.end) return;
     const RowCopy copy{x + columns.first, y + rows.first, sx + columns.first, sy + rows.first,
                        columns.end - columns.first, rows.end - rows.first};
@@ -125,11 +129,10 @@ void SoftwareCopy(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDAT
   }
   const float fx = static_cast<float>(sw) / static_cast<float>(w);
   const float fy = static_cast<float>(sh) / static_cast<float>(h);
-  const Span rows = Meeting(y, h, lpDst->nHeight), columns = Meeting(x, w, lpDst->nWidth);
-  for (std::int64_t r = rows.first; r < rows.end; ++r) {
+  for (std::int64_t r = meetsRows.first; r < meetsRows.end; ++r) {
     const std::int64_t sr = static_cast<std::int64_t>(static_cast<float>(r) * fy);
     if (sy + sr < 0 || sy + sr >= lpSrc->nHeight) continue;
-    for (std::int64_t k = columns.first; k < columns.end; ++k) {
+    for (std::int64_t k = meetsColumns.first; k < meetsColumns.end; ++k) {
       std::int64_t c = static_cast<std::int64_t>(static_cast<float>(k) * fx);
       if (sw >= 0) {
         if (c < 0 || c >= sw) continue;

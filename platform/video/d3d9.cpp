@@ -14,6 +14,11 @@ namespace {
 
 constexpr UINT kMaxTextureSide = 16384;
 
+std::atomic<std::uint64_t>& TheWholeSurfaceBytesCopied() {
+  static std::atomic<std::uint64_t> bytes{0};
+  return bytes;
+}
+
 std::uint64_t BytesOf(UINT width, UINT height, PixelFormat format) {
   return (std::uint64_t{width} * BytesPerPixel(format) + 15) / 16 * 16 * height;
 }
@@ -30,6 +35,8 @@ std::uint64_t NextSurfaceSerial() {
 }
 
 }  // namespace
+
+std::uint64_t WholeSurfaceBytesCopied() { return TheWholeSurfaceBytesCopied().load(std::memory_order_relaxed); }
 
 bool PixelFormatOf(D3DFORMAT format, PixelFormat* pixelFormat) {
   PixelFormat result;
@@ -91,6 +98,7 @@ HRESULT Direct3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, std
 void Direct3DSurface9::CopyPixelsFrom(Direct3DSurface9& source) {
   if (HoldsCopyOf(source)) return;
   Pixels().CopyFrom(source.m_Pixels);
+  TheWholeSurfaceBytesCopied().fetch_add(source.m_Pixels.SizeBytes(), std::memory_order_relaxed);
   m_Copy = {source.m_nSerial, source.m_nWrites, m_nWrites};
   source.m_Copy = {m_nSerial, m_nWrites, source.m_nWrites};
 }

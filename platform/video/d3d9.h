@@ -364,6 +364,11 @@ class Direct3D9 : public RefCounted {
 // Null when the SDK version is not 32 or a test made the call fail.
 Direct3D9* Direct3DCreate9(UINT sdkVersion);
 
+// The bytes that whole-surface copies between a render target and its
+// system-memory copy (GetRenderTargetData, UpdateSurface) have moved since
+// the program started, on every device: what locking a render target costs.
+std::uint64_t WholeSurfaceBytesCopied();
+
 // D3DX: a texture of exactly width x height with one level (levels 0 or 1),
 // its pixels zero.
 HRESULT D3DXCreateTexture(Direct3DDevice9* device, UINT width, UINT height, UINT levels, std::uint32_t usage,

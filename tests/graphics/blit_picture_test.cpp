@@ -19,6 +19,7 @@
 #include "graphics/palette_colours.h"
 #include "graphics/surface_effects.h"
 #include "graphics/surface_lock.h"
+#include "platform/video/d3d9.h"
 #include "support/graphics_device.h"
 #include "support/thread_cpu_time.h"
 
@@ -227,6 +228,33 @@ INSTANTIATE_TEST_SUITE_P(
               : memory == Memory::SystemMemoryDestination ? "_SystemMemoryDestination"
                                                           : "");
     });
+
+// A copy from a texture in system memory into a render target locks the
+// target, which copies it whole and back; a copy that meets none of the
+// target locks nothing.
+TEST(SoftwareCopyIntoARenderTarget, LocksItOnlyWhenTheCopyMeetsIt) {
+  ScopedGraphicsDevice device({"D3D32", 1, 32, 0, false});
+  ASSERT_TRUE(device.Started());
+  Surfaces surfaces;
+  DDSURFACEDATA* target = surfaces.Make(kBlank, false);
+  DDSURFACEDATA* source = surfaces.Make(kSource, true);
+  const struct {
+    const char* name;
+    int x, y, w, h;
+    bool locks;
+  } cases[] = {
+      {"inside", 1, 1, 4, 3, true},          {"over the right edge", 6, 0, 4, 3, true},
+      {"past the right edge", 8, 0, 4, 3, false}, {"past the bottom", 0, 4, 4, 3, false},
+      {"before the left edge", -4, 0, 4, 3, false}, {"stretched past the top", 0, -6, 8, 6, false},
+      {"far past at the end of int", INT_MAX - 2, 0, 4, 3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::uint64_t before = platform::WholeSurfaceBytesCopied();
+    DDBltStretch(target, c.x, c.y, c.w, c.h, source, 0, 0, 4, 3, 0);
+    EXPECT_EQ(platform::WholeSurfaceBytesCopied() != before, c.locks);
+  }
+}
 
 // On a full-screen 16-bit Direct3D screen the back buffer is R5G6B5 and
 // textures A1R5G5B5: a copy from a texture in system memory onto the back

@@ -198,6 +198,15 @@ constexpr double kSlowerFactor = 2, kSlowerSeconds = 5, kSlowerSecondsPerAddedMB
 // whole screen every frame. Each drawn beyond the clean play's, frame for
 // frame, is allowed twice what one takes in the step's mode
 // (SweepMode::screenLayerSeconds).
+//
+// Where textures live in system memory, each drawing operation into a render
+// target other than the back buffer copies it whole to lock it and back (a
+// screen effect running draws the whole frame into one): the bytes copied
+// beyond the clean play's, frame for frame, are allowed twice what copying
+// them takes in the sweep's build: 0.063 ms a MB, measured on a screen
+// effect that ran the whole of the entries stage in Direct3D 32 bits with
+// textures in system memory (17.9 s more than clean for 283,525 MB more).
+constexpr double kSecondsPerCopiedMB = 0.00007;
 constexpr std::size_t kMB = std::size_t{1} << 20;
 constexpr std::size_t kLargestAllocation = 64 * kMB;
 constexpr std::size_t kHeapAllowance = 64 * kMB;
@@ -361,6 +370,7 @@ struct Shared {
   int frames[kMaxSteps];           // the frames it played
   long long layers[kMaxSteps];     // the full-screen background images it drew
   double layerSeconds[kMaxSteps];  // and what one takes in its mode
+  long long copyBytes[kMaxSteps];  // the render targets' bytes copied whole to lock them
   std::size_t heaps[kMaxSteps];    // the most the heap grew by its end
   long programRss[kMaxSteps];      // the player program's largest resident memory by its end
   char names[kMaxSteps][sizeof(PlayProgress::step)];
@@ -387,6 +397,7 @@ struct Outcome {
   std::vector<int> frames;  // and the frames it played
   std::vector<long long> layers;  // and the full-screen background images it drew
   std::vector<double> layerSeconds;  // and what one takes in its mode
+  std::vector<long long> copyBytes;  // and the render targets' bytes copied whole to lock them
   std::vector<std::size_t> heaps;  // and the heap's growth by its end
   std::vector<long> programRss;  // and the player program's memory by its end
   std::vector<std::optional<EntryLookups>> lookups;  // and the entries it looked up, when recorded
@@ -446,6 +457,7 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
       shared.frames[shared.steps] = shared.progress.frame;
       shared.layers[shared.steps] = shared.progress.screenLayers;
       shared.layerSeconds[shared.steps] = mode.screenLayerSeconds;
+      shared.copyBytes[shared.steps] = shared.progress.surfaceCopyBytes;
       shared.heaps[shared.steps] = shared.heapGrowth;
       shared.programRss[shared.steps] = shared.programRssKB;
       shared.seconds[shared.steps++] = ProcessorSeconds() - since;
@@ -535,6 +547,7 @@ Outcome RunPlays(const std::vector<PlayStep>& plays, const std::vector<const Swe
   outcome.frames.assign(shared->frames, shared->frames + shared->steps);
   outcome.layers.assign(shared->layers, shared->layers + shared->steps);
   outcome.layerSeconds.assign(shared->layerSeconds, shared->layerSeconds + shared->steps);
+  outcome.copyBytes.assign(shared->copyBytes, shared->copyBytes + shared->steps);
   outcome.heaps.assign(shared->heaps, shared->heaps + shared->steps);
   outcome.programRss.assign(shared->programRss, shared->programRss + shared->steps);
   for (std::size_t k = 0; k < shared->steps; ++k) {
@@ -615,6 +628,7 @@ struct Measure {
   long long screenLayers = 0;
   std::size_t heapGrowth = 0;  // by the play's end, from its process's start
   long programRssKB = 0;
+  long long surfaceCopyBytes = 0;
 };
 // A file's, by the plays' names.
 using Measures = std::map<std::string, Measure>;
@@ -883,7 +897,7 @@ int main(int argc, char** argv) {
     Measures& measured = measures[home.label + file.Name()];
     for (std::size_t k = 0; k < clean.names.size(); ++k) {
       measured[clean.names[k]] = {clean.seconds[k], clean.frames[k], clean.layers[k], clean.heaps[k],
-                                  clean.programRss[k]};
+                                  clean.programRss[k], clean.copyBytes[k]};
       if (clean.lookups[k]) lookedUp[home.label + clean.names[k]] = *clean.lookups[k];
       cleanSeconds[home.label + clean.names[k]] = clean.seconds[k];
     }
@@ -1312,9 +1326,14 @@ int main(int argc, char** argv) {
       const double frames = static_cast<double>(std::max(outcome.frames[k], 1)) / std::max(before.frames, 1);
       const double moreLayers = std::max(0.0, static_cast<double>(outcome.layers[k]) -
                                                   static_cast<double>(before.screenLayers) * std::max(frames, 1.0));
+      const double moreCopiedMB =
+          std::max(0.0, static_cast<double>(outcome.copyBytes[k]) -
+                            static_cast<double>(before.surfaceCopyBytes) * std::max(frames, 1.0)) /
+          kMB;
       const double bound = kSlowerFactor * before.seconds * std::max(frames, 1.0) + kSlowerSeconds +
                            kSlowerSecondsPerAddedMB * static_cast<double>(added) / kMB +
-                           kSlowerFactor * outcome.layerSeconds[k] * moreLayers;
+                           kSlowerFactor * outcome.layerSeconds[k] * moreLayers +
+                           kSlowerFactor * kSecondsPerCopiedMB * moreCopiedMB;
       if (outcome.seconds[k] > bound) {
         outcome.kind = Outcome::Stopped;
         outcome.step = outcome.names[k];
@@ -1342,10 +1361,11 @@ int main(int argc, char** argv) {
       for (std::size_t k = 0; k < outcome.seconds.size(); ++k) {
         const Measure before = clean(outcome.names[k]);
         std::fprintf(stderr,
-                     "%s: %.1f s of processor time in %d frames, %lld full-screen background images "
-                     "(clean: %.1f s in %d, %lld)\n",
+                     "%s: %.1f s of processor time in %d frames, %lld full-screen background images, "
+                     "%lld MB of render targets copied whole (clean: %.1f s in %d, %lld, %lld MB)\n",
                      outcome.names[k].c_str(), outcome.seconds[k], outcome.frames[k], outcome.layers[k],
-                     before.seconds, before.frames, before.screenLayers);
+                     outcome.copyBytes[k] / static_cast<long long>(kMB), before.seconds, before.frames,
+                     before.screenLayers, before.surfaceCopyBytes / static_cast<long long>(kMB));
       }
       std::fprintf(stderr, "heap growth %zu MB (clean: %zu MB), the player program's memory %ld MB (clean: %ld MB)\n",
                    outcome.heapGrowth / kMB, heapGrowth / kMB, outcome.programRssKB / 1024, programRssKB / 1024);

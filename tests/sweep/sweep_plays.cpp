@@ -12,6 +12,7 @@
 #include "model/stage/world_map.h"
 #include "model/user/save_data.h"
 #include "platform/frame_mailbox.h"
+#include "platform/video/d3d9.h"
 #include "scenes/scene.h"
 #include "scenes/scene_manager.h"
 #include "scenes/stage/stage_scene.h"
@@ -154,7 +155,9 @@ void Run(StageHarness& harness, PlayProgress& progress, int frames) {
   for (int i = 0; i < frames; ++i) {
     ++progress.frame;
     const std::uint64_t posted = platform::TheFrameMailbox().PostCount();
+    const std::uint64_t copied = platform::WholeSurfaceBytesCopied();
     harness.Frame();
+    progress.surfaceCopyBytes += static_cast<long long>(platform::WholeSurfaceBytesCopied() - copied);
     progress.screenLayers += static_cast<long long>(ShownBackgroundImages()) *
                              static_cast<long long>(platform::TheFrameMailbox().PostCount() - posted);
   }
@@ -372,6 +375,7 @@ void PlayStepInHarness(StageHarness& harness, const PlayStep& step, const SweepM
   std::snprintf(progress.step, sizeof progress.step, "%s", PlayName(step, mode).c_str());
   progress.frame = 0;
   progress.screenLayers = 0;
+  progress.surfaceCopyBytes = 0;
   switch (step.play) {
     case ePlay::Stage: {
       if (!StartIntoPlay(harness, progress, step.file)) return;
@@ -475,6 +479,7 @@ bool PlayProgramStep(const PlayStep& step, const ProgramStepSetting& setting, Pl
   std::snprintf(progress.step, sizeof progress.step, "%s", PlayName(step, *setting.mode).c_str());
   progress.frame = 0;
   progress.screenLayers = 0;
+  progress.surfaceCopyBytes = 0;
   const fs::path& scratch = setting.scratch;
   fs::create_directories(scratch / "runtime");
   ScopedEnvironment env;

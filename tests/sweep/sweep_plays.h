@@ -51,6 +51,11 @@ struct PlayProgress {
   // the frames presented: each is a full-screen copy a frame (a changed
   // stage may show all of its slots where the clean one shows one).
   long long screenLayers;
+  // The bytes of render targets copied whole to lock them and back, summed
+  // over the frames: where textures live in system memory, each drawing
+  // operation into a render target other than the back buffer copies it
+  // twice (a running screen effect draws the whole frame into one).
+  long long surfaceCopyBytes;
 };
 
 // A graphics mode the sweep plays in: one of the player's, with Direct3D's

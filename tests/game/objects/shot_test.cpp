@@ -65,6 +65,18 @@ class ShotTest : public testing::Test {
     return at;
   }
 
+  // Sword type 1 with one frame, swung by the shooter as the hero facing
+  // right; its frame.
+  cEdSwordFrame& OneFrameSwordOfTheHero() {
+    g_Database.m_vSwordType.resize(2);
+    cEdSwordType& type = g_Database.m_vSwordType[1];
+    type.m_vFrames.assign(1, cEdSwordFrame());
+    stage.m_pHero = &shooter;
+    shooter.m_nFacing = 1;
+    shot.m_nMoveKind = 1;
+    return type.m_vFrames[0];
+  }
+
   TestStage stage;
   TestActor shooter;
   TestActor target;
@@ -705,15 +717,9 @@ TEST_F(ShotTest, SwordSizesOfAnyStoredValueWrap) {
       {"2^30 by 2^30 at size 2, behind", 1 << 30, 1 << 30, 2, SWORD_POS_BACK, kMin, kMin, 0, kMin + 1120},
       {"2^30 by 2^30 at size 2, above", 1 << 30, 1 << 30, 2, SWORD_POS_ABOVE, kMin, kMin, kMin + 1280, 0},
   };
-  g_Database.m_vSwordType.resize(2);
-  cEdSwordType& type = g_Database.m_vSwordType[1];
-  type.m_vFrames.assign(1, cEdSwordFrame());
-  stage.m_pHero = &shooter;
-  shooter.m_nFacing = 1;
-  shot.m_nMoveKind = 1;
+  cEdSwordFrame& frame = OneFrameSwordOfTheHero();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    cEdSwordFrame& frame = type.m_vFrames[0];
     frame.m_nWidth = c.frameWidth;
     frame.m_nHeight = c.frameHeight;
     frame.m_nPosition = c.position;
@@ -756,17 +762,12 @@ TEST_F(ShotTest, ASwordBesideAnOwnerOfAnyStoredSizeWraps) {
       // The sprite's right edge at INT_MAX on the screen wraps back on the map.
       {"in front of a sprite to INT_MAX on the screen", kMax - 159, 32, 0, 0, 320, 0, SWORD_POS_FRONT, 0, 492},
   };
-  g_Database.m_vSwordType.resize(2);
-  cEdSwordType& type = g_Database.m_vSwordType[1];
-  type.m_vFrames.assign(1, cEdSwordFrame());
-  type.m_vFrames[0].m_nWidth = 8;
-  type.m_vFrames[0].m_nHeight = 8;
-  stage.m_pHero = &shooter;
-  shooter.m_nFacing = 1;
-  shot.m_nMoveKind = 1;
+  cEdSwordFrame& frame = OneFrameSwordOfTheHero();
+  frame.m_nWidth = 8;
+  frame.m_nHeight = 8;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    type.m_vFrames[0].m_nPosition = c.position;
+    frame.m_nPosition = c.position;
     cShot sword;
     sword.Init(5, &shooter, SHOT_KIND_SWORD, shot, cShotLaunch());
     cSpriteRect& sprite = shooter.m_SpriteRect;
@@ -813,19 +814,14 @@ TEST_F(ShotTest, ASwordOfAnyStoredSizeTestsOnlyTheMapsCellsUnderIt) {
   g_pLookupListener = [](const void* list, int) { s_nMapLookups += list == s_pMap ? 1 : 0; };
   cEdBlock empty;
   empty.m_nCollision = 0;
-  g_Database.m_vSwordType.resize(2);
-  cEdSwordType& type = g_Database.m_vSwordType[1];
-  type.m_vFrames.assign(1, cEdSwordFrame());
-  stage.m_pHero = &shooter;
-  shooter.m_nFacing = 1;
-  shot.m_nMoveKind = 1;
+  cEdSwordFrame& frame = OneFrameSwordOfTheHero();
   shot.m_bThroughBlocks = 0;
   ResetCloseRequests();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    type.m_vFrames[0].m_nWidth = c.width;
-    type.m_vFrames[0].m_nHeight = c.height;
-    type.m_vFrames[0].m_nPosition = c.position;
+    frame.m_nWidth = c.width;
+    frame.m_nHeight = c.height;
+    frame.m_nPosition = c.position;
     cShot sword;
     sword.Init(5, &shooter, SHOT_KIND_SWORD, shot, cShotLaunch());
     sword.UpdateSword();

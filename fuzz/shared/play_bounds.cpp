@@ -16,8 +16,10 @@
 
 #include "base/report.h"
 #include "platform/frame_mailbox.h"
+#include "platform/video/d3d9.h"
 
 #include "support/memory_bound.h"
+#include "support/time_bounds.h"
 
 namespace {
 
@@ -32,15 +34,13 @@ constexpr std::size_t kHeapAllowance = 64 * kMB;
 constexpr std::size_t kHeapPerInputByte = 40;
 constexpr std::size_t kLargestAllocation = 64 * kMB;
 constexpr std::size_t kLargestPerInputByte = 16;
-// The sweep's time bound of a step: twice the clean time for as many
-// frames, five seconds more and a tenth of a second a MB; a frame, four
-// times the clean play's slowest and a second more.
-constexpr double kSlowerFactor = 2, kSlowerSeconds = 5, kSlowerSecondsPerMB = 0.1;
-// A changed game may draw more on the screen each frame than the clean play
-// (a hero's sight mask over the whole screen): the whole play allows each
-// frame two full-screen keyed copies more, which took 3.9 ms a frame in the
-// fuzz build on a loaded machine.
+// The whole play has the sweep's time bound of a step
+// (support/time_bounds.h). A changed game may draw more on the screen each
+// frame than the clean play (a hero's sight mask over the whole screen):
+// the whole play allows each frame two full-screen keyed copies more, which
+// took 3.9 ms a frame in the fuzz build on a loaded machine.
 constexpr double kScreenSecondsPerFrame = 0.008;
+// A frame may take four times the clean play's slowest and a second more.
 constexpr double kFrameFactor = 4, kFrameSeconds = 1;
 
 double ProcessorSeconds() {
@@ -141,6 +141,7 @@ void PlayBounds::BeginInput(const std::string& play, std::size_t bytes, bool cle
     std::fprintf(stderr, "%s: the report could not be written in the project's folder\n", m_strTarget.c_str());
     std::abort();
   }
+  m_nCopiedAtStart = platform::WholeSurfaceBytesCopied();
   m_dInputStart = ProcessorSeconds();
 }
 
@@ -162,21 +163,29 @@ void PlayBounds::BeginFrame(const char* step, int frame) {
                   m_strTarget.c_str(), bound, note);
     g_dFrameStart = m_dFrameStart;
     g_dFrameBound = bound;
-    g_dHeldFrameSeconds = FrameSeconds();
+    const auto clean = m_Clean.find(m_strPlay);
+    g_dHeldFrameSeconds = FrameSeconds(clean != m_Clean.end() ? clean->second : Measure{});
     ArmFrameAlarm(bound);
   }
 }
 
-double PlayBounds::FrameSeconds() const {
-  const auto clean = m_Clean.find(m_strPlay);
-  const double perFrame = clean != m_Clean.end() ? clean->second.seconds / std::max(clean->second.frames, 1) : 0;
-  return kSlowerFactor * perFrame + kScreenSecondsPerFrame;
+double PlayBounds::FrameSeconds(const Measure& clean) {
+  return kSlowerFactor * clean.seconds / std::max(clean.frames, 1) + kScreenSecondsPerFrame;
+}
+
+double PlayBounds::WholePlayBound(const Measure& clean, const Measure& input, std::size_t bytes) {
+  // The frames held in a frame count as frames played.
+  const double played = static_cast<double>(input.frames) + static_cast<double>(input.heldFrames);
+  const double frames = std::max(played, 1.0 * clean.frames);
+  return FrameSeconds(clean) * frames + kSlowerSeconds + kSlowerSecondsPerAddedMB * static_cast<double>(bytes) / kMB +
+         CopiedSecondsAllowed(static_cast<double>(input.copiedBytes) / kMB, static_cast<double>(clean.copiedBytes) / kMB,
+                              played / std::max(clean.frames, 1));
 }
 
 double PlayBounds::FrameBound() const {
   const auto clean = m_Clean.find(m_strPlay);
   return kFrameFactor * (clean != m_Clean.end() ? clean->second.slowestFrame : 0) + kFrameSeconds +
-         kSlowerSecondsPerMB * static_cast<double>(m_nBytes) / kMB;
+         kSlowerSecondsPerAddedMB * static_cast<double>(m_nBytes) / kMB;
 }
 
 void PlayBounds::EndFrame() {
@@ -193,6 +202,7 @@ void PlayBounds::EndFrame() {
 
 void PlayBounds::EndInput() {
   const double seconds = ProcessorSeconds() - m_dInputStart;
+  m_Input.copiedBytes = platform::WholeSurfaceBytesCopied() - m_nCopiedAtStart;
   std::string repeated;
   m_Input.repeatedLine = MostRepeatedLine(repeated);
   if (m_bClean) {
@@ -203,23 +213,24 @@ void PlayBounds::EndInput() {
     measure.slowestFrame = std::max(measure.slowestFrame, m_Input.slowestFrame);
     measure.heapGrowth = std::max(measure.heapGrowth, PeakHeapGrowth());
     measure.repeatedLine = std::max(measure.repeatedLine, m_Input.repeatedLine);
-    std::fprintf(stderr, "%s: %s clean: %.2f s of processor time in %d frames (at most %.3f s a frame), heap growth %zu MB\n",
+    measure.copiedBytes = std::max(measure.copiedBytes, m_Input.copiedBytes);
+    std::fprintf(stderr,
+                 "%s: %s clean: %.2f s of processor time in %d frames (at most %.3f s a frame), heap growth %zu MB, "
+                 "%llu MB copied whole\n",
                  m_strTarget.c_str(), m_strPlay.c_str(), seconds, m_Input.frames, m_Input.slowestFrame,
-                 PeakHeapGrowth() / kMB);
+                 PeakHeapGrowth() / kMB, static_cast<unsigned long long>(m_Input.copiedBytes / kMB));
     return;
   }
   const Measure& clean = m_Clean[m_strPlay];
-  // The frames held in a frame count as frames played.
-  const double frames = std::max(static_cast<double>(m_Input.frames) + m_Input.heldFrames, 1.0 * clean.frames);
-  const double bound =
-      FrameSeconds() * frames + kSlowerSeconds + kSlowerSecondsPerMB * static_cast<double>(m_nBytes) / kMB;
+  const double bound = WholePlayBound(clean, m_Input, m_nBytes);
   if (seconds > bound) {
-    char line[400];
+    char line[480];
     std::snprintf(line, sizeof line,
-                  "the play took %.2f s of processor time in %d frames and %lld held (bound %.2f s; clean %.2f s in %d), "
-                  "its slowest frame %.2f s: %s",
-                  seconds, m_Input.frames, m_Input.heldFrames, bound, clean.seconds, clean.frames, m_Input.slowestFrame,
-                  m_strSlowest.c_str());
+                  "the play took %.2f s of processor time in %d frames and %lld held, copying %llu MB whole (bound "
+                  "%.2f s; clean %.2f s in %d, %llu MB), its slowest frame %.2f s: %s",
+                  seconds, m_Input.frames, m_Input.heldFrames,
+                  static_cast<unsigned long long>(m_Input.copiedBytes / kMB), bound, clean.seconds, clean.frames,
+                  static_cast<unsigned long long>(clean.copiedBytes / kMB), m_Input.slowestFrame, m_strSlowest.c_str());
     Stop(line);
   }
   if (m_Input.repeatedLine > clean.repeatedLine + kLinesPerCause) {

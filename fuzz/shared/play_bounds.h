@@ -6,8 +6,10 @@
 // more (and, for each frame presented while it holds the game in a wait
 // or pop-up, what a frame played may take), and the whole play a multiple
 // of the clean play's time a frame and
-// two full-screen copies for each frame played, a few seconds more, and a
-// tenth of a second for each MB of input (the player reads, copies and may save what it holds). A
+// two full-screen copies for each frame played, a few seconds more, a
+// tenth of a second for each MB of input (the player reads, copies and may
+// save what it holds), and twice the cost of the whole-surface copies of
+// the system-memory modes beyond the clean play's, frame for frame. A
 // frame is stopped while it runs, by an alarm on the process's processor
 // time (SIGPROF), as one that never ends must be. A stop prints the
 // target, the play, its step and frame, and aborts:
@@ -20,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -49,19 +52,24 @@ class PlayBounds {
   void EndInput();
 
  private:
+  // What a play took.
   struct Measure {
     double seconds = 0, slowestFrame = 0;
     int frames = 0;
     long long heldFrames = 0;  // frames presented inside a frame past its first
     std::size_t heapGrowth = 0;
     int repeatedLine = 0;  // the most times the report wrote one line
+    std::uint64_t copiedBytes = 0;  // by whole-surface copies (platform::WholeSurfaceBytesCopied)
   };
+  // The processor time a play of an input of `bytes` bytes that measured
+  // `input` may take, against the clean play's measure.
+  static double WholePlayBound(const Measure& clean, const Measure& input, std::size_t bytes);
   [[noreturn]] void Stop(const std::string& what) const;
   // The processor time a frame of the input may take.
   double FrameBound() const;
   // What a frame played may take: twice the clean play's time a frame and
   // two full-screen copies (also each frame a frame holds the game for).
-  double FrameSeconds() const;
+  static double FrameSeconds(const Measure& clean);
 
   std::string m_strTarget, m_strPlay, m_strStep;
   std::string m_strSlowest;  // the input's slowest frame: its step and frame
@@ -71,4 +79,5 @@ class PlayBounds {
   bool m_bClean = false;
   int m_nFrame = 0;
   double m_dInputStart = 0, m_dFrameStart = 0;
+  std::uint64_t m_nCopiedAtStart = 0;
 };

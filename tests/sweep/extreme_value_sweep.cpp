@@ -163,6 +163,7 @@
 #include "support/scoped_message_boxes.h"
 #include "support/stage_harness.h"
 #include "support/temp_folder.h"
+#include "support/time_bounds.h"
 #include "sweep/entry_choice.h"
 #include "sweep/entry_lookups.h"
 #include "sweep/product_cases.h"
@@ -187,26 +188,16 @@ constexpr std::size_t kShortPlaySteps = 3;
 // seconds on a quiet machine, a road through two stages' clears a minute,
 // ten times that on a loaded one).
 constexpr int kStepSeconds = 600;
-// The bounds: a step's processor time against the clean play's; memory
-// against the clean play's and the bytes the value added. A step loads the
-// added bytes, copies them and may save them back (an auto-save) a handful
-// of times under the sanitizer: about 0.08 s a MB on a loaded core for a
-// save's name of 128 MB; a copy a frame would take minutes.
-constexpr double kSlowerFactor = 2, kSlowerSeconds = 5, kSlowerSecondsPerAddedMB = 0.1;
+// The bounds: a step's processor time against the clean play's
+// (support/time_bounds.h); memory against the clean play's and the bytes
+// the value added.
+//
 // A frame's work follows what lands on the screen: a changed stage may show
 // more of its background slots than the clean one, each image drawn over the
 // whole screen every frame. Each drawn beyond the clean play's, frame for
 // frame, is allowed twice what one takes in the step's mode
-// (SweepMode::screenLayerSeconds).
-//
-// Where textures live in system memory, each drawing operation into a render
-// target other than the back buffer copies it whole to lock it and back (a
-// screen effect running draws the whole frame into one): the bytes copied
-// beyond the clean play's, frame for frame, are allowed twice what copying
-// them takes in the sweep's build: 0.063 ms a MB, measured on a screen
-// effect that ran the whole of the entries stage in Direct3D 32 bits with
-// textures in system memory (17.9 s more than clean for 283,525 MB more).
-constexpr double kSecondsPerCopiedMB = 0.00007;
+// (SweepMode::screenLayerSeconds); the whole-surface copies of the
+// system-memory modes, twice what copying them takes.
 constexpr std::size_t kMB = std::size_t{1} << 20;
 constexpr std::size_t kLargestAllocation = 64 * kMB;
 constexpr std::size_t kHeapAllowance = 64 * kMB;
@@ -1326,14 +1317,11 @@ int main(int argc, char** argv) {
       const double frames = static_cast<double>(std::max(outcome.frames[k], 1)) / std::max(before.frames, 1);
       const double moreLayers = std::max(0.0, static_cast<double>(outcome.layers[k]) -
                                                   static_cast<double>(before.screenLayers) * std::max(frames, 1.0));
-      const double moreCopiedMB =
-          std::max(0.0, static_cast<double>(outcome.copyBytes[k]) -
-                            static_cast<double>(before.surfaceCopyBytes) * std::max(frames, 1.0)) /
-          kMB;
       const double bound = kSlowerFactor * before.seconds * std::max(frames, 1.0) + kSlowerSeconds +
                            kSlowerSecondsPerAddedMB * static_cast<double>(added) / kMB +
                            kSlowerFactor * outcome.layerSeconds[k] * moreLayers +
-                           kSlowerFactor * kSecondsPerCopiedMB * moreCopiedMB;
+                           CopiedSecondsAllowed(static_cast<double>(outcome.copyBytes[k]) / kMB,
+                                                static_cast<double>(before.surfaceCopyBytes) / kMB, frames);
       if (outcome.seconds[k] > bound) {
         outcome.kind = Outcome::Stopped;
         outcome.step = outcome.names[k];

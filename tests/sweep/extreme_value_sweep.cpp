@@ -163,11 +163,11 @@
 #include "support/scoped_message_boxes.h"
 #include "support/stage_harness.h"
 #include "support/temp_folder.h"
-#include "support/time_bounds.h"
 #include "sweep/entry_choice.h"
 #include "sweep/entry_lookups.h"
 #include "sweep/product_cases.h"
 #include "sweep/step_choice.h"
+#include "sweep/step_time_watch.h"
 #include "sweep/stored_numbers.h"
 #include "sweep/sweep_plays.h"
 #include "sweep/swept_files.h"
@@ -189,15 +189,8 @@ constexpr std::size_t kShortPlaySteps = 3;
 // ten times that on a loaded one).
 constexpr int kStepSeconds = 600;
 // The bounds: a step's processor time against the clean play's
-// (support/time_bounds.h); memory against the clean play's and the bytes
-// the value added.
-//
-// A frame's work follows what lands on the screen: a changed stage may show
-// more of its background slots than the clean one, each image drawn over the
-// whole screen every frame. Each drawn beyond the clean play's, frame for
-// frame, is allowed twice what one takes in the step's mode
-// (SweepMode::screenLayerSeconds); the whole-surface copies of the
-// system-memory modes, twice what copying them takes.
+// (sweep/step_time_watch.h, while it runs and at its end); memory against
+// the clean play's and the bytes the value added.
 constexpr std::size_t kMB = std::size_t{1} << 20;
 constexpr std::size_t kLargestAllocation = 64 * kMB;
 constexpr std::size_t kHeapAllowance = 64 * kMB;
@@ -371,10 +364,14 @@ struct Shared {
   long programRssKB;               // the player program's largest resident memory
 };
 
-// The bounds of one run of a file's plays.
+// The bounds of one run of a file's plays: memory, and the time of each
+// in-process step against its clean play's (none where `cleanSteps` is
+// empty: the sample's plays and the clean plays themselves).
 struct Bounds {
   std::size_t largestAllocation = 0, heapGrowth = 0;
   int programRssMB = 0;
+  std::map<std::string, CleanStep> cleanSteps;
+  std::size_t addedBytes = 0;
 };
 
 struct Outcome {
@@ -475,7 +472,12 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
         shared.recorded[shared.steps] = true;
         RecordLookups(&shared.lookups[shared.steps]);
       }
+      const auto clean = bounds.cleanSteps.find(PlayName(step, *mode));
+      if (clean != bounds.cleanSteps.end()) {
+        WatchStep(clean->second, mode->screenLayerSeconds, bounds.addedBytes, shared.progress);
+      }
       PlayStepInHarness(*harness, step, *mode, shared.progress);
+      StopWatchingStep();
       RecordLookups(nullptr);
       end(since, *mode);
       // Where the step went, for the output of --case and --match.
@@ -720,7 +722,7 @@ int PlayClean(const std::vector<std::unique_ptr<SweptFile>>& files, const std::v
       }
     }
   }
-  const Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0};
+  const Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0, {}, 0};
   // A build with line coverage, given SWEEP_PLAY_COUNTS, keeps each play's
   // counts apart (FOLDER/play-N), for the table of where each field is read:
   // the play's process and the player program write them under GCOV_PREFIX,
@@ -875,7 +877,7 @@ int main(int argc, char** argv) {
     SweptFile& file = *files[f];
     const Project& home = projects[projectOf[f]];
     if (!home.Enter()) return false;
-    const Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0};
+    const Bounds loose{kLargestDataFile, std::size_t{1} << 40, 0, {}, 0};
     file.PutClean(images[f]);
     const Outcome clean = RunPlays(playsOf(f), modes, valueIndex, which, loose, scratch, true);
     file.PutBack(images[f]);
@@ -1302,6 +1304,14 @@ int main(int argc, char** argv) {
     if (programRssKB > 0) {
       bounds.programRssMB = static_cast<int>((static_cast<std::size_t>(programRssKB) * 1024 + allowance) / kMB);
     }
+    // A step's time is bounded while it runs and judged at its end.
+    const auto cleanStep = [](const Measure& m) {
+      return CleanStep{m.seconds, m.frames, m.screenLayers, m.surfaceCopyBytes};
+    };
+    if (!options.sample) {
+      for (const auto& [name, measure] : measured) bounds.cleanSteps[name] = cleanStep(measure);
+      bounds.addedBytes = added;
+    }
     Outcome outcome = RunPlays(plays, modes, one.valueIndex, choice, bounds, scratch);
     file.PutBack(images[one.file]);
     if (beside) files[beside->file]->PutBack(images[beside->file]);
@@ -1314,14 +1324,8 @@ int main(int argc, char** argv) {
     };
     for (std::size_t k = 0; outcome.kind == Outcome::Clean && !options.sample && k < outcome.seconds.size(); ++k) {
       const Measure before = clean(outcome.names[k]);
-      const double frames = static_cast<double>(std::max(outcome.frames[k], 1)) / std::max(before.frames, 1);
-      const double moreLayers = std::max(0.0, static_cast<double>(outcome.layers[k]) -
-                                                  static_cast<double>(before.screenLayers) * std::max(frames, 1.0));
-      const double bound = kSlowerFactor * before.seconds * std::max(frames, 1.0) + kSlowerSeconds +
-                           kSlowerSecondsPerAddedMB * static_cast<double>(added) / kMB +
-                           kSlowerFactor * outcome.layerSeconds[k] * moreLayers +
-                           CopiedSecondsAllowed(static_cast<double>(outcome.copyBytes[k]) / kMB,
-                                                static_cast<double>(before.surfaceCopyBytes) / kMB, frames);
+      const double bound = StepTimeBound(cleanStep(before), outcome.frames[k], outcome.layers[k],
+                                         outcome.layerSeconds[k], outcome.copyBytes[k], added);
       if (outcome.seconds[k] > bound) {
         outcome.kind = Outcome::Stopped;
         outcome.step = outcome.names[k];

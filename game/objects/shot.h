@@ -13,7 +13,9 @@
 // Decisions: docs/decisions.md, "Shots, swords and summons at run time".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <list>
 #include <vector>
 
 #include "game/draw/draw_target.h"
@@ -117,13 +119,18 @@ class cShot : public cGameObject {
   cActor* m_pShotTarget = nullptr;
 
   // Where the shot is held, so that taking one off costs the same whatever
-  // the count of shots: its index in its target's list of homing shots.
-  // A copy of a shot is held nowhere.
+  // the count of shots: its index in its target's list of homing shots,
+  // and its nodes in the stage's shot list and team list (set by
+  // cStagePlay::AddShotToStage). A copy of a shot is held nowhere.
   struct sPlaces {
     sPlaces() = default;
     sPlaces(const sPlaces&) {}
     sPlaces& operator=(const sPlaces&) = delete;
     std::int32_t nHomingIndex = -1;  // -1: in no homing list
+    bool bOnStage = false;
+    std::list<cShot>::iterator shotNode;
+    std::size_t nTeamList = 0;
+    std::list<cShot*>::iterator teamNode;
   };
   sPlaces m_Places;
 

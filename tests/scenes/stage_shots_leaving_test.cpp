@@ -106,23 +106,28 @@ TEST_F(ShotsLeavingTest, TheShotsThatStayKeepTheirOrderInTheShotListAndTheirTeam
   }
 }
 
+// As many shots stay as leave, launched before them: a search of either
+// list for each shot leaving would pass them all.
 TEST_F(ShotsLeavingTest, AFrameInWhichShotsLeaveCostsInProportionToTheirCount) {
   for (const Case& c : kCases) {
     const auto seconds = [&](int nCommands) {
       const double least = LeastCpuSeconds(
           [&] {
             ClearShots();
-            for (int i = 0; i < nCommands; ++i) Fire(Command(c, true, kShooterTeam, 250));
+            for (const bool leaves : {false, true}) {
+              for (int i = 0; i < nCommands; ++i) Fire(Command(c, leaves, kShooterTeam, 250));
+            }
           },
           [&] { Scene().Play(); });
-      EXPECT_TRUE(Scene().m_ShotList.empty()) << c.name;
-      EXPECT_TRUE(Scene().m_vTeamShot[kShooterTeam].empty()) << c.name;
-      EXPECT_TRUE(Hero().m_vShots.empty()) << c.name;
+      const std::size_t staying = static_cast<std::size_t>(nCommands) * 250;
+      EXPECT_EQ(Scene().m_ShotList.size(), staying) << c.name;
+      EXPECT_EQ(Scene().m_vTeamShot[kShooterTeam].size(), staying) << c.name;
+      EXPECT_EQ(Hero().m_vShots.size(), c.how == eLeaving::kHomingLifetimeEnds ? staying : 0) << c.name;
       return least;
     };
-    const double few = seconds(12), many = seconds(48);
+    const double few = seconds(6), many = seconds(24);
     EXPECT_LT(many, kLinearGrowthBound * few)
-        << c.name << ": " << few << " s for 3,000 shots, " << many << " s for 12,000";
+        << c.name << ": " << few << " s for 1,500 shots leaving, " << many << " s for 6,000";
   }
 }
 

@@ -77,7 +77,8 @@ void cActor::UnlinkAll() {
     m_pTarget = nullptr;
   }
   for (cShot* shot : m_vShots) {
-    if (shot->m_pShotTarget == this) shot->m_pShotTarget = nullptr;
+    shot->m_pShotTarget = nullptr;
+    shot->m_Places.nHomingIndex = -1;
   }
   m_vShots.clear();
 }

@@ -257,6 +257,7 @@ class cActor : public cGameObject {
 
   cActor* m_pTarget = nullptr;
   std::vector<cActor*> m_vTargetedBy;
+  // The shots homing on this actor, in no order (each keeps its index).
   std::vector<cShot*> m_vShots;
   cEdChara m_Chara;
   std::int32_t m_nFlowSerial = 0;

@@ -33,10 +33,26 @@ const cEdSwordType& SwordType(const cEdShot& shot) {
 
 }  // namespace
 
-cShot::~cShot() {
-  if (!m_pShotTarget) return;
+cShot::~cShot() { LeaveHomingList(); }
+
+void cShot::EnterHomingList() {
+  if (!m_pShotTarget || m_Places.nHomingIndex >= 0) return;
   std::vector<cShot*>& shots = m_pShotTarget->m_vShots;
-  shots.erase(std::remove(shots.begin(), shots.end(), this), shots.end());
+  m_Places.nHomingIndex = static_cast<std::int32_t>(shots.size());
+  shots.push_back(this);
+}
+
+void cShot::LeaveHomingList() {
+  const std::int32_t index = m_Places.nHomingIndex;
+  if (index < 0) return;
+  // The last shot of the list takes the place: the list's order is of no
+  // account (the target's death clears them all).
+  std::vector<cShot*>& shots = m_pShotTarget->m_vShots;
+  cShot* last = shots.back();
+  CheckedAt(shots, index) = last;
+  last->m_Places.nHomingIndex = index;
+  shots.pop_back();
+  m_Places.nHomingIndex = -1;
 }
 
 void cShot::ScaleHitBoxes(int nNew) { ScaleBox(m_HitBox, nNew); }
@@ -151,6 +167,7 @@ void cShot::Init(int nSerial, cActor* pShooter, int nKind, const cEdShot& shot, 
   m_nMoveStep = m_nMoveStart = m_nMoveEnd = 0;
   m_bMoveDone = 0;
   m_dWavePhase = m_dWaveCos = m_dWaveSin = 0;
+  LeaveHomingList();
   m_pShotTarget = pShooter->m_pTarget;
 }
 

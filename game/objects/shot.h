@@ -13,7 +13,9 @@
 // Decisions: docs/decisions.md, "Shots, swords and summons at run time".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <list>
 #include <vector>
 
 #include "game/draw/draw_target.h"
@@ -51,8 +53,9 @@ constexpr int SHOT_KIND_SWORD = 12;
 class cShot : public cGameObject {
  public:
   cShot() = default;
+  // A copy is held in no list (sPlaces).
   cShot(const cShot&) = default;
-  cShot& operator=(const cShot&) = default;
+  cShot& operator=(const cShot&) = delete;
   // Leaves the homing list of its target.
   ~cShot() override;
 
@@ -85,6 +88,11 @@ class cShot : public cGameObject {
   // Splits a magnitude along a direction into the added-speed pair.
   void SetVelocityFromDirection(double dMagnitude, double dx, double dy);
 
+  // Enters the shot in its target's list of homing shots (once).
+  void EnterHomingList();
+  // Takes it out again, by its place there.
+  void LeaveHomingList();
+
   std::vector<std::int32_t> m_vHitActorIds;
   cEdShot m_Shot;
   std::int32_t m_nOwnerId = 0;
@@ -109,6 +117,22 @@ class cShot : public cGameObject {
   // The shooter's target, kept by the kinds that aim at or home on it;
   // cleared when that actor dies.
   cActor* m_pShotTarget = nullptr;
+
+  // Where the shot is held, so that taking one off costs the same whatever
+  // the count of shots: its index in its target's list of homing shots,
+  // and its nodes in the stage's shot list and team list (set by
+  // cStagePlay::AddShotToStage). A copy of a shot is held nowhere.
+  struct sPlaces {
+    sPlaces() = default;
+    sPlaces(const sPlaces&) {}
+    sPlaces& operator=(const sPlaces&) = delete;
+    std::int32_t nHomingIndex = -1;  // -1: in no homing list
+    bool bOnStage = false;
+    std::list<cShot>::iterator shotNode;
+    std::size_t nTeamList = 0;
+    std::list<cShot*>::iterator teamNode;
+  };
+  sPlaces m_Places;
 
  private:
   // The movement kind's step (nothing for straight shots and unknown kinds).

@@ -103,9 +103,8 @@ void Spawn(sLaunch& l) {
       cShot& added = stage.AddShotToStage(temporary);
       ++stage.m_nShotSerial;
       const bool keepsTarget = shot.m_nMoveKind == SHOTMOVE_AIM_TARGET || shot.m_nMoveKind == SHOTMOVE_HOME_TARGET;
-      if (keepsTarget && added.m_pShotTarget) {
-        std::vector<cShot*>& homing = added.m_pShotTarget->m_vShots;
-        if (std::find(homing.begin(), homing.end(), &added) == homing.end()) homing.push_back(&added);
+      if (keepsTarget) {
+        added.EnterHomingList();
       } else {
         added.m_pShotTarget = nullptr;
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <new>
 
 #include "base/checked_access.h"
@@ -98,13 +99,24 @@ int cStagePlay::CheckBlockCondition(cMapCell& cell) {
 
 cShot& cStagePlay::AddShotToStage(const cShot& shot) {
   cShot& added = m_ShotList.emplace_back(shot);
-  CheckedAt(m_vTeamShot, added.m_nTeam).push_back(&added);
+  std::list<cShot*>& team = CheckedAt(m_vTeamShot, added.m_nTeam);
+  team.push_back(&added);
+  cShot::sPlaces& places = added.m_Places;
+  places.bOnStage = true;
+  places.shotNode = std::prev(m_ShotList.end());
+  places.nTeamList = static_cast<std::size_t>(&team - m_vTeamShot.data());
+  places.teamNode = std::prev(team.end());
   return added;
 }
 
 std::list<cShot>::iterator cStagePlay::RemoveShot(std::list<cShot>::iterator shot) {
-  for (std::list<cShot*>& team : m_vTeamShot) team.remove(&*shot);
+  const cShot::sPlaces& places = shot->m_Places;
+  if (places.bOnStage) m_vTeamShot[places.nTeamList].erase(places.teamNode);
   return m_ShotList.erase(shot);
+}
+
+void cStagePlay::RemoveShot(cShot& shot) {
+  if (shot.m_Places.bOnStage) RemoveShot(shot.m_Places.shotNode);
 }
 
 cTextTarget& cStagePlay::TextTarget() {

@@ -91,8 +91,10 @@ class cStagePlay {
   // to its team's list (a team outside the lists: the checked access's
   // report, orderly stop and team 0); returns the copy.
   cShot& AddShotToStage(const cShot& shot);
-  // Takes a shot out of its team's list and the shot list.
+  // Takes a shot out of its team's list and the shot list by the nodes it
+  // keeps, whatever the count of shots; returns the node after it.
   std::list<cShot>::iterator RemoveShot(std::list<cShot>::iterator shot);
+  void RemoveShot(cShot& shot);
 
   // Services of the scene.
   //

@@ -117,7 +117,7 @@ int cStageScene::CheckShotHits() {
         if (remove) {
           cShot* gone = *s;
           ++s;
-          EraseShot(gone);
+          RemoveShot(*gone);
         } else {
           ++s;
         }
@@ -204,21 +204,12 @@ void cStageScene::CheckShotAgainstShot() {
           }
           cShot* gone = *w;
           ++w;
-          if (destroyW) EraseShot(gone);
+          if (destroyW) RemoveShot(*gone);
         }
         cShot* shot = *u;
         ++u;
-        if (flagU) EraseShot(shot);
+        if (flagU) RemoveShot(*shot);
       }
-    }
-  }
-}
-
-void cStageScene::EraseShot(cShot* pShot) {
-  for (auto it = m_ShotList.begin(); it != m_ShotList.end(); ++it) {
-    if (&*it == pShot) {
-      RemoveShot(it);
-      return;
     }
   }
 }

@@ -407,7 +407,6 @@ class cStageScene : public cScene, public cStagePlay {
   int CheckShotHits();
   int CheckContactHits();
   void CheckShotAgainstShot();
-  void EraseShot(cShot* pShot);
 };
 
 int StagePauseLoop(cStageScene* scene);

@@ -234,7 +234,7 @@ TEST_F(ActorDamage, DieRunsDeathFlowsScoresUnlinksAndStartsDying) {
   hunter.SetTarget(&actor);
   cShot shot;
   shot.m_pShotTarget = &actor;
-  actor.m_vShots.push_back(&shot);
+  shot.EnterHomingList();
   actor.m_Chara.m_nScore = 250;
   g_SaveData.m_nScore = 999900;
   EXPECT_EQ(actor.Die(), 0);
@@ -283,7 +283,7 @@ TEST(ActorLinks, DestroyedActorIsUnlinkedEverywhere) {
     hunter.SetTarget(&prey);
     prey.SetTarget(&hunter);
     shot.m_pShotTarget = &prey;
-    prey.m_vShots.push_back(&shot);
+    shot.EnterHomingList();
   }
   EXPECT_EQ(hunter.m_pTarget, nullptr);
   EXPECT_TRUE(hunter.m_vTargetedBy.empty());

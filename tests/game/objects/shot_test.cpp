@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "model/definitions/command.h"
 #include "model/settings/system_data.h"
 #include "model/stage/common_palette.h"
+#include "support/cost_growth.h"
 #include "support/definition_builders.h"
 #include "support/recording_draw_target.h"
 #include "support/test_actor.h"
@@ -860,6 +862,68 @@ TEST_F(ShotTest, AHomingShotLeavesItsTargetsListWhenRemoved) {
   shot.m_nMoveKind = SHOTMOVE_STRAIGHT;
   FireShots(shooter, shot);
   EXPECT_EQ(stage.m_ShotList.back().m_pShotTarget, nullptr);
+}
+
+// The target's list of homing shots holds exactly the homing shots still
+// flying, whatever the order they leave in, and the target's death frees
+// them all.
+TEST_F(ShotTest, TheHomingListHoldsTheShotsStillFlyingWhateverTheOrderTheyLeave) {
+  target.SetUp(CharaBuilder(), 10, 5, 2);
+  target.UpdateScreenRect();
+  shooter.SetTarget(&target);
+  shot.m_nMoveKind = SHOTMOVE_HOME_TARGET;
+  shot.m_nShotCount = 5;
+  const auto sorted = [](std::vector<cShot*> shots) {
+    std::sort(shots.begin(), shots.end());
+    return shots;
+  };
+  for (const std::vector<int>& order : {std::vector<int>{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {2, 0, 4, 1, 3}}) {
+    stage.m_ShotList.clear();
+    for (auto& team : stage.m_vTeamShot) team.clear();
+    FireShots(shooter, shot);
+    const std::vector<cShot*> launched = Shots();
+    std::vector<cShot*> flying = launched;
+    ASSERT_EQ(sorted(target.m_vShots), sorted(flying));
+    for (const int k : order) {
+      cShot* leaving = launched[static_cast<std::size_t>(k)];
+      auto node = std::find_if(stage.m_ShotList.begin(), stage.m_ShotList.end(),
+                               [&](const cShot& s) { return &s == leaving; });
+      stage.RemoveShot(node);
+      flying.erase(std::find(flying.begin(), flying.end(), leaving));
+      EXPECT_EQ(sorted(target.m_vShots), sorted(flying)) << "after shot " << k;
+    }
+  }
+  FireShots(shooter, shot);
+  target.Die();
+  EXPECT_TRUE(target.m_vShots.empty());
+  for (cShot* s : Shots()) EXPECT_EQ(s->m_pShotTarget, nullptr);
+  stage.RemoveShot(stage.m_ShotList.begin());
+  EXPECT_EQ(stage.m_ShotList.size(), 4u);
+}
+
+// Launching shots that home on one target costs the same a shot whatever
+// their count: each enters the target's list at its end, and the launch's
+// temporary, in no list, leaves nothing (each searched the whole list).
+TEST_F(ShotTest, HomingShotsLaunchInTimeLinearInTheirCount) {
+  target.SetUp(CharaBuilder(), 10, 5, 2);
+  target.UpdateScreenRect();
+  shooter.SetTarget(&target);
+  shot.m_nMoveKind = SHOTMOVE_HOME_TARGET;
+  shot.m_nShotCount = 250;
+  const auto seconds = [&](int commands) {
+    const double least = LeastCpuSeconds(
+        [&] {
+          stage.m_ShotList.clear();
+          for (auto& team : stage.m_vTeamShot) team.clear();
+        },
+        [&] {
+          for (int i = 0; i < commands; ++i) FireShots(shooter, shot);
+        });
+    EXPECT_EQ(target.m_vShots.size(), static_cast<std::size_t>(commands) * 250);
+    return least;
+  };
+  const double few = seconds(16), many = seconds(64);
+  EXPECT_LT(many, kLinearGrowthBound * few) << few << " s for 4,000 shots, " << many << " s for 16,000";
 }
 
 TEST_F(ShotTest, ShotsDrawTheirSheetCellAndSwordsTheirFrame) {

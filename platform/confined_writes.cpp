@@ -264,7 +264,12 @@ bool WriteAtomicallyIn(int dir, const std::string& name, const std::string& real
   std::string tempName;
   const int fd = CreateTemporaryFile(dir, realFolder, tempName);
   if (fd < 0) return FailWithErrno(problem);
-  bool ok = (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  // A replaced file keeps its read and write bits as far as the umask
+  // allows (the fresh file's own mode): never a set-ID, sticky or execute
+  // bit, which a game's file could carry in to make the save a program.
+  struct stat fresh;
+  bool ok = (!replacing || (::fstat(fd, &fresh) == 0 && ::fchmod(fd, old.st_mode & fresh.st_mode & 0666) == 0)) &&
+            WriteAll(fd, bytes) && ::fsync(fd) == 0;
   if (!ok) FailWithErrno(problem);
   if (::close(fd) != 0 && ok) ok = FailWithErrno(problem);
   if (ok && ::renameat(dir, tempName.c_str(), dir, name.c_str()) == 0) {

@@ -319,13 +319,28 @@ TEST_F(WriteFileAtomicTest, AnUnwritableFolderFailsAndTouchesNothing) {
   EXPECT_EQ(Entries(m_Folder.path()), (std::vector<std::string>{"Boot.dat", "user_data"}));
 }
 
-TEST_F(WriteFileAtomicTest, AReplacedFileKeepsItsModeAndANewOneTakesTheUsualMode) {
-  const fs::path kept = m_Folder / "Story01.dat";
+// A replaced file keeps its read and write bits within the umask; a game's
+// file shipped set-user-ID, sticky or executable (6777: run as root, a
+// set-user-ID-root program anyone may change) gives the save none of them.
+TEST_F(WriteFileAtomicTest, AReplacedFileKeepsOnlyItsReadAndWriteBitsAndANewOneTakesTheUsualMode) {
+  const fs::path kept = m_Folder / "Option.dat";
   WriteTextFile(kept, "old");
-  for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604)}) {
-    fs::permissions(kept, mode);
-    ASSERT_TRUE(platform::WriteFileAtomic(kept, Bytes("new")));
-    EXPECT_EQ(fs::status(kept).permissions(), mode);
+  const struct {
+    mode_t mode, umask, written;
+  } cases[] = {
+      {0600, 022, 0600}, {0640, 022, 0640}, {0604, 022, 0604}, {06777, 022, 0644}, {04755, 022, 0644},
+      {01666, 022, 0644}, {0755, 022, 0644}, {0666, 077, 0600}, {06777, 0, 0666},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode << " under umask " << c.umask);
+    ASSERT_EQ(::chmod(kept.c_str(), c.mode), 0);
+    const mode_t mask = ::umask(c.umask);
+    const bool written = platform::WriteFileAtomic(kept, Bytes("new"));
+    ::umask(mask);
+    ASSERT_TRUE(written);
+    struct stat st;
+    ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.written);
   }
   const mode_t mask = ::umask(022);
   ASSERT_TRUE(platform::WriteFileAtomic(m_Folder / "new.dat", Bytes("x")));

@@ -218,7 +218,9 @@ bool MayNameFileAt(int dir, const std::string& name, const std::string& realFold
 // the file that stands at the place. Closed and refused otherwise.
 int CheckChosenFile(int fd, int dir, const std::string& name, WriteProblem* problem) {
   struct stat st, placed;
-  if (fd < 0) {
+  if (fd < 0 && errno == 0) {
+    Fail(problem, 0, "not a regular file of one name");
+  } else if (fd < 0) {
     FailWithErrno(problem);
   } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
     Fail(problem, 0, "not a regular file of one name");
@@ -245,9 +247,12 @@ int OpenChosen(const fs::path& path, int how, bool& made, WriteProblem* problem)
     if (dir >= 0) ::close(dir);
     return -1;
   }
-  int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | how, 0666);
+  int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | how, 0666);
   made = fd >= 0;
-  if (!made && errno == EEXIST) fd = ::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | how);
+  // What stands at the name is opened only when it is a regular file: a
+  // pipe, device or terminal there is never opened for writing.
+  struct stat st;
+  if (!made && errno == EEXIST) fd = OpenRegularFileAt(dir, name.c_str(), O_WRONLY | O_NONBLOCK | how, false, st);
   fd = CheckChosenFile(fd, dir, name, problem);
   if (fd < 0 && made) ::unlinkat(dir, name.c_str(), 0);
   ::close(dir);
@@ -294,7 +299,7 @@ bool WriteToOpenedFile(int fd, std::span<const std::uint8_t> bytes) { return Wri
 bool MakeChosenFolder(const fs::path& folder, mode_t mode) { return ::mkdir(folder.c_str(), mode) == 0; }
 
 int OpenChosenFileAt(int dir, const std::string& name, bool fresh, mode_t mode) {
-  return ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (fresh ? O_EXCL : 0), mode);
+  return ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | (fresh ? O_EXCL : 0), mode);
 }
 
 bool RemoveChosenFileAt(int dir, const std::string& name) { return ::unlinkat(dir, name.c_str(), 0) == 0; }

@@ -71,7 +71,7 @@ int CreateTemporaryFile(int dir, const std::string& realFolder, std::string& tem
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempName = NextTemporaryName();
     AtRacePoint(RacePoint::TemporaryFileNamed, realFolder, tempName);
-    const int fd = ::openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -281,6 +281,24 @@ bool WriteAtomicallyIn(int dir, const std::string& name, const std::string& real
   return false;
 }
 
+int OpenRegularFileAt(int dir, const char* name, int flags, bool follow, struct stat& st) {
+  const int path = ::openat(dir, name, O_PATH | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+  if (path < 0) return -1;
+  int fd = -1;
+  if (::fstat(path, &st) == 0) {
+    if (S_ISREG(st.st_mode)) {
+      // The file that path names, and no other: opened through its descriptor.
+      fd = ::open(("/proc/self/fd/" + std::to_string(path)).c_str(), flags | O_NOCTTY | O_CLOEXEC);
+    } else {
+      errno = 0;
+    }
+  }
+  const int error = errno;
+  ::close(path);
+  errno = error;
+  return fd;
+}
+
 bool IsLinkAt(int dir, const std::string& name) {
   struct stat st;
   return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
@@ -435,19 +453,15 @@ int OpenForAppending(const fs::path& path, WriteProblem* problem) {
   bool exists = false;
   int fd = -1;
   if (MayReplace(dir, name, st, exists, problem)) {
-    // Not through a link, and non-blocking: a link or a named pipe put
-    // there since the check is refused, not followed or waited on.
+    // Not through a link, and only a regular file: a link or a named pipe
+    // put there since the check is refused, not followed or opened.
     if (!exists) errno = ENOENT;
     if (exists) AtRacePoint(RacePoint::AppendChecked, realFolder, name);
-    fd = exists ? ::openat(dir, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
-    if (fd < 0) FailWithErrno(problem);
+    fd = exists ? OpenRegularFileAt(dir, name.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK, false, st) : -1;
+    if (fd < 0 && exists && errno == 0) Fail(problem, 0, "not a regular file");
+    else if (fd < 0) FailWithErrno(problem);
   }
   ::close(dir);
-  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(fd);
-    Fail(problem, 0, "not a regular file");
-    return -1;
-  }
   // A file of more than one name may also be one outside the game's folder:
   // looked at on the file opened, so a link made since the check counts.
   if (fd >= 0 && st.st_nlink > 1) {

@@ -45,6 +45,16 @@ void VisitFolderEntries(int fd, Visit visit) {
   ::close(fd);
 }
 
+// Opens the entry `name` of the folder open at dir (AT_FDCWD: `name` is a
+// path) only when it is a regular file, with `flags` and O_NOCTTY: its type
+// is looked at on a descriptor of the path alone (O_PATH), which opens
+// nothing, and the file is then opened through that descriptor, so that no
+// terminal, device or pipe at the name (or where its link leads) is ever
+// opened for reading or writing, nor made the controlling terminal. The
+// last link is followed unless `follow` is false (a link is then no regular
+// file). Negative with errno when the entry cannot be reached; negative with
+// errno 0 when it is no regular file. Its status in `st` when it was reached.
+int OpenRegularFileAt(int dir, const char* name, int flags, bool follow, struct stat& st);
 // The Linux path of a program path with every component under the name
 // given; empty for a path without components or with a drive letter.
 std::string GivenPath(std::string_view windowsPath);

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/transcript.h"
 #include "platform/video/png_file.h"
+#include "support/open_watch.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
@@ -192,6 +194,31 @@ TEST_F(DeveloperFilesTest, NamedAtAFreePlaceTheyAreWritten) {
     fs::remove_all(written);
     writer.write((folder / writer.file).string());
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(written)));
+  }
+}
+
+// A pipe with a reader or a device node at a developer file's name, inside
+// the game's folder or outside it, is refused without being opened for
+// writing: the open that the kernel tells of never comes.
+TEST_F(DeveloperFilesTest, APipeOrADeviceAtTheNameIsNotOpened) {
+  for (const Writer& writer : Writers())
+  for (const fs::path& folder : {Game() / "deep", Outside()})
+  for (const bool device : {false, true}) {
+    if (device && ::geteuid() != 0) continue;  // only root makes device nodes
+    SCOPED_TRACE(std::string(writer.name) + (device ? ", a device" : ", a pipe") + " in " + folder.string());
+    const fs::path node = *writer.written ? folder / writer.file / writer.written : folder / writer.file;
+    fs::remove_all(folder / writer.file);
+    fs::create_directories(node.parent_path());
+    // A reader on the pipe, so that an open for writing would not fail by itself.
+    ASSERT_EQ(device ? ::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) : ::mkfifo(node.c_str(), 0666), 0);
+    const int reader = device ? -1 : ::open(node.c_str(), O_RDONLY | O_NONBLOCK);
+    const OpenWatch watch(node);
+    ASSERT_TRUE(watch.Watching());
+    writer.write((folder / writer.file).string());
+    EXPECT_FALSE(watch.Seen()) << "opened";
+    EXPECT_EQ(fs::symlink_status(node).type(), device ? fs::file_type::character : fs::file_type::fifo);
+    if (reader >= 0) ::close(reader);
+    fs::remove_all(folder / writer.file);
   }
 }
 

@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <termios.h>
 #include <functional>
 #include <map>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 
 #include "platform/program_names.h"
 #include "support/bound_by_file_modes.h"
+#include "support/open_watch.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -1070,6 +1073,61 @@ TEST(ReadWholeFile, RefusesANamedPipeWithoutWaitingForAWriter) {
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   std::vector<std::uint8_t> bytes;
   EXPECT_FALSE(platform::ReadWholeFile(pipe, bytes));
+}
+
+// A game's file that is a link to a terminal, the maker of pseudo-terminals,
+// a device or a pipe without a writer is refused without being opened: no
+// pseudo-terminal is made, no open is seen, nothing waits, and a player in
+// a session of its own does not take the terminal as its controlling one
+// (and end with it).
+TEST_F(MapPathTest, AGamesFileLeadingToATerminalDeviceOrPipeIsNotOpened) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const fs::path terminal = ::ptsname(master);
+  ASSERT_EQ(::mkfifo((m_Folder / "pipe").c_str(), 0644), 0);
+  const struct {
+    const char* name;
+    fs::path target;
+    fs::path watched;  // where an open (or a new pseudo-terminal) shows
+    unsigned mask;
+  } cases[] = {
+      {"a pseudo-terminal's maker", "/dev/ptmx", "/dev/pts", IN_CREATE},
+      {"a terminal", terminal, terminal, IN_OPEN},
+      {"a pipe without a writer", m_Folder / "pipe", m_Folder / "pipe", IN_OPEN},
+      {"a device", "/dev/null", "/dev/null", IN_OPEN},
+  };
+  fs::create_directory(m_Folder / "user_data");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(m_Folder / "user_data" / "Option.dat");
+    fs::create_symlink(c.target, m_Folder / "user_data" / "Option.dat");
+    const OpenWatch watch(c.watched, c.mask);
+    ASSERT_TRUE(watch.Watching());
+    std::vector<std::uint8_t> bytes = Bytes("kept");
+    std::string reason;
+    EXPECT_FALSE(platform::ReadProgramFile("user_data\\Option.dat", platform::SizeBound{65536}, bytes, reason));
+    EXPECT_EQ(reason, "not a regular file (a pipe, socket or device)");
+    EXPECT_EQ(bytes, Bytes("kept"));
+    EXPECT_FALSE(watch.Seen()) << "opened";
+  }
+  // The terminal, read in a session without one, does not become its own.
+  fs::remove(m_Folder / "user_data" / "Option.dat");
+  fs::create_symlink(terminal, m_Folder / "user_data" / "Option.dat");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setsid();
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    platform::ReadProgramFile("user_data\\Option.dat", platform::SizeBound{65536}, bytes, reason);
+    ::_exit(::open("/dev/tty", O_RDONLY | O_NOCTTY) >= 0 ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the terminal became the player's own";
+  ::close(master);
 }
 
 }  // namespace

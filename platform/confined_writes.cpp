@@ -160,13 +160,17 @@ int OpenCheckedFolder(const fs::path& folder, const std::string& name, std::stri
   return dir;
 }
 
-// The file `name` in the folder open at dir may be written in place of what
-// is there: nothing, or a regular file. Its status in `old`, `exists` when
+// The file `name` in the folder open at dir (real path realFolder) may be
+// written in place of what is there: nothing, or a regular file that is not
+// another user's in a shared folder. Its status in `old`, `exists` when
 // there is one.
-bool MayReplace(int dir, const std::string& name, struct stat& old, bool& exists, WriteProblem* problem) {
+bool MayReplace(int dir, const std::string& name, const std::string& realFolder, struct stat& old, bool& exists,
+                WriteProblem* problem) {
   exists = ::fstatat(dir, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return FailWithErrno(problem);
   if (exists && !S_ISREG(old.st_mode)) return Fail(problem, 0, "not a regular file");
+  if (exists && AnotherUsersInSharedFolder(dir, old))
+    return Fail(problem, 0, std::string(kAnotherUsersFile) + " (" + realFolder + "/" + name + ")");
   return true;
 }
 
@@ -255,7 +259,7 @@ bool WriteAtomicallyIn(int dir, const std::string& name, const std::string& real
                        std::span<const std::uint8_t> bytes, WriteProblem* problem) {
   struct stat old;
   bool replacing = false;
-  if (!MayReplace(dir, name, old, replacing, problem)) return false;
+  if (!MayReplace(dir, name, realFolder, old, replacing, problem)) return false;
   // A file the user may not write is not replaced behind their back.
   if (replacing && ::faccessat(dir, name.c_str(), W_OK, AT_EACCESS) != 0) return FailWithErrno(problem);
   // A chosen folder outside the game's is the person's: nothing is removed there.
@@ -281,12 +285,20 @@ bool WriteAtomicallyIn(int dir, const std::string& name, const std::string& real
   return false;
 }
 
+bool AnotherUsersInSharedFolder(int dir, const struct stat& entry) {
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  struct stat folder;
+  if (entry.st_uid == ::geteuid()) return false;
+  return ::fstat(dir, &folder) != 0 || ((folder.st_mode & kShared) == kShared && folder.st_uid != entry.st_uid);
+}
+
 int OpenRegularFileAt(int dir, const char* name, int flags, bool follow, struct stat& st) {
   const int path = ::openat(dir, name, O_PATH | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
   if (path < 0) return -1;
   int fd = -1;
   if (::fstat(path, &st) == 0) {
-    if (S_ISREG(st.st_mode)) {
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+    if (S_ISREG(st.st_mode) && !(writing && AnotherUsersInSharedFolder(dir, st))) {
       // The file that path names, and no other: opened through its descriptor.
       fd = ::open(("/proc/self/fd/" + std::to_string(path)).c_str(), flags | O_NOCTTY | O_CLOEXEC);
     } else {
@@ -452,13 +464,14 @@ int OpenForAppending(const fs::path& path, WriteProblem* problem) {
   struct stat st;
   bool exists = false;
   int fd = -1;
-  if (MayReplace(dir, name, st, exists, problem)) {
+  if (MayReplace(dir, name, realFolder, st, exists, problem)) {
     // Not through a link, and only a regular file: a link or a named pipe
     // put there since the check is refused, not followed or opened.
     if (!exists) errno = ENOENT;
     if (exists) AtRacePoint(RacePoint::AppendChecked, realFolder, name);
     fd = exists ? OpenRegularFileAt(dir, name.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK, false, st) : -1;
-    if (fd < 0 && exists && errno == 0) Fail(problem, 0, "not a regular file");
+    if (fd < 0 && exists && errno == 0)
+      Fail(problem, 0, S_ISREG(st.st_mode) ? kAnotherUsersFile : "not a regular file");
     else if (fd < 0) FailWithErrno(problem);
   }
   ::close(dir);

@@ -271,4 +271,53 @@ TEST_F(DeveloperFilesTest, AnotherUsersLinkInASharedFolderIsNotFollowed) {
   }
 }
 
+// Another user's regular file in a shared folder that is sticky and every
+// user's (/tmp), made first under a developer file's name: not written, nor
+// replaced keeping that user's mode, whatever the system's own setting
+// (fs.protected_regular); the person's own file, the folder owner's and a
+// file in a folder not sticky or not every user's are written. Another
+// user's file is made by changing its owner, which needs root.
+TEST_F(DeveloperFilesTest, AnotherUsersFileInASharedFolderIsNotWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give a file another owner";
+  constexpr uid_t kAnother = 65534;
+  const struct Case {
+    const char* name;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t fileOwner;
+    bool written;
+  } cases[] = {
+      {"another user's file", 01777, 0, kAnother, false},
+      {"the person's own file", 01777, kAnother, 0, true},
+      {"the folder owner's file", 01777, kAnother, kAnother, true},
+      {"another user's file in a folder not sticky", 0777, 0, kAnother, true},
+      {"another user's file in a folder not every user's", 01775, 0, kAnother, true},
+  };
+  const fs::path shared = m_Folder / "shared";
+  for (const Writer& writer : Writers())
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(writer.name) + ", " + c.name);
+    fs::remove_all(shared);
+    // The folder that holds the file written is the shared one.
+    const fs::path folder = *writer.written ? shared / writer.file : shared;
+    const fs::path file = *writer.written ? folder / writer.written : folder / writer.file;
+    fs::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+    WriteTextFile(file, "theirs");
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+    writer.write((shared / writer.file).string());
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    if (c.written) {
+      EXPECT_NE(ReadTextFile(file), "theirs");
+    } else {
+      EXPECT_EQ(ReadTextFile(file), "theirs");
+      EXPECT_EQ(st.st_uid, kAnother);
+      EXPECT_EQ(st.st_mode & 07777, 0666u);
+    }
+  }
+}
+
 }  // namespace

@@ -348,26 +348,32 @@ void RemoveTreeAt(int dir, const std::string& name) {
   if (::unlinkat(dir, name.c_str(), 0) == 0 || errno != EISDIR) return;
   const int top = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (top < 0) return;  // a folder that cannot be opened stays
+  // Each entry is looked at once: a folder is emptied into `top` (the
+  // folders it holds moved up under fresh names, to be looked at in their
+  // turn) and removed. What cannot be removed or moved stays and is never
+  // tried again, so the work is bounded by the entries, whatever stays.
+  std::vector<std::string> pending = EntryNames(top);
   unsigned fresh = 0;
-  for (bool moved = true; moved;) {
-    moved = false;
-    for (const std::string& entry : EntryNames(top)) {
-      if (::unlinkat(top, entry.c_str(), 0) == 0 || errno != EISDIR) continue;
-      if (::unlinkat(top, entry.c_str(), AT_REMOVEDIR) == 0) continue;
-      const int inner = ::openat(top, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (inner < 0) continue;
-      for (const std::string& child : EntryNames(inner)) {
-        if (::unlinkat(inner, child.c_str(), 0) == 0 || errno != EISDIR) continue;
-        int renamed = -1;
-        for (int attempt = 0; renamed != 0 && attempt < 100; ++attempt) {
-          renamed = ::renameat2(inner, child.c_str(), top, (".up-" + std::to_string(fresh++)).c_str(), RENAME_NOREPLACE);
-          if (renamed != 0 && errno != EEXIST) break;
+  while (!pending.empty()) {
+    const std::string entry = std::move(pending.back());
+    pending.pop_back();
+    if (::unlinkat(top, entry.c_str(), 0) == 0 || errno != EISDIR) continue;
+    if (::unlinkat(top, entry.c_str(), AT_REMOVEDIR) == 0) continue;
+    const int inner = ::openat(top, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner < 0) continue;
+    for (const std::string& child : EntryNames(inner)) {
+      if (::unlinkat(inner, child.c_str(), 0) == 0 || errno != EISDIR) continue;
+      for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string up = ".up-" + std::to_string(fresh++);
+        if (::renameat2(inner, child.c_str(), top, up.c_str(), RENAME_NOREPLACE) == 0) {
+          pending.push_back(std::move(up));
+          break;
         }
-        moved = moved || renamed == 0;
+        if (errno != EEXIST) break;
       }
-      ::close(inner);
-      moved = ::unlinkat(top, entry.c_str(), AT_REMOVEDIR) == 0 || moved;
     }
+    ::close(inner);
+    ::unlinkat(top, entry.c_str(), AT_REMOVEDIR);
   }
   ::close(top);
   ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);

@@ -117,7 +117,9 @@ std::vector<std::string> EntryNames(int dir, std::size_t most = SIZE_MAX);
 // depth, two folders are open at a time: the folders inside the removed
 // one are emptied into it (their entries moved up under fresh names) and
 // removed, until it holds no folder. A folder nested deeper than the
-// process may open descriptors is removed as any other.
+// process may open descriptors is removed as any other. Each entry is
+// tried once: what cannot be removed (a folder without write permission)
+// stays, and costs no more than one look.
 void RemoveTreeAt(int dir, const std::string& name);
 
 }  // namespace platform::file_layer

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ctime>
+#include <grp.h>
 #include <cstring>
 #include <fcntl.h>
 #include <termios.h>
@@ -813,6 +815,57 @@ TEST_F(ConfinedWriteTest, ALeftoverCopyDeeperThanTheDescriptorLimitIsRemoved) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the leftover stayed";
   EXPECT_FALSE(fs::exists(fs::symlink_status(stale)));
+}
+
+// A leftover the player cannot empty (folders an archive kept without write
+// permission, 200 of 50 files, beside a chain of 2,000 nested folders) costs
+// one look at each entry: the chain goes, the stuck folders stay whole, in
+// about a second of processor time (a pass over them again at each level
+// took 85 s). Run as another
+// user when the test is root, whom permission bits do not stop.
+TEST_F(ConfinedWriteTest, ALeftoverThePlayerCannotEmptyIsLookedAtOnceAnEntry) {
+  const fs::path stale = Game() / (".player-" + std::to_string(EndedProcess()) + "-0.tmp");
+  const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+  ASSERT_EQ(::chmod(m_Folder.path().c_str(), 0711), 0);
+  ASSERT_EQ(::chown(Game().c_str(), user, user), 0);
+  int result[2];
+  ASSERT_EQ(::pipe(result), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (user != ::geteuid() && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0))
+      ::_exit(3);
+    fs::create_directory(stale);
+    for (int i = 0; i < 200; ++i) {
+      const fs::path stuck = stale / ("stuck" + std::to_string(i));
+      fs::create_directory(stuck);
+      for (int file = 0; file < 50; ++file) WriteTextFile(stuck / std::to_string(file), "kept");
+      ::chmod(stuck.c_str(), 0555);
+    }
+    MakeNestedFolders(stale, 2000);
+    // The processor's time, which other work on the machine hardly changes.
+    timespec start, end;
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    platform::RemoveStaleTemporaryFiles(Game());
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    const double seconds = static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
+    (void)!::write(result[1], &seconds, sizeof seconds);
+    const bool chainGone = !fs::exists(stale / "d") && !fs::exists(stale / ".up-0");
+    const bool stuckKept = fs::exists(stale / "stuck0" / "49") && fs::exists(stale / "stuck199" / "0");
+    ::_exit(chainGone && stuckKept ? 0 : chainGone ? 2 : 1);
+  }
+  ::close(result[1]);
+  double seconds = -1;
+  ASSERT_EQ(::read(result[0], &seconds, sizeof seconds), static_cast<ssize_t>(sizeof seconds));
+  ::close(result[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the chain stayed, 2: a stuck folder went, 3: no other user";
+  EXPECT_LT(seconds, 10.0);
+  RecordProperty("clean_up_seconds", std::to_string(seconds));
+  // The test's own clean-up can empty the stuck folders again.
+  for (int i = 0; i < 200; ++i) ::chmod((stale / ("stuck" + std::to_string(i))).c_str(), 0755);
 }
 
 // Once start-up set the game's folder, no empty folder lets writes out.

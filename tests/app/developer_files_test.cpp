@@ -175,6 +175,24 @@ TEST_F(DeveloperFilesTest, NamedInsideTheGamesFolderNoneLeadsOut) {
                                                                     : (theirs / writer.file).string();
     writer.write(path);
     EXPECT_EQ(Snapshot(Outside()), before);
+    // Inside, what the game planted is still there after the refusal: the
+    // link, the pipe, and the second name (or, written whole, a fresh file
+    // of one name in its place; never nothing).
+    const fs::path planted = *writer.written && attack.name == std::string("a link at the name")
+                                 ? pipe.parent_path()
+                                 : pipe;
+    struct stat in, out;
+    if (attack.name == std::string("a link on the way")) {
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Game() / "deep" / "sub")));
+    } else if (attack.name == std::string("a link at the name")) {
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(planted)));
+    } else if (attack.name == std::string("a pipe")) {
+      EXPECT_TRUE(fs::is_fifo(fs::symlink_status(planted)));
+    } else {
+      ASSERT_EQ(::lstat(planted.c_str(), &in), 0) << "the second name is gone";
+      ASSERT_EQ(::stat((Outside() / below).c_str(), &out), 0);
+      EXPECT_TRUE((in.st_dev == out.st_dev && in.st_ino == out.st_ino) || (S_ISREG(in.st_mode) && in.st_nlink == 1));
+    }
     if (reader >= 0) {
       char byte;
       EXPECT_LE(::read(reader, &byte, 1), 0) << "written into the pipe";

@@ -35,7 +35,7 @@ for road in "${roads[@]}"; do
 done
 
 # Its own test.
-if ! g++ -std=c++20 -O0 -o "$work/plants" "$(dirname "$0")/system_door_plants.cpp" 2>"$work/plants.log"; then
+if ! g++ -std=c++20 -O0 -o "$work/plants" "$(dirname "$0")/plants/system_door_writes.cpp" 2>"$work/plants.log"; then
   echo "FAILED: the plants do not compile:"; cat "$work/plants.log"; exit 1
 fi
 mkdir -p "$work/outside" "$work/allowed"

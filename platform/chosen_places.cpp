@@ -64,24 +64,14 @@ std::optional<ChosenPlace> PlaceBelowGameFolder(const fs::path& placed, const st
   return ChosenPlace{game, std::move(parts)};
 }
 
-// The system's rule for links in shared folders (fs.protected_symlinks),
-// kept whatever the system's setting: a link in a folder that is sticky and
-// every user's (/tmp) is followed only when it is the follower's own or the
-// folder owner's. The link's owner is read from its own status (lstat).
-bool MayFollowLink(int dir, const struct stat& link) {
-  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
-  struct stat folder;
-  if (link.st_uid == ::geteuid()) return true;
-  return ::fstat(dir, &folder) == 0 && ((folder.st_mode & kShared) != kShared || folder.st_uid == link.st_uid);
-}
-
 // Walks a chosen path in the program one component at a time, from its
 // start, until a folder on the way is the game's folder or lies inside it
 // (`root`, when one is set): the place inside is that folder. The person's
 // links met before are followed by walking what they name in their stead,
 // one component at a time too (the system, resolving a link whole, would
 // follow a link the game ships beyond it), and under the system's rule for
-// shared folders (MayFollowLink); a link at the name leads on to the place
+// shared folders (AnotherUsersInSharedFolder, on the link's own status); a
+// link at the name leads on to the place
 // it names. A path below the game's folder's real path as it was set lies
 // inside, whatever stands at that path now (a relative path that starts at
 // the game's folder is taken from that real path), and so does a link's
@@ -118,7 +108,7 @@ std::optional<ChosenPlace> LocateChosen(const fs::path& path, bool whole, const 
     if (!up && ::fstatat(at, part.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode)) {
       char named[PATH_MAX];
       ssize_t length = -1;
-      if (!MayFollowLink(at, link)) {
+      if (AnotherUsersInSharedFolder(at, link)) {
         const std::string folder = PathOfOpened(at);
         Fail(problem, 0, "another user's link in a shared folder, not followed (" + (folder == "/" ? "" : folder) +
                              "/" + part + ")");
@@ -214,11 +204,16 @@ bool MayNameFileAt(int dir, const std::string& name, const std::string& realFold
 }
 
 // The file opened for a chosen place may be written: a regular file of
-// one name (another name may lie anywhere) and, when `placed` is given,
-// the file that stands at the place. Closed and refused otherwise.
-int CheckChosenFile(int fd, int dir, const std::string& name, WriteProblem* problem) {
+// one name (another name may lie anywhere) that stands at the place. Closed
+// and refused otherwise; `opened`: the status of what the open refused.
+int CheckChosenFile(int fd, int dir, const std::string& name, const std::string& realFolder, const struct stat& opened,
+                    WriteProblem* problem) {
   struct stat st, placed;
-  if (fd < 0) {
+  if (fd < 0 && errno == 0 && S_ISREG(opened.st_mode)) {
+    Fail(problem, 0, std::string(kAnotherUsersFile) + " (" + realFolder + "/" + name + ")");
+  } else if (fd < 0 && errno == 0) {
+    Fail(problem, 0, "not a regular file of one name");
+  } else if (fd < 0) {
     FailWithErrno(problem);
   } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
     Fail(problem, 0, "not a regular file of one name");
@@ -245,10 +240,14 @@ int OpenChosen(const fs::path& path, int how, bool& made, WriteProblem* problem)
     if (dir >= 0) ::close(dir);
     return -1;
   }
-  int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | how, 0666);
+  int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | how, 0666);
   made = fd >= 0;
-  if (!made && errno == EEXIST) fd = ::openat(dir, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | how);
-  fd = CheckChosenFile(fd, dir, name, problem);
+  // What stands at the name is opened only when it is a regular file and
+  // not another user's in a shared folder: a pipe, device or terminal there
+  // is never opened for writing.
+  struct stat st{};
+  if (!made && errno == EEXIST) fd = OpenRegularFileAt(dir, name.c_str(), O_WRONLY | O_NONBLOCK | how, false, st);
+  fd = CheckChosenFile(fd, dir, name, realFolder, st, problem);
   if (fd < 0 && made) ::unlinkat(dir, name.c_str(), 0);
   ::close(dir);
   return fd;
@@ -294,7 +293,7 @@ bool WriteToOpenedFile(int fd, std::span<const std::uint8_t> bytes) { return Wri
 bool MakeChosenFolder(const fs::path& folder, mode_t mode) { return ::mkdir(folder.c_str(), mode) == 0; }
 
 int OpenChosenFileAt(int dir, const std::string& name, bool fresh, mode_t mode) {
-  return ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (fresh ? O_EXCL : 0), mode);
+  return ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | (fresh ? O_EXCL : 0), mode);
 }
 
 bool RemoveChosenFileAt(int dir, const std::string& name) { return ::unlinkat(dir, name.c_str(), 0) == 0; }

@@ -31,7 +31,8 @@ namespace platform {
 // rule for shared folders, kept whatever the system's setting). A link at
 // the name outside leads on to the place it names. A place that never
 // comes into the game's folder is the person's: the file is replaced there
-// beside itself.
+// beside itself. By the same rule, another user's file in such a shared
+// folder is not replaced, nor opened for writing below (refused, error 0).
 bool WriteChosenFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            WriteProblem* problem = nullptr);
 // Files and folders at a path that the developer or the person chose (a

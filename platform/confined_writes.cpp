@@ -71,7 +71,7 @@ int CreateTemporaryFile(int dir, const std::string& realFolder, std::string& tem
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempName = NextTemporaryName();
     AtRacePoint(RacePoint::TemporaryFileNamed, realFolder, tempName);
-    const int fd = ::openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -160,13 +160,17 @@ int OpenCheckedFolder(const fs::path& folder, const std::string& name, std::stri
   return dir;
 }
 
-// The file `name` in the folder open at dir may be written in place of what
-// is there: nothing, or a regular file. Its status in `old`, `exists` when
+// The file `name` in the folder open at dir (real path realFolder) may be
+// written in place of what is there: nothing, or a regular file that is not
+// another user's in a shared folder. Its status in `old`, `exists` when
 // there is one.
-bool MayReplace(int dir, const std::string& name, struct stat& old, bool& exists, WriteProblem* problem) {
+bool MayReplace(int dir, const std::string& name, const std::string& realFolder, struct stat& old, bool& exists,
+                WriteProblem* problem) {
   exists = ::fstatat(dir, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return FailWithErrno(problem);
   if (exists && !S_ISREG(old.st_mode)) return Fail(problem, 0, "not a regular file");
+  if (exists && AnotherUsersInSharedFolder(dir, old))
+    return Fail(problem, 0, std::string(kAnotherUsersFile) + " (" + realFolder + "/" + name + ")");
   return true;
 }
 
@@ -255,7 +259,7 @@ bool WriteAtomicallyIn(int dir, const std::string& name, const std::string& real
                        std::span<const std::uint8_t> bytes, WriteProblem* problem) {
   struct stat old;
   bool replacing = false;
-  if (!MayReplace(dir, name, old, replacing, problem)) return false;
+  if (!MayReplace(dir, name, realFolder, old, replacing, problem)) return false;
   // A file the user may not write is not replaced behind their back.
   if (replacing && ::faccessat(dir, name.c_str(), W_OK, AT_EACCESS) != 0) return FailWithErrno(problem);
   // A chosen folder outside the game's is the person's: nothing is removed there.
@@ -264,7 +268,12 @@ bool WriteAtomicallyIn(int dir, const std::string& name, const std::string& real
   std::string tempName;
   const int fd = CreateTemporaryFile(dir, realFolder, tempName);
   if (fd < 0) return FailWithErrno(problem);
-  bool ok = (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  // A replaced file keeps its read and write bits as far as the umask
+  // allows (the fresh file's own mode): never a set-ID, sticky or execute
+  // bit, which a game's file could carry in to make the save a program.
+  struct stat fresh;
+  bool ok = (!replacing || (::fstat(fd, &fresh) == 0 && ::fchmod(fd, old.st_mode & fresh.st_mode & 0666) == 0)) &&
+            WriteAll(fd, bytes) && ::fsync(fd) == 0;
   if (!ok) FailWithErrno(problem);
   if (::close(fd) != 0 && ok) ok = FailWithErrno(problem);
   if (ok && ::renameat(dir, tempName.c_str(), dir, name.c_str()) == 0) {
@@ -274,6 +283,32 @@ bool WriteAtomicallyIn(int dir, const std::string& name, const std::string& real
   if (ok) FailWithErrno(problem);
   ::unlinkat(dir, tempName.c_str(), 0);
   return false;
+}
+
+bool AnotherUsersInSharedFolder(int dir, const struct stat& entry) {
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  struct stat folder;
+  if (entry.st_uid == ::geteuid()) return false;
+  return ::fstat(dir, &folder) != 0 || ((folder.st_mode & kShared) == kShared && folder.st_uid != entry.st_uid);
+}
+
+int OpenRegularFileAt(int dir, const char* name, int flags, bool follow, struct stat& st) {
+  const int path = ::openat(dir, name, O_PATH | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+  if (path < 0) return -1;
+  int fd = -1;
+  if (::fstat(path, &st) == 0) {
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+    if (S_ISREG(st.st_mode) && !(writing && AnotherUsersInSharedFolder(dir, st))) {
+      // The file that path names, and no other: opened through its descriptor.
+      fd = ::open(("/proc/self/fd/" + std::to_string(path)).c_str(), flags | O_NOCTTY | O_CLOEXEC);
+    } else {
+      errno = 0;
+    }
+  }
+  const int error = errno;
+  ::close(path);
+  errno = error;
+  return fd;
 }
 
 bool IsLinkAt(int dir, const std::string& name) {
@@ -313,26 +348,32 @@ void RemoveTreeAt(int dir, const std::string& name) {
   if (::unlinkat(dir, name.c_str(), 0) == 0 || errno != EISDIR) return;
   const int top = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (top < 0) return;  // a folder that cannot be opened stays
+  // Each entry is looked at once: a folder is emptied into `top` (the
+  // folders it holds moved up under fresh names, to be looked at in their
+  // turn) and removed. What cannot be removed or moved stays and is never
+  // tried again, so the work is bounded by the entries, whatever stays.
+  std::vector<std::string> pending = EntryNames(top);
   unsigned fresh = 0;
-  for (bool moved = true; moved;) {
-    moved = false;
-    for (const std::string& entry : EntryNames(top)) {
-      if (::unlinkat(top, entry.c_str(), 0) == 0 || errno != EISDIR) continue;
-      if (::unlinkat(top, entry.c_str(), AT_REMOVEDIR) == 0) continue;
-      const int inner = ::openat(top, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (inner < 0) continue;
-      for (const std::string& child : EntryNames(inner)) {
-        if (::unlinkat(inner, child.c_str(), 0) == 0 || errno != EISDIR) continue;
-        int renamed = -1;
-        for (int attempt = 0; renamed != 0 && attempt < 100; ++attempt) {
-          renamed = ::renameat2(inner, child.c_str(), top, (".up-" + std::to_string(fresh++)).c_str(), RENAME_NOREPLACE);
-          if (renamed != 0 && errno != EEXIST) break;
+  while (!pending.empty()) {
+    const std::string entry = std::move(pending.back());
+    pending.pop_back();
+    if (::unlinkat(top, entry.c_str(), 0) == 0 || errno != EISDIR) continue;
+    if (::unlinkat(top, entry.c_str(), AT_REMOVEDIR) == 0) continue;
+    const int inner = ::openat(top, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner < 0) continue;
+    for (const std::string& child : EntryNames(inner)) {
+      if (::unlinkat(inner, child.c_str(), 0) == 0 || errno != EISDIR) continue;
+      for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string up = ".up-" + std::to_string(fresh++);
+        if (::renameat2(inner, child.c_str(), top, up.c_str(), RENAME_NOREPLACE) == 0) {
+          pending.push_back(std::move(up));
+          break;
         }
-        moved = moved || renamed == 0;
+        if (errno != EEXIST) break;
       }
-      ::close(inner);
-      moved = ::unlinkat(top, entry.c_str(), AT_REMOVEDIR) == 0 || moved;
     }
+    ::close(inner);
+    ::unlinkat(top, entry.c_str(), AT_REMOVEDIR);
   }
   ::close(top);
   ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
@@ -429,20 +470,17 @@ int OpenForAppending(const fs::path& path, WriteProblem* problem) {
   struct stat st;
   bool exists = false;
   int fd = -1;
-  if (MayReplace(dir, name, st, exists, problem)) {
-    // Not through a link, and non-blocking: a link or a named pipe put
-    // there since the check is refused, not followed or waited on.
+  if (MayReplace(dir, name, realFolder, st, exists, problem)) {
+    // Not through a link, and only a regular file: a link or a named pipe
+    // put there since the check is refused, not followed or opened.
     if (!exists) errno = ENOENT;
     if (exists) AtRacePoint(RacePoint::AppendChecked, realFolder, name);
-    fd = exists ? ::openat(dir, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
-    if (fd < 0) FailWithErrno(problem);
+    fd = exists ? OpenRegularFileAt(dir, name.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK, false, st) : -1;
+    if (fd < 0 && exists && errno == 0)
+      Fail(problem, 0, S_ISREG(st.st_mode) ? kAnotherUsersFile : "not a regular file");
+    else if (fd < 0) FailWithErrno(problem);
   }
   ::close(dir);
-  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(fd);
-    Fail(problem, 0, "not a regular file");
-    return -1;
-  }
   // A file of more than one name may also be one outside the game's folder:
   // looked at on the file opened, so a link made since the check counts.
   if (fd >= 0 && st.st_nlink > 1) {

@@ -6,9 +6,13 @@
 // temporary name is short (".player-<pid>-<n>.tmp"), so that names up to the
 // file system's limit can be written; temporary files that a killed process
 // left in the folder are removed by the next write there. A replaced file
-// keeps its mode, and one the user may not write is refused (false); a
+// keeps its read and write bits as far as the umask allows (never a set-ID,
+// sticky or execute bit), and one the user may not write is refused (false); a
 // symbolic link is written through: the file it names is replaced, beside
-// itself, and the link stays. Only a regular file is replaced.
+// itself, and the link stays. Only a regular file is replaced, and not one
+// that another user owns in a folder that is sticky and every user's,
+// unless that user owns the folder (the system's fs.protected_regular,
+// kept whatever its setting).
 //
 // The game's folder (ConfineWritesTo) holds every file that its layout
 // names: once it is set, every change on disk below (WriteFileAtomic,

@@ -45,6 +45,25 @@ void VisitFolderEntries(int fd, Visit visit) {
   ::close(fd);
 }
 
+// The system's rule for shared folders (fs.protected_symlinks and
+// fs.protected_regular), kept whatever the system's setting: an entry of a
+// folder that is sticky and every user's (/tmp) that belongs neither to the
+// person (the effective user) nor to the folder's owner is another user's.
+// Another user's link there is not followed, nor is their file written.
+bool AnotherUsersInSharedFolder(int dir, const struct stat& entry);
+inline constexpr const char* kAnotherUsersFile = "another user's file in a shared folder, not written";
+// Opens the entry `name` of the folder open at dir (AT_FDCWD: `name` is a
+// path) only when it is a regular file, with `flags` and O_NOCTTY: its type
+// is looked at on a descriptor of the path alone (O_PATH), which opens
+// nothing, and the file is then opened through that descriptor, so that no
+// terminal, device or pipe at the name (or where its link leads) is ever
+// opened for reading or writing, nor made the controlling terminal. The
+// last link is followed unless `follow` is false (a link is then no regular
+// file). Opened for writing, another user's file in a shared folder is
+// refused too. Negative with errno when the entry cannot be reached;
+// negative with errno 0 when it is refused: no regular file, or (a regular
+// one) another user's. Its status in `st` when it was reached.
+int OpenRegularFileAt(int dir, const char* name, int flags, bool follow, struct stat& st);
 // The Linux path of a program path with every component under the name
 // given; empty for a path without components or with a drive letter.
 std::string GivenPath(std::string_view windowsPath);
@@ -98,7 +117,9 @@ std::vector<std::string> EntryNames(int dir, std::size_t most = SIZE_MAX);
 // depth, two folders are open at a time: the folders inside the removed
 // one are emptied into it (their entries moved up under fresh names) and
 // removed, until it holds no folder. A folder nested deeper than the
-// process may open descriptors is removed as any other.
+// process may open descriptors is removed as any other. Each entry is
+// tried once: what cannot be removed (a folder without write permission)
+// stays, and costs no more than one look.
 void RemoveTreeAt(int dir, const std::string& name);
 
 }  // namespace platform::file_layer

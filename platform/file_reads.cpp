@@ -25,10 +25,17 @@ using namespace file_layer;
 
 namespace {
 
-// Non-blocking, so that a named pipe standing where a file should be is
-// refused by ReadOpenFile instead of blocking the open; regular files read
-// as usual.
-int OpenForReading(const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
+constexpr const char* kFolderNotFile = "a folder, not a file";
+
+// Only a regular file, where the path or its links lead, is opened: a pipe,
+// a device or a terminal there is refused without being opened (errno 0,
+// and `refusal` says what it is).
+int OpenForReading(const char* path, const char*& refusal) {
+  struct stat st;
+  const int fd = OpenRegularFileAt(AT_FDCWD, path, O_RDONLY | O_NONBLOCK, true, st);
+  if (fd < 0 && errno == 0) refusal = S_ISDIR(st.st_mode) ? kFolderNotFile : kNotRegularFile;
+  return fd;
+}
 
 // The first bytes of the file open at fd, at most `asked`, read from offset 0
 // into room of this thread that is never cleared (a small file costs no
@@ -63,20 +70,21 @@ struct OpenFile {
   const int fd;
 };
 
-// Reads the whole regular file open at fd (a failed open when negative, its
-// reason in errno) and closes it.
-ReadOutcome ReadOpenFile(int fd, SizeBound bound, std::vector<std::uint8_t>& bytes, std::string& reason) {
+// Reads the whole regular file open at fd (a failed open when negative: its
+// reason the refusal when one is given, else errno) and closes it.
+ReadOutcome ReadOpenFile(int fd, const char* refusal, SizeBound bound, std::vector<std::uint8_t>& bytes,
+                         std::string& reason) {
   const OpenFile file{fd};
   const auto fail = [&reason](std::string why, ReadOutcome outcome = ReadOutcome::Failed) {
     reason = std::move(why);
     return outcome;
   };
+  if (fd < 0 && refusal != nullptr) return fail(refusal);
   if (fd < 0) return fail(errno == ENOENT ? std::string(kNoSuchFile) : std::strerror(errno));
-  // A read from offset 0 that comes short of what it asked has met the end
-  // of the file: that is the whole file, and nothing else is asked. A pipe,
-  // socket or terminal cannot be read at an offset, a folder cannot be read
-  // at all, and a device such as /dev/zero fills the room: each of them, an
-  // empty file and a file larger than the room are looked at below. A fixed
+  // Only a regular file is open here. A read from offset 0 that comes short
+  // of what it asked has met the end of the file: that is the whole file,
+  // and nothing else is asked. An empty file and a file larger than the
+  // room are looked at below. A fixed
   // bound below the room asks one byte more than it, which shows a file
   // that is too large; a bound that the header gives is known once the
   // first bytes are in.
@@ -92,8 +100,6 @@ ReadOutcome ReadOpenFile(int fd, SizeBound bound, std::vector<std::uint8_t>& byt
   }
   struct stat st;
   if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) return fail("a folder, not a file");
-  if (!S_ISREG(st.st_mode)) return fail(kNotRegularFile);
   if (fixedBound && bound.firstBytesOnly) {
     bytes.assign(first.begin(), first.end());
     return ReadOutcome::Read;
@@ -145,11 +151,12 @@ bool ReadProgramFile(std::string_view windowsPath, SizeBound bound, std::vector<
   // The path as given is opened straight away; only a path that does not
   // exist so is looked up component by component.
   const std::string given = GivenPath(windowsPath);
-  int fd = given.empty() ? -1 : OpenForReading(given.c_str());
-  if (fd < 0 && (given.empty() || errno == ENOENT || errno == ENOTDIR)) {
-    fd = OpenForReading(MapPath(windowsPath).c_str());
+  const char* refusal = nullptr;
+  int fd = given.empty() ? -1 : OpenForReading(given.c_str(), refusal);
+  if (fd < 0 && refusal == nullptr && (given.empty() || errno == ENOENT || errno == ENOTDIR)) {
+    fd = OpenForReading(MapPath(windowsPath).c_str(), refusal);
   }
-  const ReadOutcome outcome = ReadOpenFile(fd, bound, bytes, reason);
+  const ReadOutcome outcome = ReadOpenFile(fd, refusal, bound, bytes, reason);
   if (outcome == ReadOutcome::TooLarge) {
     if (const OversizedFileSink sink = g_OversizedFileSink.load()) sink(windowsPath, reason);
   }
@@ -165,7 +172,9 @@ bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
 
 bool ReadWholeFile(const fs::path& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
                    std::string& reason) {
-  return ReadOpenFile(OpenForReading(path.c_str()), SizeBound{maxBytes}, bytes, reason) == ReadOutcome::Read;
+  const char* refusal = nullptr;
+  const int fd = OpenForReading(path.c_str(), refusal);
+  return ReadOpenFile(fd, refusal, SizeBound{maxBytes}, bytes, reason) == ReadOutcome::Read;
 }
 
 }  // namespace platform

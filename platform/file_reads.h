@@ -1,8 +1,10 @@
 // Reads of whole files, each bounded: a file larger than what its reader
 // takes is refused after its first bytes and a look at its size, before
-// anything else is read or allocated. Only regular files are read, opened
-// without blocking, so a named pipe at a data path is refused instead of
-// waited on. Nothing here writes.
+// anything else is read or allocated. Only regular files are read: the type
+// of what a path or its links lead to is looked at before it is opened, so
+// a named pipe, a device or a terminal at a data path is refused without
+// being opened (never waited on, never made the controlling terminal).
+// Nothing here writes.
 #pragma once
 
 #include <cstdint>

@@ -51,17 +51,16 @@ constexpr const char* kCopyStopped = "stopped: the player was asked to close";
 // Copies the regular file `name` of the folder open at `from` to a new file
 // of the folder open at `to`, within the bounds, and flushes it to the disk.
 bool CopyFileAt(int from, int to, const std::string& name, CopyProgress& progress, WriteProblem& why) {
-  const int in = ::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) return FailWithErrno(&why);
   struct stat st;
-  bool ok = ::fstat(in, &st) == 0 || FailWithErrno(&why);
-  if (ok && !S_ISREG(st.st_mode)) ok = Fail(&why, 0, kNotRegularFile);
+  const int in = OpenRegularFileAt(from, name.c_str(), O_RDONLY | O_NONBLOCK, false, st);
+  if (in < 0) return errno == 0 ? Fail(&why, 0, kNotRegularFile) : FailWithErrno(&why);
+  bool ok = true;
   // A file whose size passes a bound is refused before a byte is written.
   if (ok) {
     CopyProgress ahead = progress;
     ok = ahead.Take(static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_size), why);
   }
-  const int out = ok ? ::openat(to, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
+  const int out = ok ? ::openat(to, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666) : -1;
   if (ok && out < 0) ok = FailWithErrno(&why);
   std::vector<std::uint8_t> room(ok ? 65536 : 0);
   for (std::uint64_t copied = 0; ok;) {

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/transcript.h"
 #include "platform/video/png_file.h"
+#include "support/open_watch.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
@@ -173,6 +175,24 @@ TEST_F(DeveloperFilesTest, NamedInsideTheGamesFolderNoneLeadsOut) {
                                                                     : (theirs / writer.file).string();
     writer.write(path);
     EXPECT_EQ(Snapshot(Outside()), before);
+    // Inside, what the game planted is still there after the refusal: the
+    // link, the pipe, and the second name (or, written whole, a fresh file
+    // of one name in its place; never nothing).
+    const fs::path planted = *writer.written && attack.name == std::string("a link at the name")
+                                 ? pipe.parent_path()
+                                 : pipe;
+    struct stat in, out;
+    if (attack.name == std::string("a link on the way")) {
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Game() / "deep" / "sub")));
+    } else if (attack.name == std::string("a link at the name")) {
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(planted)));
+    } else if (attack.name == std::string("a pipe")) {
+      EXPECT_TRUE(fs::is_fifo(fs::symlink_status(planted)));
+    } else {
+      ASSERT_EQ(::lstat(planted.c_str(), &in), 0) << "the second name is gone";
+      ASSERT_EQ(::stat((Outside() / below).c_str(), &out), 0);
+      EXPECT_TRUE((in.st_dev == out.st_dev && in.st_ino == out.st_ino) || (S_ISREG(in.st_mode) && in.st_nlink == 1));
+    }
     if (reader >= 0) {
       char byte;
       EXPECT_LE(::read(reader, &byte, 1), 0) << "written into the pipe";
@@ -192,6 +212,31 @@ TEST_F(DeveloperFilesTest, NamedAtAFreePlaceTheyAreWritten) {
     fs::remove_all(written);
     writer.write((folder / writer.file).string());
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(written)));
+  }
+}
+
+// A pipe with a reader or a device node at a developer file's name, inside
+// the game's folder or outside it, is refused without being opened for
+// writing: the open that the kernel tells of never comes.
+TEST_F(DeveloperFilesTest, APipeOrADeviceAtTheNameIsNotOpened) {
+  for (const Writer& writer : Writers())
+  for (const fs::path& folder : {Game() / "deep", Outside()})
+  for (const bool device : {false, true}) {
+    if (device && ::geteuid() != 0) continue;  // only root makes device nodes
+    SCOPED_TRACE(std::string(writer.name) + (device ? ", a device" : ", a pipe") + " in " + folder.string());
+    const fs::path node = *writer.written ? folder / writer.file / writer.written : folder / writer.file;
+    fs::remove_all(folder / writer.file);
+    fs::create_directories(node.parent_path());
+    // A reader on the pipe, so that an open for writing would not fail by itself.
+    ASSERT_EQ(device ? ::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) : ::mkfifo(node.c_str(), 0666), 0);
+    const int reader = device ? -1 : ::open(node.c_str(), O_RDONLY | O_NONBLOCK);
+    const OpenWatch watch(node);
+    ASSERT_TRUE(watch.Watching());
+    writer.write((folder / writer.file).string());
+    EXPECT_FALSE(watch.Seen()) << "opened";
+    EXPECT_EQ(fs::symlink_status(node).type(), device ? fs::file_type::character : fs::file_type::fifo);
+    if (reader >= 0) ::close(reader);
+    fs::remove_all(folder / writer.file);
   }
 }
 
@@ -240,6 +285,55 @@ TEST_F(DeveloperFilesTest, AnotherUsersLinkInASharedFolderIsNotFollowed) {
       EXPECT_NE(ReadTextFile(Outside() / "way" / below), "precious");
     } else {
       EXPECT_EQ(Snapshot(Outside()), before);
+    }
+  }
+}
+
+// Another user's regular file in a shared folder that is sticky and every
+// user's (/tmp), made first under a developer file's name: not written, nor
+// replaced keeping that user's mode, whatever the system's own setting
+// (fs.protected_regular); the person's own file, the folder owner's and a
+// file in a folder not sticky or not every user's are written. Another
+// user's file is made by changing its owner, which needs root.
+TEST_F(DeveloperFilesTest, AnotherUsersFileInASharedFolderIsNotWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give a file another owner";
+  constexpr uid_t kAnother = 65534;
+  const struct Case {
+    const char* name;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t fileOwner;
+    bool written;
+  } cases[] = {
+      {"another user's file", 01777, 0, kAnother, false},
+      {"the person's own file", 01777, kAnother, 0, true},
+      {"the folder owner's file", 01777, kAnother, kAnother, true},
+      {"another user's file in a folder not sticky", 0777, 0, kAnother, true},
+      {"another user's file in a folder not every user's", 01775, 0, kAnother, true},
+  };
+  const fs::path shared = m_Folder / "shared";
+  for (const Writer& writer : Writers())
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(writer.name) + ", " + c.name);
+    fs::remove_all(shared);
+    // The folder that holds the file written is the shared one.
+    const fs::path folder = *writer.written ? shared / writer.file : shared;
+    const fs::path file = *writer.written ? folder / writer.written : folder / writer.file;
+    fs::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+    WriteTextFile(file, "theirs");
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+    writer.write((shared / writer.file).string());
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    if (c.written) {
+      EXPECT_NE(ReadTextFile(file), "theirs");
+    } else {
+      EXPECT_EQ(ReadTextFile(file), "theirs");
+      EXPECT_EQ(st.st_uid, kAnother);
+      EXPECT_EQ(st.st_mode & 07777, 0666u);
     }
   }
 }

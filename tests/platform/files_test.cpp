@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ctime>
+#include <grp.h>
 #include <cstring>
 #include <fcntl.h>
+#include <termios.h>
 #include <functional>
 #include <map>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +18,7 @@
 
 #include "platform/program_names.h"
 #include "support/bound_by_file_modes.h"
+#include "support/open_watch.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -319,13 +324,28 @@ TEST_F(WriteFileAtomicTest, AnUnwritableFolderFailsAndTouchesNothing) {
   EXPECT_EQ(Entries(m_Folder.path()), (std::vector<std::string>{"Boot.dat", "user_data"}));
 }
 
-TEST_F(WriteFileAtomicTest, AReplacedFileKeepsItsModeAndANewOneTakesTheUsualMode) {
-  const fs::path kept = m_Folder / "Story01.dat";
+// A replaced file keeps its read and write bits within the umask; a game's
+// file shipped set-user-ID, sticky or executable (6777: run as root, a
+// set-user-ID-root program anyone may change) gives the save none of them.
+TEST_F(WriteFileAtomicTest, AReplacedFileKeepsOnlyItsReadAndWriteBitsAndANewOneTakesTheUsualMode) {
+  const fs::path kept = m_Folder / "Option.dat";
   WriteTextFile(kept, "old");
-  for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604)}) {
-    fs::permissions(kept, mode);
-    ASSERT_TRUE(platform::WriteFileAtomic(kept, Bytes("new")));
-    EXPECT_EQ(fs::status(kept).permissions(), mode);
+  const struct {
+    mode_t mode, umask, written;
+  } cases[] = {
+      {0600, 022, 0600}, {0640, 022, 0640}, {0604, 022, 0604}, {06777, 022, 0644}, {04755, 022, 0644},
+      {01666, 022, 0644}, {0755, 022, 0644}, {0666, 077, 0600}, {06777, 0, 0666},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode << " under umask " << c.umask);
+    ASSERT_EQ(::chmod(kept.c_str(), c.mode), 0);
+    const mode_t mask = ::umask(c.umask);
+    const bool written = platform::WriteFileAtomic(kept, Bytes("new"));
+    ::umask(mask);
+    ASSERT_TRUE(written);
+    struct stat st;
+    ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.written);
   }
   const mode_t mask = ::umask(022);
   ASSERT_TRUE(platform::WriteFileAtomic(m_Folder / "new.dat", Bytes("x")));
@@ -797,6 +817,57 @@ TEST_F(ConfinedWriteTest, ALeftoverCopyDeeperThanTheDescriptorLimitIsRemoved) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(stale)));
 }
 
+// A leftover the player cannot empty (folders an archive kept without write
+// permission, 200 of 50 files, beside a chain of 2,000 nested folders) costs
+// one look at each entry: the chain goes, the stuck folders stay whole, in
+// about a second of processor time (a pass over them again at each level
+// took 85 s). Run as another
+// user when the test is root, whom permission bits do not stop.
+TEST_F(ConfinedWriteTest, ALeftoverThePlayerCannotEmptyIsLookedAtOnceAnEntry) {
+  const fs::path stale = Game() / (".player-" + std::to_string(EndedProcess()) + "-0.tmp");
+  const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+  ASSERT_EQ(::chmod(m_Folder.path().c_str(), 0711), 0);
+  ASSERT_EQ(::chown(Game().c_str(), user, user), 0);
+  int result[2];
+  ASSERT_EQ(::pipe(result), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (user != ::geteuid() && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0))
+      ::_exit(3);
+    fs::create_directory(stale);
+    for (int i = 0; i < 200; ++i) {
+      const fs::path stuck = stale / ("stuck" + std::to_string(i));
+      fs::create_directory(stuck);
+      for (int file = 0; file < 50; ++file) WriteTextFile(stuck / std::to_string(file), "kept");
+      ::chmod(stuck.c_str(), 0555);
+    }
+    MakeNestedFolders(stale, 2000);
+    // The processor's time, which other work on the machine hardly changes.
+    timespec start, end;
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    platform::RemoveStaleTemporaryFiles(Game());
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    const double seconds = static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
+    (void)!::write(result[1], &seconds, sizeof seconds);
+    const bool chainGone = !fs::exists(stale / "d") && !fs::exists(stale / ".up-0");
+    const bool stuckKept = fs::exists(stale / "stuck0" / "49") && fs::exists(stale / "stuck199" / "0");
+    ::_exit(chainGone && stuckKept ? 0 : chainGone ? 2 : 1);
+  }
+  ::close(result[1]);
+  double seconds = -1;
+  ASSERT_EQ(::read(result[0], &seconds, sizeof seconds), static_cast<ssize_t>(sizeof seconds));
+  ::close(result[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the chain stayed, 2: a stuck folder went, 3: no other user";
+  EXPECT_LT(seconds, 10.0);
+  RecordProperty("clean_up_seconds", std::to_string(seconds));
+  // The test's own clean-up can empty the stuck folders again.
+  for (int i = 0; i < 200; ++i) ::chmod((stale / ("stuck" + std::to_string(i))).c_str(), 0755);
+}
+
 // Once start-up set the game's folder, no empty folder lets writes out.
 TEST_F(ConfinedWriteTest, AnEmptyFolderDoesNotEndTheConfinement) {
   EXPECT_FALSE(platform::ConfineWritesTo({}));
@@ -1055,6 +1126,61 @@ TEST(ReadWholeFile, RefusesANamedPipeWithoutWaitingForAWriter) {
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   std::vector<std::uint8_t> bytes;
   EXPECT_FALSE(platform::ReadWholeFile(pipe, bytes));
+}
+
+// A game's file that is a link to a terminal, the maker of pseudo-terminals,
+// a device or a pipe without a writer is refused without being opened: no
+// pseudo-terminal is made, no open is seen, nothing waits, and a player in
+// a session of its own does not take the terminal as its controlling one
+// (and end with it).
+TEST_F(MapPathTest, AGamesFileLeadingToATerminalDeviceOrPipeIsNotOpened) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const fs::path terminal = ::ptsname(master);
+  ASSERT_EQ(::mkfifo((m_Folder / "pipe").c_str(), 0644), 0);
+  const struct {
+    const char* name;
+    fs::path target;
+    fs::path watched;  // where an open (or a new pseudo-terminal) shows
+    unsigned mask;
+  } cases[] = {
+      {"a pseudo-terminal's maker", "/dev/ptmx", "/dev/pts", IN_CREATE},
+      {"a terminal", terminal, terminal, IN_OPEN},
+      {"a pipe without a writer", m_Folder / "pipe", m_Folder / "pipe", IN_OPEN},
+      {"a device", "/dev/null", "/dev/null", IN_OPEN},
+  };
+  fs::create_directory(m_Folder / "user_data");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(m_Folder / "user_data" / "Option.dat");
+    fs::create_symlink(c.target, m_Folder / "user_data" / "Option.dat");
+    const OpenWatch watch(c.watched, c.mask);
+    ASSERT_TRUE(watch.Watching());
+    std::vector<std::uint8_t> bytes = Bytes("kept");
+    std::string reason;
+    EXPECT_FALSE(platform::ReadProgramFile("user_data\\Option.dat", platform::SizeBound{65536}, bytes, reason));
+    EXPECT_EQ(reason, "not a regular file (a pipe, socket or device)");
+    EXPECT_EQ(bytes, Bytes("kept"));
+    EXPECT_FALSE(watch.Seen()) << "opened";
+  }
+  // The terminal, read in a session without one, does not become its own.
+  fs::remove(m_Folder / "user_data" / "Option.dat");
+  fs::create_symlink(terminal, m_Folder / "user_data" / "Option.dat");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setsid();
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    platform::ReadProgramFile("user_data\\Option.dat", platform::SizeBound{65536}, bytes, reason);
+    ::_exit(::open("/dev/tty", O_RDONLY | O_NOCTTY) >= 0 ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the terminal became the player's own";
+  ::close(master);
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 # tests, a function only tests call, a field only tests write, a field set
 # and never read or read only to set it, a copy that is no read, a static
 # nothing uses, a virtual method nobody calls, a global and a function
-# whose address play keeps in a name it never uses), each of which must be
+# whose address play keeps in a name it never uses, globals only tests set
+# that play reads through a pointer, a reference and a getter of a
+# reference to const, an override of a class only tests make, a function
+# kept in a table nothing reads), each of which must be
 # named, beside names used as play uses them (in a template too; a field
 # copied from another kind's field or into a local of its name; an address
-# kept in a local, a global or a member of a local that play uses), which
+# kept in a local, a global, a member of a local or a table that play
+# uses; an override of a class play makes), which
 # must not be.
 # usage: fields_check_test.sh BUILD
 set -u
@@ -44,6 +48,19 @@ extern int g_nReadOnlyByTests;
 int OnlyTestsCall();
 extern int g_nOnlyAddressed;
 int OnlyAddressed();
+extern int g_nReadThroughPointer;
+extern int g_nReadThroughReference;
+extern int g_nReadThroughGetter;
+struct cPlantBase {
+  virtual ~cPlantBase() = default;
+  virtual int Step() { return 0; }
+};
+struct cOnlyTestsMake : cPlantBase {
+  int Step() override { return 5; }
+};
+struct cPlayMakes : cPlantBase {
+  int Step() override { return 7; }
+};
 EOF
 cat >"$tree/app/plant.cpp" <<'EOF'
 #include "app/plant.h"
@@ -63,7 +80,25 @@ struct sHook {
   int (*fn)() = nullptr;
 };
 int Hooked() { return 4; }
+int g_nReadThroughPointer = 0;
+int g_nReadThroughReference = 0;
+int g_nReadThroughGetter = 0;
+const int& Getter() { return g_nReadThroughGetter; }
+int InUnreadTable() { return 6; }
+int InReadTable() { return 8; }
+using Handler = int (*)();
+const Handler kUnread[] = {
+    &InUnreadTable,
+};
+const Handler kRead[] = {&InReadTable};
+int Steps(cPlantBase& base) {
+  cPlayMakes made;
+  return base.Step() + made.Step();
+}
 void Play(cPlant& p, const cPlant& other, cSource& source) {
+  const int* view = &g_nReadThroughPointer;
+  const int& alias = g_nReadThroughReference;
+  p.nUsed = *view + alias + Getter() + kRead[0]();
   const int* kept = &g_nOnlyAddressed;
   auto keptCall = &OnlyAddressed;
   const int* through = &g_nReadThroughLocal;
@@ -82,17 +117,25 @@ void Play(cPlant& p, const cPlant& other, cSource& source) {
   if (!p.bGuard) p.bGuard = true;
   p.nTemplateRead = 2;
   p.nUsed += ReadIt(p);
+  g_nReadThroughLocal = g_nReadThroughGlobal = 5;
 }
 int main() {
   cPlant p, q;
   cSource s;
   Play(p, q, s);
-  return p.Live();
+  cPlayMakes made;
+  return p.Live() + Steps(made);
 }
 EOF
 cat >"$tree/tests/plant_test.cpp" <<'EOF'
 #include "app/plant.h"
 int Check(cPlant& p) { p.nTestWritten = 2; return g_nReadOnlyByTests + OnlyTestsCall() + p.m_nReadOnlyTests; }
+int Steps(cPlantBase& base);
+int Reads() {
+  g_nReadThroughPointer = g_nReadThroughReference = g_nReadThroughGetter = 1;
+  cOnlyTestsMake made;
+  return Steps(made);
+}
 EOF
 mkdir -p "$work/build"
 printf '[{"directory": "%s", "file": "%s", "command": "c++ -I%s -std=c++20 -o CMakeFiles/app.dir/app/plant.cpp.o -c %s"}]\n' \
@@ -109,7 +152,12 @@ for expected in "variable g_nReadOnlyByTests: set and read only by tests" \
                 "variable s_nNeither: neither set nor read" \
                 "method cPlant::Hook: never called" \
                 "variable g_nOnlyAddressed: neither set nor read" \
-                "function OnlyAddressed: never called"; do
+                "function OnlyAddressed: never called" \
+                "variable g_nReadThroughPointer: read by the program and written only by tests" \
+                "variable g_nReadThroughReference: read by the program and written only by tests" \
+                "variable g_nReadThroughGetter: read by the program and written only by tests" \
+                "method cOnlyTestsMake::Step: an override in a class that only tests make" \
+                "function InUnreadTable: never called"; do
   if grep -qF "$expected" "$work/out.txt"; then
     printf '%-32s %s\n' "${expected%%: *}" "${expected#*: }"
   else
@@ -117,7 +165,8 @@ for expected in "variable g_nReadOnlyByTests: set and read only by tests" \
   fi
 done
 for used in "cPlant::nUsed:" "cPlant::nFromOther:" "cSource::nFromOther:" "cSource::nIntoLocal:" "cPlant::Live:" "cPlant::nTemplateRead:" " Play:" " ReadIt:" \
-            " g_nReadThroughLocal:" " g_nReadThroughGlobal:" " CalledThroughLocal:" " g_pHeld:" " Hooked:"; do
+            " g_nReadThroughLocal:" " g_nReadThroughGlobal:" " CalledThroughLocal:" " g_pHeld:" " Hooked:" \
+            " InReadTable:" "cPlayMakes::Step:" " Getter:" " Steps:"; do
   if grep -qF "$used" "$work/out.txt"; then
     echo "FAILED: named though play uses it: $used"; grep -F "$used" "$work/out.txt"; failures=$((failures + 1))
   fi

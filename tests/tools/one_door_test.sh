@@ -135,6 +135,12 @@ cat >"$work/src/saves.cpp" <<'EOF'
 #include "platform/files.h"
 int Save() { return platform::OpenChosenFile(platform::MapPath("SAVE.DAT"), platform::ChosenFileMode::Emptied); }
 EOF
+# A tool's writer: allowed in the tool, named when the game's library is built from it.
+cat >"$work/src/tool_writer.cpp" <<'EOF'
+#include <cstdio>
+std::FILE* Write(const char* p) { return std::fopen(p, "w"); }
+EOF
+mkdir -p "$work/planted/CMakeFiles/app.dir/tools/make-demo"
 compile() { "$1" -c -w -I"$source_root" "${@:4}" "$2" -o "$3" 2>"$3.log" || { echo "FAILED: $2 does not compile:"; cat "$3.log"; }; }
 # commands BUILD [OPTION]: the build's compile_commands.json, its objects
 # compiled with OPTION.
@@ -143,6 +149,7 @@ compile g++ "$work/src/planted.cc" "$planted/planted.cc.o" -std=c++20 &
 compile g++ "$work/src/header_user.cpp" "$planted/header_user.cpp.o" -std=c++20 &
 compile gcc "$work/src/planted.c" "$planted/planted.c.o" &
 compile g++ "$work/src/saves.cpp" "$planted/saves.cpp.o" -std=c++20 &
+compile g++ "$work/src/tool_writer.cpp" "$work/planted/CMakeFiles/app.dir/tools/make-demo/tool_writer.cpp.o" -std=c++20 &
 wait
 commands "$work/planted"
 
@@ -171,11 +178,17 @@ if ! grep -q "app/saves.cpp: calls a door for chosen places" "$work/out.txt"; th
 else
   echo "a new caller of OpenChosenFile with a game's path: named"
 fi
+if ! grep -q "^app:tools/make-demo/tool_writer.cpp: an open by path (fopen)" "$work/out.txt"; then
+  echo "FAILED: a tool's source built into the game's library was not named"; failures=$((failures + 1))
+else
+  echo "a tool's writer built into the game's library: named"
+fi
 
-# Reads, writes to a file already open, the file layer and the listed
-# callers pass.
+# Reads, writes to a file already open, the file layer, the listed callers
+# and a tool's own writer pass.
 passed=$work/passed/CMakeFiles
-mkdir -p "$passed/app.dir/app" "$passed/platform.dir/platform" "$passed/platform.dir/platform/audio"
+mkdir -p "$passed/app.dir/app" "$passed/platform.dir/platform" "$passed/platform.dir/platform/audio" \
+         "$work/passed/tools/CMakeFiles/make-demo.dir/make-demo"
 cat >"$work/src/reads.cpp" <<'EOF'
 #include <cstdio>
 #include <fstream>
@@ -197,6 +210,8 @@ EOF
 compile g++ "$work/src/layer.cc" "$passed/platform.dir/platform/confined_writes.cpp.o" -std=c++20 &
 compile g++ "$work/src/saves.cpp" "$passed/platform.dir/platform/audio/wave_file.cpp.o" -std=c++20 &
 compile g++ "$work/src/lookup.cpp" "$passed/platform.dir/platform/audio/fluidsynth_library.cpp.o" -std=c++20 &
+compile g++ "$work/src/tool_writer.cpp" "$work/passed/tools/CMakeFiles/make-demo.dir/make-demo/tool_writer.cpp.o" \
+  -std=c++20 &
 wait
 commands "$work/passed" "-O0 -g"
 if ! python3 "$check" "$work/passed" >"$work/out.txt" 2>&1; then

@@ -30,16 +30,19 @@ FileIdentity IdentifyFile(std::string_view windowsPath);
 template <class T>
 class LoadsByFile {
  public:
-  // What the file the path finds gave: load() runs the first time it is
-  // named.
+  // What the file the path finds gave, loaded as how says (the flags of
+  // a load, when one file is loaded in several ways): load() runs the
+  // first time the file is named so.
   template <class Load>
-  T& Get(std::string_view windowsPath, Load&& load) {
-    auto [at, added] = m_Loaded.try_emplace(Identify(windowsPath));
+  T& Get(std::string_view windowsPath, Load&& load, std::string_view how = {}) {
+    auto [at, added] = m_Loaded.try_emplace({Identify(windowsPath), std::string(how)});
     if (added) at->second = load();
     return at->second;
   }
   // Takes value as what the file gave (it was loaded before).
-  void Put(std::string_view windowsPath, T value) { m_Loaded.insert_or_assign(Identify(windowsPath), std::move(value)); }
+  void Put(std::string_view windowsPath, T value, std::string_view how = {}) {
+    m_Loaded.insert_or_assign({Identify(windowsPath), std::string(how)}, std::move(value));
+  }
 
  private:
   // One look-up a spelling: finding a name whose case differs reads its
@@ -51,7 +54,7 @@ class LoadsByFile {
   }
 
   std::unordered_map<std::string, FileIdentity> m_Identities;
-  std::map<FileIdentity, T> m_Loaded;
+  std::map<std::pair<FileIdentity, std::string>, T> m_Loaded;
 };
 
 }  // namespace platform

@@ -207,7 +207,8 @@ int DS_LoadSounds(std::vector<SOUNDDATA>* sounds, std::vector<SOUNDDEF>* defs, i
       std::unique_ptr<platform::DirectSoundBuffer> first;
       const WaveLoad result = MakeWaveBuffer(&first, path);
       const platform::DirectSoundBuffer* buffer = first.get();
-      if (result == WaveLoad::Made) MakeBuffers(&sound, path, def.nBufferCount, soundVolume, std::move(first), soundVolume != 0);
+      if (result == WaveLoad::Made)
+        MakeBuffers(&sound, path, def.nBufferCount, soundVolume, std::move(first), soundVolume != 0);
       return Wave{buffer, result};
     });
     if (wave.result != WaveLoad::Made) {

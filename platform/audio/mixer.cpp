@@ -19,19 +19,29 @@ Mixer& TheMixer() {
   return *mixer;
 }
 
-Mixer::Voice* Mixer::FindVoice(int id) {
-  for (auto& v : m_Voices)
-    if (v.id == id) return &v;
-  return nullptr;
+Mixer::Voice* Mixer::FindVoice(int voice) {
+  if (voice < 1 || static_cast<std::size_t>(voice) > m_Voices.size()) return nullptr;
+  Voice& v = m_Voices[static_cast<std::size_t>(voice) - 1];
+  return v.used ? &v : nullptr;
+}
+
+int Mixer::AddVoice(Voice v) {
+  v.used = true;
+  if (m_FreeVoices.empty()) {
+    m_Voices.push_back(std::move(v));
+    return static_cast<int>(m_Voices.size());
+  }
+  const int slot = m_FreeVoices.back();
+  m_FreeVoices.pop_back();
+  m_Voices[static_cast<std::size_t>(slot)] = std::move(v);
+  return slot + 1;
 }
 
 int Mixer::CreateVoice(std::shared_ptr<const MixerPcm> pcm) {
   std::lock_guard lock(m_Mutex);
   Voice v;
-  v.id = m_nNextVoiceId++;
   v.pcm = std::move(pcm);
-  m_Voices.push_back(std::move(v));
-  return m_Voices.back().id;
+  return AddVoice(std::move(v));
 }
 
 int Mixer::DuplicateVoice(int voice) {
@@ -39,16 +49,17 @@ int Mixer::DuplicateVoice(int voice) {
   const Voice* source = FindVoice(voice);
   if (!source) return 0;
   Voice v;
-  v.id = m_nNextVoiceId++;
   v.pcm = source->pcm;
   v.volume = source->volume;
-  m_Voices.push_back(std::move(v));
-  return m_Voices.back().id;
+  return AddVoice(std::move(v));
 }
 
 void Mixer::DestroyVoice(int voice) {
   std::lock_guard lock(m_Mutex);
-  std::erase_if(m_Voices, [voice](const Voice& v) { return v.id == voice; });
+  if (Voice* v = FindVoice(voice)) {
+    *v = Voice();
+    m_FreeVoices.push_back(voice - 1);
+  }
 }
 
 void Mixer::PlayVoice(int voice, bool looping) {
@@ -108,7 +119,7 @@ void Mixer::Render(std::int16_t* out, int frames) {
   m_Scratch.assign(samples, 0.0f);
   float* mix = m_Scratch.data();
   for (auto& v : m_Voices) {
-    if (!v.playing) continue;
+    if (!v.used || !v.playing) continue;
     const float gain = VolumeToGain(v.volume);
     const std::size_t total = v.pcm->size() / kMixerChannels;
     std::size_t done = 0;

@@ -47,7 +47,8 @@ class Mixer {
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
-  // Voices. A voice is stopped at creation, at volume 0 (full).
+  // Voices, found by their handle whatever their number. A voice is
+  // stopped at creation, at volume 0 (full).
   int CreateVoice(std::shared_ptr<const MixerPcm> pcm);
   int DuplicateVoice(int voice);  // 0 when voice does not exist
   void DestroyVoice(int voice);
@@ -70,21 +71,23 @@ class Mixer {
   std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(m_Mutex); }
 
  private:
+  // A voice's handle is its slot + 1; a destroyed voice's slot is reused.
   struct Voice {
-    int id = 0;
+    bool used = false;
     std::shared_ptr<const MixerPcm> pcm;
     std::size_t position = 0;  // in frames
     bool playing = false;
     bool looping = false;
     int volume = 0;
   };
-  Voice* FindVoice(int id);  // m_Mutex held
+  Voice* FindVoice(int voice);  // m_Mutex held
+  int AddVoice(Voice v);         // m_Mutex held
 
   std::mutex m_Mutex;
   std::vector<Voice> m_Voices;
+  std::vector<int> m_FreeVoices;  // slots of destroyed voices
   std::vector<MixerSource*> m_Sources;
   std::vector<float> m_Scratch;
-  int m_nNextVoiceId = 1;
   std::uint64_t m_nSampleClock = 0;
 };
 

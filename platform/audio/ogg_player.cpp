@@ -47,34 +47,35 @@ struct MemoryFile {
   static long Tell(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->position); }
 };
 
-// An opened piece: the file and its decoder.
+// An opened file and its decoder. A chained file holds pieces one after
+// another, each with its own channels and rate.
 struct OggStream {
   MemoryFile file;
   OggVorbis_File vf{};
   bool open = false;
-  int rate = 0;
-  int channels = 0;
 
   ~OggStream() {
     if (open) ov_clear(&vf);
   }
-  // A rate the mixer does not take is named in refusal: the decoder takes
-  // any, and at 1 Hz each decoded frame would become 44100 under the
-  // mixer's lock.
+  // A piece at a rate the mixer does not take is named in refusal: the
+  // decoder takes any, and at 1 Hz each decoded frame would become 44100
+  // under the mixer's lock.
   bool Open(std::string& refusal) {
     const ov_callbacks callbacks = {MemoryFile::Read, MemoryFile::Seek, nullptr, MemoryFile::Tell};
     if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) return false;
     open = true;
-    const vorbis_info* info = ov_info(&vf, -1);
-    if (!info || info->channels < 1) return false;
-    if (!PcmRateTaken(info->rate)) {
-      refusal = "a rate of " + std::to_string(info->rate) + " Hz, outside " + std::to_string(kLowestPcmRate) +
-                " to " + std::to_string(kHighestPcmRate) + " Hz";
-      return false;
+    if (ov_seekable(&vf) == 0) return false;
+    for (long piece = 0; piece < ov_streams(&vf); ++piece) {
+      const vorbis_info* info = ov_info(&vf, static_cast<int>(piece));
+      if (!info || info->channels < 1) return false;
+      if (!PcmRateTaken(info->rate)) {
+        refusal = "a rate of " + std::to_string(info->rate) + " Hz, outside " + std::to_string(kLowestPcmRate) +
+                  " to " + std::to_string(kHighestPcmRate) + " Hz";
+        return false;
+      }
     }
-    rate = static_cast<int>(info->rate);
-    channels = info->channels;
-    return ov_seekable(&vf) != 0;
+    // The decoder opens a chained file where its last piece starts.
+    return ov_pcm_seek(&vf, 0) == 0;
   }
 };
 
@@ -92,9 +93,10 @@ class OggPlayer : public IVox, public MixerSource {
       return 0;
     }
     auto lock = TheMixer().Lock();
-    m_Resampler = Resampler(stream->rate);
     m_Stream = std::move(stream);
     m_Pending.clear();
+    m_Resampler.Reset();
+    StartPass();
     return 1;
   }
 
@@ -132,22 +134,38 @@ class OggPlayer : public IVox, public MixerSource {
     const std::size_t wanted = static_cast<std::size_t>(frames) * 2;
     bool decodedSinceSeek = true;
     while (m_Pending.size() < wanted && !m_bDecodeEnded) {
+      if (m_bPassHeld) {
+        // The whole pass is in memory: each loop plays it from there.
+        if (!TakeLoop()) {
+          m_bDecodeEnded = true;
+          break;
+        }
+        for (const HeldRun& run : m_Held) Feed(run.rate, run.frames.data(), run.frames.size() / 2);
+        continue;
+      }
       float** pcm = nullptr;
       int section = 0;
       const long n = ov_read_float(&m_Stream->vf, &pcm, 1024, &section);
       if (n > 0) {
         decodedSinceSeek = true;
+        // Each piece of a chained file has channels and a rate of its own.
+        const vorbis_info* info = ov_info(&m_Stream->vf, section);
         m_Interleaved.resize(static_cast<std::size_t>(n) * 2);
-        const int right = m_Stream->channels > 1 ? 1 : 0;
+        const int right = info->channels > 1 ? 1 : 0;
         for (long i = 0; i < n; ++i) {
           m_Interleaved[2 * i] = pcm[0][i];
           m_Interleaved[2 * i + 1] = pcm[right][i];
         }
-        m_Resampler.Push(m_Interleaved.data(), static_cast<int>(n), m_Pending);
+        const int rate = static_cast<int>(info->rate);
+        Hold(rate);
+        Feed(rate, m_Interleaved.data(), m_Interleaved.size() / 2);
       } else if (n == OV_HOLE) {
         continue;  // a gap in the data: decoding goes on after it
-      } else if (n == 0 && m_nLoopsLeft > 0 && decodedSinceSeek && ov_pcm_seek(&m_Stream->vf, 0) == 0) {
-        if (m_nLoopsLeft != kVoxLoopEndless) --m_nLoopsLeft;
+      } else if (n == 0 && m_bHolding && m_nHeldFrames > 0) {
+        m_bPassHeld = true;  // the end of a pass short enough to hold
+      } else if (n == 0 && decodedSinceSeek && m_nLoopsLeft > 0 && ov_pcm_seek(&m_Stream->vf, 0) == 0) {
+        TakeLoop();
+        StartPass();
         decodedSinceSeek = false;
       } else {
         m_bDecodeEnded = true;  // the end, a damaged stream, or a loop that yields nothing
@@ -163,18 +181,70 @@ class OggPlayer : public IVox, public MixerSource {
   }
 
  private:
+  // A pass that makes at most this many of the mixer's frames (0.19 s) is
+  // held as decoded and loops from memory, so that the decoder is sought
+  // back at most once every 8192 frames mixed. A piece a frame long at
+  // 200,000 Hz was sought back 200,000 times a second of sound, under the
+  // mixer's lock.
+  static constexpr std::size_t kHeldPassFrames = 8192;
+
+  // Frames of one rate, interleaved stereo.
+  struct HeldRun {
+    int rate;
+    std::vector<float> frames;
+  };
+
   ~OggPlayer() override {
     TheMixer().RemoveSource(this);
     Unload();
     if (m_Kind != AudioOutputKind::Closed) ReleaseAudioOutput();
   }
 
-  // The mixer's lock held.
+  // The mixer's lock held by the callers below.
   void Rewind() {
     m_bDecodeEnded = false;
     m_Pending.clear();
     m_Resampler.Reset();
+    StartPass();
     if (m_Stream) ov_pcm_seek(&m_Stream->vf, 0);
+  }
+
+  // The decoder is at sample 0: the pass is held again as it is decoded.
+  void StartPass() {
+    m_Held.clear();
+    m_nHeldFrames = 0;
+    m_bHolding = true;
+    m_bPassHeld = false;
+  }
+
+  // Keeps m_Interleaved in the pass held, while the pass is short enough.
+  void Hold(int rate) {
+    if (!m_bHolding) return;
+    const std::size_t frames = m_Interleaved.size() / 2;
+    m_nHeldFrames += frames * kMixerRate / static_cast<std::size_t>(rate) + 1;
+    if (m_nHeldFrames > kHeldPassFrames) {
+      m_bHolding = false;  // too long: the pass is decoded every time
+      m_Held.clear();
+      return;
+    }
+    if (m_Held.empty() || m_Held.back().rate != rate) m_Held.push_back({rate, {}});
+    m_Held.back().frames.insert(m_Held.back().frames.end(), m_Interleaved.begin(), m_Interleaved.end());
+  }
+
+  // Converts frames at rate to the mixer's rate into m_Pending.
+  void Feed(int rate, const float* interleaved, std::size_t frames) {
+    if (rate != m_nResamplerRate) {
+      m_Resampler = Resampler(rate);
+      m_nResamplerRate = rate;
+    }
+    m_Resampler.Push(interleaved, static_cast<int>(frames), m_Pending);
+  }
+
+  // One more pass, when the loop count allows it.
+  bool TakeLoop() {
+    if (m_nLoopsLeft <= 0) return false;
+    if (m_nLoopsLeft != kVoxLoopEndless) --m_nLoopsLeft;
+    return true;
   }
 
   AudioOutputKind m_Kind;
@@ -183,6 +253,11 @@ class OggPlayer : public IVox, public MixerSource {
   Resampler m_Resampler;
   std::vector<float> m_Pending;  // converted frames not yet mixed
   std::vector<float> m_Interleaved;
+  int m_nResamplerRate = 0;  // the rate m_Resampler converts
+  std::vector<HeldRun> m_Held;  // the pass so far from sample 0, while short
+  std::size_t m_nHeldFrames = 0;  // the mixer's frames they make, at most
+  bool m_bHolding = false;   // the pass so far is in m_Held
+  bool m_bPassHeld = false;  // m_Held is the whole pass
   bool m_bPlaying = false;
   bool m_bDecodeEnded = false;  // the last frames are in m_Pending
   int m_nLoopCount = 0;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "base/close_request.h"
 #include "base/input_state.h"
@@ -31,6 +31,7 @@
 #include "model/user/replay.h"
 #include "model/user/save_data.h"
 #include "platform/clock.h"
+#include "platform/loads_by_file.h"
 #include "scenes/front_end/menu_cursor.h"
 #include "scenes/front_end/play_start.h"
 #include "scenes/scene_manager.h"
@@ -40,11 +41,12 @@
 namespace {
 
 // Loads the numbers of one image set, in order, in place of the set's
-// earlier surfaces, which it releases first. Numbers made alike from
-// one file (the same descriptor) share the surface of the first that
-// loaded: a picture named by many entries is decoded once. A number whose
-// surface does not load writes the line (with the name) to the error log
-// and gets an empty surface of its own, as each failure is reported.
+// earlier surfaces, which it releases first. Numbers made alike from one
+// file (however spelt, with the same flags) share the surface of the first
+// that loaded: a picture named by many entries is decoded once. A number
+// whose surface does not load writes the line (with the name) to the error
+// log and gets the empty surface of its own that the failed load left, as
+// each failure is reported.
 class cImageSetLoader {
  public:
   cImageSetLoader(DDSurfaceVector& set, ImageVector& images, SurfaceSlots& slots)
@@ -57,15 +59,14 @@ class cImageSetLoader {
 
   // Adds the next number; its surface.
   DDSURFACEDATA& Load(const IMAGEDATA& image, const char* failLine, const char* name) {
-    std::string key(image.szFileName);
-    key.push_back('\0');
     const int flags[] = {image.bTransmit, image.bSystemMemory, image.bTexSystemMemory, image.bAlias,
                          image.bPalIndex, image.nMirrorWidth,  image.nMirrorHeight};
-    key.append(reinterpret_cast<const char*>(flags), sizeof flags);
-    const auto loaded = m_Loaded.find(key);
-    if (loaded != m_Loaded.end()) {
-      m_Slots.push_back(loaded->second);
-      return m_Set[loaded->second];
+    const std::string_view how(reinterpret_cast<const char*>(flags), sizeof flags);
+    std::optional<std::size_t>& loaded =
+        m_Loaded.Get(image.szFileName, [] { return std::optional<std::size_t>(); }, how);
+    if (loaded) {
+      m_Slots.push_back(*loaded);
+      return m_Set[*loaded];
     }
     m_Slots.push_back(m_Set.size());
     m_Images.push_back(image);
@@ -74,7 +75,7 @@ class cImageSetLoader {
                                              image.bTexSystemMemory, image.bAlias, image.bPalIndex,
                                              image.nMirrorWidth, image.nMirrorHeight, 0);
     if (DDCheckLoadError(code)) {
-      m_Loaded.emplace(std::move(key), m_Slots.back());
+      loaded = m_Slots.back();
     } else {
       ErrorLogF(failLine, name);
     }
@@ -97,8 +98,8 @@ class cImageSetLoader {
   DDSurfaceVector& m_Set;
   ImageVector& m_Images;
   SurfaceSlots& m_Slots;
-  // The surfaces that loaded, by descriptor.
-  std::unordered_map<std::string, std::size_t> m_Loaded;
+  // The surfaces that loaded, by the file found and the flags.
+  platform::LoadsByFile<std::optional<std::size_t>> m_Loaded;
 };
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "base/play_contracts.h"
 #include "base/report.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr std::uint32_t kEndRecord = 0x40002FFF;
 constexpr std::uint32_t kRecordSize = sizeof(MIDIEVENT);
 
 // Bytes of the event at the start of event (status byte on); 0 when it runs
@@ -106,6 +106,7 @@ void cMidiPlayer::FillBuffer() {
   if (header->dwFlags.load(std::memory_order_acquire) & MHDR_INQUEUE) return;
   m_nReadPos += ConvertEvents(m_nReadPos, header);
   if (header->dwBytesRecorded == 0) return;
+  if (m_nReadPos >= ImageEnd()) m_pEndHeader = header;
   const char* name = FileName().c_str();
   if (MMRESULT r = midiOutPrepareHeader(m_hStream, header)) ReportLogF("Midi %s Prepare %s", name, ErrorText(r).c_str());
   if (MMRESULT r = midiStreamOut(m_hStream, header)) ReportLogF("Midi %s Out %s", name, ErrorText(r).c_str());
@@ -250,6 +251,7 @@ void cMidiPlayer::StopLocked(int flag) {
     if (MMRESULT r = midiStreamStop(m_hStream)) ReportLogF("Midi %s Stop %s", name, ErrorText(r).c_str());
     m_nState = 0;
     m_nReadPos = kHeaderSize;
+    m_pEndHeader = nullptr;
     FillBuffer();
   } else if (m_nState == 1) {
     if (MMRESULT r = midiStreamPause(m_hStream)) ReportLogF("Midi %s Pause %s", name, ErrorText(r).c_str());
@@ -263,10 +265,17 @@ void cMidiPlayer::MidiCallbackThread() {
     if (message.message != MM_MOM_POSITIONCB) continue;
     std::lock_guard lock(m_Mutex);
     if (!m_hStream) continue;
-    if ((message.event & 0xFFFFFF) == 0x002FFF) {
+    // The end by its whole record: a tempo of 12,287 microseconds or a
+    // system-exclusive message of 0x2FFF bytes ending a buffer has the
+    // same low 24 bits.
+    if (message.event == kEndRecord) {
       // A piece stopped or paused as its end was taken stays so: it would
       // otherwise start again beside the music that replaced it.
       if (m_nState != 1) continue;
+      PLAY_CONTRACT(message.header == m_pEndHeader,
+                    "the stream player consumes every event of a piece before it loops or ends",
+                    "%s ends at a callback of buffer %d, with byte %d of %d converted", FileName().c_str(),
+                    static_cast<int>(message.header - m_aHeader), m_nReadPos, ImageEnd());
       StopLocked(0);
       if (m_bLoop) PlayLocked(1);
     } else if (m_nReadPos < ImageEnd()) {

@@ -5,6 +5,8 @@
 // with a callback record; the player's own callback thread refills a buffer
 // when its callback arrives, and at the end record of a piece that still
 // plays stops it and, when looping, plays it again from the first event.
+// The end record is known by its whole event word (kEndRecord): a tempo or
+// a system-exclusive record may end a buffer with the same low 24 bits.
 //
 // Play and Stop (the music manager's thread) and the callback thread take
 // the player's lock, so the read position, the buffer turn and the state
@@ -26,6 +28,8 @@ class cMidiPlayer : public cSmfFile {
  public:
   static constexpr int kBufferCount = 2;
   static constexpr int kBufferSize = 24000;
+  // The event word of the end record: FF 2F 00 with its callback.
+  static constexpr std::uint32_t kEndRecord = 0x40002FFF;
 
   explicit cMidiPlayer(const char* path);
   ~cMidiPlayer() override;
@@ -69,6 +73,7 @@ class cMidiPlayer : public cSmfFile {
   platform::MIDIHDR m_aHeader[kBufferCount];
   std::vector<char> m_aBlock[kBufferCount];
   int m_nReadPos = kHeaderSize;
+  const platform::MIDIHDR* m_pEndHeader = nullptr;  // the buffer holding this pass's end record
   int m_nState = 0;
   int m_bLoop = 0;
   platform::MidiCallbackQueue m_Callbacks;

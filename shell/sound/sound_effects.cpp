@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "base/checked_access.h"
@@ -13,6 +13,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/wave_file.h"
 #include "platform/files.h"
+#include "platform/loads_by_file.h"
 #include "platform/text.h"
 #include "shell/frame_requests.h"
 
@@ -35,8 +36,9 @@ platform::DirectSoundBuffer* BufferAt(SOUNDDATA* sound, int index) {
 void NotePlay(const SOUNDDATA& sound, const platform::DirectSoundBuffer& buffer) {
   if (!FrameRequestsNoted()) return;
   long slot = -1;
-  for (std::size_t i = 0; g_pSounds && i < g_pSounds->size(); ++i)
-    if (&(*g_pSounds)[i] == &sound) slot = static_cast<long>(i);
+  const std::less<const SOUNDDATA*> before;
+  if (g_pSounds && !before(&sound, g_pSounds->data()) && before(&sound, g_pSounds->data() + g_pSounds->size()))
+    slot = static_cast<long>(&sound - g_pSounds->data());
   std::string name = sound.szFileName;
   StripDirectory(name);
   NoteFrameRequest("sound " + std::to_string(slot) + " " + platform::Cp932ToUtf8(name) + " " +
@@ -101,23 +103,34 @@ void DS_FreeWave(WAVEDATA* wave) {
   wave->pData.shrink_to_fit();
 }
 
+namespace {
+
+// What reading a wave into a buffer gave.
+enum class WaveLoad { Made, Unread, Refused };
+
+WaveLoad MakeWaveBuffer(std::unique_ptr<platform::DirectSoundBuffer>* out, const char* path) {
+  WAVEDATA wave;
+  if (!DS_ReadWave(path, &wave)) return WaveLoad::Unread;
+  *out = g_lpDS->CreateSoundBuffer(wave.format, wave.pData);
+  DS_FreeWave(&wave);
+  return *out ? WaveLoad::Made : WaveLoad::Refused;
+}
+
+// A sound that does not load plays as silence; the report names its file,
+// unless the slot names none (a system sound the project leaves out).
+void ReportWaveFailure(WaveLoad result, const char* path) {
+  if (result == WaveLoad::Unread && path && *path) ReportLogF("%s読み込み失敗！", path);
+  if (result == WaveLoad::Refused) ReportLogF("%s生成失敗！", path);
+}
+
+}  // namespace
+
 bool DS_CreateBuffer(std::unique_ptr<platform::DirectSoundBuffer>* out, const char* path) {
   std::lock_guard lock(g_SoundMutex);
   if (!g_lpDS) return true;
-  WAVEDATA wave;
-  // A sound that does not load plays as silence; the report names its file,
-  // unless the slot names none (a system sound the project leaves out).
-  if (!DS_ReadWave(path, &wave)) {
-    if (path && *path) ReportLogF("%s読み込み失敗！", path);
-    return false;
-  }
-  *out = g_lpDS->CreateSoundBuffer(wave.format, wave.pData);
-  DS_FreeWave(&wave);
-  if (!*out) {
-    ReportLogF("%s生成失敗！", path);
-    return false;
-  }
-  return true;
+  const WaveLoad result = MakeWaveBuffer(out, path);
+  ReportWaveFailure(result, path);
+  return result == WaveLoad::Made;
 }
 
 bool DS_DuplicateBuffer(std::unique_ptr<platform::DirectSoundBuffer>* out,
@@ -131,17 +144,15 @@ bool DS_DuplicateBuffer(std::unique_ptr<platform::DirectSoundBuffer>* out,
 
 namespace {
 
-// Gives the sound its buffers: the first read from the file, or, when
-// `wave` is given, a duplicate of that buffer sharing its wave; the others
-// duplicates of the first. Each buffer gets the volume: a duplicate starts
-// at its source's.
+// Gives the sound its buffers: first, then duplicates of it. Each gets the
+// volume when setVolume (a duplicate of a shared wave starts at its
+// source's volume).
 bool MakeBuffers(SOUNDDATA* sound, const char* path, int bufferCount, int volume,
-                 const platform::DirectSoundBuffer* wave) {
+                 std::unique_ptr<platform::DirectSoundBuffer> first, bool setVolume) {
   *sound = SOUNDDATA();
   const int count = std::max(bufferCount, 1);  // a sound has at least the buffer read from its file
-  std::vector<std::unique_ptr<platform::DirectSoundBuffer>> buffers(static_cast<std::size_t>(count));
-  if (wave ? !DS_DuplicateBuffer(&buffers[0], wave) : !DS_CreateBuffer(&buffers[0], path)) return false;
-  sound->lpBuffers = std::move(buffers);
+  sound->lpBuffers.resize(static_cast<std::size_t>(count));
+  sound->lpBuffers[0] = std::move(first);
   for (std::size_t i = 1; i < sound->lpBuffers.size(); ++i) {
     if (!DS_DuplicateBuffer(&sound->lpBuffers[i], sound->lpBuffers[0].get())) {
       ErrorLogF("%sのメモリ共用バッファの生成失敗！", path);
@@ -151,7 +162,7 @@ bool MakeBuffers(SOUNDDATA* sound, const char* path, int bufferCount, int volume
   }
   sound->nBufferCount = count;
   sound->szFileName = path;
-  if (volume != 0 || wave)
+  if (setVolume)
     for (int i = 0; i < count; ++i) DS_SetVolume(sound, i, volume, 0);
   return true;
 }
@@ -161,32 +172,51 @@ bool MakeBuffers(SOUNDDATA* sound, const char* path, int bufferCount, int volume
 bool DS_LoadSound(SOUNDDATA* sound, const char* path, int bufferCount, int volume) {
   std::lock_guard lock(g_SoundMutex);
   if (!g_lpDS) return true;
-  return MakeBuffers(sound, path, bufferCount, volume, nullptr);
+  *sound = SOUNDDATA();
+  std::unique_ptr<platform::DirectSoundBuffer> first;
+  if (!DS_CreateBuffer(&first, path)) return false;
+  return MakeBuffers(sound, path, bufferCount, volume, std::move(first), volume != 0);
 }
 
 int DS_LoadSounds(std::vector<SOUNDDATA>* sounds, std::vector<SOUNDDEF>* defs, int volume) {
   std::lock_guard lock(g_SoundMutex);
   if (!g_lpDS) return 1;
   g_pSounds = sounds;
-  // Sounds naming one file share one wave, read and converted once; each
-  // keeps its own buffers, volume and turn, so they play at once.
-  std::unordered_map<std::string, const platform::DirectSoundBuffer*> waves;
+  // Sounds naming one file, however spelt, share its wave, read and
+  // converted once; each keeps its own buffers, volume and turn, so they
+  // play at once. A file that does not load is read once too, and each
+  // sound naming it reports it.
+  struct Wave {
+    const platform::DirectSoundBuffer* buffer = nullptr;  // owned by the first sound made from it
+    WaveLoad result = WaveLoad::Unread;
+  };
+  platform::LoadsByFile<Wave> waves;
   const std::size_t n = std::min(sounds->size(), defs->size());
   for (std::size_t i = 0; i < n; ++i) {
     SOUNDDATA& sound = (*sounds)[i];
     if (!sound.lpBuffers.empty()) {
-      waves.emplace(sound.szFileName, sound.lpBuffers[0].get());
+      waves.Put(sound.szFileName, {sound.lpBuffers[0].get(), WaveLoad::Made});
       continue;
     }
     const SOUNDDEF& def = (*defs)[i];
-    const auto loaded = waves.find(def.szFileName);
-    const platform::DirectSoundBuffer* wave = loaded != waves.end() ? loaded->second : nullptr;
+    const char* path = def.szFileName.c_str();
     const int soundVolume = volume != 0 ? volume : def.nVolume;
-    if (wave) {
-      MakeBuffers(&sound, def.szFileName.c_str(), def.nBufferCount, soundVolume, wave);
-    } else if (DS_LoadSound(&sound, def.szFileName.c_str(), def.nBufferCount, soundVolume) &&
-               !sound.lpBuffers.empty()) {
-      waves.emplace(def.szFileName, sound.lpBuffers[0].get());
+    bool readHere = false;
+    const Wave& wave = waves.Get(def.szFileName, [&] {
+      readHere = true;
+      std::unique_ptr<platform::DirectSoundBuffer> first;
+      const WaveLoad result = MakeWaveBuffer(&first, path);
+      const platform::DirectSoundBuffer* buffer = first.get();
+      if (result == WaveLoad::Made)
+        MakeBuffers(&sound, path, def.nBufferCount, soundVolume, std::move(first), soundVolume != 0);
+      return Wave{buffer, result};
+    });
+    if (wave.result != WaveLoad::Made) {
+      ReportWaveFailure(wave.result, path);
+    } else if (!readHere) {
+      std::unique_ptr<platform::DirectSoundBuffer> first;
+      if (DS_DuplicateBuffer(&first, wave.buffer))
+        MakeBuffers(&sound, path, def.nBufferCount, soundVolume, std::move(first), true);
     }
   }
   return 1;

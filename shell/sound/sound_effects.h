@@ -3,8 +3,10 @@
 // Every sound of g_vSound owns its buffers: element 0 holds the wave read
 // from its file, the others are duplicates sharing that wave, and each play
 // takes the next buffer in turn so that quick repeats overlap. Sounds of
-// the table that name one file share its wave (DS_LoadSounds): one copy of
-// the samples, whatever the number of entries naming it. All
+// the table that name one file, however spelt, share its wave
+// (DS_LoadSounds, by the file found): one copy of the samples, whatever the
+// number of entries naming it; a file that does not load is read once, and
+// each entry naming it reports it. All
 // functions do nothing (returning success where they return a flag) while
 // sound is off, that is before DS_Init and after DS_Release.
 //

@@ -1,9 +1,12 @@
 // The sound table that start-up loads holds each wave file once, however
-// many Sound.dat entries name it: 64 entries naming a one-second wave
-// held 64 converted copies of it (22.6 MB). The entries still play at
-// once, each with its own volume.
+// many Sound.dat entries name it and however they spell it: 64 entries
+// naming a one-second wave held 64 converted copies of it (22.6 MB), and
+// 64 spellings of it (its case, "." folders) did so after the entries of
+// one spelling shared it. The entries still play at once, each with its
+// own volume.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -31,7 +34,12 @@ TEST(SoundTableMemory, EntriesNamingOneWaveShareOneCopyOfIt) {
   const std::vector<std::uint8_t> wave = platform::MakeWaveFile(samples, 22050, 1);
   WriteTextFile(folder.path() / "beep.wav", std::string(wave.begin(), wave.end()));
   std::vector<cEdSound> written(65);
-  for (std::size_t i = 1; i < written.size(); ++i) written[i].m_strFile = "beep.wav";
+  for (std::size_t i = 1; i < written.size(); ++i) {
+    std::string name = "beep.wav";
+    for (std::size_t bit = 0; bit < 5; ++bit)
+      if ((i - 1) >> bit & 1) name[bit == 4 ? 5 : bit] = static_cast<char>(std::toupper(name[bit == 4 ? 5 : bit]));
+    written[i].m_strFile = (i - 1) & 32 ? ".\\" + name : name;
+  }
   const std::vector<std::uint8_t> file = SaveDatabaseBytes(written);
   std::filesystem::create_directories(folder.path() / "data/database");
   WriteTextFile(folder.path() / "data/database/Sound.dat", std::string(file.begin(), file.end()));
@@ -48,7 +56,7 @@ TEST(SoundTableMemory, EntriesNamingOneWaveShareOneCopyOfIt) {
 
   SOUNDDATA& first = g_vSound[SYSTEM_SOUND_COUNT];
   SOUNDDATA& last = g_vSound.back();
-  ASSERT_EQ(last.szFileName, "beep.wav");
+  ASSERT_EQ(last.szFileName, ".\\BEEP.Wav");
   EXPECT_EQ(DS_SetVolume(&first, 0, -600, 0), -600);
   EXPECT_EQ(DS_GetVolume(&last, 0), 0);
   DS_SetVolume(&first, 0, 0, 0);

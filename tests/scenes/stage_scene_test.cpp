@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,6 +174,53 @@ TEST_F(StageSceneSetUp, StagePicturesThatCannotBeReadAreNamedInTheErrorLog) {
   const std::string sword = Utf8(u8"ソード bmp\\left.bmp 読み込み失敗！");
   const std::string effect = Utf8(u8"エフェクト burst 読み込み失敗！");
   EXPECT_EQ(failures, (std::vector<std::string>{exc, exc, exc, exc, sword, sword, sword, sword, effect, effect}));
+}
+
+// A bitmap of 2 x 2 pixels, 24 bits a pixel.
+std::string TinyBitmap() {
+  std::string b = "BM";
+  const auto put = [&b](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<char>(value >> (8 * i)));
+  };
+  put(54 + 16, 4), put(0, 4), put(54, 4);
+  put(40, 4), put(2, 4), put(2, 4), put(1, 2), put(24, 2), put(0, 4), put(16, 4), put(0, 4), put(0, 4), put(0, 4),
+      put(0, 4);
+  for (int row = 0; row < 2; ++row) b += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
+  return b;
+}
+
+// Entries naming one picture however spelt share its surface; entries
+// naming one missing picture each write their line and get an empty
+// surface of their own.
+TEST_F(StageSceneSetUp, EntriesNamingOnePictureShareItAndEachNamingAMissingOneHasItsOwnEmptySurface) {
+  TempFolder folder;
+  ScopedCurrentFolder current(folder.path());
+  std::filesystem::create_directories(folder / "bmp");
+  WriteTextFile(folder / "bmp/here.bmp", TinyBitmap());
+  g_Database.m_vBmpCharaExc.resize(5);
+  const char* names[] = {"", "bmp\\gone.bmp", "bmp\\gone.bmp", "bmp\\here.bmp", ".\\Bmp\\HERE.bmp"};
+  for (std::size_t i = 1; i < 5; ++i) g_Database.m_vBmpCharaExc[i].m_strFile = names[i];
+  SetErrorLog(1, "EC_Game.txt");
+  cStageScene scene;
+  scene.LoadCharaExcImages();
+  SetErrorLog(0, "EC_Game.txt");
+  // Four numbers an entry: as it is and in system memory, each twice.
+  ASSERT_EQ(g_vecCharaExcSlots.size(), 16u);
+  std::vector<std::size_t> missing(g_vecCharaExcSlots.begin(), g_vecCharaExcSlots.begin() + 8);
+  for (std::size_t slot : missing) EXPECT_EQ(g_vecCharaExcSD[slot].nWidth, 0);
+  std::sort(missing.begin(), missing.end());
+  EXPECT_EQ(std::unique(missing.begin(), missing.end()), missing.end());  // each its own
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::size_t slot = g_vecCharaExcSlots[8 + k];
+    EXPECT_EQ(g_vecCharaExcSlots[12 + k], slot);  // shared across spellings
+    EXPECT_EQ(g_vecCharaExcSD[slot].nWidth, 2);
+  }
+  std::vector<std::string> failures;
+  std::istringstream log(ReadTextFile(folder / "EC_Game.txt"));
+  for (std::string line; std::getline(log, line);)
+    if (line.find(Utf8(u8"読み込み失敗")) != std::string::npos) failures.push_back(line);
+  const std::string gone = Utf8(u8"専用bmp bmp\\gone.bmp 読み込み失敗！");
+  EXPECT_EQ(failures, std::vector<std::string>(8, gone));
 }
 
 TEST_F(StageSceneSetUp, TheSceneIsTheRunningStageWhileItExists) {

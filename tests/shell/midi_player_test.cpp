@@ -56,7 +56,7 @@ int NoteOns() {
   return count;
 }
 
-bool IsEnd(const MidiCallback& message) { return (message.event & 0xFFFFFF) == 0x002FFF; }
+bool IsEnd(const MidiCallback& message) { return message.event == cMidiPlayer::kEndRecord; }
 
 // Waits up to five seconds for pred.
 template <class Pred>
@@ -212,6 +212,56 @@ TEST_F(MidiPlayerTest, WithoutLoopingThePieceStopsAndRewindsAndPauseSilencesItsN
   player->Play(0);  // from the start
   RenderFrames(1024);
   EXPECT_EQ(Heard().size(), 2u);
+}
+
+// A buffer filled to its last byte whose last record (which carries the
+// buffer's callback) has the end record's low 24 bits: a tempo of 12,287
+// microseconds a quarter (0x2FFF) or a system-exclusive message of 0x2FFF
+// bytes. The piece plays on past it to its own end, once or looping.
+TEST_F(MidiPlayerTest, ARecordEndingABufferWithTheEndsLowBitsIsNotTheEnd) {
+  const std::size_t sysexRecord = 12 + 0x3000;
+  const struct {
+    const char* name;
+    std::size_t fillers;  // records of 12 bytes before it
+    bool tempo;
+    int loop;
+  } cases[] = {{"a tempo, once", 1998, true, 0},
+               {"a tempo, looping", 1998, true, 1},
+               {"a system-exclusive message, once", (cMidiPlayer::kBufferSize - sysexRecord) / 12 - 1, false, 0},
+               {"a system-exclusive message, looping", (cMidiPlayer::kBufferSize - sysexRecord) / 12 - 1, false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard lock(g_HeardMutex);
+      g_Heard.clear();
+    }
+    // The note comes 960 ticks after the record, a tenth of a second or
+    // half a second: a stop there would leave it unplayed.
+    SmfTrack t;
+    t.Tempo(0, 50000);
+    for (std::size_t i = 0; i < c.fillers; ++i) t.Delta(0).Raw({0xB0, 1, 0});
+    if (c.tempo) {
+      t.Tempo(0, 0x2FFF);
+    } else {
+      std::vector<std::uint8_t> data(0x2FFE, 0x11);  // with the status byte, 0x2FFF
+      data.back() = 0xF7;
+      t.SysEx(0, data);
+    }
+    t.NoteOn(960, 0, 64, 100).NoteOff(96, 0, 64).End(0);
+    Write("full.mid", MakeSmf(0, 96, {t}));
+    const auto player = std::make_unique<cMidiPlayer>("full.mid");
+    ASSERT_TRUE(player->IsReady());
+    player->Play(c.loop);
+    const int passes = c.loop ? 3 : 1;
+    EXPECT_TRUE(RenderUntil([&] { return NoteOns() >= passes; }, 4 * kMixerRate));
+    if (c.loop) {
+      EXPECT_EQ(player->State(), 1);
+    } else {
+      EXPECT_TRUE(RenderUntil([&] { return player->State() == 0; }, kMixerRate));
+      RenderFrames(kMixerRate / 4);
+      EXPECT_EQ(NoteOns(), 1);
+    }
+  }
 }
 
 // Each callback as the stream posts it: whether its buffer still counted as

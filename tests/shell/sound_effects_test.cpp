@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -326,6 +327,73 @@ TEST_F(SoundEffectsTest, AWaveAtEachBoundIsTakenAndOnePastItRefusedWithItsLine) 
     }
   }
   platform::SetOversizedFileSink(nullptr);
+}
+
+// Entries that name one file, however spelt (case, "." folders, either
+// separator), share its wave and each plays at its own volume, one of
+// them at 0.
+TEST_F(SoundEffectsTest, EntriesNamingOneFileShareItsWaveAndEachPlaysAtItsOwnVolume) {
+  fs::create_directories(m_Folder / "se");
+  WriteWave(m_Folder / "se/beep.wav", 22050);
+  ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
+  g_vSoundDef = {{"se\\beep.wav", 1, -1500}, {"SE\\BEEP.WAV", 2, 0}, {".\\se\\.\\Beep.wav", 1, -600},
+                 {"se/beep.wav", 1, -3000}};
+  g_vSound.resize(g_vSoundDef.size());
+  EXPECT_EQ(DS_LoadSounds(&g_vSound, &g_vSoundDef, 0), 1);
+  const int volumes[] = {-1500, 0, -600, -3000};
+  for (std::size_t i = 0; i < g_vSound.size(); ++i) {
+    SCOPED_TRACE(g_vSoundDef[i].szFileName);
+    ASSERT_EQ(g_vSound[i].lpBuffers.size(), static_cast<std::size_t>(g_vSoundDef[i].nBufferCount));
+    for (int b = 0; b < g_vSoundDef[i].nBufferCount; ++b) EXPECT_EQ(DS_GetVolume(&g_vSound[i], b), volumes[i]);
+    DS_Play(&g_vSound[i], 0);
+    const int peak = PeakOf(RenderFrames(64), 0, 64);
+    EXPECT_NEAR(peak, 8000 * platform::VolumeToGain(volumes[i]), 3);
+    RenderFrames(platform::kMixerRate);  // the sound ends
+  }
+}
+
+// A wave that cannot play is read once however many entries name it (a
+// wave longer than five minutes says so when read), and each entry naming
+// it reports it and stays silent.
+TEST_F(SoundEffectsTest, AWaveThatCannotPlayIsReadOnceAndEveryEntryNamingItReportsIt) {
+  const std::vector<std::int16_t> samples(300 * 100 + 1, 1000);
+  const auto bytes = platform::MakeWaveFile(samples, 100, 1);
+  WriteTextFile(m_Folder / "long.wav", std::string(bytes.begin(), bytes.end()));
+  ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
+  g_vSoundDef = {{"long.wav", 1, 0}, {"beep.wav", 1, 0}, {"LONG.WAV", 1, 0}, {".\\long.wav", 1, 0}, {"long.wav", 1, 0}};
+  g_vSound.resize(g_vSoundDef.size());
+  EXPECT_EQ(DS_LoadSounds(&g_vSound, &g_vSoundDef, 0), 1);
+  EXPECT_EQ(ReadTextFile(m_Folder / "Report_Game.txt"),
+            Utf8(u8"long.wav : longer than 300 seconds\nlong.wav読み込み失敗！\nLONG.WAV読み込み失敗！\n"
+                 u8".\\long.wav読み込み失敗！\nlong.wav読み込み失敗！\n"));
+  for (std::size_t i : {0, 2, 3, 4}) EXPECT_TRUE(g_vSound[i].lpBuffers.empty()) << i;
+  EXPECT_EQ(g_vSound[1].lpBuffers.size(), 1u);
+}
+
+// Loading, changing the volume of and releasing a table of many entries
+// costs the same for each whatever their number: voices are found and
+// destroyed by their handle. 16,384 entries took 16-24 s, 65,536 minutes.
+TEST_F(SoundEffectsTest, ALargeTableLoadsChangesVolumeAndReleasesInTimeLinearInItsEntries) {
+  WriteWave(m_Folder / "tick.wav", 100);
+  for (const std::size_t entries : {16384u, 65536u}) {
+    SCOPED_TRACE(entries);
+    ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
+    g_vSoundDef.assign(entries, SOUNDDEF{"tick.wav", 1, 0});
+    g_vSound.clear();
+    g_vSound.resize(entries);
+    const std::clock_t start = std::clock();
+    EXPECT_EQ(DS_LoadSounds(&g_vSound, &g_vSoundDef, 0), 1);
+    for (SOUNDDATA& sound : g_vSound)  // as the options screen applies a volume
+      for (int buffer = 0; buffer < static_cast<int>(sound.lpBuffers.size()); ++buffer)
+        DS_SetVolume(&sound, buffer, -800, 0);
+    DS_Play(&g_vSound.back(), 0);
+    EXPECT_GT(PeakOf(RenderFrames(16), 0, 16), 0);
+    DS_Release();
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    RecordProperty("seconds_" + std::to_string(entries), std::to_string(seconds));
+    EXPECT_LT(seconds, entries / 16384.0);
+    EXPECT_TRUE(g_vSound.back().lpBuffers.empty());
+  }
 }
 
 }  // namespace

@@ -294,7 +294,9 @@ void cWorldMapScene::FadeIn() {
   if (!FadeInStep()) return;
   if (OnStageEntry()) {
     if (g_SaveData.m_bGaveUp != 0) {
-      // Back from a stage given up: off its entry, unless it was cleared.
+      // Back from a stage given up: on the cell the hero came from, unless
+      // it was cleared. A stage started as the map opened was entered from
+      // its own cell, so he stays on it and its prompt opens.
       g_SaveData.m_bGaveUp = 0;
       if (!IsCleared(m_pEvent)) StepBack();
     } else if (g_SceneManager.m_nPrevScene != SCENE_STORYMENU && !IsCleared(m_pEvent)) {
@@ -317,15 +319,17 @@ void cWorldMapScene::MoveCursor() {
   MoveHero(cursor, Directions());
   PlayCursorSound(3);
   FindPointAndEvent();
+  if (!SameCell(cursor, m_DeclinedCell)) m_DeclinedCell = CURSORPOS{-1, -1, 0, 0};
   if (OnStageEntry()) {
     if (!SameCell(cursor, m_LastCell)) {
       SelectStageEvent();
       m_LastCell = cursor;
     }
     // An entry that does not wait for the decide button opens its prompt
-    // as the hero steps on it; a cleared one that cannot be played again
-    // does not open.
-    const bool open = IsManualEntry(m_pEvent) == 0 || Decided();
+    // as the hero steps on it, but not again after a "no" while he stays
+    // on it (he would never get away); a cleared one that cannot be played
+    // again does not open.
+    const bool open = (IsManualEntry(m_pEvent) == 0 && !SameCell(cursor, m_DeclinedCell)) || Decided();
     if (open && !(IsCleared(m_pEvent) != 0 && m_pEvent->m_bReplayable == 0)) {
       g_SaveData.m_nMapX = cursor.nCol;
       g_SaveData.m_nMapY = cursor.nRow;
@@ -388,6 +392,7 @@ void cWorldMapScene::StoryRankingKeys() {
 void cWorldMapScene::ClosePrompt() {
   const bool manual = IsManualEntry(m_pEvent) != 0;
   g_MenuCursor.Pop(1);
+  m_DeclinedCell = *g_MenuCursor.Current();
   // Stepped on without the decide button: back to the cell he came from.
   if (!manual) *g_MenuCursor.Current() = m_BackupCursor;
   m_nStep = 0;

@@ -303,6 +303,54 @@ TEST_F(WorldMapSceneTest, BackFromAStageGivenUpTheHeroStepsOffItsEntry) {
   }
 }
 
+// A new story whose map starts on an uncleared entry that does not wait for
+// the decide button: the stage starts as the map opens, is given up, and the
+// hero is back on the entry. Each "no" keeps the prompt closed while he stays
+// there; cancel then reaches the story menu, and the prompt opens again once
+// he has left the cell and come back.
+TEST_F(WorldMapSceneTest, AnEntryAnsweredNoStaysClosedUntilTheHeroLeavesItsCell) {
+  struct Case {
+    const char* what;
+    int buttons;  // the "no"
+  };
+  for (const Case& c : {Case{"decide on do not", MENU_DECIDE}, Case{"cancel", MENU_CANCEL}}) {
+    SCOPED_TRACE(c.what);
+    g_SaveData.m_vSwitches[2] = 0;
+    Open(kAutomaticX, kAutomaticY, SCENE_TITLE);
+    m_Harness.Frame();
+    ASSERT_EQ(State(), 3);  // the stage starts from the entry's own cell
+    g_SaveData.m_bGaveUp = 1;  // as the continue menu's give-up leaves it
+    Open(kAutomaticX, kAutomaticY, SCENE_STAGE);
+    EXPECT_EQ(Cell(), std::make_pair(kAutomaticX, kAutomaticY));
+    m_Harness.Frame();
+    EXPECT_EQ(State(), 2);  // the prompt once
+    m_Harness.Frame();
+    m_Harness.Press(0, c.buttons);
+    EXPECT_EQ(Cell(), std::make_pair(kAutomaticX, kAutomaticY));
+    for (int frame = 0; frame < 60; ++frame) {
+      ASSERT_EQ(State(), 1) << "frame " << frame;
+      m_Harness.Frame();
+    }
+    // The decide button still opens it on purpose.
+    m_Harness.Press(0, MENU_DECIDE);
+    EXPECT_EQ(State(), 2);
+    m_Harness.Press(0, MENU_CANCEL);
+    ASSERT_EQ(State(), 1);
+
+    m_Harness.Frame(CURSOR_LEFT);
+    m_Harness.Frame();
+    EXPECT_EQ(State(), 1);
+    m_Harness.Frame(CURSOR_RIGHT);
+    EXPECT_EQ(State(), 2);
+    m_Harness.Frame();
+    m_Harness.Press(0, MENU_CANCEL);
+    ASSERT_EQ(State(), 1);
+
+    m_Harness.Press(0, MENU_CANCEL);
+    EXPECT_EQ(m_Harness.RunUntilSceneChanges(kFrontEndFadeFrames + 1), SCENE_STORYMENU);
+  }
+}
+
 TEST_F(WorldMapSceneTest, AStageFileThatCannotBeReadKeepsThePromptClosableOrEndsAnAutomaticEntry) {
   Open(kMissingX - 1, kMissingY);
   m_Harness.Frame(CURSOR_RIGHT);

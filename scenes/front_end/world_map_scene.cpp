@@ -212,15 +212,15 @@ void cWorldMapScene::DrawMapSurface(DDSURFACEDATA* lpSD) {
     }
   }
   // Points one column and row beyond the view show their icons' edges.
-  for (const cEdMapPoint& point : map.m_vPoints) {
-    if (point.m_nX < m_nViewX || point.m_nX > m_nViewX + kViewColumns || point.m_nY < m_nViewY ||
-        point.m_nY > m_nViewY + kViewRows)
-      continue;
+  // Icons of different cells do not overlap: drawn cell by cell, the
+  // picture is the one of the points drawn in list order.
+  map.ForEachPointIn(m_nViewX, m_nViewY, m_nViewX + kViewColumns, m_nViewY + kViewRows, [&](int index) {
+    const cEdMapPoint& point = *map.PointAt(index);
     const cEdMapEvent* event = FindEnabledEvent(&point);
-    if (event == nullptr) continue;
+    if (event == nullptr) return;
     DDBlt(lpSD, 32 * (point.m_nX - m_nViewX), 32 * (point.m_nY - m_nViewY), 32, 32, &g_SurfaceTable[IMAGE_WORLD_EVENT],
           IsCleared(event) ? 32 : 0, WrapMul32(32, event->m_nIcon), 1);
-  }
+  });
   m_nDrawnViewX = m_nViewX;
   m_nDrawnViewY = m_nViewY;
 }

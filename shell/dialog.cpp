@@ -87,6 +87,11 @@ void cEditControl::OnChange(std::string& text) {
   // committed past it is dropped. A line still too long is cut while
   // attaching, else the last accepted text stays.
   text = CutToBytes(text, BufferBytes() - 1);
+  // The edit has one line: a line break (pasted, or an input method's)
+  // would start a second one. No trail byte of a double-byte character is
+  // a CR or LF.
+  const std::size_t lineEnd = text.find_first_of("\r\n");
+  if (lineEnd != std::string::npos) text = m_bAttaching ? text.substr(0, lineEnd) : m_strAccepted;
   if (Measure(text) > LineLimit()) text = m_bAttaching ? Cut(text) : m_strAccepted;
   m_strAccepted = text;
 }

@@ -14,9 +14,9 @@
 // CountChars under the double-byte flag, else in bytes). A change is read
 // back through that buffer, so what an input method commits past it is
 // dropped and the characters that fit stay; a line that still measures
-// more than B puts back the last text accepted, while the text a binding
-// starts with is cut to B instead (by whole characters, found from the
-// start of the text).
+// more than B, or holds a line break, puts back the last text accepted,
+// while the text a binding starts with is cut to its first line and to B
+// instead (by whole characters, found from the start of the text).
 //
 // The dialog is placed at its stored screen position, moved into the work
 // area; a position of -1000 leaves it where the system puts it.

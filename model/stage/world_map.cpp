@@ -159,6 +159,7 @@ void cEdWorldMap::Reset() {
   m_vGrid.clear();
   SetSize(kResetWidth, kResetHeight);
   m_vPoints.clear();
+  m_vPointCells.clear();
   m_vExtraPoints.assign(1, cEdMapPoint());
   m_vExtraPoints[0].m_strName = "デフォルト";
 }
@@ -172,6 +173,11 @@ void cEdWorldMap::Validate() {
   std::erase_if(m_vPoints, [this](const cEdMapPoint& point) {
     return point.m_nX >= m_nWidth || point.m_nY >= m_nHeight;
   });
+  m_vPointCells.clear();
+  m_vPointCells.reserve(m_vPoints.size());
+  for (std::size_t i = 0; i < m_vPoints.size(); ++i)
+    m_vPointCells.push_back({m_vPoints[i].m_nY, m_vPoints[i].m_nX, static_cast<std::int32_t>(i)});
+  std::sort(m_vPointCells.begin(), m_vPointCells.end());
 }
 
 int cEdWorldMap::SetSize(int nWidth, int nHeight) {
@@ -222,11 +228,13 @@ const cEdMapChip* cEdWorldMap::ChipAt(int x, int y) const {
   return &m_vChips[static_cast<std::size_t>(chip)];
 }
 
+std::vector<cEdWorldMap::cPointCell>::const_iterator cEdWorldMap::FirstCellFrom(int y, int x) const {
+  return std::lower_bound(m_vPointCells.begin(), m_vPointCells.end(), cPointCell{y, x, INT32_MIN});
+}
+
 int cEdWorldMap::FindPointAt(int x, int y) const {
-  for (std::size_t i = 0; i < m_vPoints.size(); ++i) {
-    if (m_vPoints[i].m_nX == x && m_vPoints[i].m_nY == y) return static_cast<int>(i);
-  }
-  return -1;
+  const auto cell = FirstCellFrom(y, x);
+  return cell != m_vPointCells.end() && cell->y == y && cell->x == x ? cell->index : -1;
 }
 
 const cEdMapPoint* cEdWorldMap::PointAt(int nIndex) const {

@@ -21,6 +21,7 @@
 // Decisions: docs/decisions.md, "World map, stage list and challenge progress".
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,7 +117,9 @@ class cEdWorldMap : public cEdRecordOf<cEdWorldMap> {
   // A 20 x 15 map of chip 0, ten chips (0..4 blocked, 5..9 open), start
   // (9, 7), no points and one extra point "デフォルト".
   void Reset();
-  // Moves the start cell onto the map and drops the points outside it.
+  // Moves the start cell onto the map, drops the points outside it and
+  // builds the cell index of the points (Load runs it; a map whose points
+  // are changed in code runs it again).
   void Validate();
   // Resizes the grid, keeping the cells that old and new size share; new
   // cells are 0. 0 (and nothing changed) when a side is not in
@@ -129,8 +132,20 @@ class cEdWorldMap : public cEdRecordOf<cEdWorldMap> {
   // The chip of cell (x, y), x and y clamped onto the map; null when the
   // cell lies past the grid's end or names no chip.
   const cEdMapChip* ChipAt(int x, int y) const;
-  // Index in m_vPoints of the first point at cell (x, y), -1 when none.
+  // Index in m_vPoints of the first point at cell (x, y), -1 when none;
+  // looked up in the cell index, whatever the number of points.
   int FindPointAt(int x, int y) const;
+  // Calls visit(index in m_vPoints) for each point in columns x0..x1 and
+  // rows y0..y1, those of one cell in list order; the work follows the rows
+  // and the points visited, not the points of the map.
+  template <class Visit>
+  void ForEachPointIn(int x0, int y0, int x1, int y1, Visit visit) const {
+    for (std::int64_t y = y0; y <= y1; ++y) {
+      for (auto cell = FirstCellFrom(static_cast<int>(y), x0);
+           cell != m_vPointCells.end() && cell->y == y && cell->x <= x1; ++cell)
+        visit(cell->index);
+    }
+  }
   // Point nIndex of m_vPoints, null when there is none (-1 included).
   const cEdMapPoint* PointAt(int nIndex) const;
 
@@ -138,6 +153,14 @@ class cEdWorldMap : public cEdRecordOf<cEdWorldMap> {
   // Why the size or the row shift cannot be used as loaded; empty when they
   // can.
   std::string GridFault() const;
+
+  // A point's cell, ordered by row, column and list index.
+  struct cPointCell {
+    std::int32_t y, x, index;
+    auto operator<=>(const cPointCell&) const = default;
+  };
+  std::vector<cPointCell>::const_iterator FirstCellFrom(int y, int x) const;
+  std::vector<cPointCell> m_vPointCells;  // built by Validate
 };
 
 // The event of pPoint that applies with this progress: the first whose

@@ -16,11 +16,6 @@ namespace {
 // The winning direction of each kind: only the clear time ranks lower first.
 constexpr std::array<std::int32_t, cRankingSet::kKinds> kHigherWins = {1, 1, 0, 1, 1};
 
-// The smallest stored list: field count, string count and row count.
-constexpr std::size_t kMinListBytes = 12;
-// The smallest stored row: field count and string count.
-constexpr std::size_t kMinRowBytes = 8;
-
 }  // namespace
 
 void cRankingEntry::DeclareFields(int /*nVersion*/) {
@@ -38,15 +33,8 @@ void cRankingList::DeclareFields(int /*nVersion*/) {
 }
 
 bool cRankingList::Load(cDataReader& f) {
-  if (!cEdRecord::Load(f)) return false;
-  std::uint32_t rows = 0;
-  if (!f.ReadCount(rows, kMinRowBytes)) return false;
-  // Rows that the file holds are read over the table's rows.
-  m_vEntries.resize(rows);
-  for (cRankingEntry& entry : m_vEntries) {
-    if (!entry.Load(f)) return false;
-  }
-  return true;
+  // The rows the file holds replace the table's rows.
+  return cEdRecord::Load(f) && LoadRecordList(f, m_vEntries);
 }
 
 void cRankingList::Save(cDataWriter& f) {
@@ -90,24 +78,27 @@ void cRankingSet::DeclareFields(int /*nVersion*/) { DeclareNothing(); }
 
 bool cRankingSet::Load(cDataReader& f) {
   if (!cEdRecord::Load(f)) return false;
-  std::uint32_t lists = 0;
-  if (!f.ReadCount(lists, kMinListBytes)) return false;
-  m_vLists.assign(lists, cRankingList());
-  for (cRankingList& list : m_vLists) {
-    if (!list.Load(f)) return false;
-  }
-  // Files of 180 and older: five tables, HP and SP left rank higher first;
-  // tables read from the file keep their direction otherwise.
-  if (g_nFileVersion <= 180) {
-    m_vLists.resize(kKinds);
-    m_vLists[RANKING_HP_LEFT].m_bHigherWins = 1;
-    m_vLists[RANKING_SP_LEFT].m_bHigherWins = 1;
-  }
-  // Every kind has its table: a later file with fewer gets empty ones in the
-  // kinds' own directions (further tables are kept).
+  // A table is made as it is read, without the default rows its stored
+  // rows replace: the memory follows the file, not 20 rows a stored table.
+  const auto noRows = [] {
+    cRankingList list;
+    list.m_vEntries.clear();
+    return list;
+  };
+  if (!LoadRecordList(f, m_vLists, noRows)) return false;
+  // Files of 180 and older hold at most five tables.
+  if (g_nFileVersion <= 180 && m_vLists.size() > kKinds) m_vLists.resize(kKinds);
+  // Every kind has its table: a file with fewer gets empty ones in the
+  // kinds' own directions (a later file's further tables are kept).
   for (std::size_t kind = m_vLists.size(); kind < kKinds; ++kind) {
     m_vLists.emplace_back();
     m_vLists.back().m_bHigherWins = kHigherWins[kind];
+  }
+  // Files of 180 and older rank HP and SP left higher first; tables read
+  // from the file keep their direction otherwise.
+  if (g_nFileVersion <= 180) {
+    m_vLists[RANKING_HP_LEFT].m_bHigherWins = 1;
+    m_vLists[RANKING_SP_LEFT].m_bHigherWins = 1;
   }
   return true;
 }

@@ -6,8 +6,8 @@
 // each row with fields m_bUsed and m_nValue and the string m_strName).
 // Files of version 180 and older held fewer tables: loading brings them to
 // the five of today, with the HP and SP tables ranking higher values first.
-// A later file with fewer than five tables gets empty ones for the missing
-// kinds (their own directions); further tables are kept.
+// A file with fewer than five tables gets empty ones for the missing kinds
+// (their own directions); a later file's further tables are kept.
 //
 // Each stage has one ranking file per play mode with rankings (story,
 // challenge, free stage), named after the stage: user_data\story\<name>rkg
@@ -46,6 +46,8 @@ class cRankingEntry : public cEdRecordOf<cRankingEntry> {
 class cRankingList : public cEdRecordOf<cRankingList> {
  public:
   static constexpr int kRows = 20;
+  // A stored table holds at least its row count.
+  static constexpr int kListsAlwaysStored = 1;
 
   cRankingList();
   void DeclareFields(int nVersion) override;

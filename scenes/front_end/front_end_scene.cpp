@@ -38,7 +38,10 @@ cFrontEndScene::~cFrontEndScene() {
 
 void cFrontEndScene::Frame() {
   FilterMenuInput(m_nOneShotMask);
+  const cInputState& input = CheckedAt(g_InputStates, 0);
+  m_Contract.BeginFrame(m_nState > 0 && m_nState < LastState(), input.wDir, input.wButton);
   RunFrame();
+  m_Contract.EndFrame();
 }
 
 void cFrontEndScene::EnterCommon(int nBgmRequest) {

@@ -10,6 +10,7 @@
 
 #include "game/draw/draw_target.h"
 #include "graphics/surface.h"
+#include "scenes/front_end/menu_contract.h"
 #include "scenes/front_end/menu_cursor.h"
 #include "scenes/scene.h"
 
@@ -39,7 +40,7 @@ class cFrontEndScene : public cScene {
  public:
   ~cFrontEndScene() override;
   // Filters the menu input with the scene's one-shot mask, then runs the
-  // scene's frame.
+  // scene's frame under the menu contract.
   void Frame() override;
 
  protected:
@@ -83,4 +84,5 @@ class cFrontEndScene : public cScene {
  private:
   int m_nOneShotMask;
   std::vector<int> m_vImages;
+  cMenuContract m_Contract;
 };

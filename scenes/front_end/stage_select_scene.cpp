@@ -1,5 +1,7 @@
 #include "scenes/front_end/stage_select_scene.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "base/checked_access.h"
@@ -63,8 +65,11 @@ void cStageSelectScene::Enter() {
 }
 
 void cStageSelectScene::UpdateCounts() {
-  m_nStageCount = g_SystemData.m_bChallengeAllOpen != 0 ? g_SystemData.m_nChallengeStages : g_SaveData.m_nOpenStages;
-  m_nRows = m_nStageCount - m_nTop < kRowsShown ? m_nStageCount - m_nTop : kRowsShown;
+  // A negative count from Challenge.dat (validation only lowers it) lists
+  // nothing; the top kept from the last start may lie past it.
+  m_nStageCount = std::max(
+      g_SystemData.m_bChallengeAllOpen != 0 ? g_SystemData.m_nChallengeStages : g_SaveData.m_nOpenStages, 0);
+  m_nRows = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(m_nStageCount) - m_nTop, kRowsShown));
 }
 
 void cStageSelectScene::LoadRanking(int n) {
@@ -159,7 +164,8 @@ void cStageSelectScene::SelectStage() {
     LoadRanking(cursor.nRow + 1);
     Redraw();
   }
-  if (Decided()) {
+  // The cursor rests on row 0 of an empty list: no stage to start.
+  if (Decided() && m_nStageCount > 0) {
     if (!StartStage(cursor.nRow)) return;
     g_SceneManager.m_nStageSelectRow = cursor.nRow;
     g_SceneManager.m_nStageSelectTop = m_nTop;

@@ -212,15 +212,15 @@ void cWorldMapScene::DrawMapSurface(DDSURFACEDATA* lpSD) {
     }
   }
   // Points one column and row beyond the view show their icons' edges.
-  for (const cEdMapPoint& point : map.m_vPoints) {
-    if (point.m_nX < m_nViewX || point.m_nX > m_nViewX + kViewColumns || point.m_nY < m_nViewY ||
-        point.m_nY > m_nViewY + kViewRows)
-      continue;
+  // Icons of different cells do not overlap: drawn cell by cell, the
+  // picture is the one of the points drawn in list order.
+  map.ForEachPointIn(m_nViewX, m_nViewY, m_nViewX + kViewColumns, m_nViewY + kViewRows, [&](int index) {
+    const cEdMapPoint& point = *map.PointAt(index);
     const cEdMapEvent* event = FindEnabledEvent(&point);
-    if (event == nullptr) continue;
+    if (event == nullptr) return;
     DDBlt(lpSD, 32 * (point.m_nX - m_nViewX), 32 * (point.m_nY - m_nViewY), 32, 32, &g_SurfaceTable[IMAGE_WORLD_EVENT],
           IsCleared(event) ? 32 : 0, WrapMul32(32, event->m_nIcon), 1);
-  }
+  });
   m_nDrawnViewX = m_nViewX;
   m_nDrawnViewY = m_nViewY;
 }
@@ -294,7 +294,9 @@ void cWorldMapScene::FadeIn() {
   if (!FadeInStep()) return;
   if (OnStageEntry()) {
     if (g_SaveData.m_bGaveUp != 0) {
-      // Back from a stage given up: off its entry, unless it was cleared.
+      // Back from a stage given up: on the cell the hero came from, unless
+      // it was cleared. A stage started as the map opened was entered from
+      // its own cell, so he stays on it and its prompt opens.
       g_SaveData.m_bGaveUp = 0;
       if (!IsCleared(m_pEvent)) StepBack();
     } else if (g_SceneManager.m_nPrevScene != SCENE_STORYMENU && !IsCleared(m_pEvent)) {
@@ -317,15 +319,17 @@ void cWorldMapScene::MoveCursor() {
   MoveHero(cursor, Directions());
   PlayCursorSound(3);
   FindPointAndEvent();
+  if (!SameCell(cursor, m_DeclinedCell)) m_DeclinedCell = CURSORPOS{-1, -1, 0, 0};
   if (OnStageEntry()) {
     if (!SameCell(cursor, m_LastCell)) {
       SelectStageEvent();
       m_LastCell = cursor;
     }
     // An entry that does not wait for the decide button opens its prompt
-    // as the hero steps on it; a cleared one that cannot be played again
-    // does not open.
-    const bool open = IsManualEntry(m_pEvent) == 0 || Decided();
+    // as the hero steps on it, but not again after a "no" while he stays
+    // on it (he would never get away); a cleared one that cannot be played
+    // again does not open.
+    const bool open = (IsManualEntry(m_pEvent) == 0 && !SameCell(cursor, m_DeclinedCell)) || Decided();
     if (open && !(IsCleared(m_pEvent) != 0 && m_pEvent->m_bReplayable == 0)) {
       g_SaveData.m_nMapX = cursor.nCol;
       g_SaveData.m_nMapY = cursor.nRow;
@@ -388,6 +392,7 @@ void cWorldMapScene::StoryRankingKeys() {
 void cWorldMapScene::ClosePrompt() {
   const bool manual = IsManualEntry(m_pEvent) != 0;
   g_MenuCursor.Pop(1);
+  m_DeclinedCell = *g_MenuCursor.Current();
   // Stepped on without the decide button: back to the cell he came from.
   if (!manual) *g_MenuCursor.Current() = m_BackupCursor;
   m_nStep = 0;

@@ -80,6 +80,9 @@ class cWorldMapScene : public cFrontEndScene {
   int m_nFacing = FACING_DOWN;
   CURSORPOS m_BackupCursor;  // the hero's cell before the latest move
   CURSORPOS m_LastCell{-1, -1, 0, 0};  // whose stage information is loaded
+  // The entry whose prompt was answered "no": it does not open by itself
+  // again until the hero has left its cell.
+  CURSORPOS m_DeclinedCell{-1, -1, 0, 0};
   int m_nStageBest = 0;
 
  private:

@@ -21,6 +21,7 @@
 #include "model/record/record.h"
 #include "model/settings/system_data.h"
 #include "model/stage/common_palette.h"
+#include "model/user/ranking.h"
 #include "model/user/replay.h"
 #include "model/user/save_data.h"
 #include "platform/files.h"
@@ -192,6 +193,46 @@ TEST_F(ListMemoryTest, AListGrowsNoFurtherThanItsCount) {
   EXPECT_EQ(outcome.elements, kCount);
   // The elements read and the room for all of them, while they move.
   EXPECT_LE(outcome.peak, (2 * std::size_t{kCount} + 64) * sizeof(cEdMenuItem));
+}
+
+// A stage's ranking file at its 1 MiB bound, read by the stage list's
+// reader: tables made as they are read hold at most 15 bytes a stored byte
+// (an empty table stores 12 bytes, an empty row 8), whatever the tables and
+// rows stored.
+TEST_F(ListMemoryTest, ARankingFileTakesMemoryByTheBytesItStores) {
+  TempFolder folder;
+  const ScopedCurrentFolder current(folder.path());
+  std::filesystem::create_directories(folder / "user_data" / "challenge");
+  constexpr std::size_t kFileBound = std::size_t{1} << 20;
+  const struct Case {
+    const char* name;
+    std::uint32_t rows;  // of each table
+  } cases[] = {{"empty tables", 0}, {"tables of 20 empty rows", 20}, {"tables of 1,000 empty rows", 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t tableBytes = 12 + std::size_t{8} * c.rows;
+    const auto tables = static_cast<std::uint32_t>((kFileBound - 16) / tableBytes);
+    cListFile file;
+    file.Word(tables);
+    for (std::uint32_t t = 0; t < tables; ++t) {
+      file.EmptyRecord().Word(c.rows);
+      for (std::uint32_t r = 0; r < c.rows; ++r) file.EmptyRecord();
+    }
+    const std::vector<std::uint8_t> bytes = file.Bytes(16 + std::size_t{tables} * tableBytes, 0);
+    ASSERT_LE(bytes.size(), kFileBound);
+    ASSERT_TRUE(platform::WriteFileAtomic(folder / "user_data" / "challenge" / "c01.rkg", bytes));
+
+    cRankingSet set;
+    std::size_t peak = 0;
+    {
+      const counted_heap::cMark mark;
+      ASSERT_EQ(LoadStageRanking(set, PLAY_CHALLENGE, "data\\stg4\\c01."), 1);
+      peak = mark.PeakBeyond();
+    }
+    ASSERT_EQ(set.m_vLists.size(), tables);
+    EXPECT_EQ(set.m_vLists.back().m_vEntries.size(), c.rows);
+    EXPECT_LE(peak, 15 * bytes.size() + kNothingRead) << "file of " << bytes.size() << " bytes";
+  }
 }
 
 // Each file is read once with the memory its reading takes, and once with a

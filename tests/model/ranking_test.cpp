@@ -125,12 +125,14 @@ TEST_F(RankingTest, OlderFilesGetFiveTables) {
     std::vector<std::int32_t> loaded;
   };
   const cCase cases[] = {
-      // Up to 180: five tables (more are cut, missing ones added cleared),
-      // HP and SP left rank higher first; the other directions read from
-      // the file stay.
+      // Up to 180: five tables (more are cut, missing ones added in their
+      // kinds' directions), HP and SP left rank higher first; the other
+      // directions read from the file stay.
       {180, {0, 1, 0}, {0, 1, 0, 1, 1}},
       {180, {0, 0, 0, 0, 0}, {0, 0, 0, 1, 1}},
-      {180, {0}, {0, 0, 0, 1, 1}},
+      {180, {0}, {0, 1, 0, 1, 1}},
+      {180, {}, {1, 1, 0, 1, 1}},
+      {180, {0, 0}, {0, 0, 0, 1, 1}},
       {180, {1, 1, 0, 0, 0, 0, 1}, {1, 1, 0, 1, 1}},
       {100, {1, 1, 0, 0, 0, 1, 1}, {1, 1, 0, 1, 1}},
       // Later files are taken as they are, but every kind gets its table

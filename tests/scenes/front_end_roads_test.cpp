@@ -71,6 +71,7 @@ cEdWorldMap RoadMap() {
   secondPoint.m_nY = kRoadY;
   secondPoint.m_vEvents = {second, closed};
   map.m_vPoints = {firstPoint, secondPoint};
+  map.Validate();
   return map;
 }
 

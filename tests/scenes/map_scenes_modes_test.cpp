@@ -39,6 +39,7 @@ class MapScenesInEveryMode : public testing::TestWithParam<GraphicsMode> {
     point.m_vEvents = {entry};
     g_WorldMap.m_vGrid.assign(g_WorldMap.m_vGrid.size(), 5);
     g_WorldMap.m_vPoints = {point};
+    g_WorldMap.Validate();
   }
   void TearDown() override {
     g_WorldMap = cEdWorldMap();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -157,6 +158,40 @@ TEST_F(StageSelectSceneTest, TheListReopensOnTheRowAndTopOfTheLastStageStarted) 
   EXPECT_EQ(g_SaveData.m_strStagePath, "data\\stg4\\c12.");
   m_Harness.Press(CURSOR_DOWN);  // the last stage stays
   EXPECT_EQ(Row(), 11);
+}
+
+// Challenge.dat read with no stage open (or a count below 0, which its
+// validation leaves), the list reopening at the top kept from a stage
+// started down the list: no row, and decide starts nothing.
+TEST_F(StageSelectSceneTest, AListWithNoStageOpenShowsNoRowAndDecideStartsNothing) {
+  ASSERT_TRUE(platform::WriteFileAtomic(m_Folder / "data" / "stg4" / "c12-1.stg4_000", MakeTestStage().SaveBytes()));
+  g_SystemData.m_bChallengeAllOpen = 0;
+  g_SaveData.m_nOpenStages = 12;
+  Open();
+  for (int i = 0; i < 11; ++i) m_Harness.Press(CURSOR_DOWN);
+  m_Harness.Press(0, MENU_DECIDE);
+  ASSERT_EQ(m_Harness.RunUntilSceneChanges(), SCENE_STAGE);
+  ASSERT_EQ(g_SceneManager.m_nStageSelectTop, 2);
+
+  for (const int open : {0, -1, INT_MIN}) {
+    SCOPED_TRACE(open);
+    cSaveData stored;
+    stored.m_nOpenStages = open;
+    ASSERT_EQ(stored.SaveChallenge(), 1);
+    ASSERT_EQ(g_SaveData.LoadChallenge(), 1);
+    g_SaveData.m_nStageNo = 0;
+    Open();
+    EXPECT_EQ(List().m_nStageCount, 0);
+    EXPECT_LE(List().m_nRows, 0);
+    m_Harness.Press(0, MENU_DECIDE);
+    m_Harness.Idle(kFrontEndFadeFrames + 2);
+    EXPECT_EQ(g_SceneManager.m_nScene, SCENE_STAGESELECT);
+    EXPECT_EQ(State(), 1);
+    EXPECT_EQ(m_Harness.sounds, std::vector<int>{});
+    EXPECT_EQ(g_SaveData.m_nStageNo, 0);
+    m_Harness.Press(0, MENU_CANCEL);
+    EXPECT_EQ(m_Harness.RunUntilSceneChanges(), SCENE_TITLE);
+  }
 }
 
 TEST_F(StageSelectSceneTest, CancelGoesBackToTheTitle) {

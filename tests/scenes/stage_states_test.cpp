@@ -344,22 +344,28 @@ TEST_F(StageStates, GameOverPausesOnSpaceAndLeavesForTheTitleOnDecide) {
 // frames with sound 15; lives stop at 99, and a step past them shows
 // nothing (a step of 100 over 999,999 points held the game 83 minutes for
 // no life); lives above 99 stay, unlimited lives get none, nor does a step
-// of 0.
+// of 0. A life is given for each multiple of the step that the running
+// total passes, not for each step of the stage's own score.
 TEST_F(StageStates, TheEndOfAStageShowsEachExtraLifeItGives) {
   struct Case {
     int lives, step, score, shown, after;
+    int total = 0;  // before the stage
   };
   const Case cases[] = {
       {2, 10000, 30500, 3, 5},     {98, 10000, 30500, 1, 99},
       {99, 100, 999999, 0, 99},    {90, 1, 999999, 9, 99},
       {150, 1, 999999, 0, 150},    {UNLIMITED_LIVES, 100, 999999, 0, UNLIMITED_LIVES},
       {2, 0, 999999, 0, 2},        {0, 1000, 999, 0, 0},
+      {2, 10000, 1000, 1, 3, 9500},    // 9,500 to 10,500
+      {2, 10000, 10001, 2, 4, 9999},   // 9,999 to 20,000
+      {2, 10000, 400, 0, 2, 9500},     // 9,500 to 9,900
+      {2, 10000, 9000, 0, 2, 10500},   // 10,500 to 19,500
   };
   g_SystemData.m_bExtraLifeByScore = 1;
   for (const Case& c : cases) {
     g_SystemData.m_nExtraLifeScore = c.step;
     g_SaveData.m_nLives = c.lives;
-    g_SaveData.m_nTotalScore = 0;
+    g_SaveData.m_nTotalScore = c.total;
     PlayWithHeroFlow(FlowBuilder(TRIGGER_ALWAYS)
                          .Command(CommandBuilder(CMD_STATUS_OPERATION)
                                       .Param(3, STATUS_TARGET_SYSTEM)
@@ -372,8 +378,8 @@ TEST_F(StageStates, TheEndOfAStageShowsEachExtraLifeItGives) {
     const std::uint64_t held = platform::TheFrameMailbox().Sequence() - presented;
     EXPECT_EQ(m_pScene->m_nState, STAGE_RESULT) << c.lives << " " << c.step;
     EXPECT_EQ(frames, 1);
-    EXPECT_EQ(g_SaveData.m_nTotalScore, c.score);
-    EXPECT_EQ(g_SaveData.m_nLives, c.after) << c.lives << " " << c.step;
+    EXPECT_EQ(g_SaveData.m_nTotalScore, c.total + c.score);
+    EXPECT_EQ(g_SaveData.m_nLives, c.after) << c.lives << " " << c.step << " " << c.total;
     // A row that held the game too long stops the test before the next.
     ASSERT_EQ(std::count(m_Harness.sounds.begin(), m_Harness.sounds.end(), 15), c.shown) << c.lives << " " << c.step;
     // Each pop-up holds the game 30 frames; a few more frames may be
@@ -620,6 +626,50 @@ TEST_F(StageStates, AStoryClearSetsItsSwitchOrReportsABadIndex) {
     EXPECT_EQ(ClosedForError(), c.bad) << c.stage;
   }
   ResetCloseRequests();
+}
+
+// A story clear records the stage's best; the sum of the bests, read from
+// a story slot, stops at the int range both ways: a new negative best near
+// the bottom, a best raised by more than the range at the top.
+TEST_F(StageStates, TheSumOfTheStoryBestsStopsAtTheIntRangeBothWays) {
+  g_SceneManager.m_nPlayStart = TITLE_NEWGAME;
+  std::filesystem::create_directories(m_Folder.path() / "user_data" / "story");
+  g_SaveSlots.assign(STORY_SLOT_COUNT, cSaveSlot());
+  struct Case {
+    std::int32_t storedSum;
+    bool played;  // the stage has a stored best
+    std::int32_t storedBest, total;
+    std::int32_t sum, best;
+  };
+  const Case cases[] = {
+      {INT_MIN + 10, false, 0, -100, INT_MIN, -100},       // past the bottom
+      {INT_MIN + 10, false, 0, -10, INT_MIN, -10},         // at it
+      {INT_MIN + 10, false, 0, -9, INT_MIN + 1, -9},       // above it
+      {INT_MIN, false, 0, INT_MIN, INT_MIN, INT_MIN},
+      {INT_MIN, true, -200, -100, INT_MIN + 100, -100},    // a better negative best climbs
+      {INT_MAX - 10, false, 0, 100, INT_MAX, 100},         // past the top
+      {INT_MAX - 10, true, INT_MIN, INT_MAX, INT_MAX, INT_MAX},
+      {-50, true, -200, -300, -50, -200},                  // not better: nothing changes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.storedSum << " " << c.storedBest << " " << c.total);
+    cSaveData stored;
+    stored.m_nBestTotal = c.storedSum;
+    if (c.played) {
+      cStageBest best;
+      best.m_strStage = "data\\stg4\\w01.";
+      best.m_nBest = c.storedBest;
+      stored.m_vStageBests.push_back(best);
+    }
+    ASSERT_EQ(stored.SaveStory(0), 1);
+    ASSERT_EQ(g_SaveData.LoadStory(0), 1);
+    g_SaveData.m_strStagePath = "data\\stg4\\w01.";
+    g_SaveData.m_nStageNo = 1;
+    g_SaveData.m_nTotalScore = c.total;
+    EXPECT_EQ(m_pScene->DecideNextScene(), SCENE_WORLDMAP);
+    EXPECT_EQ(g_SaveData.m_nBestTotal, c.sum);
+    EXPECT_EQ(g_SaveData.GetStageBest("data\\stg4\\w01."), c.best);
+  }
 }
 
 TEST_F(StageStates, RegisteringEntersTheNameOnceAndShowsTheTableUntilDecide) {

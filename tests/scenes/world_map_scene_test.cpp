@@ -29,6 +29,7 @@
 #include "support/ranking_keys.h"
 #include "support/stage_fixture.h"
 #include "support/temp_folder.h"
+#include "support/thread_cpu_time.h"
 #include "support/xrgb_pixels.h"
 
 namespace {
@@ -76,6 +77,7 @@ cEdWorldMap TestMap() {
                    Point(kManualX, kManualY, StageEntry(1, 1, "data\\stg4\\one.stg4_000")),
                    Point(kAutomaticX, kAutomaticY, StageEntry(2, 0, "data\\stg4\\two.stg4_000")),
                    Point(kMissingX, kMissingY, StageEntry(3, 0, "data\\stg4\\missing.stg4_000"))};
+  map.Validate();
   return map;
 }
 
@@ -301,6 +303,81 @@ TEST_F(WorldMapSceneTest, BackFromAStageGivenUpTheHeroStepsOffItsEntry) {
     EXPECT_EQ(Cell(), c.cell);
     EXPECT_EQ(Map().m_nViewX, c.cell.first - 9);
   }
+}
+
+// A new story whose map starts on an uncleared entry that does not wait for
+// the decide button: the stage starts as the map opens, is given up, and the
+// hero is back on the entry. Each "no" keeps the prompt closed while he stays
+// there; cancel then reaches the story menu, and the prompt opens again once
+// he has left the cell and come back.
+TEST_F(WorldMapSceneTest, AnEntryAnsweredNoStaysClosedUntilTheHeroLeavesItsCell) {
+  struct Case {
+    const char* what;
+    int buttons;  // the "no"
+  };
+  for (const Case& c : {Case{"decide on do not", MENU_DECIDE}, Case{"cancel", MENU_CANCEL}}) {
+    SCOPED_TRACE(c.what);
+    g_SaveData.m_vSwitches[2] = 0;
+    Open(kAutomaticX, kAutomaticY, SCENE_TITLE);
+    m_Harness.Frame();
+    ASSERT_EQ(State(), 3);  // the stage starts from the entry's own cell
+    g_SaveData.m_bGaveUp = 1;  // as the continue menu's give-up leaves it
+    Open(kAutomaticX, kAutomaticY, SCENE_STAGE);
+    EXPECT_EQ(Cell(), std::make_pair(kAutomaticX, kAutomaticY));
+    m_Harness.Frame();
+    EXPECT_EQ(State(), 2);  // the prompt once
+    m_Harness.Frame();
+    m_Harness.Press(0, c.buttons);
+    EXPECT_EQ(Cell(), std::make_pair(kAutomaticX, kAutomaticY));
+    for (int frame = 0; frame < 60; ++frame) {
+      ASSERT_EQ(State(), 1) << "frame " << frame;
+      m_Harness.Frame();
+    }
+    // The decide button still opens it on purpose.
+    m_Harness.Press(0, MENU_DECIDE);
+    EXPECT_EQ(State(), 2);
+    m_Harness.Press(0, MENU_CANCEL);
+    ASSERT_EQ(State(), 1);
+
+    m_Harness.Frame(CURSOR_LEFT);
+    m_Harness.Frame();
+    EXPECT_EQ(State(), 1);
+    m_Harness.Frame(CURSOR_RIGHT);
+    EXPECT_EQ(State(), 2);
+    m_Harness.Frame();
+    m_Harness.Press(0, MENU_CANCEL);
+    ASSERT_EQ(State(), 1);
+
+    m_Harness.Press(0, MENU_CANCEL);
+    EXPECT_EQ(m_Harness.RunUntilSceneChanges(kFrontEndFadeFrames + 1), SCENE_STORYMENU);
+  }
+}
+
+// A map of a million points away from the hero: each step looks its cell up
+// and draws the view again, with the work of the points on the screen, not
+// of every point (each walked them all: 30 to 50 ms a frame).
+TEST_F(WorldMapSceneTest, AStepsWorkFollowsThePointsOnTheScreenNotAllOfTheMap) {
+  const auto walkSeconds = [this](int farPoints) {
+    cEdWorldMap map = TestMap();
+    map.SetSize(256, 256);
+    map.m_vGrid.assign(map.m_vGrid.size(), kOpenChip);
+    cEdMapPoint far = Point(200, 200, StageEntry(4, 0, "data\\stg4\\one.stg4_000"));
+    map.m_vPoints.insert(map.m_vPoints.end(), static_cast<std::size_t>(farPoints), far);
+    map.Validate();
+    g_WorldMap = std::move(map);
+    Open(12, 9);
+    const double start = ThreadCpuSeconds();
+    for (int step = 0; step < 10; ++step) {
+      m_Harness.Frame(CURSOR_RIGHT);
+      EXPECT_EQ(Cell(), std::make_pair(13, 9));
+      m_Harness.Frame(CURSOR_LEFT);
+      EXPECT_EQ(Cell(), std::make_pair(12, 9));
+    }
+    return (ThreadCpuSeconds() - start) / 20;
+  };
+  const double clean = walkSeconds(0);
+  const double crowded = walkSeconds(1'000'000);
+  EXPECT_LT(crowded, 2 * clean + 0.001);
 }
 
 TEST_F(WorldMapSceneTest, AStageFileThatCannotBeReadKeepsThePromptClosableOrEndsAnAutomaticEntry) {

@@ -264,6 +264,8 @@ TEST(NameEntry, AStoredNameIsCutByWholeCharactersFromItsStart) {
       {"AB\x88\x9F\x88\x9F", "AB\x88\x9F"},   // "AB亜亜": cut after a whole double-byte character
       {"\x88\x9F\x88\x9F\x88\x9F", "\x88\x9F\x88\x9F\x88\x9F"},  // three double-byte characters fill it
       {"\x88\x9F\x88\x9F\x88\x9F" "C", "\x88\x9F\x88\x9F\x88\x9F"},  // and a fourth byte is past it
+      {"A\r\nB", "A"},                      // its first line
+      {"\r\nAB", ""},
   };
   for (const Case& c : cases) {
     ScopedDialogScript script("name ok\n");
@@ -310,6 +312,11 @@ TEST(NameEntry, AnInputMethodsCommitKeepsWhatTheBufferReadsBack) {
       {"AWideOnePastTheBufferAfterALetter", {"A", Utf8(u8"表示ソ")}, "A表示"},
       {"FourLettersFitTheBufferButNotTheLine", {"ab", "cdef"}, "ab"},
       {"ThreeLettersAndAWideOne", {Utf8(u8"abc表")}, ""},
+      // The edit has one line: a second one puts back the text it had.
+      {"APastedSecondLine", {"A", "\r\nB"}, "A"},
+      {"TwoLinesAtOnce", {"A\r\nB"}, ""},
+      {"ALineFeedAlone", {"A", "\nB"}, "A"},
+      {"ALineBreakLast", {"AB", "\r\n"}, "AB"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> commits;

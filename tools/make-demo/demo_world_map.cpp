@@ -129,6 +129,7 @@ cEdWorldMap DemoWorldMap() {
                                      StageEvent(4, kEventStage, "ステージ4 風の回廊", kCorridorStageFile)));
   map.m_vPoints.push_back(GatedPoint(kRoadLast, "ステージ5",
                                      StageEvent(5, kEventCastle, "ステージ5 フリーステージ", kFreeStageFile)));
+  map.Validate();  // the points' cell index, as a load builds it
   return map;
 }
 

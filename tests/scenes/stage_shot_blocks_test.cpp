@@ -158,7 +158,9 @@ TEST_F(ShotBlocksTest, ASwordWiderThanACellIsStoppedByAWallUnderItsFarColumn) {
     ASSERT_EQ(sword->m_bIsShot, 0);
     Scene().Play();
     ASSERT_EQ(OnStage(sword), !wall);
-    if (!wall) EXPECT_EQ(static_cast<int>(sword->m_dRight) >> 5, 32);
+    if (!wall) {
+      EXPECT_EQ(static_cast<int>(sword->m_dRight) >> 5, 32);
+    }
     Scene().m_ShotList.clear();
     for (auto& team : Scene().m_vTeamShot) team.clear();
   }

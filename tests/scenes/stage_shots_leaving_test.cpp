@@ -102,7 +102,9 @@ TEST_F(ShotsLeavingTest, TheShotsThatStayKeepTheirOrderInTheShotListAndTheirTeam
     Scene().Play();
     EXPECT_EQ(ShotListIds(), staying);
     for (int team = 0; team < kTeamCount; ++team) EXPECT_EQ(TeamIds(team), stayingOf[team]) << "team " << team;
-    if (c.how == eLeaving::kHomingLifetimeEnds) EXPECT_EQ(Hero().m_vShots.size(), 12u);
+    if (c.how == eLeaving::kHomingLifetimeEnds) {
+      EXPECT_EQ(Hero().m_vShots.size(), 12u);
+    }
   }
 }
 

@@ -98,6 +98,7 @@ int cStagePlay::CheckBlockCondition(cMapCell& cell) {
 
 cShot& cStagePlay::AddShotToStage(const cShot& shot) {
   cShot& added = m_ShotList.emplace_back(shot);
+  m_Objects.Charge(added.m_Held, MadeObjectBytes<cShot>(added.m_Shot));
   CheckedAt(m_vTeamShot, added.m_nTeam).push_back(&added);
   return added;
 }

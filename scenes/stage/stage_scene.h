@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "game/stage/stage_play.h"
@@ -369,7 +370,9 @@ class cStageScene : public cScene, public cStagePlay {
   // notices a start over).
   std::uint32_t m_nObjectsCleared = 0;
   std::int32_t m_abScreenOutOn[3] = {0, 0, 0};  // characters, block characters, items
-  std::vector<std::int32_t> m_vChangedCells;
+  // The play-map cells a place-or-remove block summon changed this play
+  // (each once), found by index whatever their count.
+  std::unordered_set<std::int32_t> m_ChangedCells;
   std::int32_t m_bNewRecord = 0;
   std::vector<std::int32_t> m_vRankPosition;
   std::vector<std::int32_t> m_vRankValue;

@@ -79,6 +79,8 @@ class cStagePlay {
   // empties every cell (no graphic, not solid). std::bad_alloc, with the map
   // left empty, when the map would take more than PlayMapMemoryLimit().
   void SetMapSize(int nCellsX, int nCellsY, int nExtraX, int nExtraY);
+  // What the play map takes as SetMapSize measures it.
+  std::size_t PlayMapBytes() const;
   // The cell at play-map column and row through the checked access.
   cMapCell& MapCell(int nColumn, int nRow);
   int MapIndex(int nColumn, int nRow) const { return nColumn + (nRow << m_ScrollX.m_nShift); }

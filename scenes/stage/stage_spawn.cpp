@@ -84,7 +84,7 @@ void cStageScene::PlaceHero() {
 void cStageScene::MeasurePlacedObjects() {
   // The map is made: the characters and items take what its cells leave.
   const std::size_t limit = PlayMapMemoryLimit();
-  const std::size_t map = m_vPlayMap.size() * sizeof(cMapCell);
+  const std::size_t map = PlayMapBytes();
   std::size_t left = limit > map ? limit - map : 0;
   const auto take = [&left](std::size_t bytes) {
     if (bytes > left) throw std::bad_alloc();

@@ -14,17 +14,22 @@
 
 #include <cstdint>
 #include <ctime>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "base/report.h"
+#include "game/commands/command_workers.h"
 #include "game/commands/flow_executors.h"
 #include "game/flows/flow_instance.h"
 #include "game/stage/stage_play.h"
 #include "model/definitions/command.h"
 #include "model/stage/palette_scope.h"
 #include "platform/system_info.h"
+#include "support/bitmap_file_builder.h"
+#include "support/definition_builders.h"
 #include "support/temp_folder.h"
 
 #include "platform/main_thread.h"
@@ -313,6 +318,64 @@ TEST_F(SummonedObjectsTest, TheStageStopsInOrderAtThePlaysMemoryLimit) {
     // What the summons made is given back as it goes.
     Scene().m_ItemList.resize(before);
     EXPECT_EQ(Scene().m_Objects.Held(), setUp);
+  }
+}
+
+// A picture, a message window or an overlay animation shown every frame
+// (an always-flow's command without an ID) adds one each time. Each holds
+// its part of the stage's budget while it is shown: at the play's memory
+// limit the next stops the program in order, a picture with the box of
+// one that did not load, the others with the out-of-memory box.
+struct ShownCase {
+  const char* name;
+  std::function<void(cActor&)> show;
+  std::function<std::size_t(cStageScene&)> count;
+  const char* box;
+};
+
+TEST_F(SummonedObjectsTest, WhatIsShownEveryFrameStopsInOrderAtThePlaysMemoryLimit) {
+  std::ofstream("pic.bmp", std::ios::binary) << [] {
+    const std::vector<std::uint8_t> bytes = BitmapFileBuilder(64, 32, 8).Colours({{0, 0, 0, 0}, {255, 255, 255, 0}}).Build();
+    return std::string(bytes.begin(), bytes.end());
+  }();
+  g_Database.m_vPicture.resize(2);
+  g_Database.m_vPicture[1].m_strFile = "pic.bmp";
+  const ShownCase cases[] = {
+      {"picture",
+       [](cActor& actor) { ExecShowPicture(&actor, CommandBuilder(CMD_SHOW_PICTURE).Param(0, 1).Param(7, 100)); },
+       [](cStageScene& scene) { return scene.m_PictureList.size(); }, "pic.bmp 読み込み失敗！"},
+      {"message window",
+       [](cActor& actor) { ExecMessage(&actor, CommandBuilder(CMD_MESSAGE).Text("shown").Param(6, 1), 0); },
+       [](cStageScene& scene) { return scene.m_MessageList.size(); }, kShortOfMemoryText},
+      {"overlay", [](cActor& actor) { ExecPlayAnime(&actor, CommandBuilder(CMD_PLAY_ANIME)); },
+       [](cStageScene& scene) { return scene.m_pHero->m_Overlays.size(); }, kShortOfMemoryText},
+  };
+  for (const ShownCase& c : cases) {
+    for (const int extra : {-1, 0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(extra));
+      // What one takes, as the door measures it.
+      SetPlayMapMemoryLimit(0);
+      Scene().SetStage(1, 0);
+      const std::size_t setUp = Scene().m_Objects.Held();
+      c.show(*Scene().m_pHero);
+      ASSERT_EQ(c.count(Scene()), 1u);
+      const std::size_t one = Scene().m_Objects.Held() - setUp;
+      ASSERT_GT(one, 0u);
+
+      SetPlayMapMemoryLimit(setUp + 2 * one + static_cast<std::size_t>(static_cast<std::ptrdiff_t>(extra)));
+      m_Window.Device().Boxes().Clear();
+      Scene().SetStage(1, 0);
+      ASSERT_TRUE(m_Window.Device().Boxes().Shown().empty());
+      ASSERT_EQ(Scene().m_Objects.Held(), setUp);
+      const int closes = m_Window.programCloses;
+      for (int frame = 0; frame < 4; ++frame) c.show(*Scene().m_pHero);
+      platform::RunMainThreadTasks();
+      EXPECT_EQ(c.count(Scene()), extra < 0 ? 1u : 2u);
+      const auto& shown = m_Window.Device().Boxes().Shown();
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_NE(shown[0].text.find(c.box), std::string::npos);
+      EXPECT_EQ(m_Window.programCloses, closes + 1);
+    }
   }
 }
 

@@ -78,7 +78,10 @@ extern SurfaceSlots g_vecEffectSlots;
 // The surfaces of the shown pictures, by position in the picture list
 // (stage_pictures.cpp). A list: pictures come and go in the middle, and no
 // other picture's record may move (device recovery finds each by address).
+// The pictures' surfaces, one per file shown, and the one each position of
+// the picture list shows.
 extern std::list<DDSURFACEDATA> g_lstPictureSD;
+extern std::vector<DDSURFACEDATA*> g_vPictureSurfaceAt;
 
 // The image-table numbers the stage loads when it is entered (63 images).
 constexpr int kStageImageCount = 63;

@@ -333,13 +333,18 @@ struct ShownCase {
   const char* box;
 };
 
-TEST_F(SummonedObjectsTest, WhatIsShownEveryFrameStopsInOrderAtThePlaysMemoryLimit) {
+// Database picture 1, a file of 64 x 32 pixels.
+void WritePicture() {
   std::ofstream("pic.bmp", std::ios::binary) << [] {
     const std::vector<std::uint8_t> bytes = BitmapFileBuilder(64, 32, 8).Colours({{0, 0, 0, 0}, {255, 255, 255, 0}}).Build();
     return std::string(bytes.begin(), bytes.end());
   }();
   g_Database.m_vPicture.resize(2);
   g_Database.m_vPicture[1].m_strFile = "pic.bmp";
+}
+
+TEST_F(SummonedObjectsTest, WhatIsShownEveryFrameStopsInOrderAtThePlaysMemoryLimit) {
+  WritePicture();
   const ShownCase cases[] = {
       {"picture",
        [](cActor& actor) { ExecShowPicture(&actor, CommandBuilder(CMD_SHOW_PICTURE).Param(0, 1).Param(7, 100)); },
@@ -377,6 +382,30 @@ TEST_F(SummonedObjectsTest, WhatIsShownEveryFrameStopsInOrderAtThePlaysMemoryLim
       EXPECT_EQ(m_Window.programCloses, closes + 1);
     }
   }
+}
+
+// The pictures of one file share its surface: shown every frame, a
+// picture adds no surface; the surface goes with the last that shows it.
+TEST_F(SummonedObjectsTest, PicturesOfOneFileShareItsSurface) {
+  WritePicture();
+  cActor& hero = *Scene().m_pHero;
+  for (int frame = 0; frame < 100; ++frame)
+    ExecShowPicture(&hero, CommandBuilder(CMD_SHOW_PICTURE).Param(0, 1).Param(7, 100));
+  ExecShowPicture(&hero, CommandBuilder(CMD_SHOW_PICTURE).Param(0, 1).Param(7, 100).Param(12, 1).Param(13, 7));
+  EXPECT_EQ(Scene().m_PictureList.size(), 101u);
+  EXPECT_EQ(g_lstPictureSD.size(), 1u);
+  EXPECT_TRUE(m_Window.Device().Boxes().Shown().empty());
+  // Every picture without an ID goes; the one with an ID keeps the surface.
+  ExecShowPicture(&hero, CommandBuilder(CMD_SHOW_PICTURE).Param(0, 0));
+  ExecShowPicture(&hero, CommandBuilder(CMD_SHOW_PICTURE).Param(0, 1).Param(7, 100).Param(12, 1).Param(13, 8));
+  ExecShowPicture(&hero, CommandBuilder(CMD_SHOW_PICTURE).Param(0, 0).Param(12, 1).Param(13, 7));
+  EXPECT_EQ(Scene().m_PictureList.size(), 1u);
+  ASSERT_EQ(g_lstPictureSD.size(), 1u);
+  EXPECT_EQ(g_vPictureSurfaceAt.size(), 1u);
+  EXPECT_EQ(g_vPictureSurfaceAt[0], &g_lstPictureSD.front());
+  ExecShowPicture(&hero, CommandBuilder(CMD_SHOW_PICTURE).Param(0, 0).Param(12, 1).Param(13, 8));
+  EXPECT_TRUE(g_lstPictureSD.empty());
+  EXPECT_TRUE(g_vPictureSurfaceAt.empty());
 }
 
 }  // namespace

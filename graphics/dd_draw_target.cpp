@@ -32,7 +32,7 @@ bool Exists(const DDSURFACEDATA* surface) {
 
 }  // namespace
 
-void cDDDrawTarget::SetPictureSet(std::list<DDSURFACEDATA>* pictures) { m_pPictures = pictures; }
+void cDDDrawTarget::SetPictureSet(const std::vector<DDSURFACEDATA*>* pictures) { m_pPictures = pictures; }
 
 void cDDDrawTarget::SetImageSet(eSurfaceSet set, DDSurfaceVector* surfaces, const SurfaceSlots* slots) {
   switch (set) {
@@ -56,7 +56,7 @@ DDSURFACEDATA* cDDDrawTarget::Resolve(sSurface surface) const {
     case SURFACES_EFFECT: set = &m_Effects; break;
     case SURFACES_PICTURE:
       if (m_pPictures && surface.nIndex >= 0 && static_cast<std::size_t>(surface.nIndex) < m_pPictures->size())
-        found = &*std::next(m_pPictures->begin(), surface.nIndex);
+        found = (*m_pPictures)[static_cast<std::size_t>(surface.nIndex)];
       break;
     case SURFACES_MESSAGE: found = DDFindMessageSurface(surface.nIndex); break;
   }

@@ -13,6 +13,8 @@
 // tinted and translucent ones use g_palOriginal and g_BlendTable.
 #pragma once
 
+#include <vector>
+
 #include "game/draw/draw_target.h"
 #include "game/draw/text_target.h"
 #include "graphics/surface.h"
@@ -20,10 +22,10 @@
 class cDDDrawTarget final : public cDrawTarget, public cTextTarget {
  public:
   // The surfaces of SURFACES_CHARA_EXC, SURFACES_SWORD or SURFACES_EFFECT
-  // with the surface of each number, and those of SURFACES_PICTURE (null:
-  // none); they must outlive their use here.
+  // with the surface of each number, and the surface each position of
+  // SURFACES_PICTURE shows (null: none); they must outlive their use here.
   void SetImageSet(eSurfaceSet set, DDSurfaceVector* surfaces, const SurfaceSlots* slots);
-  void SetPictureSet(std::list<DDSURFACEDATA>* pictures);
+  void SetPictureSet(const std::vector<DDSURFACEDATA*>* pictures);
 
   bool IsDirect3D() const override;
   int BitsPerPixel() const override;
@@ -59,5 +61,5 @@ class cDDDrawTarget final : public cDrawTarget, public cTextTarget {
     const SurfaceSlots* pSlots = nullptr;
   };
   sImageSet m_CharaExc, m_Swords, m_Effects;
-  std::list<DDSURFACEDATA>* m_pPictures = nullptr;
+  const std::vector<DDSURFACEDATA*>* m_pPictures = nullptr;
 };

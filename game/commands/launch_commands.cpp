@@ -25,6 +25,8 @@ void LaunchOnce(cActor* pActor, cCommandInstance& command) {
   const cEdCommand& def = *command.m_pCommand;
   if (pActor && command.m_nCount == 0 && def.m_pShot) {
     PlayCommandSound(*pActor, def);
+    // What one command makes is bounded at the stage's door.
+    g_pStageScene->m_Objects.BeginCommand();
     Launch(*pActor, *def.m_pShot);
   }
   ++command.m_nCount;

@@ -119,6 +119,18 @@ void ExecMessage(cActor* pActor, const cEdCommand& command, int bFollows) {
   } else {
     window = windows.emplace(at, stage.TextTarget());
     SetUpMessage(*window, *pActor, command, bFollows, 0);
+    // One object of its command, with its text and surface, within what the
+    // stage holds.
+    const std::size_t bytes = sizeof(cMessageWindow) + window->m_strText.size() +
+                              4 * static_cast<std::size_t>(std::max(window->m_nWidth, 0)) *
+                                  static_cast<std::size_t>(std::max(window->m_nHeight, 0));
+    stage.m_Objects.BeginCommand();
+    if (!stage.m_Objects.MakeRoom(bytes)) {
+      window->ReleaseSurface();
+      windows.erase(window);
+      return;
+    }
+    stage.m_Objects.Charge(window->m_Held, bytes);
   }
   if (!CommandParam(command, MSG_PAUSE)) return;
 

@@ -38,6 +38,13 @@ enum {
   PIC_ID
 };
 
+// A picture that cannot be shown stops the program in order: its box, the
+// error log's line and the close.
+void StopForPicture(const cEdPicture& entry) {
+  ErrorBoxF("%s 読み込み失敗！", entry.m_strFile.c_str());
+  ErrorLogAndClose("%s 読み込み失敗！", entry.m_strFile.c_str());
+}
+
 }  // namespace
 
 void ExecShowPicture(cActor* pActor, const cEdCommand& command) {
@@ -66,8 +73,18 @@ void ExecShowPicture(cActor* pActor, const cEdCommand& command) {
   const cEdPicture& entry = CheckedAt(g_Database.m_vPicture, static_cast<std::uint16_t>(number));
   int width = 0, height = 0;
   if (!stage.InsertPictureSurface(position, entry.m_strFile, width, height)) {
-    ErrorBoxF("%s 読み込み失敗！", entry.m_strFile.c_str());
-    ErrorLogAndClose("%s 読み込み失敗！", entry.m_strFile.c_str());
+    StopForPicture(entry);
+    return;
+  }
+  // One object of its command, with its surface, within what the stage
+  // holds; past that the picture takes the way of one that did not load.
+  const std::size_t bytes =
+      sizeof(cPicture) + 4 * static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+  stage.m_Objects.BeginCommand();
+  const cObjectBudget::eAdmission admission = stage.m_Objects.Reserve(bytes);
+  if (admission != cObjectBudget::eAdmission::kAdmitted) {
+    stage.RemovePictureSurface(position);
+    if (admission == cObjectBudget::eAdmission::kStop) StopForPicture(entry);
     return;
   }
   const int w = PercentOf(width, p(PIC_SCALE));
@@ -76,6 +93,7 @@ void ExecShowPicture(cActor* pActor, const cEdCommand& command) {
                                          p(PIC_OFFSET_Y));
   const int frames = CapToInt(static_cast<std::int64_t>(p(PIC_TIME)) * 6);
   const auto picture = pictures.emplace(at);
+  stage.m_Objects.Charge(picture->m_Held, bytes);
   picture->Setup(xy.x, xy.y, w, h, p(PIC_SCREEN_FIXED), p(PIC_LAYER), p(PIC_SCALE), p(PIC_DISPLAY_MODE), frames,
                  p(PIC_PAUSE), p(PIC_HAS_ID), p(PIC_ID));
   if (!p(PIC_PAUSE)) return;

@@ -37,8 +37,13 @@ void ExecChangeBaseAnimeSet(cActor* pActor, const cEdCommand& command) {
 void ExecPlayAnime(cActor* pActor, const cEdCommand& command) {
   // Flow control stops, pauses and resumes the overlay with the flow that
   // started it; one started outside a flow step (by an item) belongs to none.
-  const cFlowInstance* flow = g_pStageScene->m_pCurFlow;
+  cStagePlay& stage = *g_pStageScene;
+  const cFlowInstance* flow = stage.m_pCurFlow;
+  // One object of its command, within what the stage holds.
+  stage.m_Objects.BeginCommand();
+  if (!stage.m_Objects.MakeRoom(sizeof(sOverlayAnime))) return;
   sOverlayAnime& overlay = pActor->m_Overlays.emplace_front();
+  stage.m_Objects.Charge(overlay.m_Held, sizeof(sOverlayAnime));
   overlay.nSerial = flow ? flow->m_nSerial : -1;
   overlay.m_Anime.Replace(AnimeSequence(CommandParam(command, 0)));
   overlay.m_Anime.Play(0, true);

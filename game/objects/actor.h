@@ -68,6 +68,8 @@ struct sOverlayAnime {
   std::int32_t nValue = 0;  // set by the animation command
   std::int32_t nSerial = 0;  // of the flow that started it
   std::int32_t bPaused = 0;
+  // What it holds of the stage's budget for made objects.
+  cObjectShare m_Held;
 };
 
 constexpr int kFlowGroupCount = 27;

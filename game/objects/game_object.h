@@ -28,6 +28,7 @@
 
 #include "game/core/numeric.h"
 #include "game/effects/anime_sequencer.h"
+#include "game/stage/object_budget.h"
 
 class cEdScreenOutRule;
 struct cCommandInstance;
@@ -140,6 +141,8 @@ class cGameObject {
   std::int32_t m_bAppeared = 0;
   std::int32_t m_bOnScreen = 0;
   std::uint8_t m_bAppearedOnce = 0;
+  // What a summoned or launched object holds of the stage's budget.
+  cObjectShare m_Held;
 };
 
 // The velocity from (x0, y0) toward (tx, ty) at speed (a negative speed

@@ -43,6 +43,8 @@ struct sLaunch {
   const cEdBlock* pBlock = nullptr;
   const cEdChara* pChara = nullptr;
   int nItemKind = 0, nItemIndex = 0;
+  // What one shot of the command holds (MadeObjectBytes).
+  std::size_t nShotBytes = 0;
   // The shooter's box in stage pixels, in 64 bits: a damaged size or place
   // puts its edges near the ends of int, and the sums of the launch's
   // points stay defined; a point keeps the low 32 bits (Wrap32), as every
@@ -127,13 +129,20 @@ void Spawn(sLaunch& l) {
   }
 }
 
+// Each object of a launch: a shot passes the stage's door first (a summon's
+// objects pass it where the stage makes them).
+void Make(sLaunch& l) {
+  if (l.nKind == CMD_SHOT && !g_pStageScene->m_Objects.MakeRoom(l.nShotBytes)) return;
+  Spawn(l);
+}
+
 // Spawns n objects from the base point, each a row step further.
 void SpawnRow(sLaunch& l, int n) {
   cShotLaunch& launch = l.launch;
   launch.nX = launch.nBaseX;
   launch.nY = launch.nBaseY;
   for (int i = 0; i < n; ++i) {
-    Spawn(l);
+    Make(l);
     launch.nX = WrapAdd32(launch.nX, launch.nRowStepX);
     launch.nY = WrapAdd32(launch.nY, launch.nRowStepY);
   }
@@ -329,7 +338,7 @@ void PatternSpread(sLaunch& l) {
   launch.nY = launch.nBaseY;
   for (int i = 0; i < n; ++i) {
     VelocityForAngle(launch, angle);
-    Spawn(l);
+    Make(l);
     angle += between;
   }
 }
@@ -431,7 +440,7 @@ void PatternLightning(sLaunch& l) {
     launch.nX = rowX;
     launch.nY = rowY;
     for (int column = 0; column < columns; ++column) {
-      Spawn(l);
+      Make(l);
       launch.nX = WrapAdd32(launch.nX, launch.nColStepX);
       launch.nY = WrapAdd32(launch.nY, launch.nColStepY);
     }
@@ -450,7 +459,7 @@ void SpawnRound(sLaunch& l, int cx, int cy, int radius) {
     launch.nX = WrapAdd32(cx, Trunc(radius * std::cos(Rad(theta)) + 0.5));
     launch.nY = WrapAdd32(cy, Trunc(radius * std::sin(Rad(theta)) + 0.5));
     VelocityForAngle(launch, theta);
-    Spawn(l);
+    Make(l);
   }
 }
 
@@ -574,6 +583,7 @@ int AimAngleAt(int x, int y, const cActor& shooter, const cEdShot& shot, cShotLa
 void FireShots(cActor& shooter, const cEdShot& shot) {
   cShotLaunch launch;
   sLaunch l{shooter, CMD_SHOT, shot, launch};
+  l.nShotBytes = MadeObjectBytes<cShot>(shot);
   launch.nWidth = launch.nHeight = 16 * shot.m_nSize;
   launch.nDirSlot = ShotDirectionSlot(shot.m_nDirection, shooter);
   cActor* hero = g_pStageScene->m_pHero;

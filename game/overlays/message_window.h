@@ -24,6 +24,7 @@
 #include "game/draw/draw_target.h"
 #include "game/draw/text_target.h"
 #include "game/overlays/captured_position.h"
+#include "game/stage/object_budget.h"
 #include "model/definitions/command_codes.h"
 
 enum eMessageKind { MESSAGE_NONE, MESSAGE_TEXT, MESSAGE_GRAPHIC, MESSAGE_SYSTEM_ICON };
@@ -66,6 +67,8 @@ class cMessageWindow {
   std::int32_t m_bCountWhilePaused = 0;
   std::int32_t m_bOpening = 0;
   double m_dOpening = 0;
+  // What it holds of the stage's budget for made objects, its surface's bytes included.
+  cObjectShare m_Held;
 
  private:
   void Measure();

@@ -12,6 +12,7 @@
 
 #include "game/draw/draw_target.h"
 #include "game/overlays/captured_position.h"
+#include "game/stage/object_budget.h"
 #include "model/definitions/command_codes.h"
 
 class cPicture {
@@ -32,4 +33,6 @@ class cPicture {
   std::int32_t m_bScreenFixed = 0;
   sCapturedPosition m_Captured;
   std::int32_t m_nValue1 = 0, m_nValue2 = 0;  // kept for the picture command
+  // What it holds of the stage's budget for made objects, its surface's bytes included.
+  cObjectShare m_Held;
 };

@@ -49,6 +49,14 @@ std::size_t CellBytes(const cMapCell& cell) {
          heapBlock(block.m_vCondition.size() * sizeof(cEdCondition));
 }
 
+// A cell of the new play map: no graphic, not solid.
+cMapCell EmptyCell() {
+  cMapCell empty;
+  empty.m_Block.m_nGraphicNo = 0;
+  empty.m_Block.m_nCollision = 0;
+  return empty;
+}
+
 }  // namespace
 
 std::size_t PlayMapMemoryLimit() {
@@ -71,14 +79,14 @@ cStagePlay::~cStagePlay() {
   if (g_pStageScene == this) g_pStageScene = nullptr;
 }
 
+std::size_t cStagePlay::PlayMapBytes() const { return m_vPlayMap.size() * CellBytes(EmptyCell()); }
+
 void cStagePlay::SetMapSize(int nCellsX, int nCellsY, int nExtraX, int nExtraY) {
   nCellsX = std::max(nCellsX, 0);
   nCellsY = std::max(nCellsY, 0);
   m_ScrollX.SetUp(0, nCellsX, nExtraX);
   m_ScrollY.SetUp(1, nCellsY, nExtraY);
-  cMapCell empty;
-  empty.m_Block.m_nGraphicNo = 0;
-  empty.m_Block.m_nCollision = 0;
+  const cMapCell empty = EmptyCell();
   const std::size_t cells = static_cast<std::size_t>(m_ScrollY.m_nPitch) << m_ScrollX.m_nShift;
   if (cells > PlayMapMemoryLimit() / CellBytes(empty)) {
     m_vPlayMap = {};
@@ -99,6 +107,7 @@ int cStagePlay::CheckBlockCondition(cMapCell& cell) {
 
 cShot& cStagePlay::AddShotToStage(const cShot& shot) {
   cShot& added = m_ShotList.emplace_back(shot);
+  m_Objects.Charge(added.m_Held, MadeObjectBytes<cShot>(added.m_Shot));
   std::list<cShot*>& team = CheckedAt(m_vTeamShot, added.m_nTeam);
   team.push_back(&added);
   cShot::sPlaces& places = added.m_Places;

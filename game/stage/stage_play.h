@@ -32,6 +32,7 @@
 #include "game/objects/shot.h"
 #include "game/overlays/message_window.h"
 #include "game/overlays/picture.h"
+#include "game/stage/object_budget.h"
 #include "game/stage/scroll_axis.h"
 #include "model/definitions/condition.h"
 #include "model/stage/map_cell.h"
@@ -78,6 +79,8 @@ class cStagePlay {
   // empties every cell (no graphic, not solid). std::bad_alloc, with the map
   // left empty, when the map would take more than PlayMapMemoryLimit().
   void SetMapSize(int nCellsX, int nCellsY, int nExtraX, int nExtraY);
+  // What the play map takes as SetMapSize measures it.
+  std::size_t PlayMapBytes() const;
   // The cell at play-map column and row through the checked access.
   cMapCell& MapCell(int nColumn, int nRow);
   int MapIndex(int nColumn, int nRow) const { return nColumn + (nRow << m_ScrollX.m_nShift); }
@@ -157,6 +160,9 @@ class cStagePlay {
   cScrollAxis m_ScrollX;
   cScrollAxis m_ScrollY;
   std::vector<cMapCell> m_vPlayMap;
+  // What the objects made in play take, with the map and the placed copies
+  // (declared before the lists: their objects give back to it as they go).
+  cObjectBudget m_Objects;
   std::vector<std::list<cActor*>> m_vTeamCharacter;
   // The placed and summoned items, in list order (carried items are not here).
   std::list<cItem> m_ItemList;

@@ -48,14 +48,14 @@ void cStageScene::ChangeBlock(double x, double y, int, const cEdShot& shot, cons
       cell.m_bAppeared = 0;
       break;
     case BLOCK_SUMMON_PLACE_OR_REMOVE:
-      if (std::find(m_vChangedCells.begin(), m_vChangedCells.end(), index) != m_vChangedCells.end()) return;
+      if (m_ChangedCells.contains(index)) return;
       if (cell.m_Block.m_nGraphicNo != 0 && CheckBlockCondition(cell)) {
         cell.m_Block = CheckedAt(g_CommonPalette.m_vBlocks, 0);
         cell.m_bAppeared = 0;
       } else if (!place()) {
         return;
       }
-      m_vChangedCells.push_back(index);
+      m_ChangedCells.insert(index);
       break;
     default:
       break;

@@ -52,7 +52,7 @@ cStageScene::cStageScene() {
   m_DDTarget.SetImageSet(SURFACES_CHARA_EXC, &g_vecCharaExcSD, &g_vecCharaExcSlots);
   m_DDTarget.SetImageSet(SURFACES_SWORD, &g_vecSwordSD, &g_vecSwordSlots);
   m_DDTarget.SetImageSet(SURFACES_EFFECT, &g_vecEffectSD, &g_vecEffectSlots);
-  m_DDTarget.SetPictureSet(&g_lstPictureSD);
+  m_DDTarget.SetPictureSet(&g_vPictureSurfaceAt);
   TakeCycleColours();
 }
 

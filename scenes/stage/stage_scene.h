@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "game/stage/stage_play.h"
@@ -77,7 +78,10 @@ extern SurfaceSlots g_vecEffectSlots;
 // The surfaces of the shown pictures, by position in the picture list
 // (stage_pictures.cpp). A list: pictures come and go in the middle, and no
 // other picture's record may move (device recovery finds each by address).
+// The pictures' surfaces, one per file shown, and the one each position of
+// the picture list shows.
 extern std::list<DDSURFACEDATA> g_lstPictureSD;
+extern std::vector<DDSURFACEDATA*> g_vPictureSurfaceAt;
 
 // The image-table numbers the stage loads when it is entered (63 images).
 constexpr int kStageImageCount = 63;
@@ -369,7 +373,9 @@ class cStageScene : public cScene, public cStagePlay {
   // notices a start over).
   std::uint32_t m_nObjectsCleared = 0;
   std::int32_t m_abScreenOutOn[3] = {0, 0, 0};  // characters, block characters, items
-  std::vector<std::int32_t> m_vChangedCells;
+  // The play-map cells a place-or-remove block summon changed this play
+  // (each once), found by index whatever their count.
+  std::unordered_set<std::int32_t> m_ChangedCells;
   std::int32_t m_bNewRecord = 0;
   std::vector<std::int32_t> m_vRankPosition;
   std::vector<std::int32_t> m_vRankValue;

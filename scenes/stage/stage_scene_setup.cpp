@@ -199,7 +199,7 @@ void cStageScene::SetUpPlay(int bRestore, int bFirst) {
   ClearObjects();
   // Every start is a fresh play: block toggles and the key histories of an
   // earlier play never reach this one (a replay depends on nothing before).
-  m_vChangedCells.clear();
+  m_ChangedCells.clear();
   m_bOutsideCellReported = 0;
 
   if (bRestore) {

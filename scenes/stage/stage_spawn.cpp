@@ -20,7 +20,6 @@
 #include "model/definitions/flow.h"
 #include "model/definitions/item.h"
 #include "model/definitions/shot.h"
-#include "model/record/held_bytes.h"
 #include "model/stage/stage.h"
 #include "model/user/save_data.h"
 #include "scenes/stage/stage_scene.h"
@@ -34,14 +33,6 @@ void ShiftBy(cGameObject& object, double dx, double dy) {
   object.m_dY += dy;
   object.m_dRight = object.m_dX + object.m_nWidth - 1;
   object.m_dBottom = object.m_dY + object.m_nHeight - 1;
-}
-
-// What one object made from a placement holds: the object, its copy of
-// the definition and what it builds from it (a character's flows, no
-// larger than the copy), with the allocator's bookkeeping.
-template <class Object>
-std::size_t ObjectBytes(const cEdRecord& placement) {
-  return sizeof(Object) + 4 * HeldBytes(placement);
 }
 
 // Lifetimes of summons are in tenths of a second.
@@ -93,7 +84,7 @@ void cStageScene::PlaceHero() {
 void cStageScene::MeasurePlacedObjects() {
   // The map is made: the characters and items take what its cells leave.
   const std::size_t limit = PlayMapMemoryLimit();
-  const std::size_t map = m_vPlayMap.size() * sizeof(cMapCell);
+  const std::size_t map = PlayMapBytes();
   std::size_t left = limit > map ? limit - map : 0;
   const auto take = [&left](std::size_t bytes) {
     if (bytes > left) throw std::bad_alloc();
@@ -101,10 +92,12 @@ void cStageScene::MeasurePlacedObjects() {
   };
   for (cEdChara& entry : g_LoadedStage.m_vPlacedCharas) {
     if (entry.m_nControl != 1 || entry.m_nRepeat < 0) continue;
-    take((static_cast<std::size_t>(entry.m_nRepeat) + 1) * ObjectBytes<cCharacter>(entry));
+    take((static_cast<std::size_t>(entry.m_nRepeat) + 1) * MadeObjectBytes<cCharacter>(entry));
   }
   // Each placed item is made once, on its own or carried by a character.
-  for (cEdItem& entry : g_LoadedStage.m_vPlacedItems) take(ObjectBytes<cItem>(entry));
+  for (cEdItem& entry : g_LoadedStage.m_vPlacedItems) take(MadeObjectBytes<cItem>(entry));
+  // What is made in play is measured from here on.
+  m_Objects.SetUp(limit - left, limit);
 }
 
 void cStageScene::SpawnPlacedObjects() {
@@ -182,11 +175,16 @@ void cStageScene::FillTeamLists() {
 
 void cStageScene::AddCharacter(double x, double y, int nFacing, int nTeam, const cEdShot& shot, const cEdChara& chara,
                                int& nSerial) {
+  // Each copy passes the stage's door before it is made, the first before
+  // the definition is copied.
+  const std::size_t bytes = MadeObjectBytes<cCharacter>(chara);
+  if (!m_Objects.MakeRoom(bytes)) return;
   cEdChara def = chara;
   def.m_nTeam = static_cast<std::uint8_t>(nTeam);
   def.m_nFacing = static_cast<std::uint8_t>(nFacing);
   if (shot.m_bNoScore) def.m_nScore = 0;
   for (int i = 0; i <= def.m_nRepeat; ++i) {
+    if (i > 0 && !m_Objects.MakeRoom(bytes)) return;
     cCharacter& added = m_CharacterList.emplace_back();
     added.Init(nSerial, &def, nullptr, x + 320 + 16, y + 320 + 16, static_cast<std::int16_t>(i));
     added.m_dX = x + added.m_SpriteRect.m_nBaseOffX;
@@ -205,6 +203,7 @@ void cStageScene::AddCharacter(double x, double y, int nFacing, int nTeam, const
       continue;
     }
     if (shot.m_bLifetime) added.m_nLifeTime = SummonLifeTime(shot);
+    m_Objects.Charge(added.m_Held, bytes);
     JoinTeam(added);
     ++nSerial;
   }
@@ -213,6 +212,9 @@ void cStageScene::AddCharacter(double x, double y, int nFacing, int nTeam, const
 void cStageScene::AddItem(double x, double y, int, const cEdShot& shot, int nItemKind, int nItemIndex, int& nSerial) {
   const cEdItem* def = FindPaletteItem(nItemKind, nItemIndex);
   if (!def) return;
+  // The item copies its definition, commands included, before its place is known.
+  const std::size_t bytes = MadeObjectBytes<cItem>(*def);
+  if (!m_Objects.MakeRoom(bytes)) return;
   cItem& item = m_ItemList.emplace_back();
   item.InitFromDefinition(nSerial, def, false);
   item.m_dX = x + item.m_SpriteRect.m_nBaseOffX + def->m_nOffsetX;
@@ -226,6 +228,7 @@ void cStageScene::AddItem(double x, double y, int, const cEdShot& shot, int nIte
   item.ClampToStageX(2);
   item.ClampToStageY(2);
   if (shot.m_bLifetime) item.m_nLifeTime = SummonLifeTime(shot);
+  m_Objects.Charge(item.m_Held, bytes);
   ++nSerial;
 }
 

@@ -1,8 +1,9 @@
 // Pictures a flow shows during the demo's story stage in Direct3D mode,
-// through a lost device: each picture's surface is listed for the recovery
-// at its own record while it is shown, the device comes back with the
-// pictures shown and draws them as before, and a removed picture's record
-// is no longer listed. A picture's file name is read as far as a path's
+// through a lost device: each picture file's surface, shared by the
+// pictures of that file, is listed for the recovery at its own record
+// while one of them is shown, the device comes back with the pictures
+// shown and draws them as before, and the record of a file no picture
+// shows any more is no longer listed. A picture's file name is read as far as a path's
 // size.
 #include <gtest/gtest.h>
 
@@ -88,15 +89,22 @@ class StagePictures : public testing::Test {
 TEST_F(StagePictures, APictureIsListedAtItsRecordThroughADeviceLossAndUnlistedWhenRemoved) {
   cStageScene& stage = *m_pHarness->Stage();
   const std::size_t listedBefore = g_listTexture.size();
+  // A second picture file.
+  const std::string second = "second.bmp";
+  std::filesystem::copy_file(platform::MapPath(demo::kPictureImage), platform::MapPath(second));
+  g_Database.m_vPicture.resize(std::max<std::size_t>(g_Database.m_vPicture.size(), 3));
+  g_Database.m_vPicture[2] = g_Database.m_vPicture[1];
+  g_Database.m_vPicture[2].m_strFile = second;
 
-  // IDs 1, 2 and 3 side by side, then ID 2 again: replaced in its place,
-  // in the middle of the list.
+  // IDs 1, 2 and 3 side by side, 1 and 3 of the first file, then ID 2
+  // again: replaced in its place, in the middle of the list.
   ShowPicture(*stage.m_pHero, 1, 1, -200);
-  ShowPicture(*stage.m_pHero, 1, 2, 0);
+  ShowPicture(*stage.m_pHero, 2, 2, 0);
   ShowPicture(*stage.m_pHero, 1, 3, 200);
-  ShowPicture(*stage.m_pHero, 1, 2, 20);
-  ASSERT_EQ(g_lstPictureSD.size(), 3u);
-  EXPECT_EQ(g_listTexture.size(), listedBefore + 3);
+  ShowPicture(*stage.m_pHero, 2, 2, 20);
+  ASSERT_EQ(stage.m_PictureList.size(), 3u);
+  ASSERT_EQ(g_lstPictureSD.size(), 2u);
+  EXPECT_EQ(g_listTexture.size(), listedBefore + 2);
   for (const DDSURFACEDATA& surface : g_lstPictureSD) EXPECT_EQ(TimesListed(&surface), 1);
   const std::vector<std::uint32_t> blank = PicturesShown(stage, false);
   const std::vector<std::uint32_t> before = PicturesShown(stage, true);
@@ -111,13 +119,19 @@ TEST_F(StagePictures, APictureIsListedAtItsRecordThroughADeviceLossAndUnlistedWh
   EXPECT_TRUE(PicturesShown(stage, true) == before);
   m_pHarness->Frame();  // the play draws on
 
-  // ID 2 goes from the middle.
-  const DDSURFACEDATA* removed = &*std::next(g_lstPictureSD.begin());
+  // ID 2 goes from the middle, and its file's surface with it; ID 3 goes,
+  // and the first file's surface stays for ID 1.
+  const DDSURFACEDATA* removed = g_vPictureSurfaceAt.at(1);
   ShowPicture(*stage.m_pHero, 0, 2, 0);
-  ASSERT_EQ(g_lstPictureSD.size(), 2u);
+  ASSERT_EQ(g_lstPictureSD.size(), 1u);
   EXPECT_EQ(TimesListed(removed), 0);
   for (const DDSURFACEDATA& surface : g_lstPictureSD) EXPECT_EQ(TimesListed(&surface), 1);
-  EXPECT_EQ(g_listTexture.size(), listedBefore + 2);
+  EXPECT_EQ(g_listTexture.size(), listedBefore + 1);
+  ShowPicture(*stage.m_pHero, 0, 3, 0);
+  ASSERT_EQ(stage.m_PictureList.size(), 1u);
+  ASSERT_EQ(g_lstPictureSD.size(), 1u);
+  EXPECT_EQ(g_listTexture.size(), listedBefore + 1);
+  EXPECT_EQ(PicturesShown(stage, true) != blank, true);
 }
 
 // A picture's file name is read as far as a path's size, as every picture

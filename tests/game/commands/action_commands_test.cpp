@@ -1,18 +1,22 @@
-// The action commands on the test stage: launching once per run, swords,
-// messages kept by ID and holding the game, targets, the second status
-// operation, items got by command, and pictures.
+// The action commands on the test stage: launching once per run, what one
+// launch makes, swords, messages kept by ID and holding the game, targets,
+// the second status operation, items got by command, and pictures.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "base/close_request.h"
+#include "base/report.h"
 #include "game/commands/command_workers.h"
 #include "game/commands/flow_command_table.h"
 #include "game/commands/item_command_table.h"
+#include "game/stage/object_budget.h"
 #include "model/definitions/condition.h"
 #include "support/command_world.h"
 #include "support/scoped_message_boxes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -222,6 +226,73 @@ TEST(ActionCommands, PicturesAreReplacedInPlaceRemovedOrStopTheProgram) {
   EXPECT_TRUE(w.stage.m_PictureList.empty());
   EXPECT_EQ(CloseRequestCount(), 1);
   EXPECT_EQ(boxes.Shown().size(), 1u);
+}
+
+// What one launching command makes is bounded at the stage's door: a
+// lightning of 255 rows, 50 columns and 255 extra volleys (3.26 million
+// shots from one stored record) makes what the budget holds, at once, with
+// one report line, and the next command launches again.
+constexpr char kCommandFullLine[] = "A command makes more objects than one command may";
+
+// A lightning down the screen at the actor's target: rows x 50 columns a
+// volley.
+CommandBuilder Lightning(int nRows, int nExtraVolleys) {
+  CommandBuilder command(CMD_SHOT);
+  cEdShot& shot = command.Shot();
+  shot.m_nPattern = PATTERN_LIGHTNING;
+  shot.m_nDirection = 7;  // down
+  shot.m_nShotCount = static_cast<std::uint8_t>(nRows);
+  shot.m_anPatternParam[1] = 50;
+  shot.m_anPatternParam[2] = 1;
+  shot.m_nExtraVolleys = static_cast<std::uint8_t>(nExtraVolleys);
+  shot.m_nSize = 1;
+  return command;
+}
+
+class LaunchBudget : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(OpenReport("Report_Game.txt"), 1); }
+  std::string Report() const { return ReadTextFile(folder.path() / "Report_Game.txt"); }
+  static std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+  }
+
+  TempFolder folder;
+  ScopedCurrentFolder enter{folder.path()};
+};
+
+TEST_F(LaunchBudget, OneCommandMakesWhatTheBudgetHolds) {
+  const CommandBuilder probe = Lightning(255, 0);
+  const std::size_t shotBytes = MadeObjectBytes<cShot>(*static_cast<const cEdCommand&>(probe).m_pShot);
+  const std::size_t budget = kCommandObjectBytes / shotBytes;
+  const std::size_t volley = 255 * 50;
+  // The whole volleys under the budget, and the first that crosses it.
+  const int under = static_cast<int>(budget / volley);
+  ASSERT_GE(under, 1);
+  ASSERT_LT(under, 255);
+  struct Case {
+    int nExtraVolleys;
+    std::size_t made;
+    bool reported;
+  };
+  for (const Case& c : {Case{under - 1, under * volley, false}, Case{under, budget, true}, Case{255, budget, true}}) {
+    SCOPED_TRACE(c.nExtraVolleys);
+    CommandWorld w;
+    const std::clock_t started = std::clock();
+    w.RunFlowCommand(Lightning(255, c.nExtraVolleys));
+    const double seconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
+    ASSERT_EQ(w.stage.m_ShotList.size(), c.made);
+    EXPECT_EQ(Occurrences(Report(), kCommandFullLine), c.reported ? 1u : 0u);
+    // 3.26 million asked: no more time than the budget's shots take.
+    EXPECT_LT(seconds, 20.0);
+    // The next command starts from its own budget; the line is not written again.
+    w.RunFlowCommand(Lightning(1, 0));
+    EXPECT_EQ(w.stage.m_ShotList.size(), c.made + 50);
+    EXPECT_EQ(Occurrences(Report(), kCommandFullLine), c.reported ? 1u : 0u);
+    ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+  }
 }
 
 }  // namespace

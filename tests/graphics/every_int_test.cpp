@@ -367,13 +367,13 @@ const DeviceEntry kDeviceEntries[] = {
     {"CreateTexture", {16, 8},
      [](DeviceCanvas& c, const Args& a) {
        platform::Direct3DTexture9* texture = nullptr;
-       if (c.Device().CreateTexture(static_cast<platform::UINT>(a[0]), static_cast<platform::UINT>(a[1]), 1, 0, platform::D3DFMT_A8R8G8B8,
-                                    platform::D3DPOOL_MANAGED, &texture, nullptr) == platform::D3D_OK)
+       const auto width = static_cast<platform::UINT>(a[0]), height = static_cast<platform::UINT>(a[1]);
+       if (c.Device().CreateTexture(width, height, 1, 0, platform::D3DFMT_A8R8G8B8, platform::D3DPOOL_MANAGED, &texture,
+                                    nullptr) == platform::D3D_OK)
          texture->Release();
        platform::Direct3DSurface9* surface = nullptr;
-       if (c.Device().CreateOffscreenPlainSurface(static_cast<platform::UINT>(a[0]), static_cast<platform::UINT>(a[1]),
-                                                 platform::D3DFMT_A8R8G8B8, platform::D3DPOOL_SYSTEMMEM, &surface,
-                                                 nullptr) == platform::D3D_OK)
+       if (c.Device().CreateOffscreenPlainSurface(width, height, platform::D3DFMT_A8R8G8B8, platform::D3DPOOL_SYSTEMMEM,
+                                                 &surface, nullptr) == platform::D3D_OK)
          surface->Release();
      }},
     // An axis-aligned strip (the rectangle copy), the same with its

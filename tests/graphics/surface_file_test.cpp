@@ -188,7 +188,8 @@ TEST(DirectDraw16BitLoad, APalettePictureSmallerThanItsBlockKeepsEveryEntryInCha
     ASSERT_TRUE(device.Started());
     ASSERT_TRUE(DDLoadPaletteFromFile(&g_palCurrent, "Palette.bmp"));
     EXPECT_EQ(g_palCurrent[40], (PaletteColour{0, 0, 127 >> 3, 1}));  // cut as the block's pixels are
-    EXPECT_EQ(g_palCurrent[1], (PaletteColour{100 >> 3, static_cast<std::uint8_t>(200 >> (mode.is555 ? 3 : 2)), 31, 2}));
+    const auto green = static_cast<std::uint8_t>(200 >> (mode.is555 ? 3 : 2));
+    EXPECT_EQ(g_palCurrent[1], (PaletteColour{100 >> 3, green, 31, 2}));
 
     DDSURFACEDATA source, destination;
     ASSERT_TRUE(DDCreateSurface(&source, 2, 1, 0, 0, 1, 0, 0));

@@ -265,7 +265,9 @@ TEST(Direct3DRasteriser, PrimitivesAreCutToTheTargetAtAnyCoordinate) {
        {At(1.5f * kFar, 0), At(1.5f * kFar - 512, 6), At(1.5f * kFar + 512, 0), At(1.5f * kFar, 6)}, 2, kNone},
       {"TurnedQuadBeforeMinus2To31", D3DPT_TRIANGLESTRIP,
        {At(-1.5f * kFar, 0), At(-1.5f * kFar - 512, 6), At(-1.5f * kFar + 512, 0), At(-1.5f * kFar, 6)}, 2, kNone},
-      {"TriangleHoldingTheTarget", D3DPT_TRIANGLELIST, {At(-kFar, -kFar, 0xFFFFFFFF, 0, 0.5f), At(-kFar, 4 * kFar, 0xFFFFFFFF, 0, 0.5f), At(4 * kFar, -kFar, 0xFFFFFFFF, 1, 0.5f)},
+      {"TriangleHoldingTheTarget", D3DPT_TRIANGLELIST,
+       {At(-kFar, -kFar, 0xFFFFFFFF, 0, 0.5f), At(-kFar, 4 * kFar, 0xFFFFFFFF, 0, 0.5f),
+        At(4 * kFar, -kFar, 0xFFFFFFFF, 1, 0.5f)},
        1,
        kAll},
   };

@@ -112,8 +112,9 @@ TEST(Rotate, TheQuadPathPlacesThePivotAndTakesTheBlitColour) {
 
 // The quad's corners and texture coordinates are summed past int: a cell at
 // x 2147483616 (a block character's far graphic numbers) is drawn, its
-// texture wrapped (the float coordinate keeps no texel there), and a quad whose pivot or place lies past the ends of int
-// draws nothing, on either path.
+// texture wrapped (the float coordinate keeps no texel there), and a quad
+// whose pivot or place lies past the ends of int draws nothing, on either
+// path.
 TEST(Rotate, RectanglesNearTheEndsOfIntAreSummedPastInt) {
   Started started("D3D32");
   DDSetVirBackBuffer(0);

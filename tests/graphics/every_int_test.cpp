@@ -21,6 +21,7 @@
 #include "graphics/effects/mosaic_blur.h"
 #include "graphics/effects/rotate_blit.h"
 #include "graphics/effects/tinted_blits.h"
+#include "graphics/font.h"
 #include "graphics/frame_effects.h"
 #include "graphics/palette_colours.h"
 #include "graphics/palette_effects.h"
@@ -30,6 +31,7 @@
 #include "support/graphics_device.h"
 #include "support/raw_surface.h"
 #include "support/scoped_display_config.h"
+#include "support/text_fonts.h"
 #include "support/scoped_blend_table.h"
 #include "support/thread_cpu_time.h"
 #include "support/transformed_vertex.h"
@@ -278,6 +280,64 @@ std::vector<Case> EveryCase() {
 INSTANTIATE_TEST_SUITE_P(EveryModeAndFunction, DrawingAtEveryInt, testing::ValuesIn(EveryCase()),
                          [](const testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.mode->name) + "_" + info.param.function->name;
+                         });
+
+// The text functions of a font with a box and a symbol strip (fixed cells
+// and proportional), on the same surfaces: text with a symbol, two lines.
+struct FontFunction {
+  const char* name;
+  Args plain;
+  std::function<void(Font&, Surfaces&, const Args&)> call;
+};
+
+constexpr char kText[] = "Ab 12\nx*a";
+
+const FontFunction kFontFunctions[] = {
+    {"DrawText", {4, 4}, [](Font& f, Surfaces& s, const Args& a) { f.DrawText(s.Dst(), a[0], a[1], kText, 0); }},
+    {"DrawBox", {4, 4, 40, 30}, [](Font& f, Surfaces& s, const Args& a) { f.DrawBox(s.Dst(), a[0], a[1], a[2], a[3]); }},
+    {"DrawTextBox", {4, 4, 40, 30, 3},
+     [](Font& f, Surfaces& s, const Args& a) { f.DrawTextBox(s.Dst(), a[0], a[1], a[2], a[3], kText, a[4]); }},
+};
+
+struct FontCase {
+  const GraphicsMode* mode;
+  bool fixedCells;
+  const FontFunction* function;
+};
+
+class FontAtEveryInt : public testing::TestWithParam<FontCase> {};
+
+TEST_P(FontAtEveryInt, StaysDefinedAndBoundedByItsDestination) {
+  REQUIRE_IPA_FONTS();
+  const FontCase& c = GetParam();
+  StartedGraphicsMode started(c.mode->name);
+  Surfaces surfaces;
+  Font font;
+  font.Create(g_FontData[1].szFace, 0, 12, c.fixedCells ? 12 : 0, 14, 7, surfaces.Back(), 1, 9, surfaces.Src());
+  font.bSymbol = 1;
+  double slowest = 0;
+  Args slowestArgs;
+  for (const Args& args : EveryCall(c.function->plain, false)) {
+    const double start = ThreadCpuSeconds();
+    c.function->call(font, surfaces, args);
+    const double seconds = ThreadCpuSeconds() - start;
+    if (seconds > slowest) slowest = seconds, slowestArgs = args;
+  }
+  EXPECT_LT(slowest, kSecondsACall) << c.function->name << Describe(slowestArgs);
+}
+
+std::vector<FontCase> EveryFontCase() {
+  std::vector<FontCase> cases;
+  for (const char* mode : {"DD16_565", "D3D32"})
+    for (bool fixedCells : {true, false})
+      for (const FontFunction& function : kFontFunctions) cases.push_back({&GraphicsModeNamed(mode), fixedCells, &function});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoModesCellsAndFunctions, FontAtEveryInt, testing::ValuesIn(EveryFontCase()),
+                         [](const testing::TestParamInfo<FontCase>& info) {
+                           return std::string(info.param.mode->name) + (info.param.fixedCells ? "_Fixed_" : "_Proportional_") +
+                                  info.param.function->name;
                          });
 
 // The Direct3D device's entries on a device of its own: a 64 x 48 back

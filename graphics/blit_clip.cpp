@@ -61,7 +61,10 @@ bool ClipBltRects(int destinationWidth, int destinationHeight, int sourceWidth, 
     ClipScaled(destinationHeight, sourceHeight, rule, y, h, sy, sh);
   }
   if (sw == 0 || sh == 0 || !SameSign(sw, askedSw) || !SameSign(sh, askedSh) || w <= 0 || h <= 0) return false;
-  for (Wide v : {x, y, w, h, sx, sy, sw, sh})
+  // Every corner in int, the far ones too: a rectangle reaching past int
+  // (a source read backwards from far left of the picture) is past every
+  // surface.
+  for (Wide v : {x, y, w, h, sx, sy, sw, sh, x + w, y + h, sx + sw, sy + sh})
     if (v < INT32_MIN || v > INT32_MAX) return false;
   rects = {static_cast<int>(x),  static_cast<int>(y),  static_cast<int>(w),  static_cast<int>(h),
            static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sw), static_cast<int>(sh)};

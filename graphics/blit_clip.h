@@ -8,7 +8,8 @@
 // share. Unscaled blits (sw = w, sh = h) move pixel for pixel; scaled ones by
 // the factor sw / w (truncated). The destination size of a scaled blit is
 // sw / factor on Direct3D and the clipped destination end minus x on
-// DirectDraw. True when something is left to draw.
+// DirectDraw. True when something is left to draw with every corner of both
+// rectangles in int.
 #pragma once
 
 struct BltRects {

@@ -55,35 +55,61 @@ std::vector<BandBlt> NumberCells(int x, int y, int cw, int ch, int sx, int sy, i
     digits[count++] = nValue % 10;
     nValue /= 10;
   } while (nValue > 0);
-  int offset = 0;
+  // Places in 64 bits: a cell whose place does not fit in int lies past
+  // every surface and is left out.
+  std::int64_t offset = 0;
   if (count < nMinDigits) {
-    offset = (nMinDigits - count) * cw;
+    offset = (std::int64_t{nMinDigits} - count) * cw;
     if (bCenter) offset /= 2;
   }
   std::vector<BandBlt> cells;
   for (int i = 0; i < count; ++i) {
     const int digit = digits[count - 1 - i];
-    cells.push_back({x + offset + i * cw, y, cw, ch, sx + digit * cw, sy});
+    const std::int64_t place = x + offset + std::int64_t{i} * cw, from = sx + std::int64_t{digit} * cw;
+    if (place != CapToInt(place) || from != CapToInt(from)) continue;
+    cells.push_back({static_cast<int>(place), y, cw, ch, static_cast<int>(from), sy});
   }
   return cells;
 }
 
 std::vector<BandBlt> WaveBands(int x, int y, int w, int h, int nCycles, double dAmplitude, int nPhase, int nBand,
-                               int sx, int sy, bool bColumns) {
+                               int sx, int sy, bool bColumns, int nDestinationSize) {
   std::vector<BandBlt> bands;
   const int size = bColumns ? w : h;
   if (nBand <= 0 || size <= 0) return bands;
+  const int origin = bColumns ? x : y;
+  const std::int64_t count = (std::int64_t{size} + nBand - 1) / nBand;
+  const double step = 360.0 / size * nBand;
+  // Band k's angle is the running sum of k + 1 steps, as the effect has
+  // always added them; a run of bands that draw nothing longer than
+  // kSummedBands is stepped over by one product, so that a band far along
+  // costs no more than the first.
+  constexpr std::int64_t kSummedBands = 1 << 16;
   double angle = 0.0;
-  for (int offset = 0; offset < size; offset += nBand) {
-    angle += 360.0 / size * nBand;
-    const int shift = TruncToInt(dAmplitude * std::sin((nPhase + angle) * nCycles * kRadiansPerDegree));
-    const int band = std::min(nBand, size - offset);
-    if (bColumns) {
-      bands.push_back({WrapAdd32(x, offset), WrapAdd32(y, shift), band, h, sx + offset, sy});
-    } else {
-      bands.push_back({WrapAdd32(x, shift), WrapAdd32(y, offset), w, band, sx, sy + offset});
+  std::int64_t next = 0;  // the band whose step angle does not hold yet
+  const auto list = [&](BandSpan meeting) {
+    if (meeting.first - next > kSummedBands) {
+      angle = step * static_cast<double>(meeting.first);
+      next = meeting.first;
     }
-  }
+    for (; next < meeting.end; ++next) {
+      angle += step;
+      if (next < meeting.first) continue;
+      const std::int64_t offset = next * nBand;
+      const int shift = TruncToInt(dAmplitude * std::sin((nPhase + angle) * nCycles * kRadiansPerDegree));
+      const int band = static_cast<int>(std::min<std::int64_t>(nBand, size - offset));
+      const int place = WrapAdd32(origin, static_cast<int>(offset));
+      if (bColumns) {
+        bands.push_back({place, WrapAdd32(y, shift), band, h, CapToInt(sx + offset), sy});
+      } else {
+        bands.push_back({WrapAdd32(x, shift), place, w, band, sx, CapToInt(sy + offset)});
+      }
+    }
+  };
+  // Places wrap at 32 bits: the bands that meet the destination, then
+  // those that meet it wrapped past INT_MAX.
+  list(BandsMeeting(origin, nBand, count, nDestinationSize));
+  list(BandsMeeting(std::int64_t{origin} - (std::int64_t{1} << 32), nBand, count, nDestinationSize));
   return bands;
 }
 
@@ -121,7 +147,10 @@ CardFlipFrame CardFlip(int x, int y, int w, int h, int nFrame, int nAxis) {
   const int c = (nFrame / half) % 2 == 0 ? nFrame % half : half - nFrame % half - 1;
   frame.bVisible = true;
   frame.bBack = (WrapAdd32(half, nFrame) / size) % 2 != 0;
-  frame.rect = nAxis == 0 ? FillRect{WrapAdd32(x, c), y, w - 2 * c, h} : FillRect{x, WrapAdd32(y, c), w, h - 2 * c};
+  // A negative frame widens the face; a width past int is cut to INT_MAX,
+  // which reaches past every surface all the same.
+  const int narrowed = CapToInt(std::int64_t{size} - 2 * std::int64_t{c});
+  frame.rect = nAxis == 0 ? FillRect{WrapAdd32(x, c), y, narrowed, h} : FillRect{x, WrapAdd32(y, c), w, narrowed};
   return frame;
 }
 
@@ -130,8 +159,10 @@ std::vector<BandBlt> Quarters(int x, int y, int w, int h, int sx, int sy, int nD
   const int hh = h >> 1;
   const int left = WrapSub32(x, nDistance), right = WrapAdd32(WrapAdd32(x, hw), nDistance);
   const int top = WrapSub32(y, nDistance), bottom = WrapAdd32(WrapAdd32(y, hh), nDistance);
+  // A source place past int is past every surface.
+  const int sxRight = CapToInt(std::int64_t{sx} + hw), syBottom = CapToInt(std::int64_t{sy} + hh);
   return {{left, top, hw, hh, sx, sy},
-          {right, top, hw, hh, sx + hw, sy},
-          {left, bottom, hw, hh, sx, sy + hh},
-          {right, bottom, hw, hh, sx + hw, sy + hh}};
+          {right, top, hw, hh, sxRight, sy},
+          {left, bottom, hw, hh, sx, syBottom},
+          {right, bottom, hw, hh, sxRight, syBottom}};
 }

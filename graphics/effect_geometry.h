@@ -43,13 +43,18 @@ std::vector<FillRect> FrameEdges(std::int64_t x, std::int64_t y, std::int64_t w,
 
 // DDDrawNumber: one cell per decimal digit, most significant first, moved
 // right to fill nMinDigits cells (by half of that when centred). A negative
-// value draws as 0. Source x of digit d is sx + d * cw.
+// value draws as 0. Source x of digit d is sx + d * cw. Places are summed
+// in 64 bits; a cell whose place or source place does not fit in int lies
+// past every surface and is left out.
 std::vector<BandBlt> NumberCells(int x, int y, int cw, int ch, int sx, int sy, int nValue, int nMinDigits,
                                  bool bCenter);
 
-// DDBltWave: bands of nBand rows (or columns) shifted along a sine.
+// DDBltWave: bands of nBand rows (or columns) shifted along a sine. Only
+// bands that meet rows (columns) 0..nDestinationSize-1, their places
+// wrapped at 32 bits, are listed; a source place past int is past every
+// surface.
 std::vector<BandBlt> WaveBands(int x, int y, int w, int h, int nCycles, double dAmplitude, int nPhase, int nBand,
-                               int sx, int sy, bool bColumns);
+                               int sx, int sy, bool bColumns, int nDestinationSize);
 
 // The bands first..end-1 of 0..count-1, each nBand (> 0) long from
 // origin + k x nBand, that meet 0..nSize-1.

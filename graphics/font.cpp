@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/report.h"
+#include "game/core/numeric.h"
 #include "graphics/blit.h"
 #include "graphics/device.h"
 #include "graphics/font_layout.h"
@@ -161,7 +162,10 @@ void Font::RenderText(HDC hdc, const DDSURFACEDATA& target, int x, int y, const 
     int k = 0;
     for (const char* line = lpText;; ++k) {
       const int length = GetLineLength(line);
-      draw(x, y + k * nLineHeight, std::string_view(line, static_cast<std::size_t>(length)));
+      // A line whose place is past int is past every surface.
+      const std::int64_t lineY = y + std::int64_t{k} * nLineHeight;
+      if (lineY == CapToInt(lineY))
+        draw(x, static_cast<int>(lineY), std::string_view(line, static_cast<std::size_t>(length)));
       if (line[length] != '\n') break;
       line += length + 1;
     }
@@ -266,14 +270,15 @@ void Font::DrawTextBox(DDSURFACEDATA* lpDst, int x, int y, int w, int h, const c
   if (!lpText) lpText = "";
   if (w == 0 || h == 0) {
     const TextExtent size = MeasureText(lpText);
-    if (w == 0) w = nMargin + size.cx;
+    if (w == 0) w = CapToInt(std::int64_t{nMargin} + size.cx);
     if (h == 0) h = size.cy;
   }
   const int boxWidth = lpBoxSD ? lpBoxSD->nWidth : 0, boxHeight = lpBoxSD ? lpBoxSD->nHeight : 0;
   if (x == FONT_BOX_CENTER) x = (boxWidth >> 1) - (w >> 1);
   if (y == FONT_BOX_CENTER) y = (boxHeight >> 1) - (h >> 1);
   DrawBoxAt(lpDst, x, y, w, h);
-  DrawText(lpDst, x + nMargin, y, lpText, 0);
+  // A text place past int is past every surface.
+  DrawText(lpDst, CapToInt(std::int64_t{x} + nMargin), y, lpText, 0);
 }
 
 void Font::PrintfBox(DDSURFACEDATA* lpDst, int x, int y, int w, int h, const char* lpFormat, ...) {

@@ -41,8 +41,10 @@ void DDDrawNumber(DDSURFACEDATA* lpDst, int x, int y, int cw, int ch, DDSURFACED
 
 void DDBltWave(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nCycles, double dAmplitude, int nPhase,
                int nBand, DDSURFACEDATA* lpSrc, int sx, int sy, int dwFlags, int bColumns) {
-  DrawBands(lpDst, WaveBands(x, y, w, h, nCycles, dAmplitude, nPhase, nBand, sx, sy, bColumns != 0), lpSrc,
-            dwFlags);
+  DrawBands(lpDst,
+            WaveBands(x, y, w, h, nCycles, dAmplitude, nPhase, nBand, sx, sy, bColumns != 0,
+                      DestinationSize(lpDst, bColumns != 0)),
+            lpSrc, dwFlags);
 }
 
 void DDBltInterlace(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int nBand, int nShift, DDSURFACEDATA* lpSrc,

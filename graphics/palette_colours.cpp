@@ -19,7 +19,7 @@ void DDReadPixelFormat(DDCOLORFORMAT* format) {
 }
 
 void DDSetPaletteEntries(const PaletteColour* lpPalette, int nFirst, int nCount) {
-  if (!g_lpDDPalette || !lpPalette || nFirst < 0 || nCount <= 0 || nFirst + nCount > 256) return;
+  if (!g_lpDDPalette || !lpPalette || nFirst < 0 || nCount <= 0 || nCount > 256 - nFirst) return;
   platform::PALETTEENTRY entries[256];
   for (int i = 0; i < nCount; ++i) {
     const PaletteColour& c = lpPalette[nFirst + i];

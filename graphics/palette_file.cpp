@@ -10,6 +10,7 @@
 #include "graphics/surface.h"
 #include "graphics/surface_file.h"
 #include "platform/bitmap_file.h"
+#include "platform/gdi_blit.h"
 
 namespace {
 
@@ -32,11 +33,28 @@ bool DDLoadPaletteFromFile(PaletteBuffer* lpPalette, const char* lpFileName, int
   platform::DecodedBitmap bitmap;
   std::string error;
   if (!platform::LoadBitmapFile(lpFileName, bitmap, error)) return false;
+  // DirectDraw at 16 bits holds channel values: the table's colours are
+  // cut to the surface format as the picture's pixels are, so that an entry
+  // the colour block does not give (a picture smaller than 16 x 24, or one
+  // that did not load as a surface) is in the same units as the others.
+  const DDCOLORFORMAT& f = g_cfSurface;
+  const auto mask = [](int maximum, int shift) { return static_cast<std::uint32_t>(maximum) << shift; };
+  const std::uint32_t red = mask(f.nMaxR, f.nShiftR), green = mask(f.nMaxG, f.nShiftG), blue = mask(f.nMaxB, f.nShiftB);
+  const bool channelValues = !g_lpD3DState && g_nBpp == 16;
   platform::PALETTEENTRY shown[256];
   for (int i = 0; i < 256; ++i) {
     const auto n = static_cast<std::size_t>(i);
     const platform::RGBQUAD colour = n < bitmap.colours.size() ? bitmap.colours[n] : platform::RGBQUAD{};
-    (*lpPalette)[n] = {colour.rgbRed, colour.rgbGreen, colour.rgbBlue, PaletteFlag(i)};
+    PaletteColour& entry = (*lpPalette)[n];
+    entry = {colour.rgbRed, colour.rgbGreen, colour.rgbBlue, PaletteFlag(i)};
+    if (channelValues) {
+      const std::uint32_t rgb =
+          std::uint32_t{colour.rgbRed} << 16 | std::uint32_t{colour.rgbGreen} << 8 | colour.rgbBlue;
+      const ChannelValues v = DecodeChannels(platform::TruncateToFormat(rgb, red, green, blue), f);
+      entry.r = static_cast<std::uint8_t>(v.r);
+      entry.g = static_cast<std::uint8_t>(v.g);
+      entry.b = static_cast<std::uint8_t>(v.b);
+    }
     shown[i] = {colour.rgbRed, colour.rgbGreen, colour.rgbBlue, PaletteFlag(i)};
   }
   if (g_nBpp == 8) {

@@ -6,7 +6,8 @@
 //   32 bits, Direct3D:   the R, G, B bytes
 //   32 bits, DirectDraw: the R, G, B bytes, and the fourth byte as the flag
 // Other depths read nothing; so do pixels outside a surface smaller than
-// 16 x 24, whose entries keep their colours.
+// 16 x 24, whose entries keep their colours (which DDLoadPaletteFromFile
+// sets from the colour table in the same units).
 #pragma once
 
 #include "graphics/bitmap_copy.h"

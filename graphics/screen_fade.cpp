@@ -53,7 +53,7 @@ void FadeDirectDraw(PaletteColour* lpPalOut, int nFirst, int nLast, std::uint8_t
   if (g_nBpp == 8) {
     DDBlendPalette(lpPalOut, nFirst, nLast, nLevel, R, G, B, lpPalSrc);
     const int first = std::max(nFirst, 0), last = std::min(nLast, 255);
-    DDSetPaletteEntries(lpPalOut, first, last - first + 1);
+    DDSetPaletteEntries(lpPalOut, first, last >= first ? last - first + 1 : 0);  // a reversed range shows none
   } else if (g_nBpp == 16 || g_nBpp == 24 || g_nBpp == 32) {
     DDFade_UnPal(&g_sdBackBuffer, nLevel, R, G, B, &g_sdScreenCopy);
   }

@@ -199,27 +199,30 @@ void TextFont::Draw(const TextTarget& target, int x, int y, std::string_view cp9
   std::uint8_t bytes[4];
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(pixel >> (8 * i));
   std::lock_guard lock(EngineMutex());
-  const int baseline = y + m_nAscent;
-  int pen = x;
+  // Places in 64 bits: a text near the ends of int lies past the target.
+  const std::int64_t baseline = std::int64_t{y} + m_nAscent;
+  std::int64_t pen = x;
   while (!cp932.empty()) {
     std::size_t length = 1;
     const Glyph& glyph = m_face->GetGlyph(DecodeCp932Char(cp932, &length));
     cp932.remove_prefix(length);
     // Ink is drawn where it is inside the target and, for a one-em face's
     // stand-in, inside the glyph's cell: its advance by the cell height.
-    int inkTop = 0, inkBottom = target.height, inkLeft = 0, inkRight = target.width;
+    std::int64_t inkTop = 0, inkBottom = target.height, inkLeft = 0, inkRight = target.width;
     if (m_bInkInCell) {
-      inkTop = std::max(inkTop, y);
-      inkBottom = std::min(inkBottom, y + m_nCellHeight);
+      inkTop = std::max<std::int64_t>(inkTop, y);
+      inkBottom = std::min<std::int64_t>(inkBottom, std::int64_t{y} + m_nCellHeight);
       inkLeft = std::max(inkLeft, pen);
       inkRight = std::min(inkRight, pen + glyph.advance);
     }
-    const int left = pen + glyph.left;
-    const int top = baseline - glyph.top;
-    for (int row = std::max(0, inkTop - top); row < glyph.height && top + row < inkBottom; ++row) {
+    const std::int64_t left = pen + glyph.left;
+    const std::int64_t top = baseline - glyph.top;
+    for (std::int64_t row = std::max<std::int64_t>(0, inkTop - top); row < glyph.height && top + row < inkBottom;
+         ++row) {
       std::uint8_t* line = target.pixels + (top + row) * target.pitch;
-      const std::uint8_t* ink = glyph.bits.data() + static_cast<std::size_t>(row) * glyph.width;
-      for (int col = std::max(0, inkLeft - left); col < glyph.width && left + col < inkRight; ++col) {
+      const std::uint8_t* ink = glyph.bits.data() + row * glyph.width;
+      for (std::int64_t col = std::max<std::int64_t>(0, inkLeft - left); col < glyph.width && left + col < inkRight;
+           ++col) {
         if (ink[col] == 0) continue;
         std::copy(bytes, bytes + target.bytesPerPixel, line + (left + col) * target.bytesPerPixel);
       }

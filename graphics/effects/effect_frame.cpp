@@ -39,15 +39,14 @@ std::uint32_t EffectTransparentValue() {
   return g_nBpp == 16 ? g_lpD3DState->wTexKey16 : g_lpD3DState->dwTexKey;
 }
 
+float FarEdge(int a, int size) { return static_cast<float>(std::int64_t{a} + size); }
+
 void SetEffectQuad(BLTVERTEX (&quad)[4], int x, int y, int nWidth, int nHeight, const DDSURFACEDATA* lpSrc, int sx,
                    int sy, std::uint32_t dwColor) {
   const auto texWidth = static_cast<float>(lpSrc->nTexWidth), texHeight = static_cast<float>(lpSrc->nTexHeight);
-  // The far corners in 64 bits: a quad near the ends of int lies past the
-  // target, where a sum in int would overflow.
-  const auto far = [](int a, int size) { return static_cast<float>(std::int64_t{a} + size); };
-  SetQuad(quad, static_cast<float>(x), static_cast<float>(y), far(x, nWidth), far(y, nHeight), dwColor,
-          static_cast<float>(sx) / texWidth, static_cast<float>(sy) / texHeight, far(sx, nWidth) / texWidth,
-          far(sy, nHeight) / texHeight);
+  SetQuad(quad, static_cast<float>(x), static_cast<float>(y), FarEdge(x, nWidth), FarEdge(y, nHeight), dwColor,
+          static_cast<float>(sx) / texWidth, static_cast<float>(sy) / texHeight, FarEdge(sx, nWidth) / texWidth,
+          FarEdge(sy, nHeight) / texHeight);
 }
 
 bool DrawEffectQuad(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, const BLTVERTEX (&quad)[4],

@@ -33,6 +33,11 @@ bool CanDrawEffectQuad(const DDSURFACEDATA* lpDst, const DDSURFACEDATA* lpSrc);
 // the transparent texel (16 or 32 bits) on Direct3D.
 std::uint32_t EffectTransparentValue();
 
+// The far edge a + size of a rectangle as a vertex coordinate, summed in 64
+// bits: a quad near the ends of int lies past the target, where a sum in
+// int would overflow.
+float FarEdge(int a, int size);
+
 // The quad over nWidth x nHeight at (x, y) showing the same rectangle at
 // (sx, sy) of src, every vertex of the colour.
 void SetEffectQuad(BLTVERTEX (&quad)[4], int x, int y, int nWidth, int nHeight, const DDSURFACEDATA* lpSrc, int sx,

@@ -17,25 +17,27 @@ namespace {
 // Degrees to radians as the angle factor has it (3.14159265358979 / 180).
 constexpr double kFactorRadiansPerDegree = 0.017453292519943278;
 
-// The quad with its corners turned about the pivot.
+// The quad with its corners turned about the pivot. Sums are formed in 64
+// bits, as the effect quad's far corners: a rectangle near the ends of int
+// lies past the target.
 void SetRotatedQuad(BLTVERTEX (&quad)[4], int x, int y, int nWidth, int nHeight, int nPivotX, int nPivotY, int nAngle,
                     const DDSURFACEDATA* lpSrc, int sx, int sy) {
   const double theta = nAngle * kFactorRadiansPerDegree;
   const auto s = static_cast<float>(std::sin(theta)), c = static_cast<float>(std::cos(theta));
-  const float originX = (static_cast<float>(x) - 0.5f) + static_cast<float>(nPivotX - (nWidth >> 1));
-  const float originY = (static_cast<float>(y) - 0.5f) + static_cast<float>(nPivotY - (nHeight >> 1));
+  const float originX = (static_cast<float>(x) - 0.5f) + FarEdge(nPivotX, -(nWidth >> 1));
+  const float originY = (static_cast<float>(y) - 0.5f) + FarEdge(nPivotY, -(nHeight >> 1));
   const auto texWidth = static_cast<float>(lpSrc->nTexWidth), texHeight = static_cast<float>(lpSrc->nTexHeight);
-  const float uLeft = static_cast<float>(sx) / texWidth, uRight = static_cast<float>(sx + nWidth) / texWidth;
-  const float vTop = static_cast<float>(sy) / texHeight, vBottom = static_cast<float>(sy + nHeight) / texHeight;
+  const float uLeft = static_cast<float>(sx) / texWidth, uRight = FarEdge(sx, nWidth) / texWidth;
+  const float vTop = static_cast<float>(sy) / texHeight, vBottom = FarEdge(sy, nHeight) / texHeight;
   // Strip order: top-left, bottom-left, top-right, bottom-right.
-  const int as[4] = {-nPivotX, -nPivotX, nWidth - nPivotX, nWidth - nPivotX};
-  const int bs[4] = {-nPivotY, nHeight - nPivotY, -nPivotY, nHeight - nPivotY};
+  const auto offset = [](std::int64_t a) { return static_cast<float>(a); };
+  const float left = offset(-std::int64_t{nPivotX}), right = offset(std::int64_t{nWidth} - nPivotX);
+  const float top = offset(-std::int64_t{nPivotY}), bottom = offset(std::int64_t{nHeight} - nPivotY);
+  const float as[4] = {left, left, right, right}, bs[4] = {top, bottom, top, bottom};
   const float us[4] = {uLeft, uLeft, uRight, uRight}, vs[4] = {vTop, vBottom, vTop, vBottom};
-  for (int i = 0; i < 4; ++i) {
-    const auto a = static_cast<float>(as[i]), b = static_cast<float>(bs[i]);
-    quad[i] = BLTVERTEX{originX + a * c - b * s, originY + a * s + b * c, 0.0f, 1.0f, g_lpD3DState->dwBltColor, us[i],
-                        vs[i]};
-  }
+  for (int i = 0; i < 4; ++i)
+    quad[i] = BLTVERTEX{originX + as[i] * c - bs[i] * s, originY + as[i] * s + bs[i] * c, 0.0f, 1.0f,
+                        g_lpD3DState->dwBltColor, us[i], vs[i]};
 }
 
 // The software path on locked pixels.
@@ -46,7 +48,7 @@ void RotatePixels(const SurfacePixels& dst, int x, int y, int nWidth, int nHeigh
   long long left = 0, right = 0, top = 0, bottom = 0;
   const int cornersX[4] = {0, nWidth - 1, 0, nWidth - 1}, cornersY[4] = {0, 0, nHeight - 1, nHeight - 1};
   for (int i = 0; i < 4; ++i) {
-    const std::int64_t dx = cornersX[i] - nPivotX, dy = cornersY[i] - nPivotY;
+    const std::int64_t dx = std::int64_t{cornersX[i]} - nPivotX, dy = std::int64_t{cornersY[i]} - nPivotY;
     const long long X = nPivotX + ((dx * C - dy * S) >> 10), Y = nPivotY + ((dx * S + dy * C) >> 10);
     left = i == 0 ? X : std::min(left, X), right = i == 0 ? X : std::max(right, X);
     top = i == 0 ? Y : std::min(top, Y), bottom = i == 0 ? Y : std::max(bottom, Y);

@@ -31,10 +31,12 @@
 // - Drawing (platform/video/d3d9_draw.cpp): DrawPrimitive rasterises
 //   triangle lists, strips and fans of pre-transformed vertices (FVF
 //   XYZRHW | DIFFUSE | TEX1, the layout of the stream source) into the render
-//   target as Direct3D 9 hardware does: pixel centres at integer coordinates,
-//   the top-left fill rule, either winding, colour and u, v interpolated
-//   affinely, textures point-sampled (u * width floored, a centre exactly
-//   on a texel edge taking the texel after it; wrap addressing).
+//   target as Direct3D 9 hardware does: clipped to the target in floating
+//   point (a primitive outside it draws nothing, at any coordinate), pixel
+//   centres at integer coordinates, the top-left fill rule, either winding,
+//   colour and u, v interpolated affinely, textures point-sampled (u * width
+//   floored, a centre exactly on a texel edge taking the texel after it;
+//   wrap addressing, at any coordinate).
 //   Stage 0 combines its two arguments (texture, diffuse, texture factor) by
 //   its colour and alpha operations; no texture samples as opaque white.
 //   With alpha blending on, source and destination are weighed by the blend

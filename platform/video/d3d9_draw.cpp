@@ -160,11 +160,11 @@ void RasteriseTriangle(Vertex a, Vertex b, Vertex c, PixelBuffer& target, const 
   }
   const double left = std::min({a.x, b.x, c.x}), right = std::max({a.x, b.x, c.x});
   const double top = std::min({a.y, b.y, c.y}), bottom = std::max({a.y, b.y, c.y});
-  const int x0 = static_cast<int>(std::max(0.0, std::ceil(left)));
-  const int x1 = static_cast<int>(std::min<double>(target.Width() - 1, std::floor(right)));
-  const int y0 = static_cast<int>(std::max(0.0, std::ceil(top)));
-  const int y1 = static_cast<int>(std::min<double>(target.Height() - 1, std::floor(bottom)));
-  if (x0 > x1 || y0 > y1) return;
+  // The box of pixel centres, cut to the target before it becomes int.
+  int x0, x1, y0, y1;
+  if (!CentresOnTarget(std::ceil(left), std::floor(right), target.Width(), x0, x1) ||
+      !CentresOnTarget(std::ceil(top), std::floor(bottom), target.Height(), y0, y1))
+    return;
   const bool ownsBc = OwnsEdge(b, c), ownsCa = OwnsEdge(c, a), ownsAb = OwnsEdge(a, b);
   // The edge values step by constants along a row. Vertex coordinates are
   // floats and pixel centres integers, so every value and sum is exact in

@@ -106,8 +106,10 @@ struct PixelPipeline {
     constexpr double kTieBias = 1.0 / 4096;
     const double scaled = t * size + kTieBias;
     if (scaled >= 0 && scaled < size) return static_cast<int>(scaled);
-    const auto i = static_cast<std::int64_t>(std::floor(scaled));
-    return static_cast<int>(((i % size) + size) % size);
+    if (!std::isfinite(scaled)) return 0;
+    // The remainder of the floor, exact in double at any magnitude.
+    const double wrapped = std::fmod(std::floor(scaled), size);
+    return static_cast<int>(wrapped < 0 ? wrapped + size : wrapped);
   }
 
   // The blit's usual case: the texel as it is (modulated by white, its own
@@ -160,6 +162,18 @@ struct PixelPipeline {
 // targets of another layout (the full-screen R5G6B5 back buffer); null for
 // other targets.
 const std::uint16_t* Opaque1555Conversion(PixelFormat target);
+
+// The pixel centres first..last (integral values) cut to 0..size-1 in
+// floating point, then converted: a primitive far past the target (or at a
+// coordinate past int) covers nothing and costs nothing. False when none.
+inline bool CentresOnTarget(double first, double last, int size, int& outFirst, int& outLast) {
+  first = std::max(first, 0.0);
+  last = std::min(last, size - 1.0);
+  if (!(first <= last)) return false;  // also NaN
+  outFirst = static_cast<int>(first);
+  outLast = static_cast<int>(last);
+  return true;
+}
 
 // Draws the quad of a two-triangle strip when it is an axis-aligned
 // rectangle whose texture coordinates run along its axes and whose corners

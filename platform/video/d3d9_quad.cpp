@@ -25,7 +25,8 @@ namespace platform {
 
 namespace {
 
-// The pixels a quad covers, inclusive, cut to the target.
+// The pixels a quad covers, inclusive, cut to the target (x0 > x1 or
+// y0 > y1 when it covers none).
 struct Rectangle {
   int x0, x1, y0, y1;
 };
@@ -51,11 +52,10 @@ bool AsRectangle(const DrawVertex (&v)[4], const PixelBuffer& target, Rectangle&
   const double left = std::min(a.x, d.x), right = std::max(a.x, d.x);
   const double top = std::min(a.y, d.y), bottom = std::max(a.y, d.y);
   // Pixel centres are integers: the first at or after the start, the last
-  // before the end.
-  out.x0 = static_cast<int>(std::max(0.0, std::ceil(left)));
-  out.x1 = static_cast<int>(std::min<double>(target.Width(), std::ceil(right)) - 1);
-  out.y0 = static_cast<int>(std::max(0.0, std::ceil(top)));
-  out.y1 = static_cast<int>(std::min<double>(target.Height(), std::ceil(bottom)) - 1);
+  // before the end. A rectangle off the target is empty.
+  if (!CentresOnTarget(std::ceil(left), std::ceil(right) - 1, target.Width(), out.x0, out.x1) ||
+      !CentresOnTarget(std::ceil(top), std::ceil(bottom) - 1, target.Height(), out.y0, out.y1))
+    out = Rectangle{0, -1, 0, -1};
   return true;
 }
 

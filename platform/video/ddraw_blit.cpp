@@ -199,9 +199,13 @@ HRESULT DirectDrawSurface7::BltFast(DWORD x, DWORD y, DirectDrawSurface7* source
                                     DWORD flags) {
   if (!source) return DDERR_INVALIDPARAMS;
   const RECT from = sourceRect ? *sourceRect : RECT{0, 0, source->m_Pixels.Width(), source->m_Pixels.Height()};
-  if (from.Width() <= 0 || from.Height() <= 0 || x > 0x7FFFFFFF || y > 0x7FFFFFFF) return DDERR_INVALIDRECT;
+  // The far corner must fit in int32 too (no surface reaches past it).
+  const auto pastInt = [](DWORD at, std::int32_t size) { return std::uint64_t{at} + std::uint64_t(size) > INT32_MAX; };
+  if (from.Width() <= 0 || from.Height() <= 0 || pastInt(x, from.Width()) || pastInt(y, from.Height()))
+    return DDERR_INVALIDRECT;
   const RECT to{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-                static_cast<std::int32_t>(x) + from.Width(), static_cast<std::int32_t>(y) + from.Height()};
+                static_cast<std::int32_t>(x + static_cast<std::uint32_t>(from.Width())),
+                static_cast<std::int32_t>(y + static_cast<std::uint32_t>(from.Height()))};
   return Blt(&to, source, &from, (flags & DDBLTFAST_SRCCOLORKEY) ? DDBLT_KEYSRC : 0, nullptr);
 }
 

@@ -107,6 +107,21 @@ TEST_P(CharacterEffectGolden, EveryKindOnItsFirstFrame) {
                                                                       std::string(GetParam().name)));
 }
 
+// A lens whose stored offsets put its centre more than a screen off the
+// left or the top: the disc reaches the box, which shows the sprite as the
+// lens bends it there (a depth far above the distance, nearly as it is; a
+// smaller one, moved toward the centre and squeezed; a shallow one, the
+// empty work image near the centre).
+TEST_P(CharacterEffectGolden, ALensCentredMoreThanAScreenOffTheLeftOrTheTop) {
+  AddActor({CHARA_EFFECT_LENS, 100000, -700, 0, 1, 1});
+  AddActor({CHARA_EFFECT_LENS, 4000, 0, -520, 3, 1});
+  AddActor({CHARA_EFFECT_LENS, 1500, -660, 0, 1, 2});
+  AddActor({CHARA_EFFECT_LENS, 10, 0, -500, 3, 2});
+  DDFillRectPal(&g_sdBackBuffer, 0, 0, kScreenWidth, kScreenHeight, kEffectsBackground);
+  for (TestActor& actor : m_Actors) actor.Draw(m_Target, kBackBuffer, false);
+  EXPECT_TRUE(MatchesGolden(BackBufferPicture(160, 112), "effects/far_lens_" + std::string(GetParam().name)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, CharacterEffectGolden,
                          testing::Values(GraphicsModeNamed("DD8"), GraphicsModeNamed("DD32"),
                                          GraphicsModeNamed("D3D16FullScreen"), GraphicsModeNamed("D3D32")),

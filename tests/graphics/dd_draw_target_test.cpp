@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "base/wrap_arithmetic.h"
 #include "graphics/blit.h"
 #include "graphics/surface_lock.h"
@@ -123,6 +126,50 @@ TEST_P(DDDrawTarget, EffectsOfASpriteAtTheEndsOfIntStayOffTheFrame) {
   lens.centreY = 16;
   lens.value = 4;
   target.EffectBlt(EFFECT_BLIT_LENS, lens);
+}
+
+// The circle of a sprite that is not square is clipped by each half of its
+// box: a disc larger than the box fills it to its far columns (rows) and
+// stops at its edges; a disc of half the longer side reaches the far ends
+// of the middle row (column) and leaves the corners.
+TEST_P(DDDrawTarget, TheCircleOfASpriteThatIsNotSquareReachesItsFarEdgesAndStopsAtTheBox) {
+  ScopedGraphicsDevice device(GetParam());
+  ASSERT_TRUE(device.Started());
+  if (!g_lpD3DState) g_dwTransmit = PalNumToRGB(0);
+  ASSERT_TRUE(DDCreateSurface(&g_SurfaceTable[IMAGE_BLOCKS], 64, 64, 1, 0, 0, 0, 0));
+  DDClearSurfacePal(&g_SurfaceTable[IMAGE_BLOCKS], 30);
+  cDDDrawTarget target;
+  constexpr int kLeft = 100, kTop = 100;
+  for (const auto& [width, height] : {std::pair{64, 32}, std::pair{32, 64}}) {
+    for (int radius : {1000, std::max(width, height) / 2 + 1}) {
+      SCOPED_TRACE(testing::Message() << width << " x " << height << ", radius " << radius);
+      DDClearSurfacePal(&g_sdBackBuffer, 10);
+      const std::uint32_t background = BackBufferPixel(0, 0);
+      sEffectBlitArgs args;
+      args.dst = kBackBuffer;
+      args.src = {SURFACES_IMAGE, IMAGE_BLOCKS};
+      args.x = kLeft;
+      args.y = kTop;
+      args.width = width;
+      args.height = height;
+      args.centreX = kLeft + width / 2;
+      args.centreY = kTop + height / 2;
+      args.value = radius;
+      args.band = 1;
+      target.EffectBlt(EFFECT_BLIT_CIRCLE, args);
+      const auto drawn = [&](int x, int y) { return BackBufferPixel(x, y) != background; };
+      const int right = kLeft + width - 1, bottom = kTop + height - 1;
+      for (int y = kTop - 4; y <= bottom + 4; ++y)
+        for (int x = kLeft - 4; x <= right + 4; ++x) {
+          const bool inBox = x >= kLeft && x <= right && y >= kTop && y <= bottom;
+          if (!inBox || radius == 1000) ASSERT_EQ(drawn(x, y), inBox) << x << ", " << y;
+        }
+      if (radius == 1000) continue;
+      EXPECT_TRUE(width > height ? drawn(kLeft, args.centreY) && drawn(right, args.centreY)
+                                 : drawn(args.centreX, kTop) && drawn(args.centreX, bottom));
+      EXPECT_FALSE(drawn(kLeft, kTop) || drawn(right, kTop) || drawn(kLeft, bottom) || drawn(right, bottom));
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, DDDrawTarget, testing::ValuesIn(kGraphicsModes), GraphicsModeName);

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Bands of 4, 4 and 2 rows at accumulators 144, 288 and 432 degrees.
 TEST(WaveBands, CutsRowsIntoBandsShiftedAlongTheSine) {
-  const std::vector<BandBlt> bands = WaveBands(50, 60, 30, 10, 2, 8.0, 15, 4, 5, 6, false);
+  const std::vector<BandBlt> bands = WaveBands(50, 60, 30, 10, 2, 8.0, 15, 4, 5, 6, false, 480);
   ASSERT_EQ(bands.size(), 3u);
   const int heights[] = {4, 4, 2};
   const double accumulators[] = {144, 288, 432};
@@ -65,17 +65,17 @@ TEST(WaveBands, CutsRowsIntoBandsShiftedAlongTheSine) {
 }
 
 TEST(WaveBands, ColumnsShiftUpAndDown) {
-  const std::vector<BandBlt> bands = WaveBands(0, 0, 8, 20, 1, 10.0, 0, 4, 0, 0, true);
+  const std::vector<BandBlt> bands = WaveBands(0, 0, 8, 20, 1, 10.0, 0, 4, 0, 0, true, 480);
   ASSERT_EQ(bands.size(), 2u);
   EXPECT_EQ(bands[0], (BandBlt{0, 0, 4, 20, 0, 0}));  // sin 180 degrees
   EXPECT_EQ(bands[1], (BandBlt{4, 0, 4, 20, 4, 0}));  // sin 360 degrees
 }
 
 TEST(WaveBands, NothingForEmptyBandsOrAreas) {
-  EXPECT_TRUE(WaveBands(0, 0, 10, 10, 1, 5.0, 0, 0, 0, 0, false).empty());
-  EXPECT_TRUE(WaveBands(0, 0, 10, 10, 1, 5.0, 0, -2, 0, 0, false).empty());
-  EXPECT_TRUE(WaveBands(0, 0, 10, 0, 1, 5.0, 0, 2, 0, 0, false).empty());
-  EXPECT_TRUE(WaveBands(0, 0, -4, 10, 1, 5.0, 0, 2, 0, 0, true).empty());
+  EXPECT_TRUE(WaveBands(0, 0, 10, 10, 1, 5.0, 0, 0, 0, 0, false, 480).empty());
+  EXPECT_TRUE(WaveBands(0, 0, 10, 10, 1, 5.0, 0, -2, 0, 0, false, 480).empty());
+  EXPECT_TRUE(WaveBands(0, 0, 10, 0, 1, 5.0, 0, 2, 0, 0, false, 480).empty());
+  EXPECT_TRUE(WaveBands(0, 0, -4, 10, 1, 5.0, 0, 2, 0, 0, true, 480).empty());
 }
 
 TEST(InterlaceBands, OddBandsLeftThenEvenBandsRight) {
@@ -200,7 +200,7 @@ TEST(EffectGeometry, StoredParametersAtTheEndsOfIntWrap) {
                {-1e300, {INT_MIN, INT_MAX, INT_MAX, INT_MIN}},
                {std::nan(""), {0, 0, 0, 0}}};
   for (const auto& wave : waves) {
-    const std::vector<BandBlt> bands = WaveBands(0, 0, 64, 64, 1, wave.amplitude, 45, 16, 0, 0, false);
+    const std::vector<BandBlt> bands = WaveBands(0, 0, 64, 64, 1, wave.amplitude, 45, 16, 0, 0, false, 480);
     ASSERT_EQ(bands.size(), 4u);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(bands[k].x, wave.x[k]) << wave.amplitude << " band " << k;
   }

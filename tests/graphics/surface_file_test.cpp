@@ -9,6 +9,7 @@
 #include "base/close_request.h"
 #include "base/report.h"
 #include "graphics/blit.h"
+#include "graphics/effects/tinted_blits.h"
 #include "graphics/palette_file.h"
 #include "graphics/surface_effects.h"
 #include "graphics/surface_lock.h"
@@ -168,6 +169,41 @@ TEST_P(SurfaceFiles, ThePaletteComesFromTheColourTableAt8BitsAndFromTheColourBlo
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, SurfaceFiles, testing::ValuesIn(kGraphicsModes), GraphicsModeName);
+
+// A palette picture of 4 x 9 gives entries 0-3 from its colour block; the
+// others keep the colour table's colours, which at 16 bits in DirectDraw
+// are channel values like the rest. A tint toward such an entry then stays
+// in its channel and settles by the colour a fill of it draws (15 scaled to
+// 0-255 and back is 14; in 0-255 units the blue 127 spilled into green).
+TEST(DirectDraw16BitLoad, APalettePictureSmallerThanItsBlockKeepsEveryEntryInChannelValues) {
+  for (const GraphicsMode& mode : {kGraphicsModes[1], kGraphicsModes[2]}) {
+    SCOPED_TRACE(mode.name);
+    InProjectFolder project;
+    std::vector<RGBQUAD> table(256, RGBQUAD{0, 0, 0, 0});
+    table[40] = {127, 0, 0, 0};  // blue 127
+    table[41] = {255, 200, 100, 0};
+    project.Write("Palette.bmp",
+                  BitmapFileBuilder(4, 9, 8).Colours(table).Pixels(std::vector<std::uint32_t>(36, 41)).Build());
+    ScopedGraphicsDevice device(mode);
+    ASSERT_TRUE(device.Started());
+    ASSERT_TRUE(DDLoadPaletteFromFile(&g_palCurrent, "Palette.bmp"));
+    EXPECT_EQ(g_palCurrent[40], (PaletteColour{0, 0, 127 >> 3, 1}));  // cut as the block's pixels are
+    const auto green = static_cast<std::uint8_t>(200 >> (mode.is555 ? 3 : 2));
+    EXPECT_EQ(g_palCurrent[1], (PaletteColour{100 >> 3, green, 31, 2}));
+
+    DDSURFACEDATA source, destination;
+    ASSERT_TRUE(DDCreateSurface(&source, 2, 1, 0, 0, 1, 0, 0));
+    ASSERT_TRUE(DDCreateSurface(&destination, 2, 1, 0, 0, 1, 0, 0));
+    DDFillRect(&source, 0, 0, 2, 1, 0xFFFF);
+    DDFillRectPal(&destination, 0, 0, 2, 1, 40);
+    const std::uint32_t filled = cSurfaceLock(&destination).GetPixel(0, 0);
+    EXPECT_EQ(filled, 15u);
+    EXPECT_TRUE(DDBltAlpha(&destination, 0, 0, 2, 1, &source, 0, 0, 0, g_palCurrent.data(), nullptr, 40, 16));
+    EXPECT_EQ(cSurfaceLock(&destination).GetPixel(1, 0), filled - 1);
+    DDReleaseSurface(&source);
+    DDReleaseSurface(&destination);
+  }
+}
 
 const GraphicsMode kDD16 = kGraphicsModes[1];
 

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "support/scoped_display_config.h"
+#include "support/thread_cpu_time.h"
 #include "support/transformed_vertex.h"
 
 namespace {
@@ -230,6 +232,55 @@ TEST(Direct3DRasteriser, ATextureDrawnOntoItselfReadsItsPixelsAsTheyWereBeforeTh
     device.SetRenderTarget(0, screen);
     target->Release();
   }
+}
+
+// Quads (the axis-aligned copy and the turned rasterised one) and triangles
+// are cut to the target in floating point: at coordinates past int they
+// draw nothing at once (a corner rounded to the float 2^31 became INT_MIN
+// as an int, and a turned quad walked 2^31 columns a row), and one that
+// holds the target draws all of it. Textured (the quad's texel map) and
+// plain (a tint).
+TEST(Direct3DRasteriser, PrimitivesAreCutToTheTargetAtAnyCoordinate) {
+  const float kFar = 2147483648.0f, kNaN = std::nanf("");
+  const std::string kNone = "\n........\n........\n........\n........\n........\n........\n";
+  const std::string kAll = "\n########\n########\n########\n########\n########\n########\n";
+  struct Case {
+    const char* name;
+    std::uint32_t type;
+    std::vector<Vertex> vertices;
+    UINT primitives;
+    const std::string& coverage;
+  };
+  const auto strip = [](float left, float top, float right, float bottom) {
+    return std::vector<Vertex>{At(left, top, 0xFFFFFFFF, 0, 0), At(left, bottom, 0xFFFFFFFF, 0, 1),
+                               At(right, top, 0xFFFFFFFF, 1, 0), At(right, bottom, 0xFFFFFFFF, 1, 1)};
+  };
+  const Case cases[] = {
+      {"QuadFromTheFloat2To31", D3DPT_TRIANGLESTRIP, strip(kFar, 0.5f, kFar + 256, 4.5f), 2, kNone},
+      {"QuadBelowMinusTwoTo31", D3DPT_TRIANGLESTRIP, strip(-kFar - 512, 0.5f, -kFar, 4.5f), 2, kNone},
+      {"QuadBelowTheTarget", D3DPT_TRIANGLESTRIP, strip(0.5f, 3 * kFar, 4.5f, 4 * kFar), 2, kNone},
+      {"QuadHoldingTheTarget", D3DPT_TRIANGLESTRIP, strip(-kFar, -kFar, kFar, kFar), 2, kAll},
+      {"QuadWithANaNCorner", D3DPT_TRIANGLESTRIP, strip(kNaN, 0.5f, 4.5f, 4.5f), 2, kNone},
+      {"TurnedQuadPast2To31", D3DPT_TRIANGLESTRIP,
+       {At(1.5f * kFar, 0), At(1.5f * kFar - 512, 6), At(1.5f * kFar + 512, 0), At(1.5f * kFar, 6)}, 2, kNone},
+      {"TurnedQuadBeforeMinus2To31", D3DPT_TRIANGLESTRIP,
+       {At(-1.5f * kFar, 0), At(-1.5f * kFar - 512, 6), At(-1.5f * kFar + 512, 0), At(-1.5f * kFar, 6)}, 2, kNone},
+      {"TriangleHoldingTheTarget", D3DPT_TRIANGLELIST,
+       {At(-kFar, -kFar, 0xFFFFFFFF, 0, 0.5f), At(-kFar, 4 * kFar, 0xFFFFFFFF, 0, 0.5f),
+        At(4 * kFar, -kFar, 0xFFFFFFFF, 1, 0.5f)},
+       1,
+       kAll},
+  };
+  for (const Case& c : cases)
+    for (bool textured : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (textured ? ", textured" : ", plain"));
+      DrawCanvas canvas;
+      if (textured) canvas.UseTexture();
+      const double start = ThreadCpuSeconds();
+      EXPECT_EQ(canvas.Draw(c.type, c.vertices, c.primitives), D3D_OK);
+      EXPECT_LT(ThreadCpuSeconds() - start, 0.5);
+      EXPECT_EQ(canvas.Coverage(), c.coverage);
+    }
 }
 
 TEST(Direct3DRasteriser, DrawingNeedsAScene) {

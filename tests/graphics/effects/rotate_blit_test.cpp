@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 
 #include "graphics/blit_state.h"
@@ -107,6 +108,28 @@ TEST(Rotate, TheQuadPathPlacesThePivotAndTakesTheBlitColour) {
   EXPECT_TRUE(DDBltRotate(destination.Surface(), 20, 20, 4, 4, 2, 2, 0, video.Surface(), 0, 0, 0));
   DDResetBltColor();
   EXPECT_EQ(destination.At(20, 20), 0xFF808080u);
+}
+
+// The quad's corners and texture coordinates are summed past int: a cell at
+// x 2147483616 (a block character's far graphic numbers) is drawn, its
+// texture wrapped (the float coordinate keeps no texel there), and a quad
+// whose pivot or place lies past the ends of int draws nothing, on either
+// path.
+TEST(Rotate, RectanglesNearTheEndsOfIntAreSummedPastInt) {
+  Started started("D3D32");
+  DDSetVirBackBuffer(0);
+  RawSurface video(4, 4, 0), system(4, 4, 0, true), destination(40, 40, kRotatedMarker);
+  video.FillWith(4, 4, RotatedPosition);
+  system.FillWith(4, 4, RotatedPosition);
+  EXPECT_TRUE(DDBltRotate(destination.Surface(), 10, 10, 32, 4, 16, 2, 0, video.Surface(), 2147483616, 0, 0));
+  EXPECT_NE(destination.At(10, 10), kRotatedMarker);
+  for (DDSURFACEDATA* source : {video.Surface(), system.Surface()}) {
+    destination.Fill(kRotatedMarker);
+    EXPECT_TRUE(DDBltRotate(destination.Surface(), 10, 10, INT_MAX, 4, INT_MIN, 0, 30, source, INT_MAX, 0, 0));
+    EXPECT_TRUE(DDBltRotate(destination.Surface(), INT_MAX, INT_MIN, 32, INT_MAX, 16, INT_MIN, 0, source, 0, 0, 0));
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) ASSERT_EQ(destination.At(x, y), kRotatedMarker) << x << "," << y;
+  }
 }
 
 TEST(Rotate, MissingSurfacesAndFailedLocks) {

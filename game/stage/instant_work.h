@@ -22,8 +22,6 @@ class cInstantWork {
 
   // The budget is whole again.
   void NewFrame();
-  // The runs begun inside other runs this frame (not the refused ones).
-  int InnerRuns() const { return m_nInnerRuns; }
 
  private:
   friend class cInstantRun;

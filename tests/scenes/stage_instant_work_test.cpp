@@ -119,6 +119,12 @@ TEST_F(StageInstantWork, StageStartFlowsStartingEachOtherStopAtTheBudget) {
   // The 8 fired by the trigger, and the budget's runs inside them.
   EXPECT_LE(Var(1), 8 + kBudget);
   EXPECT_LT(seconds, 1.0);
+  // The refused starts of flows in the chain: one cause, a bounded report.
+  const std::string report = ReadTextFile(m_Folder.path() / "Report_Game.txt");
+  int refused = 0;
+  for (std::size_t at = report.find("started again"); at != std::string::npos; at = report.find("started again", at + 1))
+    ++refused;
+  EXPECT_EQ(refused, kLinesPerCause);
 }
 
 // Every play frame has the whole budget again: the hero's always-flow

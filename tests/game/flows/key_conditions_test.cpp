@@ -303,8 +303,9 @@ TEST_F(KeyConditions, ScriptedKeysFeedTheSequence) {
 // A key condition whose list is longer than the 19 logs (a stored list
 // keeps any length) is damaged: every state past the 19th read a log that
 // is not there, and each wrote a report line at every test by every actor
-// (100,000 states: 99,981 lines, 2.4 MB, 4 s in one test). The lines of
-// that one cause stop at the report's bound per cause, for the whole run.
+// (100,000 states: 99,981 lines, 2.4 MB, 4 s in one test). A test reports
+// the list once, and the lines of that cause stop at the report's bound
+// per cause, for the whole run.
 class KeyFlowActor : public TestActor {
  public:
   void FireTrigger(int nTrigger) override { cActor::FireTrigger(nTrigger); }
@@ -320,9 +321,9 @@ TEST(DamagedKeyConditions, AListPastTheLogsReportsABoundedNumberOfLines) {
   constexpr int kLogs = KEY_STATE_COUNT;
   const Case cases[] = {{kLogs, 2, 0},
                         {kLogs + 1, 2, 2},
-                        {kLogs + kLinesPerCause / 2, 2, kLinesPerCause},
-                        {kLogs + kLinesPerCause / 2 + 1, 2, kLinesPerCause},
-                        {100000, 3, kLinesPerCause}};
+                        {100000, 3, 3},
+                        {kLogs + 1, kLinesPerCause, kLinesPerCause},
+                        {100000, kLinesPerCause + 1, kLinesPerCause}};
   for (const Case& c : cases) {
     ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
     cEdKeyCondition key = KeyConditionBuilder();
@@ -341,9 +342,9 @@ TEST(DamagedKeyConditions, AListPastTheLogsReportsABoundedNumberOfLines) {
     int lines = 0;
     for (std::size_t at = report.find("err V["); at != std::string::npos; at = report.find("err V[", at + 1)) ++lines;
     EXPECT_EQ(lines, c.lines) << c.states;
-    EXPECT_LT(seconds, 0.5) << c.states;
+    EXPECT_LT(seconds, 0.1 * c.tests) << c.states;
     // The closing line counts what was left out.
-    const long long leftOut = static_cast<long long>(c.states - kLogs) * c.tests - c.lines;
+    const int leftOut = c.states > kLogs ? c.tests - c.lines : 0;
     ReportLinesLeftOut();
     const std::string closing = std::to_string(leftOut) + " lines left out";
     EXPECT_EQ(ReadTextFile(folder.path() / "Report_Game.txt").find(closing) != std::string::npos, leftOut > 0)

@@ -414,6 +414,7 @@ int WinMain(const std::string& commandLine, int showWindow) {
     UnInitGame();
     g_InstanceLock.Release();
     if (g_bTestPlay) NotifyEditorExit(0);
+    ReportLinesLeftOut();
     return start == StartUp::Failed ? 1 : 0;
   }
   ErrorLog("I");
@@ -429,5 +430,6 @@ int WinMain(const std::string& commandLine, int showWindow) {
   ErrorLog("UnInitGame後");
   g_InstanceLock.Release();
   ErrorLog("ReleaseMutex後");
+  ReportLinesLeftOut();
   return ClosedForError() ? 1 : exitCode;
 }

@@ -3,12 +3,16 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 
 #include "base/close_request.h"
@@ -39,6 +43,47 @@ std::atomic<MessageBoxSink> g_MessageBoxSink{nullptr};
 // The report's path while its lines go to standard error: they are written
 // to the stream, which is no file of the game's folder.
 constexpr const char* kStandardError = "/dev/stderr";
+
+// The lines written per cause, known by the cause's hash (a text may be
+// long), and the lines left out since the counts started.
+std::mutex g_CauseMutex;
+std::unordered_map<std::size_t, int> g_LinesPerCause;
+std::uint64_t g_nLinesLeftOut = 0;
+std::size_t g_nCausesCut = 0;
+
+void ResetCauses() {
+  std::lock_guard lock(g_CauseMutex);
+  g_LinesPerCause.clear();
+  g_nLinesLeftOut = 0;
+  g_nCausesCut = 0;
+}
+
+// Whether one more line of the cause may be written; counts it either way.
+bool TakeLine(std::string_view cause) {
+  const std::size_t key = std::hash<std::string_view>{}(cause);
+  std::lock_guard lock(g_CauseMutex);
+  int& lines = g_LinesPerCause[key];
+  if (lines < kLinesPerCause) {
+    ++lines;
+    return true;
+  }
+  if (lines == kLinesPerCause) {
+    lines = kLinesPerCause + 1;  // counted among the causes cut
+    ++g_nCausesCut;
+  }
+  ++g_nLinesLeftOut;
+  return false;
+}
+
+// A formatted line's cause: its format, or the text of a bare "%s".
+std::string_view CauseOf(const char* format, va_list args) {
+  if (std::strcmp(format, "%s") != 0) return format;
+  va_list copy;
+  va_copy(copy, args);
+  const char* text = va_arg(copy, const char*);
+  va_end(copy);
+  return text ? text : "";
+}
 
 // Appends one line to an existing file in a single write; the file is
 // opened under the rules of every write the game's folder decides.
@@ -94,6 +139,7 @@ int OpenReport(const char* path, platform::WriteProblem* problem, const char* fi
   const std::string first = firstLine ? ToFileLine(firstLine) : std::string();
   if (!platform::WriteFileAtomic(mapped, {reinterpret_cast<const std::uint8_t*>(first.data()), first.size()}, problem))
     return 0;
+  ResetCauses();
   std::lock_guard lock(g_FileMutex);
   g_ReportPath = mapped;
   g_bReportOpen = true;
@@ -101,6 +147,7 @@ int OpenReport(const char* path, platform::WriteProblem* problem, const char* fi
 }
 
 void ReportToStandardError() {
+  ResetCauses();
   std::lock_guard lock(g_FileMutex);
   g_ReportPath = kStandardError;
   g_bReportOpen = false;
@@ -115,12 +162,16 @@ int ReportLoadFailure(const char* path, const char* reason) {
   std::string line;
   FormatString(line, "%s : %s", path, reason);
   t_UntoldLoadFailure = {path, line};
-  return WriteReport(line);
+  return TakeLine(line) ? WriteReport(line) : 0;
 }
 
 int ReportF(const char* format, ...) {
   va_list args;
   va_start(args, format);
+  if (!TakeLine(CauseOf(format, args))) {
+    va_end(args);
+    return 0;
+  }
   const std::string text = FormatStringV(format, args);
   va_end(args);
   return WriteReport(text);
@@ -129,6 +180,10 @@ int ReportF(const char* format, ...) {
 int ReportLogF(const char* format, ...) {
   va_list args;
   va_start(args, format);
+  if (!TakeLine(CauseOf(format, args))) {
+    va_end(args);
+    return 0;
+  }
   const std::string text = FormatStringV(format, args);
   va_end(args);
   const int written = WriteReport(text);
@@ -139,12 +194,30 @@ int ReportLogF(const char* format, ...) {
 int ReportErrorF(const char* format, ...) {
   va_list args;
   va_start(args, format);
+  const bool bWrite = TakeLine(CauseOf(format, args));
   const std::string text = FormatStringV(format, args);
   va_end(args);
-  const int written = WriteReport(text);
-  WriteErrorLog(text);
+  const int written = bWrite ? WriteReport(text) : 0;
+  if (bWrite) WriteErrorLog(text);
   ErrorBox(text.c_str());
   return written;
+}
+
+void ReportLinesLeftOut() {
+  std::uint64_t leftOut = 0;
+  std::size_t causes = 0;
+  {
+    std::lock_guard lock(g_CauseMutex);
+    leftOut = std::exchange(g_nLinesLeftOut, 0);
+    causes = std::exchange(g_nCausesCut, 0);
+    g_LinesPerCause.clear();
+  }
+  if (leftOut == 0) return;
+  std::string text;
+  FormatString(text, "%llu lines left out: the lines of %zu causes past the first %d of each",
+               static_cast<unsigned long long>(leftOut), causes, kLinesPerCause);
+  WriteReport(text);
+  WriteErrorLog(text);
 }
 
 int SetErrorLog(int on, const char* path) {
@@ -153,18 +226,29 @@ int SetErrorLog(int on, const char* path) {
   std::filesystem::path mapped = platform::MapPath(path ? path : "");
   std::error_code error;
   if (std::filesystem::path full = std::filesystem::absolute(mapped, error); !mapped.empty() && !error) mapped = full;
-  if (mapped != g_ErrorLogPath) g_bErrorLogWritten = g_bErrorLogRefused = false;
+  if (mapped != g_ErrorLogPath) {
+    g_bErrorLogWritten = g_bErrorLogRefused = false;
+    ResetCauses();
+  }
   g_ErrorLogPath = mapped;
   g_bErrorLog = on;
   return 1;
 }
 
-int ErrorLog(const char* text) { return WriteErrorLog(text ? text : ""); }
+int ErrorLog(const char* text) {
+  if (!g_bErrorLog) return 0;
+  text = text ? text : "";
+  return TakeLine(text) ? WriteErrorLog(text) : 0;
+}
 
 int ErrorLogF(const char* format, ...) {
   if (!g_bErrorLog) return 0;
   va_list args;
   va_start(args, format);
+  if (!TakeLine(CauseOf(format, args))) {
+    va_end(args);
+    return 0;
+  }
   const std::string text = FormatStringV(format, args);
   va_end(args);
   return WriteErrorLog(text);
@@ -175,9 +259,8 @@ int ErrorLogAndClose(const char* format, ...) {
   if (g_bErrorLog) {
     va_list args;
     va_start(args, format);
-    const std::string text = FormatStringV(format, args);
+    if (TakeLine(CauseOf(format, args))) written = WriteErrorLog(FormatStringV(format, args));
     va_end(args);
-    written = WriteErrorLog(text);
   }
   RequestMainWindowCloseForError();
   return written;

@@ -9,6 +9,15 @@
 // passes them), more than any reader of a report takes in, so that a
 // damaged file's long name costs no more than its one formatted copy.
 //
+// Every line goes through one door that bounds the lines of one cause: a
+// formatted line's cause is its format (a bare "%s" line's, its text), a
+// text's cause the text itself. Since the report or a new error log was
+// opened, each cause writes its first kLinesPerCause lines (to both files
+// when it writes to both); the rest are left out, and ReportLinesLeftOut
+// says how many at the close. A list that a stored value makes long (a
+// key-state list past the logs, items that get themselves, flows that
+// start one another) then costs a bounded report, not a line a repetition.
+//
 // Error boxes show a text with the caption "エラー" and an OK button through
 // the platform's message box and return when it is closed. Every box also
 // goes to standard error (platform/message_box.h), with the cause that
@@ -20,6 +29,7 @@
 #include "platform/files.h"
 
 constexpr std::size_t kLongestReportLine = std::size_t{1} << 16;
+constexpr int kLinesPerCause = 64;
 
 // Creates the report file (inside the game's folder, as every write the
 // folder decides) holding its first line, or empty when there is none; 0,
@@ -39,6 +49,10 @@ int ReportErrorF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // that this thread shows next and that names the path also writes the line
 // to standard error before it: the box tells what failed, the line why.
 int ReportLoadFailure(const char* path, const char* reason);
+
+// The closing line: how many lines the bound per cause left out, in the
+// report and the error log; nothing when none was. The counts start anew.
+void ReportLinesLeftOut();
 
 // Stores the switch and the file; the next line written to a new file
 // empties it first.

@@ -18,7 +18,7 @@
 // each input (the player's Report_Game.txt, in the current folder: the
 // project's); one line written more often than the clean play wrote it and
 // kLinesPerCause times more stops the input too: the report gets a bounded
-// number of lines per cause.
+// number of lines per cause (the report's own bound, base/report.h).
 #pragma once
 
 #include <cstddef>
@@ -26,14 +26,14 @@
 #include <map>
 #include <string>
 
+#include "base/report.h"
+
 // Bounds the memory an input of `bytes` bytes may make the process take
 // from now on: the largest allocation and the heap's growth past
 // `cleanGrowth` (a clean play's), by the rule's constant and multiples of
 // the input. The targets that play set it at each input; one that only
 // decodes and draws (a picture's) calls it itself.
 void BoundInputMemory(std::size_t bytes, std::size_t cleanGrowth = 0);
-
-constexpr int kLinesPerCause = 64;
 
 class PlayBounds {
  public:

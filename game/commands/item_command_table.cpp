@@ -20,19 +20,17 @@ int ItemCmdNone(cActor*, const cEdCommand&) { return 0; }
 
 // An item that gets an item getting it again, directly or round a cycle,
 // would run without end. A pick-up (the outermost run with the runs it
-// starts) runs item command lists nested at most 8 deep and at most 256 in
-// all: every chain as deep as the bound, and every item getting two items
-// all the way down, runs in full, while an item getting itself 4 times
-// stops after 256 runs, not 21,845 (10 times: not 1.1e7). Each kind of
+// starts) runs item command lists nested at most 8 deep, and the runs
+// inside it take from the frame's budget of instant work (cInstantWork):
+// every chain as deep as the bound, and every item getting two items all
+// the way down, runs in full, while an item getting itself 4 times stops
+// at the budget, not after 21,845 runs (10 times: not 1.1e7). The depth's
 // refusal is reported once a pick-up.
 constexpr int kMaxItemCommandDepth = 8;
-constexpr int kMaxItemRunsPerPickUp = 256;
 
 struct sPickUp {
   int nDepth = 0;  // runs under way, one inside another
-  int nRuns = 0;   // runs begun
   bool bDepthReported = false;
-  bool bRunsReported = false;
 };
 sPickUp g_PickUp;
 
@@ -43,24 +41,15 @@ struct DepthGuard {
   DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
-// Whether the pick-up may begin one more run; reports its first refusal of
-// each kind.
-bool MayRunAgain() {
-  if (g_PickUp.nDepth >= kMaxItemCommandDepth) {
-    if (!std::exchange(g_PickUp.bDepthReported, true)) {
-      ReportF("item commands nested %d deep (an item gets itself): the inner item's commands do not run",
-              g_PickUp.nDepth + 1);
-    }
-    return false;
+// Whether the pick-up may begin a run one level deeper; reports its first
+// refusal.
+bool MayRunDeeper() {
+  if (g_PickUp.nDepth < kMaxItemCommandDepth) return true;
+  if (!std::exchange(g_PickUp.bDepthReported, true)) {
+    ReportF("item commands nested %d deep (an item gets itself): the inner item's commands do not run",
+            g_PickUp.nDepth + 1);
   }
-  if (g_PickUp.nRuns >= kMaxItemRunsPerPickUp) {
-    if (!std::exchange(g_PickUp.bRunsReported, true)) {
-      ReportF("item commands run %d times in one pick-up (items get items): the further items' commands do not run",
-              kMaxItemRunsPerPickUp);
-    }
-    return false;
-  }
-  return true;
+  return false;
 }
 
 int ItemCmdChangeFlow(cActor* pActor, const cEdCommand& command) {
@@ -110,8 +99,9 @@ const std::array<tItemCommandHandler, ITEM_COMMAND_COUNT> g_ItemCommandTable = {
 
 int RunItemCommands(cActor& hero, const std::vector<cEdCommand>& commands) {
   if (g_PickUp.nDepth == 0) g_PickUp = sPickUp{};
-  if (!MayRunAgain()) return 0;
-  ++g_PickUp.nRuns;
+  if (!MayRunDeeper()) return 0;
+  const cInstantRun run(g_pStageScene->m_InstantWork);
+  if (run.Refused()) return 0;
   const DepthGuard guard;
   g_pStageScene->m_bItemMessageFollows = 0;
   for (const cEdCommand& command : commands) {

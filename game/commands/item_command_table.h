@@ -21,7 +21,7 @@ extern const std::array<tItemCommandHandler, ITEM_COMMAND_COUNT> g_ItemCommandTa
 // Runs an item's commands on the hero, in order: 0 when all ran, the first
 // non-zero result of a command (1 after a stage clear), or 2 as soon as the
 // hero's HP is below 1. The first message of the list opens its window,
-// later ones follow on. Items that get items: a run inside eight others,
-// and any run past the 256th of one pick-up, is refused and gives 0 (one
-// report line per pick-up for each of the two).
+// later ones follow on. Items that get items: a run inside eight others
+// (one report line per pick-up), and a run inside another past the frame's
+// budget of instant work (game/stage/instant_work.h), is refused and gives 0.
 int RunItemCommands(cActor& hero, const std::vector<cEdCommand>& commands);

@@ -76,6 +76,9 @@ void cFlowInstance::Start() {
 }
 
 void cFlowInstance::RunInstantCommands() {
+  // Past the frame's budget the flow starts and stops without its commands.
+  const cInstantRun run(g_pStageScene->m_InstantWork);
+  if (run.Refused()) return;
   // The flow whose step started this one goes on with its own commands.
   cFlowInstance* const outer = g_pStageScene->m_pCurFlow;
   g_pStageScene->m_pCurFlow = this;

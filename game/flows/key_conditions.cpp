@@ -20,6 +20,27 @@ const std::vector<KEYCHANGE>& KeyLog(const cInputState& input, int i) {
   return CheckedAt(input.vecButtonKeyLog, i - kDirectionLogs);
 }
 
+// The log that every key of a list longer than the logs reads: the checked
+// access reports the first such key and gives the first button log, as it
+// would for each of them. Asked once a test, so that a damaged list costs
+// one report line a test, not one a key.
+class ExtraKeyLog {
+ public:
+  explicit ExtraKeyLog(const cInputState& input) : m_Input(input) {}
+  const std::vector<KEYCHANGE>& Get(int i) {
+    if (!m_pLog) m_pLog = &KeyLog(m_Input, i);
+    return *m_pLog;
+  }
+
+ private:
+  const cInputState& m_Input;
+  const std::vector<KEYCHANGE>* m_pLog = nullptr;
+};
+
+const std::vector<KEYCHANGE>& KeyLogOf(const cInputState& input, int i, ExtraKeyLog& extra) {
+  return i < KEY_STATE_COUNT ? KeyLog(input, i) : extra.Get(i);
+}
+
 // Left and right, up-left and up-right, down-left and down-right exchanged.
 int MirroredLog(int i) {
   switch (i) {
@@ -105,16 +126,17 @@ bool cActor::MatchKeyCondition(const cEdKeyCondition& key, sKeyCursor& cursor, i
   int nMatches = 0;
   int nMisses = 0;
   nDuration = 0;
+  ExtraKeyLog extra(*cursor.pInput);
   for (std::size_t i = 0; i < key.m_vKeyState.size(); ++i) {
     const int nState = key.m_vKeyState[i];
     if (nState == KEY_IGNORED) continue;
     int nLog = static_cast<int>(i);
     if (bMirror && nLog < kDirectionLogs) nLog = MirroredLog(nLog);
-    // A list longer than the logs was reported by KeyLog; its extra keys
+    // A list longer than the logs is reported once a test; its extra keys
     // read the last log's place.
     const int nSlot = std::min(nLog, KEY_STATE_COUNT - 1);
     const int nCount = cursor.anCount[nSlot];
-    const KEYCHANGE& entry = CheckedAt(KeyLog(*cursor.pInput, nLog), cursor.anPos[nSlot]);
+    const KEYCHANGE& entry = CheckedAt(KeyLogOf(*cursor.pInput, nLog, extra), cursor.anPos[nSlot]);
     if (!TestKeyState(key, entry, nCount, nState)) {
       ++nMisses;
       continue;
@@ -161,10 +183,11 @@ void cActor::ShiftKeyCursor(sKeyCursor& cursor, int n) {
 bool cActor::TestKeyConditionNow(cInputState& input, const cEdKeyCondition& key) {
   int nMatches = 0;
   int nMisses = 0;
+  ExtraKeyLog extra(input);
   for (std::size_t i = 0; i < key.m_vKeyState.size(); ++i) {
     const int nState = key.m_vKeyState[i];
     if (nState == KEY_IGNORED) continue;
-    const bool bPressed = KeyLog(input, static_cast<int>(i)).front().bPressed != 0;
+    const bool bPressed = KeyLogOf(input, static_cast<int>(i), extra).front().bPressed != 0;
     if ((nState == KEY_PRESSED && bPressed) || (nState == KEY_RELEASED && !bPressed)) {
       ++nMatches;
       if (key.m_nKeyMode == 1) break;

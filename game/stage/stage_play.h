@@ -32,6 +32,7 @@
 #include "game/objects/shot.h"
 #include "game/overlays/message_window.h"
 #include "game/overlays/picture.h"
+#include "game/stage/instant_work.h"
 #include "game/stage/object_budget.h"
 #include "game/stage/scroll_axis.h"
 #include "model/definitions/condition.h"
@@ -182,6 +183,8 @@ class cStagePlay {
   std::list<cMessageWindow> m_MessageList;
   std::list<cPicture> m_PictureList;
   std::int32_t m_bItemMessageFollows = 0;
+  // The frame's budget of command lists run inside one another.
+  cInstantWork m_InstantWork;
   // The next id of a spawned character (the hero's first), item and shot:
   // the ids of each kind are unique within a play of the stage.
   std::int32_t m_nCharacterSerial = 0;

@@ -98,6 +98,7 @@ void cStageScene::Play() {
   // A replay save dialog ran: nothing else this frame.
   if (CheckReplaySaveKeys(g_SceneManager.m_nPlayStart)) return;
   m_nFrameCount = WrapAdd32(m_nFrameCount, 1);
+  m_InstantWork.NewFrame();
   if (!TakeInput()) return;
   CountPlayTime();
   if (CountDownTime(-1) == 1 && m_pHero && !m_pHero->m_bDying) {

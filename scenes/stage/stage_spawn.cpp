@@ -247,6 +247,8 @@ std::list<cCharacter>::iterator cStageScene::EraseCharacter(std::list<cCharacter
 }
 
 void cStageScene::FireStartTriggers() {
+  // The stage's start is a frame of instant work of its own.
+  m_InstantWork.NewFrame();
   if (m_pHero) m_pHero->FireTrigger(TRIGGER_BEFORE_STAGE_START);
   for (auto it = m_CharacterList.begin(); it != m_CharacterList.end();) {
     it->FireTrigger(TRIGGER_BEFORE_STAGE_START);

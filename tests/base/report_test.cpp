@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -227,7 +228,11 @@ TEST_F(ReportTest, LinesFromSeveralThreadsNeverMix) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t] {
       const std::string filler(3000 + t * 500, static_cast<char>('a' + t));
-      for (int i = 0; i < kLines; ++i) ReportF("%d %d %s", t, i, filler.c_str());
+      // Each line a cause of its own: none is left out.
+      for (int i = 0; i < kLines; ++i) {
+        const std::string line = std::to_string(t) + " " + std::to_string(i) + " " + filler;
+        ReportF("%s", line.c_str());
+      }
     });
   }
   for (auto& thread : threads) thread.join();
@@ -245,6 +250,45 @@ TEST_F(ReportTest, LinesFromSeveralThreadsNeverMix) {
     seen.insert({t, i});
   }
   EXPECT_EQ(seen.size(), lines.size());
+}
+
+// One door bounds the lines of each cause, the same format or the same
+// text, in both files, for as long as the report is open; the closing line
+// says how many were left out.
+TEST_F(ReportTest, EachCauseWritesABoundedNumberOfLines) {
+  ASSERT_EQ(SetErrorLog(1, "EC_Game.txt"), 1);
+  struct Case {
+    const char* name;
+    void (*write)(int i);
+    std::string first;  // the cause's first line
+  };
+  const Case cases[] = {
+      {"a format", [](int i) { ReportF("refused %d", i); }, "refused 0"},
+      {"a format to both files", [](int i) { ReportLogF("both %d", i); }, "both 0"},
+      {"a bare text", [](int) { ReportF("%s", "the same text"); }, "the same text"},
+      {"a load failure", [](int) { ReportLoadFailure("a.bmp", "not found"); }, "a.bmp : not found"},
+      {"an error-log text", [](int) { ErrorLog("trace"); }, "trace"},
+      {"an error-log format", [](int i) { ErrorLogF("log %d", i); }, "log 0"},
+  };
+  for (const Case& c : cases) {
+    for (const int n : {kLinesPerCause - 1, kLinesPerCause, kLinesPerCause + 1, 3 * kLinesPerCause}) {
+      ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+      ASSERT_EQ(SetErrorLog(0, "") + SetErrorLog(1, "EC_Game.txt"), 2);
+      for (int i = 0; i < n; ++i) c.write(i);
+      // A text of another cause still writes.
+      ReportF("%s", "another cause");
+      const std::vector<std::string> report = Lines(Report());
+      const std::vector<std::string> log = Lines(ErrorLogText());
+      const std::vector<std::string>& lines = report.size() > 1 ? report : log;
+      const int written = std::min(n, kLinesPerCause);
+      ASSERT_EQ(lines.size(), static_cast<std::size_t>(written + (&lines == &report ? 1 : 0))) << c.name << " " << n;
+      EXPECT_EQ(lines.front(), c.first) << c.name;
+      EXPECT_NE(Report().find("another cause"), std::string::npos) << c.name;
+      ReportLinesLeftOut();
+      const std::string closing = std::to_string(n - written) + " lines left out: the lines of 1 causes past the first 64 of each";
+      EXPECT_EQ(Report().find(closing) != std::string::npos, n > written) << c.name << " " << n << "\n" << Report();
+    }
+  }
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 // Items whose commands get items, taken by the hero on a stage: the gotten
 // items' commands run at once, in a chain as deep as eight items; an item
-// that gets itself stops at that depth, and at 256 runs of item commands in
-// one pick-up however many times it gets itself, with one report line for
-// each of the two.
+// that gets itself stops at that depth, and at the frame's budget of runs
+// inside other runs however many times it gets itself, with one report line
+// for each of the two.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "base/report.h"
+#include "game/stage/instant_work.h"
 #include "model/definitions/item_command.h"
 #include "support/definition_builders.h"
 #include "support/play_stage.h"
@@ -33,7 +34,8 @@ class StageItemChain : public PlayStageTest {
  protected:
   // The stage set up anew with these stage palette items (item n + 1 gets
   // the items of gets[n]) and a copy of item 1 placed under the hero, then
-  // one frame played: the hero takes it. The item lines of the report.
+  // one frame played: the hero takes it. The item lines of the report and
+  // the budget's.
   int TakeFirstItem(const std::vector<std::vector<int>>& gets) {
     EXPECT_EQ(OpenReport("Report_Game.txt"), 1);
     g_LoadedStage.m_vPaletteItems.assign(1, cEdItem());
@@ -52,9 +54,8 @@ class StageItemChain : public PlayStageTest {
     EXPECT_TRUE(Scene().m_ItemList.empty()) << "the item was not taken";
     const std::string report = ReadTextFile(m_Folder.path() / "Report_Game.txt");
     int lines = 0;
-    for (std::size_t at = report.find("item commands "); at != std::string::npos;
-         at = report.find("item commands ", at + 1)) {
-      ++lines;
+    for (const char* cause : {"item commands ", "commands run at once inside other runs"}) {
+      for (std::size_t at = report.find(cause); at != std::string::npos; at = report.find(cause, at + 1)) ++lines;
     }
     return lines;
   }
@@ -69,13 +70,15 @@ class StageItemChain : public PlayStageTest {
 
 // An item getting itself k times ran 1 + k + ... + k^7 times (21,845 at 4,
 // about 1.1e7 at 10) with a report line for every refused ninth level: the
-// pick-up stops at 256 runs, and each cause is reported once.
-TEST_F(StageItemChain, AnItemThatGetsItselfStopsWithinOnePickUpsBound) {
+// pick-up stops at the frame's budget of runs inside its first, and each
+// cause is reported once.
+TEST_F(StageItemChain, AnItemThatGetsItselfStopsWithinTheFramesBudget) {
   struct Case {
     int gets, runs, lines;
   };
+  constexpr int kAll = 1 + cInstantWork::kInnerRunsPerFrame;
   // Twice: all 255 runs of the full depth.
-  for (const Case c : {Case{1, 8, 1}, Case{2, 255, 1}, Case{4, 256, 2}, Case{10, 256, 2}}) {
+  for (const Case c : {Case{1, 8, 1}, Case{2, 255, 1}, Case{4, kAll, 2}, Case{10, kAll, 2}}) {
     const double start = ThreadCpuSeconds();
     const int lines = TakeFirstItem({std::vector<int>(static_cast<std::size_t>(c.gets), 1)});
     ASSERT_EQ(Runs(1), std::vector<int>{c.runs}) << c.gets;

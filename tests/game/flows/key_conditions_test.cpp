@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/close_request.h"
 #include "base/input_script.h"
+#include "base/report.h"
 #include "game/objects/actor.h"
 #include "model/definitions/flow.h"
 #include "platform/joystick.h"
@@ -14,8 +16,10 @@
 #include "support/condition_builders.h"
 #include "support/definition_builders.h"
 #include "support/key_log_feeder.h"
+#include "support/temp_folder.h"
 #include "support/test_actor.h"
 #include "support/test_stage.h"
+#include "support/thread_cpu_time.h"
 
 namespace {
 
@@ -294,6 +298,59 @@ TEST_F(KeyConditions, ScriptedKeysFeedTheSequence) {
   RemoveInputScript();
   platform::ReleaseAllKeys();
   EXPECT_EQ(results, (std::vector<bool>{false, false, false, false, false, false, true, true}));
+}
+
+// A key condition whose list is longer than the 19 logs (a stored list
+// keeps any length) is damaged: every state past the 19th read a log that
+// is not there, and each wrote a report line at every test by every actor
+// (100,000 states: 99,981 lines, 2.4 MB, 4 s in one test). A test reports
+// the list once, and the lines of that cause stop at the report's bound
+// per cause, for the whole run.
+class KeyFlowActor : public TestActor {
+ public:
+  void FireTrigger(int nTrigger) override { cActor::FireTrigger(nTrigger); }
+};
+
+TEST(DamagedKeyConditions, AListPastTheLogsReportsABoundedNumberOfLines) {
+  TempFolder folder;
+  ScopedCurrentFolder enter(folder.path());
+  TestStage stage;
+  struct Case {
+    int states, tests, lines;
+  };
+  constexpr int kLogs = KEY_STATE_COUNT;
+  const Case cases[] = {{kLogs, 2, 0},
+                        {kLogs + 1, 2, 2},
+                        {100000, 3, 3},
+                        {kLogs + 1, kLinesPerCause, kLinesPerCause},
+                        {100000, kLinesPerCause + 1, kLinesPerCause}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(OpenReport("Report_Game.txt"), 1);
+    cEdKeyCondition key = KeyConditionBuilder();
+    key.m_vKeyState.assign(static_cast<std::size_t>(c.states), KEY_PRESSED);
+    KeyFlowActor actor;
+    actor.SetUp(CharaBuilder(), 5, 5, 2);
+    actor.BuildFlows({FlowBuilder(TRIGGER_ALWAYS).Key(key).Command(CommandBuilder(CMD_STOP_MOVE).Time(100))}, 0,
+                     false, 0);
+    const double start = ThreadCpuSeconds();
+    for (int i = 0; i < c.tests; ++i) {
+      actor.ResetFlowFrameFlags();
+      actor.FireTrigger(TRIGGER_ALWAYS);
+    }
+    const double seconds = ThreadCpuSeconds() - start;
+    const std::string report = ReadTextFile(folder.path() / "Report_Game.txt");
+    int lines = 0;
+    for (std::size_t at = report.find("err V["); at != std::string::npos; at = report.find("err V[", at + 1)) ++lines;
+    EXPECT_EQ(lines, c.lines) << c.states;
+    EXPECT_LT(seconds, 0.1 * c.tests) << c.states;
+    // The closing line counts what was left out.
+    const int leftOut = c.states > kLogs ? c.tests - c.lines : 0;
+    ReportLinesLeftOut();
+    const std::string closing = std::to_string(leftOut) + " lines left out";
+    EXPECT_EQ(ReadTextFile(folder.path() / "Report_Game.txt").find(closing) != std::string::npos, leftOut > 0)
+        << c.states << ": " << closing;
+  }
+  ResetCloseRequests();
 }
 
 }  // namespace

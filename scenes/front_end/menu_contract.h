@@ -1,13 +1,12 @@
 // What the front end promises the person at the keys, checked frame by
-// frame in the builds that check (Debug and fuzz, PLAYER_CHECK_CONTRACTS):
+// frame as play contracts (base/play_contracts.h):
 // - a prompt or menu closed with cancel does not open again by itself: the
 //   cursor stack grows again only after a direction or the decide button;
 // - cancel alone where no prompt or menu is open leaves the scene within
 //   kCancelFrames frames, for every scene but the title (which has no scene
 //   above it).
-// A breach writes its rule, the scene and the frame to standard error and
-// stops the program, as a sanitizer's report does. Elsewhere it costs
-// nothing.
+// A breach names the contract, the scene and its frame, and stops the
+// program as a sanitizer's report does.
 #pragma once
 
 #include <cstddef>

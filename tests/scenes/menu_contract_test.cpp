@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "base/play_contracts.h"
 #include "scenes/front_end/front_end_scene.h"
 #include "support/front_end_harness.h"
 
@@ -67,9 +68,7 @@ void PlayMenu(eFault fault) {
 class MenuContractTest : public testing::Test {
  protected:
   void SetUp() override {
-#ifndef PLAYER_CHECK_CONTRACTS
-    GTEST_SKIP() << "the contract is checked in the Debug and fuzz builds";
-#endif
+    if (!kPlayContractsChecked) GTEST_SKIP() << "play contracts are checked where assertions are on";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
   }
 };
@@ -81,9 +80,10 @@ TEST_F(MenuContractTest, AReopenedPromptOrACancelThatStaysStopsWithItsRuleAndFra
   } cases[] = {
       {eFault::kNone, ""},
       {eFault::kReopensAfterCancel,
-       "front-end contract breached: a prompt or menu closed with cancel opened again before a key moved the cursor "
-       "\\(scene 3, frame 6\\)"},
-      {eFault::kStaysAfterCancel, "front-end contract breached: cancel did not leave the scene \\(scene 3, frame"},
+       "play contract broken: a prompt or menu closed with cancel opens again only after a key moves the cursor: "
+       "scene 3, frame 6 of the scene"},
+      {eFault::kStaysAfterCancel,
+       "play contract broken: cancel leaves a front-end scene within a fixed number of frames: scene 3, frame"},
   };
   for (const Case& c : cases) {
     if (*c.report == '\0') {

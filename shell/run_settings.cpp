@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include "base/close_request.h"
 #include "base/input_script.h"
+#include "base/play_contracts.h"
 #include "base/report.h"
 #include "platform/clock.h"
 #include "platform/process_start.h"
@@ -76,6 +77,7 @@ int PresentedFrameCount() { return g_nPresented.load(); }
 
 void CountAnyPresentedFrame(const RunSettings& settings) {
   const long long count = ++g_nPresentedInAll;
+  NoteContractFrame(count);
   if (settings.nCloseAfterFrames > 0 && count == 2LL * settings.nCloseAfterFrames) RequestMainWindowClose();
 }
 

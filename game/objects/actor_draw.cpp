@@ -219,7 +219,9 @@ bool cActor::RunCharaEffectHidden(bool bPaused) {
 }
 
 bool cActor::DrawDying(cDrawTarget& target, sSurface dst, bool bPaused) {
-  // An entry of no kind never finishes: it counts as no effect here.
+  // An entry of no kind has no run to finish: it counts as no effect here.
+  // A run of any kind finishes by its run time, a value that cannot move
+  // too (game/effects/effect_run.h).
   if (CharaEffectKind() != CHARA_EFFECT_NONE) {
     UpdateScreenRect();
     sGraphicSource src;

@@ -1,0 +1,31 @@
+// The play contracts of runs with a time (base/play_contracts.h): a run
+// with a run time ends by it, and a command with a duration acts for it.
+//
+// Decisions: docs/decisions.md, "What a game makes the player hold and do".
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <source_location>
+
+#include "base/play_contracts.h"
+
+// Frames a run may go on past its run time: a value carried by a rate in
+// doubles may pass its end a frame late.
+inline constexpr std::int64_t kRunSlackFrames = 2;
+
+// Frames of a run time in tenths of a second; below 1 it counts as 1.
+inline std::int64_t RunTimeFrames(std::int32_t tenths) { return std::int64_t{std::max(tenths, 1)} * 6; }
+
+// Frame `frame` (from 1) of a run of `runFrames` frames is still running;
+// a breach names the place that checks.
+inline void CheckRunGoesOn(const char* run, std::int64_t frame, std::int64_t runFrames,
+                           std::source_location where = std::source_location::current()) {
+  if constexpr (kPlayContractsChecked) {
+    if (frame > runFrames + kRunSlackFrames) {
+      BreakPlayContract("a run ends by its run time", where.file_name(), static_cast<int>(where.line()),
+                        "%s at frame %lld of a run of %lld frames", run, static_cast<long long>(frame),
+                        static_cast<long long>(runFrames));
+    }
+  }
+}

@@ -1,5 +1,6 @@
 // The play contracts of runs with a time (base/play_contracts.h): a run
-// with a run time ends by it, and a command with a duration acts for it.
+// with a run time ends by it, and a command with a duration acts
+// max(1, duration) times.
 //
 // Decisions: docs/decisions.md, "What a game makes the player hold and do".
 #pragma once
@@ -26,6 +27,18 @@ inline void CheckRunGoesOn(const char* run, std::int64_t frame, std::int64_t run
       BreakPlayContract("a run ends by its run time", where.file_name(), static_cast<int>(where.line()),
                         "%s at frame %lld of a run of %lld frames", run, static_cast<long long>(frame),
                         static_cast<long long>(runFrames));
+    }
+  }
+}
+
+// Act `acts` (from 1) of a command whose duration allows `limit` acts
+// (max(1, duration)).
+inline void CheckCommandActs(std::int32_t acts, std::int32_t limit,
+                             std::source_location where = std::source_location::current()) {
+  if constexpr (kPlayContractsChecked) {
+    if (acts > limit) {
+      BreakPlayContract("a command acts max(1, duration) times", where.file_name(), static_cast<int>(where.line()),
+                        "act %d of %d", acts, limit);
     }
   }
 }

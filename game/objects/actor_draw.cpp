@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "game/core/numeric.h"
+#include "game/core/run_contracts.h"
 #include "game/objects/actor.h"
 #include "game/stage/stage_play.h"
 #include "model/database/effect_kinds.h"
@@ -235,7 +236,10 @@ bool cActor::DrawDying(cDrawTarget& target, sSurface dst, bool bPaused) {
   }
   if (m_nControl != 0) return true;
   if (!bPaused) m_nDyingFrames = WrapAdd32(m_nDyingFrames, 1);
-  return m_nDyingFrames > std::min(g_pStageScene->FramesPerSecond(), kLongestDeathDisplayFrames);
+  const int shown = std::min(g_pStageScene->FramesPerSecond(), kLongestDeathDisplayFrames);
+  if (m_nDyingFrames > shown) return true;
+  CheckRunGoesOn("a death display", m_nDyingFrames, shown);
+  return false;
 }
 
 void cActor::DrawGauge(cDrawTarget& target, sSurface dst, sGauge& gauge, int nKind) {

@@ -24,6 +24,7 @@
 #include "game/draw/draw_target.h"
 #include "game/draw/text_target.h"
 #include "game/overlays/captured_position.h"
+#include "game/overlays/display_time.h"
 #include "model/definitions/command_codes.h"
 
 enum eMessageKind { MESSAGE_NONE, MESSAGE_TEXT, MESSAGE_GRAPHIC, MESSAGE_SYSTEM_ICON };
@@ -64,6 +65,7 @@ class cMessageWindow {
   std::int32_t m_nObjectId = 0;
   std::int32_t m_nTime = 0;
   std::int32_t m_bCountWhilePaused = 0;
+  sDisplayTime m_DisplayTime;  // the time given and the frames counted
   std::int32_t m_bOpening = 0;
   double m_dOpening = 0;
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <source_location>
 
 #include "base/play_contracts.h"
 
@@ -21,10 +20,10 @@ inline std::int64_t RunTimeFrames(std::int32_t tenths) { return std::int64_t{std
 // Frame `frame` (from 1) of a run of `runFrames` frames is still running;
 // a breach names the place that checks.
 inline void CheckRunGoesOn(const char* run, std::int64_t frame, std::int64_t runFrames,
-                           std::source_location where = std::source_location::current()) {
+                           const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
   if constexpr (kPlayContractsChecked) {
     if (frame > runFrames + kRunSlackFrames) {
-      BreakPlayContract("a run ends by its run time", where.file_name(), static_cast<int>(where.line()),
+      BreakPlayContract("a run ends by its run time", file, line,
                         "%s at frame %lld of a run of %lld frames", run, static_cast<long long>(frame),
                         static_cast<long long>(runFrames));
     }
@@ -34,10 +33,10 @@ inline void CheckRunGoesOn(const char* run, std::int64_t frame, std::int64_t run
 // Act `acts` (from 1) of a command whose duration allows `limit` acts
 // (max(1, duration)).
 inline void CheckCommandActs(std::int32_t acts, std::int32_t limit,
-                             std::source_location where = std::source_location::current()) {
+                             const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
   if constexpr (kPlayContractsChecked) {
     if (acts > limit) {
-      BreakPlayContract("a command acts max(1, duration) times", where.file_name(), static_cast<int>(where.line()),
+      BreakPlayContract("a command acts max(1, duration) times", file, line,
                         "act %d of %d", acts, limit);
     }
   }

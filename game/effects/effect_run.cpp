@@ -65,17 +65,19 @@ void RestartRun(Run& run, const std::vector<Run>& normal, const std::vector<Run>
 // passed its end, and a value that cannot move (start equal to end, or a
 // rate too small to change a value so large) has not run its run time (it
 // ends on the step after, where a moving value ends). The pass goes on
-// within the frames its value takes to pass its end at its rate (travel,
-// in units of the rate), or its run time when it cannot move.
+// within the frames its value takes from where the pass began to pass its
+// end (beyond it by `past`, in units of the value) at its rate, or its run
+// time when it cannot move.
 template <class Run>
-bool PassGoesOn(Run& run, bool beforeEnd, double before, double travel, double rate) {
-  ++run.nPassFrames;
+bool PassGoesOn(Run& run, bool beforeEnd, double before, double end, double past, double rate) {
+  if (run.nPassFrames++ == 0) run.dPassFrom = before;
   const bool moved = run.dValue != before;
   if (!beforeEnd) return false;
   const auto runFrames = [&run] { return RunTimeFrames(run.Entry().m_anParam[0]); };
   if (!moved && run.nPassFrames > runFrames()) return false;
   if constexpr (kPlayContractsChecked) {
-    const double frames = moved ? std::ceil(travel / rate) + 1 : static_cast<double>(runFrames());
+    const double frames =
+        moved ? std::ceil((std::fabs(end - run.dPassFrom) + past) / rate) + 1 : static_cast<double>(runFrames());
     if (frames < 1e18) CheckRunGoesOn("an effect's pass", run.nPassFrames, static_cast<std::int64_t>(frames));
   }
   return true;
@@ -152,13 +154,12 @@ void cCharaEffectRun::Restart() { RestartRun(*this, g_CharaEffectRuns, g_CharaEf
 
 int cCharaEffectRun::Step() {
   const double before = dValue;
-  const double travel = std::fabs(static_cast<double>(nEnd) - nStart);
   if (nEnd < nStart) {
     dValue -= dRate;
-    if (PassGoesOn(*this, dValue >= nEnd, before, travel, dRate)) return 0;
+    if (PassGoesOn(*this, dValue >= nEnd, before, nEnd, 0, dRate)) return 0;
   } else {
     dValue += dRate;
-    if (PassGoesOn(*this, dValue <= nEnd, before, travel, dRate)) return 0;
+    if (PassGoesOn(*this, dValue <= nEnd, before, nEnd, 0, dRate)) return 0;
   }
   return EndPass(*this);
 }
@@ -226,13 +227,12 @@ int cScrEffectRun::StepValue(int start, int end, double rate) {
   // The integer part, taken in doubles: a value past the int range still
   // compares rightly; the value runs through the whole of its end.
   const double before = dValue;
-  const double travel = std::fabs(static_cast<double>(end) - start) + 1;
   if (end < start) {
     dValue -= rate;
-    if (PassGoesOn(*this, std::trunc(dValue) >= end, before, travel, rate)) return 0;
+    if (PassGoesOn(*this, std::trunc(dValue) >= end, before, end, 1, rate)) return 0;
   } else {
     dValue += rate;
-    if (PassGoesOn(*this, std::trunc(dValue) <= end, before, travel, rate)) return 0;
+    if (PassGoesOn(*this, std::trunc(dValue) <= end, before, end, 1, rate)) return 0;
   }
   return EndPass(*this);
 }

@@ -51,6 +51,7 @@ class cCharaEffectRun : public sCharaEffectState {
   std::int32_t bLoop = 0;
   std::int32_t bReversed = 0;  // the current pass runs reversed
   std::int64_t nPassFrames = 0;  // steps of the current pass
+  double dPassFrom = 0;          // the value the current pass began from
 };
 
 struct sScrEffectState {
@@ -77,6 +78,7 @@ class cScrEffectRun : public sScrEffectState {
   std::int32_t bLoop = 0;
   std::int32_t bReversed = 0;
   std::int64_t nPassFrames = 0;  // steps of the current pass
+  double dPassFrom = 0;          // the value the current pass began from
 };
 
 // Copies the entry and the value state of a template; the run's control

@@ -24,6 +24,7 @@
 #include "platform/video/ddraw.h"
 #include "platform/window_messages.h"
 #include "scenes/front_end/front_end_scene.h"
+#include "scenes/held_game.h"
 #include "scenes/stage/background_tile_sheets.h"
 #include "scenes/stage/stage_scene.h"
 #include "shell/system_ini.h"
@@ -164,6 +165,7 @@ void cSceneManager::SetPresentedHook(std::function<void()> hook) { g_PresentedHo
 
 void cSceneManager::Present() const {
   Show();
+  NoteFramePresented();
   if (g_PresentedHook) g_PresentedHook();
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/checked_access.h"
+#include "game/core/run_contracts.h"
 #include "model/database/database.h"
 
 std::vector<cCharaEffectRun> g_CharaEffectRuns;
@@ -49,7 +50,7 @@ void StartRun(Run& run, int i, int mode, int loop, const std::vector<Run>& norma
   run.bReversed = mode == EFFECT_RUN_REVERSED ? 1 : 0;
   run.nIndex = static_cast<std::int16_t>(i);
   run.nMode = mode;
-  run.nSpare = 0;
+  run.nPassFrames = 0;
   run.bLoop = loop;
 }
 
@@ -57,7 +58,29 @@ template <class Run>
 void RestartRun(Run& run, const std::vector<Run>& normal, const std::vector<Run>& reversed) {
   if (run.nMode == EFFECT_RUN_ROUND_TRIP) run.bReversed = run.bReversed ? 0 : 1;
   CopyEffectRun(run, TemplateAt(run.bReversed ? reversed : normal, run.nIndex));
-  run.nSpare = 0;
+  run.nPassFrames = 0;
+}
+
+// Counts a step of the pass; true while it goes on: its value has not
+// passed its end, and a value that cannot move (start equal to end, or a
+// rate too small to change a value so large) has not run its run time (it
+// ends on the step after, where a moving value ends). The pass goes on
+// within the frames its value takes from where the pass began to pass its
+// end (beyond it by `past`, in units of the value) at its rate, or its run
+// time when it cannot move.
+template <class Run>
+bool PassGoesOn(Run& run, bool beforeEnd, double before, double end, double past, double rate) {
+  if (run.nPassFrames++ == 0) run.dPassFrom = before;
+  const bool moved = run.dValue != before;
+  if (!beforeEnd) return false;
+  const auto runFrames = [&run] { return RunTimeFrames(run.Entry().m_anParam[0]); };
+  if (!moved && run.nPassFrames > runFrames()) return false;
+  if constexpr (kPlayContractsChecked) {
+    const double frames =
+        moved ? std::ceil((std::fabs(end - run.dPassFrom) + past) / rate) + 1 : static_cast<double>(runFrames());
+    if (frames < 1e18) CheckRunGoesOn("an effect's pass", run.nPassFrames, static_cast<std::int64_t>(frames));
+  }
+  return true;
 }
 
 // At the end of a pass: a looping run, or the forward pass of a round trip,
@@ -130,12 +153,13 @@ void cCharaEffectRun::Start(int i, int mode, int loop) {
 void cCharaEffectRun::Restart() { RestartRun(*this, g_CharaEffectRuns, g_CharaEffectRunsRev); }
 
 int cCharaEffectRun::Step() {
+  const double before = dValue;
   if (nEnd < nStart) {
     dValue -= dRate;
-    if (dValue >= nEnd) return 0;
+    if (PassGoesOn(*this, dValue >= nEnd, before, nEnd, 0, dRate)) return 0;
   } else {
     dValue += dRate;
-    if (dValue <= nEnd) return 0;
+    if (PassGoesOn(*this, dValue <= nEnd, before, nEnd, 0, dRate)) return 0;
   }
   return EndPass(*this);
 }
@@ -201,13 +225,14 @@ void cScrEffectRun::Restart() { RestartRun(*this, g_ScrEffectRuns, g_ScrEffectRu
 
 int cScrEffectRun::StepValue(int start, int end, double rate) {
   // The integer part, taken in doubles: a value past the int range still
-  // compares rightly.
+  // compares rightly; the value runs through the whole of its end.
+  const double before = dValue;
   if (end < start) {
     dValue -= rate;
-    if (std::trunc(dValue) >= end) return 0;
+    if (PassGoesOn(*this, std::trunc(dValue) >= end, before, end, 1, rate)) return 0;
   } else {
     dValue += rate;
-    if (std::trunc(dValue) <= end) return 0;
+    if (PassGoesOn(*this, std::trunc(dValue) <= end, before, end, 1, rate)) return 0;
   }
   return EndPass(*this);
 }

@@ -13,7 +13,8 @@
 // ones from the database's reversed copies, whose start and end parameters
 // Setup exchanges in place). A template names its entry by list and index,
 // never by address. Rates divide by the run time: a run time below 1 counts
-// as 1.
+// as 1. A value that cannot move (start equal to end, or a rate too small to
+// change it) still ends its pass after its run time, as a moving one does.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +50,8 @@ class cCharaEffectRun : public sCharaEffectState {
   std::int32_t nMode = EFFECT_RUN_NORMAL;
   std::int32_t bLoop = 0;
   std::int32_t bReversed = 0;  // the current pass runs reversed
-  std::int32_t nSpare = 0;
+  std::int64_t nPassFrames = 0;  // steps of the current pass
+  double dPassFrom = 0;          // the value the current pass began from
 };
 
 struct sScrEffectState {
@@ -75,7 +77,8 @@ class cScrEffectRun : public sScrEffectState {
   std::int32_t nMode = EFFECT_RUN_NORMAL;
   std::int32_t bLoop = 0;
   std::int32_t bReversed = 0;
-  std::int32_t nSpare = 0;
+  std::int64_t nPassFrames = 0;  // steps of the current pass
+  double dPassFrom = 0;          // the value the current pass began from
 };
 
 // Copies the entry and the value state of a template; the run's control

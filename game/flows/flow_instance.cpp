@@ -1,9 +1,12 @@
 #include "game/flows/flow_instance.h"
 
+#include <algorithm>
+
 #include "base/checked_access.h"
 #include "base/report.h"
 #include "game/commands/flow_command_table.h"
 #include "game/core/numeric.h"
+#include "game/core/run_contracts.h"
 #include "game/objects/actor.h"
 #include "game/stage/stage_play.h"
 #include "model/definitions/command.h"
@@ -21,6 +24,7 @@ bool IsPlainMessage(const cEdCommand& command) {
 
 void cCommandInstance::Reset() {
   m_nRemainFrames = m_nTotalFrames;
+  m_nActs = 0;
   m_bDone = 0;
   m_nCount = 0;
   m_bStarted = 0;
@@ -30,9 +34,18 @@ void cCommandInstance::Reset() {
 
 int cCommandInstance::RunFrame() {
   DispatchFlowCommand(g_pStageScene->m_pCurActor, *this);
-  m_nRemainFrames = WrapSub32(m_nRemainFrames, 1);
-  if (m_nRemainFrames >= 1) return 0;
+  // The first act fixes the duration (a move's arrival switch sets it
+  // there); the command acts max(1, duration) times: one of 0 or below,
+  // INT_MIN too, acts once.
+  if (m_nActs == 0) m_nActLimit = std::max(m_nRemainFrames, 1);
+  ++m_nActs;
+  CheckCommandActs(m_nActs, m_nActLimit);
+  if (m_nRemainFrames > 1) {
+    --m_nRemainFrames;
+    return 0;
+  }
   m_nRemainFrames = 0;
+  m_nActs = 0;
   return 1;
 }
 
@@ -103,14 +116,14 @@ void cFlowInstance::ReleaseGroup(cActor& actor) const {
 void cFlowInstance::Stop(cActor& actor) {
   if (!m_bRunning) return;
   m_bRunning = 0;
-  for (cCommandInstance& command : m_vCommands) command.m_nRemainFrames = 0;
+  for (cCommandInstance& command : m_vCommands) command.m_nRemainFrames = command.m_nActs = 0;
   ReleaseGroup(actor);
 }
 
 void cFlowInstance::StopForGood(cActor& actor) {
   m_bStoppedForGood = 1;
   if (!m_bRunning) return;
-  for (cCommandInstance& command : m_vCommands) command.m_nRemainFrames = 0;
+  for (cCommandInstance& command : m_vCommands) command.m_nRemainFrames = command.m_nActs = 0;
   ReleaseGroup(actor);
 }
 

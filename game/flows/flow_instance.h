@@ -42,6 +42,8 @@ struct cCommandInstance {
   std::int32_t m_bDone = 0;
   std::int32_t m_nTotalFrames = 0;   // sub-steps
   std::int32_t m_nRemainFrames = 0;  // sub-steps left; 0 not started
+  std::int32_t m_nActs = 0;          // acts of this run so far
+  std::int32_t m_nActLimit = 0;      // max(1, duration), fixed by the first act
   // Executor state of the movement commands.
   std::uint8_t m_nMoveDir = 0;
   std::int32_t m_nOffsetX = 0;

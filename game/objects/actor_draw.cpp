@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "game/core/numeric.h"
+#include "game/core/run_contracts.h"
 #include "game/objects/actor.h"
 #include "game/stage/stage_play.h"
 #include "model/database/effect_kinds.h"
@@ -219,7 +220,9 @@ bool cActor::RunCharaEffectHidden(bool bPaused) {
 }
 
 bool cActor::DrawDying(cDrawTarget& target, sSurface dst, bool bPaused) {
-  // An entry of no kind never finishes: it counts as no effect here.
+  // An entry of no kind has no run to finish: it counts as no effect here.
+  // A run of any kind finishes by its run time, a value that cannot move
+  // too (game/effects/effect_run.h).
   if (CharaEffectKind() != CHARA_EFFECT_NONE) {
     UpdateScreenRect();
     sGraphicSource src;
@@ -233,7 +236,10 @@ bool cActor::DrawDying(cDrawTarget& target, sSurface dst, bool bPaused) {
   }
   if (m_nControl != 0) return true;
   if (!bPaused) m_nDyingFrames = WrapAdd32(m_nDyingFrames, 1);
-  return m_nDyingFrames > std::min(g_pStageScene->FramesPerSecond(), kLongestDeathDisplayFrames);
+  const int shown = std::min(g_pStageScene->FramesPerSecond(), kLongestDeathDisplayFrames);
+  if (m_nDyingFrames > shown) return true;
+  CheckRunGoesOn("a death display", m_nDyingFrames, shown);
+  return false;
 }
 
 void cActor::DrawGauge(cDrawTarget& target, sSurface dst, sGauge& gauge, int nKind) {

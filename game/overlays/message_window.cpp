@@ -54,6 +54,7 @@ void cMessageWindow::Setup(int nKind, const char* lpText, int nGraphicKind, int 
   m_bFixed = bFixed;
   m_nDisplayMode = nDisplayMode;
   m_nTime = nTime;
+  m_DisplayTime = {nTime, 0};
   m_bCountWhilePaused = bCountWhilePaused;
   m_nObjectId = nObjectId;
   m_bExpand = bExpand;
@@ -169,8 +170,7 @@ void cMessageWindow::Fix(int& x, int& y) {
 int cMessageWindow::UpdateAndDraw(cDrawTarget& target, sSurface dst, int bPaused) {
   if (m_nDisplayMode == DISPLAY_FOR_TIME) {
     // The count stops at its end: a time below 0 ends the window.
-    if ((!bPaused || m_bCountWhilePaused) && m_nTime >= 0) --m_nTime;
-    if (m_nTime < 0) {
+    if (StepDisplayTime(m_nTime, m_DisplayTime, !bPaused || m_bCountWhilePaused, "a message window's time")) {
       ReleaseSurface();
       return 1;
     }

@@ -24,6 +24,7 @@
 #include "game/draw/draw_target.h"
 #include "game/draw/text_target.h"
 #include "game/overlays/captured_position.h"
+#include "game/overlays/display_time.h"
 #include "game/stage/object_budget.h"
 #include "model/definitions/command_codes.h"
 
@@ -65,6 +66,7 @@ class cMessageWindow {
   std::int32_t m_nObjectId = 0;
   std::int32_t m_nTime = 0;
   std::int32_t m_bCountWhilePaused = 0;
+  sDisplayTime m_DisplayTime;  // the time given and the frames counted
   std::int32_t m_bOpening = 0;
   double m_dOpening = 0;
   // What it holds of the stage's budget for made objects, its surface's bytes included.

@@ -15,6 +15,7 @@ void cPicture::Setup(double x, double y, int nWidth, int nHeight, int bScreenFix
   m_nLayer = nLayer;
   m_nDisplayMode = nDisplayMode;
   m_nTime = nTime;
+  m_DisplayTime = {nTime, 0};
   m_bCountWhilePaused = bCountWhilePaused;
   m_bScreenFixed = bScreenFixed;
   m_Captured.Release();
@@ -24,8 +25,7 @@ void cPicture::Setup(double x, double y, int nWidth, int nHeight, int bScreenFix
 
 int cPicture::Draw(cDrawTarget& target, sSurface dst, sSurface image, int bPaused) {
   if (m_nDisplayMode == DISPLAY_FOR_TIME) {
-    if ((!bPaused || m_bCountWhilePaused) && m_nTime >= 0) --m_nTime;
-    if (m_nTime < 0) return 1;
+    if (StepDisplayTime(m_nTime, m_DisplayTime, !bPaused || m_bCountWhilePaused, "a picture's time")) return 1;
   }
   int x = WrapSub32(TruncToInt(m_dX), TruncToInt(g_pStageScene->m_ScrollX.m_dPos));
   int y = WrapSub32(TruncToInt(m_dY), TruncToInt(g_pStageScene->m_ScrollY.m_dPos));

@@ -12,6 +12,7 @@
 
 #include "game/draw/draw_target.h"
 #include "game/overlays/captured_position.h"
+#include "game/overlays/display_time.h"
 #include "game/stage/object_budget.h"
 #include "model/definitions/command_codes.h"
 
@@ -30,6 +31,7 @@ class cPicture {
   std::int32_t m_nDisplayMode = 0;  // 2 timed
   std::int32_t m_nTime = 0;
   std::int32_t m_bCountWhilePaused = 0;
+  sDisplayTime m_DisplayTime;  // the time given and the frames counted
   std::int32_t m_bScreenFixed = 0;
   sCapturedPosition m_Captured;
   std::int32_t m_nValue1 = 0, m_nValue2 = 0;  // kept for the picture command

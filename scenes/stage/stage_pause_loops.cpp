@@ -7,6 +7,7 @@
 // a command's parameter too) is over at once.
 //
 // Decisions: docs/decisions.md, "Stage play: states, end of play and in-stage loops".
+#include <algorithm>
 #include <optional>
 
 #include "base/checked_access.h"
@@ -21,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/thread_messages.h"
 #include "scenes/front_end/menu_input.h"
+#include "scenes/held_game.h"
 #include "scenes/ranking_display.h"
 #include "scenes/scene_manager.h"
 #include "scenes/stage/stage_scene.h"
@@ -35,6 +37,20 @@ namespace {
 // long after it saw the flag.
 constexpr std::uint32_t kQuitGraceMs = 2000;
 constexpr int kButtonHistory = 1;
+
+// What holds the game, by the wait's kind (sModalWait::nKind).
+const char* HoldName(int kind) {
+  static const char* const names[] = {"a game wait", "a message", "an effect", "a picture", "an extra life"};
+  return kind >= 0 && kind < 5 ? names[kind] : "a hold";
+}
+
+// The hold of a wait: its delay and its time, or, waiting for a key, the
+// person's.
+cGameHold HoldOf(const sModalWait& wait) {
+  const std::int64_t delay = std::max(wait.nDelay, 0);
+  return cGameHold(HoldName(wait.nKind), wait.bWaitForKey ? delay : delay + std::max(wait.nFrames, 0),
+                   wait.bWaitForKey != 0);
+}
 
 // Takes the next message of the loop's queue; true when it asks the loop
 // to end (WM_QUIT). Other messages are dropped.
@@ -86,6 +102,7 @@ int StagePauseLoop(cStageScene* scene) {
   input.ClearDirection();
   input.ClearButtons();
   std::optional<std::uint32_t> quitSeenAt;
+  const cGameHold hold = HoldOf(scene->m_Wait);
   for (;;) {
     bool bQuit = false;
     if (TakeMessage(bQuit)) {
@@ -123,6 +140,7 @@ int StagePauseLoop(cStageScene* scene) {
 int RankingLoop(cStageScene* scene) {
   const int mode = g_SceneManager.m_nPlayMode;
   g_SaveData.StepRankingKind(mode, 0);
+  const cGameHold hold("the ranking", 0, true);
   for (;;) {
     bool bQuit = false;
     if (TakeMessage(bQuit)) {

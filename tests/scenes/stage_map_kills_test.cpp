@@ -83,6 +83,28 @@ TEST_P(MapKillTest, TheKilledCharacterShowsItsDeathWithItsSound) {
   EXPECT_EQ(Sounds(kCharacterDeathSound), 1);
 }
 
+// A death effect whose value cannot move (the colour change's own
+// defaults: a second, strength 1 to 1) ends after its run time, and the
+// drawing removes the character then: it stayed in the stage for ever.
+TEST_F(MapKillTest, ADeathEffectThatCannotMoveEndsAfterItsRunTime) {
+  cEdCharaEffect colour;
+  colour.m_nKind = CHARA_EFFECT_COLOR;
+  colour.m_anParam[0] = 10;
+  colour.m_anParam[1] = 1;
+  colour.m_anParam[2] = 1;
+  g_Database.m_vCharaEffect.push_back(colour);
+  m_Database.Rebuild();
+  m_Def.m_nDeathEffect = static_cast<std::int16_t>(g_Database.m_vCharaEffect.size() - 1);
+  Put(10, 14, 0);
+  cCharacter& chara = AddCharacter(m_Def, 10, 13);
+  PlayUntilDying(chara);
+  ASSERT_EQ(chara.m_bDying, 1);
+  int shown = 0;
+  for (; shown < 1000 && Has(&chara); ++shown) Scene().Play();
+  EXPECT_FALSE(Has(&chara));
+  EXPECT_EQ(shown, 60);  // the frame that killed it drew the first of its 61
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Paths, MapKillTest,
     testing::Values(

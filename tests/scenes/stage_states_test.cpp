@@ -19,6 +19,7 @@
 #include "graphics/blit.h"
 #include "graphics/image_table.h"
 #include "graphics/surface.h"
+#include "model/database/effect_kinds.h"
 #include "model/definitions/command.h"
 #include "model/definitions/command_codes.h"
 #include "model/definitions/condition.h"
@@ -901,6 +902,49 @@ TEST_F(StageStates, AHerosDeathEndsAtAnyStoredFrameRate) {
     EXPECT_EQ(FramesWhilePlaying(2000), 1 + c.shown) << c.fps;
     EXPECT_EQ(m_pScene->m_nState, c.state) << c.fps;
     EXPECT_EQ(g_SaveData.m_nLives, c.lives == 0 ? 0 : c.lives - 1) << c.fps;
+  }
+}
+
+// A hero whose death effect's value cannot move (the colour change's own
+// defaults, a zoom from 32 to 32) shows it for its run time, then the
+// second of frames, and reaches its miss: it stayed dying for ever.
+TEST_F(StageStates, AHerosDeathEffectThatCannotMoveEndsAfterItsRunTime) {
+  struct Case {
+    const char* name;
+    int kind;
+    int time, start, end;
+    int shown;  // frames of the death display
+  };
+  const Case cases[] = {
+      {"the colour change's defaults", CHARA_EFFECT_COLOR, 10, 1, 1, 61 + 61},
+      {"a zoom from 32 to 32", CHARA_EFFECT_ZOOM, 5, 32, 32, 31 + 61},
+      {"a zoom moving a pixel a frame beside them", CHARA_EFFECT_ZOOM, 5, 32, 62, 31 + 61},
+  };
+  g_SceneManager.m_nPlayStart = TITLE_NEWGAME;
+  g_SceneManager.m_nPlayMode = PLAY_STORY;
+  g_SystemData.m_bStoryContinue = 0;
+  g_LoadedStage.m_nFps = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cEdCharaEffect effect;
+    effect.m_nKind = c.kind;
+    effect.m_anParam[0] = c.time;
+    effect.m_anParam[1] = c.start;
+    effect.m_anParam[2] = c.end;
+    g_Database.m_vCharaEffect.push_back(effect);
+    m_Database.Rebuild();
+    g_LoadedStage.m_vPlacedCharas.at(static_cast<std::size_t>(g_LoadedStage.FindHero())).m_nDeathEffect =
+        static_cast<std::int16_t>(g_Database.m_vCharaEffect.size() - 1);
+    g_SaveData.m_nLives = 2;
+    PlayWithHeroFlow(FlowBuilder(TRIGGER_ALWAYS)
+                         .Command(CommandBuilder(CMD_STATUS_OPERATION)
+                                      .Param(3, STATUS_TARGET_SELF)
+                                      .Param(4, CHARA_STATUS_HP)
+                                      .Param(5, STATUSOP_SET)
+                                      .Param(7, 0)));
+    EXPECT_EQ(FramesWhilePlaying(2000), 1 + c.shown);
+    EXPECT_EQ(m_pScene->m_nState, STAGE_START);
+    EXPECT_EQ(g_SaveData.m_nLives, 1);
   }
 }
 

@@ -11,13 +11,13 @@
 
 namespace {
 
-struct StepCase {
+struct SequencerStepCase {
   const char* what;
   std::vector<FrameTable> tables;
   std::vector<int> expected;  // values of the first Steps after Play(0, forced)
 };
 
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const SequencerStepCase& c, std::ostream* os) { *os << c.what; }
 
 std::vector<int> Repeat(int value, int count) { return std::vector<int>(count, value); }
 
@@ -27,10 +27,10 @@ std::vector<int> Concat(std::initializer_list<std::vector<int>> parts) {
   return all;
 }
 
-class SequencerStepTest : public ::testing::TestWithParam<StepCase> {};
+class SequencerStepTest : public ::testing::TestWithParam<SequencerStepCase> {};
 
 TEST_P(SequencerStepTest, StepsThroughTheTable) {
-  const StepCase& c = GetParam();
+  const SequencerStepCase& c = GetParam();
   ResetCloseRequests();
   cAnimeSequencer seq;
   seq.Assign(c.tables);
@@ -41,7 +41,7 @@ TEST_P(SequencerStepTest, StepsThroughTheTable) {
   EXPECT_EQ(CloseRequestCount(), 0) << "no bad index may be reported";
 }
 
-const StepCase kStepCases[] = {
+const SequencerStepCase kStepCases[] = {
     {"loop goes straight to row 0",
      {{{0, 8, 0}, {1, 8, 0}, {ANIME_LOOP, 0, 0}}},
      Concat({Repeat(0, 7), Repeat(1, 8), Repeat(0, 8), Repeat(1, 2)})},

@@ -61,6 +61,15 @@ const CharaRunCase kCharaRuns[] = {
     {"a run time of 0 counts as 1", CHARA_EFFECT_BURST, {0, 0, 32}, EFFECT_RUN_NORMAL, 0, 7},
     {"a negative run time counts as 1", CHARA_EFFECT_CIRCLE, {-5, 32, 0, 2}, EFFECT_RUN_NORMAL, 0, 7},
     {"the widest values do not overflow", CHARA_EFFECT_ZOOM, {1, INT_MIN, INT_MAX}, EFFECT_RUN_NORMAL, 0, 7},
+    // A value that cannot move ends on the step after its run time, where a
+    // moving one does (it ran for ever).
+    {"the colour change's defaults: 1 to 1", CHARA_EFFECT_COLOR, {10, 1, 1}, EFFECT_RUN_NORMAL, 0, 61},
+    {"a zoom from 32 to 32", CHARA_EFFECT_ZOOM, {5, 32, 32}, EFFECT_RUN_NORMAL, 0, 31},
+    {"one that cannot move, reversed", CHARA_EFFECT_ZOOM, {5, 32, 32}, EFFECT_RUN_REVERSED, 0, 31},
+    {"one that cannot move, there and back", CHARA_EFFECT_BURST, {5, 0, 0}, EFFECT_RUN_ROUND_TRIP, 0, 62},
+    {"one that cannot move, in a loop", CHARA_EFFECT_BURST, {5, 0, 0}, EFFECT_RUN_NORMAL, 1, 0},
+    {"one that cannot move, run time 0", CHARA_EFFECT_MOSAIC, {0, INT_MAX, INT_MAX}, EFFECT_RUN_NORMAL, 0, 7},
+    {"one that cannot move, the longest run time", CHARA_EFFECT_LENS, {INT_MAX, 9, 9}, EFFECT_RUN_NORMAL, 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, CharaEffectRunTest, ::testing::ValuesIn(kCharaRuns),
@@ -136,6 +145,23 @@ TEST_F(EffectRunTest, ScreenMoveReversedExchangesStartAndEndPoints) {
   EXPECT_EQ(run.anState[1], 200);
   EXPECT_EQ(run.Entry().m_anParam[3], -100);
   EXPECT_EQ(run.Entry().m_anParam[4], -50);
+}
+
+// A screen value that cannot move ends its pass on the step after its run
+// time too; a loop starts the next pass there.
+TEST_F(EffectRunTest, AScreenValueThatCannotMoveEndsAfterItsRunTime) {
+  cEdScrEffect& zoom = g_Database.m_vScrEffect[1];
+  zoom.m_nKind = SCR_EFFECT_ZOOM;
+  const int params[5] = {10, 640, 640, 0, 0};
+  std::copy(params, params + 5, zoom.m_anParam);
+  m_Database.Rebuild();
+  for (const int loop : {0, 1}) {
+    cScrEffectRun run;
+    run.Start(1, EFFECT_RUN_NORMAL, loop);
+    for (int step = 1; step <= 60; ++step) ASSERT_EQ(run.StepValue(640, 640, run.dRate), 0) << step;
+    EXPECT_EQ(run.StepValue(640, 640, run.dRate), loop ? 0 : 1);
+    EXPECT_EQ(run.nPassFrames, loop ? 0 : 61);
+  }
 }
 
 TEST_F(EffectRunTest, ScreenRunsCompareTheIntegerPartOfTheValue) {

@@ -141,6 +141,56 @@ TEST_F(FlowTest, MoveTimingNeverDividesByZero) {
   EXPECT_DOUBLE_EQ(instance.m_dMoveSpeed, 64);
 }
 
+// A command acts max(1, duration) times, its duration from the stored time
+// or from a move's distance over its speed: a move timed at the most
+// negative duration (distance and coefficient -32768 on copy 41, speed 1
+// at speed level 10: INT_MIN sub-steps) acts once; its first act's
+// decrement wrapped it to 2^31 - 1 acts.
+TEST_F(FlowTest, ACommandActsMaxOfOneAndItsDurationTimes) {
+  struct Case {
+    const char* name;
+    int speedLevel;
+    CommandBuilder command;
+    int acts;
+  };
+  CommandBuilder mostNegative(CMD_MOVE_STRAIGHT);
+  mostNegative.Move().m_nTiming = 2;
+  mostNegative.Move().m_nDistance = -32768;
+  mostNegative.Move().m_nDistanceCoef = -32768;
+  mostNegative.Move().m_nSpeed = 1;
+  CommandBuilder shortMove(CMD_MOVE_STRAIGHT);  // 3 pixels at 1 pixel a sub-step
+  shortMove.Move().m_nTiming = 2;
+  shortMove.Move().m_nDistance = 3;
+  shortMove.Move().m_nDistanceUnit = 1;
+  shortMove.Move().m_nSpeed = 10;
+  CommandBuilder backwards = shortMove;
+  backwards.Move().m_nDistance = -3;
+  const Case cases[] = {
+      {"a move timed at INT_MIN", 10, mostNegative, 1},
+      {"a move of 3 sub-steps", 1, shortMove, 3},
+      {"a move of -3 sub-steps", 1, backwards, 1},
+      {"a time of a tenth", 1, CommandBuilder(CMD_STOP_MOVE).Time(1), 6},
+      {"a time of 0", 1, CommandBuilder(CMD_STOP_MOVE).Time(0), 1},
+      {"a time of -1", 1, CommandBuilder(CMD_STOP_MOVE).Time(-1), 1},
+      {"the most negative time", 10, CommandBuilder(CMD_STOP_MOVE).Time(-32768), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestStage stage({20, 15, c.speedLevel});
+    m_Actor.InitCommon(nullptr, 0, 0, 41);
+    m_Actor.m_nHp = 10;
+    m_Actor.BuildFlows({FlowBuilder(TRIGGER_NONE).Command(c.command)}, 0, false, 0);
+    g_pStageScene->m_pCurActor = &m_Actor;
+    cFlowInstance& flow = m_Actor.m_vFlows[0];
+    flow.Start();
+    FlowCommandRecorder::Take();
+    int steps = 1;
+    while (flow.Step() == 0 && steps < 1000) ++steps;
+    EXPECT_EQ(FlowCommandRecorder::Take(), std::string(static_cast<std::size_t>(c.acts), 'A'));
+    EXPECT_EQ(steps, c.acts);
+  }
+}
+
 TEST_F(FlowTest, BeforeStageStartRunsOnlyItsNoWaitCommandsFromFlowControlOn) {
   Build({FlowBuilder(TRIGGER_BEFORE_STAGE_START)
              .Command(CommandBuilder(CMD_MOVE_STRAIGHT).NoWait())         // A: a movement: skipped

@@ -262,7 +262,9 @@ TEST_F(SummonedObjectsTest, OneCommandMakesTheItemsItsBudgetHolds) {
     SCOPED_TRACE(asked);
     Scene().m_ItemList.resize(before);
     Summon(CMD_SUMMON_ITEM, static_cast<int>(asked));
-    if (asked <= budget + 1) EXPECT_EQ(Scene().m_ItemList.size() - before, std::min(asked, budget));
+    if (asked <= budget + 1) {
+      EXPECT_EQ(Scene().m_ItemList.size() - before, std::min(asked, budget));
+    }
     EXPECT_LE(Scene().m_ItemList.size() - before, budget);
     // Once a stage play.
     EXPECT_EQ(Occurrences(kCommandFullLine), asked > budget ? 1u : 0u);

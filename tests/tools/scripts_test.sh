@@ -53,7 +53,17 @@ for name in good bad; do
   printf '#!/bin/sh\necho "$@" >"%s/%s.args"\nexit %s\n' "$work" "$name" "$status" >"$work/build/fuzz/fuzz_$name"
   chmod +x "$work/build/fuzz/fuzz_$name"
 done
+# The probe of a build that recovers from undefined behaviour: it goes on
+# and keeps no input, and no target runs.
+probe=$work/build/fuzz/probe_stops_on_undefined
+printf '#!/bin/sh\necho "runtime error: signed integer overflow" >&2\nexit 0\n' >"$probe"
+chmod +x "$probe"
 cd "$work/elsewhere" || exit 1
+expect 1 "does not stop on undefined behaviour" bash "$scripts/fuzz" ../build 3
+[ -e "$work/good.args" ] && { echo "FAILED: a target ran with a build that recovers"; failures=$((failures + 1)); }
+# The probe of a build that stops: it keeps its input where it is told.
+printf '#!/bin/sh\nfor a; do case $a in -artifact_prefix=*) touch "${a#-artifact_prefix=}crash-1";; esac; done\n'\
+'echo "runtime error: signed integer overflow" >&2\nexit 1\n' >"$probe"
 expect 1 "fuzz target bad failed" env JOBS=1 bash "$scripts/fuzz" ../build 3
 grep -qF -- "-max_total_time=3" "$work/good.args" || { echo "FAILED: good was not run with its time"; failures=$((failures + 1)); }
 grep -qF -- "$work/fuzz-seeds/good" "$work/good.args" || { echo "FAILED: good got no seeds"; failures=$((failures + 1)); }

@@ -165,6 +165,7 @@
 #include "support/temp_folder.h"
 #include "sweep/entry_choice.h"
 #include "sweep/entry_lookups.h"
+#include "sweep/media_variants.h"
 #include "sweep/product_cases.h"
 #include "sweep/step_choice.h"
 #include "sweep/step_time_watch.h"
@@ -582,7 +583,7 @@ bool Short(const std::vector<PlayStep>& plays) { return SamplePlays(plays).size(
 
 // The kinds of case the sample takes a share of each: a number's kind, a
 // product case's family.
-constexpr std::size_t kSampleKinds = 8;
+constexpr std::size_t kSampleKinds = 9;
 std::size_t SampleKind(eValues values, int productFamily) {
   if (productFamily >= 0) return 4 + static_cast<std::size_t>(productFamily);
   switch (values) {
@@ -1042,6 +1043,8 @@ int main(int argc, char** argv) {
       OneEntryCases(source, productShapes, made);
       LargestFileCases(source, [&](const std::string& text) { return home.SizeOfNamed(text); }, made);
       OwnEntryCases(source, productShapes, made);
+    } else {
+      made = MediaCases(file.Path(), image);
     }
     // Two lists grown together: of each project the first stage file's
     // placed characters, and every list of the files whose entries the
@@ -1109,13 +1112,13 @@ int main(int argc, char** argv) {
                "others, %zu without a place; %zu cases\n",
                files.size(), numbers, skipped, alike, unplaced.size(), cases.size());
   // The product cases by project and family.
-  std::map<std::string, std::array<std::size_t, 4>> families;
+  std::map<std::string, std::array<std::size_t, 5>> families;
   for (const Case& one : cases) {
     if (one.product >= 0) ++families[projects[projectOf[one.file]].label][ProductFamily(products[one.product])];
   }
   for (const auto& [label, counts] : families) {
-    std::fprintf(stderr, "extreme_value_sweep: %s product cases: %zu every-number, %zu grown-list, %zu one-entry, %zu own-entry\n",
-                 label.empty() ? "the demo's" : label.c_str(), counts[0], counts[1], counts[2], counts[3]);
+    std::fprintf(stderr, "extreme_value_sweep: %s product cases: %zu every-number, %zu grown-list, %zu one-entry, %zu own-entry, %zu media\n",
+                 label.empty() ? "the demo's" : label.c_str(), counts[0], counts[1], counts[2], counts[3], counts[4]);
   }
   const auto line = [&](std::size_t i) {
     return projects[projectOf[cases[i].file]].label + files[cases[i].file]->Name() + " " + cases[i].field + " " +

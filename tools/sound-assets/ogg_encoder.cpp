@@ -14,7 +14,7 @@ void Append(std::vector<std::uint8_t>& out, const ogg_page& page) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<float>& samples, int rate, int channels,
-                                          std::uint32_t declaredRate) {
+                                          std::uint32_t declaredRate, int serialNumber) {
   std::vector<std::uint8_t> out;
   vorbis_info info;
   vorbis_info_init(&info);
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<float>& samples, int
   vorbis_block block;
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, 1);
+  ogg_stream_init(&stream, serialNumber);
 
   ogg_packet header, commentHeader, codeHeader;
   vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);

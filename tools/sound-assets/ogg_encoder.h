@@ -9,5 +9,7 @@
 // samples per second, at a fixed quality. Empty when the encoder refuses
 // the format. A declared rate other than 0 is written into the stream's
 // header in place of rate (a file that claims a rate it was not made at).
+// Pieces joined one after another make a chained file when each has its
+// own serial number.
 std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<float>& samples, int rate, int channels,
-                                          std::uint32_t declaredRate = 0);
+                                          std::uint32_t declaredRate = 0, int serialNumber = 1);

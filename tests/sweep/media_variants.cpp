@@ -6,6 +6,8 @@
 
 #include "ogg_encoder.h"
 #include "platform/audio/midi_stream.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/wave_file.h"
 #include "shell/sound/midi_player.h"
 #include "smf_writer.h"
 #include "sweep/media_headers.h"
@@ -71,9 +73,43 @@ std::vector<std::uint8_t> MidiFillingBuffer(eLastRecord last) {
   return MakeSmf(0, 960, {track});
 }
 
+std::vector<std::uint8_t> RefusedWave(eRefusedWave refused) {
+  switch (refused) {
+    case eRefusedWave::Bits24: {
+      // 16-bit mono samples relabelled as 24-bit: their bytes are whole
+      // frames of 3.
+      std::vector<std::uint8_t> wave = platform::MakeWaveFile(std::vector<std::int16_t>(3 * 4410, 0x100), 44100, 1);
+      for (const StoredNumber& number : WaveNumbers(wave)) {
+        const auto put = [&](std::uint32_t value) {
+          for (int i = 0; i < number.size; ++i) {
+            wave[static_cast<std::size_t>(number.offset + i)] = static_cast<std::uint8_t>(value >> (8 * i));
+          }
+        };
+        if (number.name == "fmt.wBitsPerSample") put(24);
+        if (number.name == "fmt.nBlockAlign") put(3);
+        if (number.name == "fmt.nAvgBytesPerSec") put(3 * 44100);
+      }
+      return wave;
+    }
+    case eRefusedWave::Over300Seconds: {
+      // At the lowest rate the mixer takes, a second more than it holds.
+      const std::size_t frames = std::size_t{platform::kLowestPcmRate} * (platform::kLongestWaveSeconds + 1);
+      return platform::MakeWaveFile(std::vector<std::int16_t>(frames, 0x100), platform::kLowestPcmRate, 1);
+    }
+    case eRefusedWave::Rate1Hz: return platform::MakeWaveFile(std::vector<std::int16_t>(64, 0x100), 1, 1);
+  }
+  return {};
+}
+
 std::vector<ProductCase> MediaCases(const std::string& path, const std::vector<std::uint8_t>& image) {
   std::vector<ProductCase> out;
-  if (path.ends_with(".ogg")) {
+  if (path.ends_with(".wav")) {
+    for (const auto& [refused, name] : {std::pair{eRefusedWave::Bits24, "wave-24-bit"},
+                                        std::pair{eRefusedWave::Over300Seconds, "wave-over-300-s"},
+                                        std::pair{eRefusedWave::Rate1Hz, "wave-rate-1-Hz"}}) {
+      out.push_back(WholeFile(image, RefusedWave(refused), name));
+    }
+  } else if (path.ends_with(".ogg")) {
     std::vector<std::uint8_t> chained = ChainedOgg(image);
     if (!chained.empty()) out.push_back(WholeFile(image, std::move(chained), "chained-ogg"));
   } else if (path.ends_with(".mid")) {

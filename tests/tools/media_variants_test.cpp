@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "ogg_encoder.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/wave_file.h"
 #include "shell/sound/midi_player.h"
 #include "support/temp_folder.h"
 
@@ -80,6 +82,35 @@ TEST(MediaVariantsTest, TheMidiFileFillsTheFirstBufferWithEachKindOfRecordLast) 
     EXPECT_EQ(last.dwEvent, kind.event | MEVT_F_CALLBACK);
   }
   EXPECT_EQ(MediaCases("bgm\\map.mid", {}).size(), std::size(kinds));
+}
+
+// Each wave is whole to the wave reader and refused by the mixer's rule
+// it names.
+TEST(MediaVariantsTest, EachRefusedWaveReadsWholeAndBreaksOneRuleOfTheMixer) {
+  const auto read = [](eRefusedWave refused, platform::WaveFormat& format) {
+    const std::vector<std::uint8_t> bytes = RefusedWave(refused);
+    std::span<const std::uint8_t> data;
+    EXPECT_EQ(platform::ParseRiffWave(bytes, format, data), platform::WaveError::None);
+    return data.size();
+  };
+  platform::WaveFormat format;
+  const std::size_t bytes24 = read(eRefusedWave::Bits24, format);
+  EXPECT_EQ(format.bitsPerSample, 24);
+  EXPECT_EQ(bytes24 % format.blockAlign, 0u);
+  EXPECT_TRUE(platform::PcmRateTaken(format.samplesPerSec));
+  EXPECT_FALSE(platform::PcmFormatTaken(format.samplesPerSec, format.bitsPerSample, format.channels));
+
+  const std::size_t bytesLong = read(eRefusedWave::Over300Seconds, format);
+  EXPECT_TRUE(platform::PcmFormatTaken(format.samplesPerSec, format.bitsPerSample, format.channels));
+  EXPECT_TRUE(platform::WaveLongerThan(format, bytesLong, platform::kLongestWaveSeconds));
+  EXPECT_FALSE(platform::WaveLongerThan(format, bytesLong, platform::kLongestWaveSeconds + 1));
+
+  read(eRefusedWave::Rate1Hz, format);
+  EXPECT_EQ(format.bitsPerSample, 16);
+  EXPECT_FALSE(platform::PcmRateTaken(format.samplesPerSec));
+
+  EXPECT_EQ(MediaCases("wave\\*.wav", {}).size(), 3u);
+  EXPECT_TRUE(MediaCases("wave\\*.wav (no samples)", {}).empty());
 }
 
 }  // namespace

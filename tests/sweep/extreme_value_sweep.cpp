@@ -925,9 +925,10 @@ int main(int argc, char** argv) {
   // By project: System.dat and its extra-life numbers at 1 (no members: the
   // case plays where the score is read).
   std::map<std::size_t, std::pair<std::size_t, ProductCase>> stepsOfOne;
+  std::vector<std::pair<std::size_t, ProductCase>> namingOne, refusedWaves;  // by file
   bool stageSharerChosen = false;
   std::size_t lastChosen = 0;  // files after it cannot change a kept case
-  std::map<std::size_t, bool> stageChosen, settingsChosen;  // by project
+  std::map<std::size_t, bool> stageChosen, settingsChosen, soundsChosen;  // by project
   std::map<std::size_t, std::size_t> firstStage;  // by project
   const auto isFirstStage = [&](std::size_t f) {
     const auto first = firstStage.find(projectOf[f]);
@@ -938,6 +939,7 @@ int main(int argc, char** argv) {
     stageSharerChosen = stageSharerChosen || (SharesStageShapes(files[f]->Path()) && chosenFile(f));
     if (files[f]->Path().starts_with("data\\stg4\\") && chosenFile(f)) stageChosen[projectOf[f]] = true;
     if (files[f]->Path() == g_astrFilePath[PATH_SYSTEM] && chosenFile(f)) settingsChosen[projectOf[f]] = true;
+    if (files[f]->Path() == g_astrFilePath[PATH_DB_SOUND] && chosenFile(f)) soundsChosen[projectOf[f]] = true;
     if (chosenFile(f)) lastChosen = f;
   }
   const auto setUp = std::chrono::steady_clock::now();
@@ -951,12 +953,14 @@ int main(int argc, char** argv) {
     // it shares its list elements' shapes with a file they keep and comes
     // before it, or it makes cases together with a kept file (a database
     // or palette list grown with a kept stage file's placements; the
-    // first stage file's scores with kept settings' steps of one).
+    // first stage file's scores with kept settings' steps of one; the
+    // waves in a refused format with kept sound entries naming them).
     const bool leftOut = !chosenFile(f) &&
                          (!SharesStageShapes(file.Path()) || !stageSharerChosen || f > lastChosen) &&
                          ((!UsedByActors(file.Path()) && file.Path() != g_astrFilePath[PATH_SYSTEM]) ||
                           !stageChosen[projectOf[f]]) &&
-                         (!isFirstStage(f) || !settingsChosen[projectOf[f]]);
+                         (!isFirstStage(f) || !settingsChosen[projectOf[f]]) &&
+                         (!file.Name().ends_with(".wav") || !soundsChosen[projectOf[f]]);
     if (leftOut || (options.sample && (!Short(file.Plays()) || (stage && stageSampled)))) {
       images.emplace_back();  // not sampled or left out: not even looked into
       continue;
@@ -1044,7 +1048,7 @@ int main(int argc, char** argv) {
       LargestFileCases(source, [&](const std::string& text) { return home.SizeOfNamed(text); }, made);
       OwnEntryCases(source, productShapes, made);
     } else {
-      made = MediaCases(file.Path(), image);
+      made = MediaCases(file.Name(), image);
     }
     // Two lists grown together: of each project the first stage file's
     // placed characters, and every list of the files whose entries the
@@ -1069,6 +1073,15 @@ int main(int argc, char** argv) {
         } else if (product.field == "m_vPlacedCharas#count" && !placements.contains(projectOf[f])) {
           placements.emplace(projectOf[f], std::pair{f, std::move(product)});
         }
+      }
+    }
+    // Sound.dat's entries naming one wave, and the waves in each format the
+    // mixer refuses: paired once every file is looked into.
+    for (const ProductCase& product : made) {
+      if (file.Path() == g_astrFilePath[PATH_DB_SOUND] && product.value.ends_with("/largest-file")) {
+        namingOne.emplace_back(f, product);
+      } else if (product.value.starts_with("product/media/wave-")) {
+        refusedWaves.emplace_back(f, product);
       }
     }
     for (std::size_t k = 0; k < made.size(); ++k) {
@@ -1106,6 +1119,15 @@ int main(int argc, char** argv) {
     const auto steps = stepsOfOne.find(projectOf[f]);
     if (steps == stepsOfOne.end()) continue;
     addTogether(steps->second.first, steps->second.second, f, score, "product/every-number/1-with-2^26");
+  }
+  // Played as Sound.dat's case: each entry names the refused wave, and
+  // each of the entries grown by copies.
+  for (const auto& [f, naming] : namingOne) {
+    const bool grown = naming.value.starts_with("product/grown-list/");
+    for (const auto& [waves, refused] : refusedWaves) {
+      if (projectOf[f] != projectOf[waves]) continue;
+      addTogether(f, naming, waves, refused, refused.value + (grown ? "-named-by-grown-entries" : "-named-by-every-entry"));
+    }
   }
   std::fprintf(stderr,
                "extreme_value_sweep: %zu files, %zu numbers (%zu more array elements left out), %zu of them alike "

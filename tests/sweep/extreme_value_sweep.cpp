@@ -452,8 +452,25 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
       shared.seconds[shared.steps++] = ProcessorSeconds() - since;
     }
   };
+  // The sound table loaded and released, a step of its own at the first
+  // start-up of each mode's plays, bounded as a play is against the clean
+  // files' (the plays' own start-ups load it untimed).
+  const auto soundTable = [&](StageHarness& harness, const SweepMode& mode) {
+    std::snprintf(shared.progress.step, sizeof shared.progress.step, "sound table (%s)", mode.name);
+    shared.progress.frame = 0;
+    shared.progress.screenLayers = 0;
+    shared.progress.surfaceCopyBytes = 0;
+    const double since = begin();
+    const auto clean = bounds.cleanSteps.find(shared.progress.step);
+    if (clean != bounds.cleanSteps.end()) WatchStep(clean->second, 0, bounds.addedBytes, shared.progress);
+    harness.LoadSounds();
+    harness.ReleaseSounds();
+    StopWatchingStep();
+    end(since, mode);
+  };
   for (const SweepMode* mode : modes) {
     std::unique_ptr<StageHarness> harness;
+    bool soundTableTimed = false;
     for (const PlayStep& step : plays) {
       if (RunsProgram(step) || !choice.Plays(step, *mode)) continue;
       // A front-end step starts from a fresh start-up: what the step before
@@ -462,6 +479,11 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
       if (!harness) {
         RestoreUserFiles(project, caseFiles);
         harness = std::make_unique<StageHarness>(mode->mode, mode->Config());
+        if (harness->Started() && !soundTableTimed) {
+          alarm(kStepSeconds);
+          soundTable(*harness, *mode);
+          soundTableTimed = true;
+        }
         if (!harness->Started() || !harness->LoadSounds()) {
           std::fprintf(stderr, "the project did not load: %s\n", harness->Error().c_str());
           return 3;

@@ -1025,7 +1025,14 @@ int main(int argc, char** argv) {
     numbers += found.size();
     for (const StoredNumber& number : found) {
       const bool listElement = number.shape.find("[].") != std::string::npos;
-      if (!shapes.insert((stage && listElement ? "stage" : home.label + file.Name()) + " " + number.shape).second) {
+      // Each entry a clean play looks up is swept, its numbers their own
+      // shape: a play may use one entry of a list in a way it uses no other.
+      // Of the entries none looks up, the first of a shape stands for them.
+      const int entry = learn ? entryOf(number.name) : -1;
+      const std::string ownEntry =
+          entry >= 0 && usedIn(playsOf(f), number.name) ? " entry " + std::to_string(entry) : "";
+      if (!shapes.insert((stage && listElement ? "stage" : home.label + file.Name()) + " " + number.shape + ownEntry)
+               .second) {
         ++alike;
         continue;
       }

@@ -47,9 +47,9 @@
 // the player's lookups as each process plays them clean, before the first
 // case that needs them) and the program steps; the first in each of the
 // case's modes when none of them looked it up. Such a list is swept
-// through one entry, the lowest after the first that a clean play looks up
-// (learnt before the cases are numbered, in the modes of a case's first
-// value), else the one after the first.
+// through every entry that a clean play looks up (learnt before the cases
+// are numbered, in the modes of a case's first value), and through one
+// entry of those none looks up, the one after the first.
 //
 // After each file's own cases come its product cases (product_cases.h),
 // values together, in the same order of files: every number of one record
@@ -66,11 +66,16 @@
 // the entries of their own lists (each could name an entry), and leave out
 // a case that changes no value. Their lines read "FILE FIELD
 // product/FAMILY/VALUE" (--match product/ selects them all,
-// product/every-number/, product/grown-list/, product/one-entry/ and
-// product/own-entry/ a family); each plays the plays of every member its
+// product/every-number/, product/grown-list/, product/one-entry/,
+// product/own-entry/ and product/media/ a family: media made valid and
+// variant, media_variants.h); each plays the plays of every member its
 // numbers are stored in, a database entry's as the entry's own cases do,
 // under the same bounds (the bytes a grown list adds and the records it
 // holds count as a count's do).
+//
+// In each mode the first start-up of the in-process plays loads the sound
+// table and releases it as a step of its own ("sound table (MODE)"),
+// timed against the clean files' like a play.
 //
 // A sanitizer stops the process at the first fault; so does the memory
 // bound (memory_bound.h: an allocation of more than 64 MB or of twice the

@@ -75,11 +75,14 @@ StageHarness::~StageHarness() {
   g_listFont.clear();
   g_LoadedStage = cEdStage();
   g_PlayStage = cEdStage();
-  if (m_Audio) {
-    DS_Release();
-    g_vSound.clear();
-    g_vSoundDef.clear();
-  }
+  ReleaseSounds();
+}
+
+void StageHarness::ReleaseSounds() {
+  if (!m_Audio) return;
+  DS_Release();
+  g_vSound.clear();
+  g_vSoundDef.clear();
 }
 
 bool StageHarness::StartStageFile(const std::string& path) {

@@ -63,6 +63,9 @@ class StageHarness {
   // is held (the sweep's and the fuzzers' plays); the sounds the game asks
   // for stay requests of the main window. False when the table did not load.
   bool LoadSounds();
+  // Releases the sound table as the program's end does (the destructor
+  // does it too); LoadSounds may load it again.
+  void ReleaseSounds();
 
   // Scripted input for the frames that follow (base/input_script.h text,
   // frames counted from the next one as 1); false when it does not parse.

@@ -47,9 +47,9 @@
 // the player's lookups as each process plays them clean, before the first
 // case that needs them) and the program steps; the first in each of the
 // case's modes when none of them looked it up. Such a list is swept
-// through one entry, the lowest after the first that a clean play looks up
-// (learnt before the cases are numbered, in the modes of a case's first
-// value), else the one after the first.
+// through every entry that a clean play looks up (learnt before the cases
+// are numbered, in the modes of a case's first value), and through one
+// entry of those none looks up, the one after the first.
 //
 // After each file's own cases come its product cases (product_cases.h),
 // values together, in the same order of files: every number of one record
@@ -66,11 +66,16 @@
 // the entries of their own lists (each could name an entry), and leave out
 // a case that changes no value. Their lines read "FILE FIELD
 // product/FAMILY/VALUE" (--match product/ selects them all,
-// product/every-number/, product/grown-list/, product/one-entry/ and
-// product/own-entry/ a family); each plays the plays of every member its
+// product/every-number/, product/grown-list/, product/one-entry/,
+// product/own-entry/ and product/media/ a family: media made valid and
+// variant, media_variants.h); each plays the plays of every member its
 // numbers are stored in, a database entry's as the entry's own cases do,
 // under the same bounds (the bytes a grown list adds and the records it
 // holds count as a count's do).
+//
+// In each mode the first start-up of the in-process plays loads the sound
+// table and releases it as a step of its own ("sound table (MODE)"),
+// timed against the clean files' like a play.
 //
 // A sanitizer stops the process at the first fault; so does the memory
 // bound (memory_bound.h: an allocation of more than 64 MB or of twice the
@@ -165,6 +170,7 @@
 #include "support/temp_folder.h"
 #include "sweep/entry_choice.h"
 #include "sweep/entry_lookups.h"
+#include "sweep/media_variants.h"
 #include "sweep/product_cases.h"
 #include "sweep/step_choice.h"
 #include "sweep/step_time_watch.h"
@@ -451,8 +457,25 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
       shared.seconds[shared.steps++] = ProcessorSeconds() - since;
     }
   };
+  // The sound table loaded and released, a step of its own at the first
+  // start-up of each mode's plays, bounded as a play is against the clean
+  // files' (the plays' own start-ups load it untimed).
+  const auto soundTable = [&](StageHarness& harness, const SweepMode& mode) {
+    std::snprintf(shared.progress.step, sizeof shared.progress.step, "sound table (%s)", mode.name);
+    shared.progress.frame = 0;
+    shared.progress.screenLayers = 0;
+    shared.progress.surfaceCopyBytes = 0;
+    const double since = begin();
+    const auto clean = bounds.cleanSteps.find(shared.progress.step);
+    if (clean != bounds.cleanSteps.end()) WatchStep(clean->second, 0, bounds.addedBytes, shared.progress);
+    harness.LoadSounds();
+    harness.ReleaseSounds();
+    StopWatchingStep();
+    end(since, mode);
+  };
   for (const SweepMode* mode : modes) {
     std::unique_ptr<StageHarness> harness;
+    bool soundTableTimed = false;
     for (const PlayStep& step : plays) {
       if (RunsProgram(step) || !choice.Plays(step, *mode)) continue;
       // A front-end step starts from a fresh start-up: what the step before
@@ -461,6 +484,11 @@ int PlayInChild(const std::vector<PlayStep>& plays, const std::vector<const Swee
       if (!harness) {
         RestoreUserFiles(project, caseFiles);
         harness = std::make_unique<StageHarness>(mode->mode, mode->Config());
+        if (harness->Started() && !soundTableTimed) {
+          alarm(kStepSeconds);
+          soundTable(*harness, *mode);
+          soundTableTimed = true;
+        }
         if (!harness->Started() || !harness->LoadSounds()) {
           std::fprintf(stderr, "the project did not load: %s\n", harness->Error().c_str());
           return 3;
@@ -582,7 +610,7 @@ bool Short(const std::vector<PlayStep>& plays) { return SamplePlays(plays).size(
 
 // The kinds of case the sample takes a share of each: a number's kind, a
 // product case's family.
-constexpr std::size_t kSampleKinds = 8;
+constexpr std::size_t kSampleKinds = 9;
 std::size_t SampleKind(eValues values, int productFamily) {
   if (productFamily >= 0) return 4 + static_cast<std::size_t>(productFamily);
   switch (values) {
@@ -924,9 +952,10 @@ int main(int argc, char** argv) {
   // By project: System.dat and its extra-life numbers at 1 (no members: the
   // case plays where the score is read).
   std::map<std::size_t, std::pair<std::size_t, ProductCase>> stepsOfOne;
+  std::vector<std::pair<std::size_t, ProductCase>> namingOne, refusedWaves;  // by file
   bool stageSharerChosen = false;
   std::size_t lastChosen = 0;  // files after it cannot change a kept case
-  std::map<std::size_t, bool> stageChosen, settingsChosen;  // by project
+  std::map<std::size_t, bool> stageChosen, settingsChosen, soundsChosen;  // by project
   std::map<std::size_t, std::size_t> firstStage;  // by project
   const auto isFirstStage = [&](std::size_t f) {
     const auto first = firstStage.find(projectOf[f]);
@@ -937,6 +966,7 @@ int main(int argc, char** argv) {
     stageSharerChosen = stageSharerChosen || (SharesStageShapes(files[f]->Path()) && chosenFile(f));
     if (files[f]->Path().starts_with("data\\stg4\\") && chosenFile(f)) stageChosen[projectOf[f]] = true;
     if (files[f]->Path() == g_astrFilePath[PATH_SYSTEM] && chosenFile(f)) settingsChosen[projectOf[f]] = true;
+    if (files[f]->Path() == g_astrFilePath[PATH_DB_SOUND] && chosenFile(f)) soundsChosen[projectOf[f]] = true;
     if (chosenFile(f)) lastChosen = f;
   }
   const auto setUp = std::chrono::steady_clock::now();
@@ -950,12 +980,14 @@ int main(int argc, char** argv) {
     // it shares its list elements' shapes with a file they keep and comes
     // before it, or it makes cases together with a kept file (a database
     // or palette list grown with a kept stage file's placements; the
-    // first stage file's scores with kept settings' steps of one).
+    // first stage file's scores with kept settings' steps of one; the
+    // waves in a refused format with kept sound entries naming them).
     const bool leftOut = !chosenFile(f) &&
                          (!SharesStageShapes(file.Path()) || !stageSharerChosen || f > lastChosen) &&
                          ((!UsedByActors(file.Path()) && file.Path() != g_astrFilePath[PATH_SYSTEM]) ||
                           !stageChosen[projectOf[f]]) &&
-                         (!isFirstStage(f) || !settingsChosen[projectOf[f]]);
+                         (!isFirstStage(f) || !settingsChosen[projectOf[f]]) &&
+                         (!file.Name().ends_with(".wav") || !soundsChosen[projectOf[f]]);
     if (leftOut || (options.sample && (!Short(file.Plays()) || (stage && stageSampled)))) {
       images.emplace_back();  // not sampled or left out: not even looked into
       continue;
@@ -998,7 +1030,14 @@ int main(int argc, char** argv) {
     numbers += found.size();
     for (const StoredNumber& number : found) {
       const bool listElement = number.shape.find("[].") != std::string::npos;
-      if (!shapes.insert((stage && listElement ? "stage" : home.label + file.Name()) + " " + number.shape).second) {
+      // Each entry a clean play looks up is swept, its numbers their own
+      // shape: a play may use one entry of a list in a way it uses no other.
+      // Of the entries none looks up, the first of a shape stands for them.
+      const int entry = learn ? entryOf(number.name) : -1;
+      const std::string ownEntry =
+          entry >= 0 && usedIn(playsOf(f), number.name) ? " entry " + std::to_string(entry) : "";
+      if (!shapes.insert((stage && listElement ? "stage" : home.label + file.Name()) + " " + number.shape + ownEntry)
+               .second) {
         ++alike;
         continue;
       }
@@ -1042,6 +1081,8 @@ int main(int argc, char** argv) {
       OneEntryCases(source, productShapes, made);
       LargestFileCases(source, [&](const std::string& text) { return home.SizeOfNamed(text); }, made);
       OwnEntryCases(source, productShapes, made);
+    } else {
+      made = MediaCases(file.Name(), image);
     }
     // Two lists grown together: of each project the first stage file's
     // placed characters, and every list of the files whose entries the
@@ -1066,6 +1107,15 @@ int main(int argc, char** argv) {
         } else if (product.field == "m_vPlacedCharas#count" && !placements.contains(projectOf[f])) {
           placements.emplace(projectOf[f], std::pair{f, std::move(product)});
         }
+      }
+    }
+    // Sound.dat's entries naming one wave, and the waves in each format the
+    // mixer refuses: paired once every file is looked into.
+    for (const ProductCase& product : made) {
+      if (file.Path() == g_astrFilePath[PATH_DB_SOUND] && product.value.ends_with("/largest-file")) {
+        namingOne.emplace_back(f, product);
+      } else if (product.value.starts_with("product/media/wave-")) {
+        refusedWaves.emplace_back(f, product);
       }
     }
     for (std::size_t k = 0; k < made.size(); ++k) {
@@ -1104,18 +1154,27 @@ int main(int argc, char** argv) {
     if (steps == stepsOfOne.end()) continue;
     addTogether(steps->second.first, steps->second.second, f, score, "product/every-number/1-with-2^26");
   }
+  // Played as Sound.dat's case: each entry names the refused wave, and
+  // each of the entries grown by copies.
+  for (const auto& [f, naming] : namingOne) {
+    const bool grown = naming.value.starts_with("product/grown-list/");
+    for (const auto& [waves, refused] : refusedWaves) {
+      if (projectOf[f] != projectOf[waves]) continue;
+      addTogether(f, naming, waves, refused, refused.value + (grown ? "-named-by-grown-entries" : "-named-by-every-entry"));
+    }
+  }
   std::fprintf(stderr,
                "extreme_value_sweep: %zu files, %zu numbers (%zu more array elements left out), %zu of them alike "
                "others, %zu without a place; %zu cases\n",
                files.size(), numbers, skipped, alike, unplaced.size(), cases.size());
   // The product cases by project and family.
-  std::map<std::string, std::array<std::size_t, 4>> families;
+  std::map<std::string, std::array<std::size_t, 5>> families;
   for (const Case& one : cases) {
     if (one.product >= 0) ++families[projects[projectOf[one.file]].label][ProductFamily(products[one.product])];
   }
   for (const auto& [label, counts] : families) {
-    std::fprintf(stderr, "extreme_value_sweep: %s product cases: %zu every-number, %zu grown-list, %zu one-entry, %zu own-entry\n",
-                 label.empty() ? "the demo's" : label.c_str(), counts[0], counts[1], counts[2], counts[3]);
+    std::fprintf(stderr, "extreme_value_sweep: %s product cases: %zu every-number, %zu grown-list, %zu one-entry, %zu own-entry, %zu media\n",
+                 label.empty() ? "the demo's" : label.c_str(), counts[0], counts[1], counts[2], counts[3], counts[4]);
   }
   const auto line = [&](std::size_t i) {
     return projects[projectOf[cases[i].file]].label + files[cases[i].file]->Name() + " " + cases[i].field + " " +

@@ -106,8 +106,10 @@ class WaveSet : public SweptFile {
     }
   }
   std::vector<std::uint8_t> Save() override { return Shaped(0); }
-  void PutClean(const std::vector<std::uint8_t>&) override {
-    for (std::size_t k = 0; k < m_vPaths.size(); ++k) WriteSweptBytes(m_vPaths[k], Shaped(k));
+  // A whole wave made in place of the first (a media case) is every wave.
+  void PutClean(const std::vector<std::uint8_t>& image) override {
+    const bool made = image != Shaped(0);
+    for (std::size_t k = 0; k < m_vPaths.size(); ++k) WriteSweptBytes(m_vPaths[k], made ? image : Shaped(k));
   }
   std::size_t PutCase(const std::vector<std::uint8_t>&, long offset, int size, const ExtremeValue& value) override {
     std::size_t largest = 0;

@@ -14,11 +14,6 @@ StoredNumber Header(const std::string& name, long offset, int size, bool bigEndi
   return number;
 }
 
-std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
-         std::uint32_t{b[at + 3]} << 24;
-}
-
 std::uint32_t Be32(const std::vector<std::uint8_t>& b, std::size_t at) {
   return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
 }
@@ -47,6 +42,11 @@ std::uint32_t OggCrc(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+
+std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
+         std::uint32_t{b[at + 3]} << 24;
+}
 
 std::vector<StoredNumber> WaveNumbers(const std::vector<std::uint8_t>& b) {
   std::vector<StoredNumber> out;

@@ -16,6 +16,9 @@ std::vector<StoredNumber> BitmapNumbers(const std::vector<std::uint8_t>& bytes);
 std::vector<StoredNumber> MidiNumbers(const std::vector<std::uint8_t>& bytes);
 std::vector<StoredNumber> OggNumbers(const std::vector<std::uint8_t>& bytes);
 
+// The little-endian 32-bit number at `at` of b (which holds it).
+std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at);
+
 // Gives every Ogg page of bytes its checksum again (after a number in it
 // changed), up to the first that does not walk.
 void SealOggPages(std::vector<std::uint8_t>& bytes);

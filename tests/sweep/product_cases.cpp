@@ -38,7 +38,7 @@ bool IsActorSize(const std::string& name) {
   return std::string_view(name).substr(0, at).ends_with("Size");
 }
 
-constexpr const char* kFamilies[] = {"every-number", "grown-list", "one-entry", "own-entry"};
+constexpr const char* kFamilies[] = {"every-number", "grown-list", "one-entry", "own-entry", "media"};
 
 std::uint32_t U32In(const std::vector<std::uint8_t>& image, long offset) {
   std::uint32_t value = 0xFFFFFFFFu;
@@ -281,7 +281,7 @@ void AddMembers(ProductCase& product, const StoredNumber& number) {
 }  // namespace
 
 int ProductFamily(const ProductCase& product) {
-  for (int family = 0; family < 4; ++family) {
+  for (int family = 0; family < 5; ++family) {
     if (product.value.starts_with(std::string("product/") + kFamilies[family] + "/")) return family;
   }
   return -1;

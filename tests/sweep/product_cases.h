@@ -101,7 +101,7 @@ struct ProductCase {
   std::optional<Beside> beside = std::nullopt;
 };
 
-// Its family ("every-number", "grown-list", "one-entry", "own-entry"): 0..3.
+// Its family ("every-number", "grown-list", "one-entry", "own-entry", "media": sweep/media_variants.h): 0..4.
 int ProductFamily(const ProductCase& product);
 
 // The writes made over image, the highest place first so that each lower

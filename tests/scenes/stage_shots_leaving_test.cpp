@@ -61,6 +61,7 @@ class ShotsLeavingTest : public PlayStageTest {
   // Fires a command; the ids of its shots.
   std::vector<int> Fire(const cEdShot& shot) {
     const int first = Scene().m_nShotSerial;
+    Scene().m_Objects.BeginCommand();  // as a launching command does
     FireShots(*m_pShooter, shot);
     std::vector<int> ids;
     for (int id = first; id < Scene().m_nShotSerial; ++id) ids.push_back(id);

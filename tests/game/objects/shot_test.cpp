@@ -917,7 +917,10 @@ TEST_F(ShotTest, HomingShotsLaunchInTimeLinearInTheirCount) {
           for (auto& team : stage.m_vTeamShot) team.clear();
         },
         [&] {
-          for (int i = 0; i < commands; ++i) FireShots(shooter, shot);
+          for (int i = 0; i < commands; ++i) {
+            stage.m_Objects.BeginCommand();  // as a launching command does
+            FireShots(shooter, shot);
+          }
         });
     EXPECT_EQ(target.m_vShots.size(), static_cast<std::size_t>(commands) * 250);
     return least;

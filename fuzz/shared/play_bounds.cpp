@@ -1,8 +1,6 @@
 #include "shared/play_bounds.h"
 
 #include <signal.h>
-#include <sys/time.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +17,7 @@
 #include "platform/video/d3d9.h"
 
 #include "support/memory_bound.h"
+#include "support/processor_alarm.h"
 #include "support/time_bounds.h"
 
 namespace {
@@ -43,12 +42,6 @@ constexpr double kScreenSecondsPerFrame = 0.008;
 // A frame may take four times the clean play's slowest and a second more.
 constexpr double kFrameFactor = 4, kFrameSeconds = 1;
 
-double ProcessorSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
-}
-
 // Frames presented, counted as the back ends post them. One frame of the
 // scene manager may present many: a stored wait or pop-up holds the game in
 // an in-stage loop that draws and presents each frame it waits (an effect
@@ -70,18 +63,11 @@ double FrameAllowance() {
   return g_dFrameBound + g_dHeldFrameSeconds * static_cast<double>(presented > 1 ? presented - 1 : 0);
 }
 
-void SetAlarmTimer(double seconds) {
-  itimerval timer{};
-  timer.it_value.tv_sec = static_cast<time_t>(seconds);
-  timer.it_value.tv_usec = static_cast<suseconds_t>((seconds - static_cast<double>(timer.it_value.tv_sec)) * 1e6);
-  setitimer(ITIMER_PROF, &timer, nullptr);
-}
-
 void OnFrameAlarm(int) {
   // A frame that held the game for frames it presented has their time too.
-  const double left = FrameAllowance() - (ProcessorSeconds() - g_dFrameStart);
+  const double left = FrameAllowance() - (ProcessSeconds() - g_dFrameStart);
   if (left > 0) {
-    SetAlarmTimer(std::max(left, 0.01));
+    SetProcessorAlarm(std::max(left, 0.01));
     return;
   }
   (void)!write(2, g_acFrameNote, strnlen(g_acFrameNote, sizeof g_acFrameNote));
@@ -96,7 +82,7 @@ void ArmFrameAlarm(double seconds) {
     return sigaction(SIGPROF, &action, nullptr) == 0;
   }();
   (void)installed;
-  SetAlarmTimer(seconds);
+  SetProcessorAlarm(seconds);
 }
 
 constexpr const char* kReportFile = "Report_Game.txt";
@@ -142,7 +128,7 @@ void PlayBounds::BeginInput(const std::string& play, std::size_t bytes, bool cle
     std::abort();
   }
   m_nCopiedAtStart = platform::WholeSurfaceBytesCopied();
-  m_dInputStart = ProcessorSeconds();
+  m_dInputStart = ProcessSeconds();
 }
 
 void PlayBounds::BeginFrame(const char* step, int frame) {
@@ -154,7 +140,7 @@ void PlayBounds::BeginFrame(const char* step, int frame) {
   // Set each frame: a scene's start may clear the mailbox and its callback.
   platform::TheFrameMailbox().SetFrameReadyCallback([] { g_nPresented.fetch_add(1, std::memory_order_relaxed); });
   g_nFramePresentedStart = g_nPresented.load(std::memory_order_relaxed);
-  m_dFrameStart = ProcessorSeconds();
+  m_dFrameStart = ProcessSeconds();
   if (!m_bClean) {
     const double bound = FrameBound();
     std::snprintf(g_acFrameNote, sizeof g_acFrameNote,
@@ -190,7 +176,7 @@ double PlayBounds::FrameBound() const {
 
 void PlayBounds::EndFrame() {
   if (!m_bClean) ArmFrameAlarm(0);
-  const double seconds = ProcessorSeconds() - m_dFrameStart;
+  const double seconds = ProcessSeconds() - m_dFrameStart;
   ++m_Input.frames;
   const std::uint64_t presented = g_nPresented.load(std::memory_order_relaxed) - g_nFramePresentedStart;
   if (presented > 1) m_Input.heldFrames += static_cast<long long>(presented - 1);
@@ -201,7 +187,7 @@ void PlayBounds::EndFrame() {
 }
 
 void PlayBounds::EndInput() {
-  const double seconds = ProcessorSeconds() - m_dInputStart;
+  const double seconds = ProcessSeconds() - m_dInputStart;
   m_Input.copiedBytes = platform::WholeSurfaceBytesCopied() - m_nCopiedAtStart;
   std::string repeated;
   m_Input.repeatedLine = MostRepeatedLine(repeated);

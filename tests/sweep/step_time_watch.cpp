@@ -1,24 +1,17 @@
 #include "sweep/step_time_watch.h"
 
 #include <signal.h>
-#include <sys/time.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "support/processor_alarm.h"
 #include "support/time_bounds.h"
 
 namespace {
 
 constexpr double kMB = 1 << 20;
-
-double StepClockSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
-}
 
 // The watched step, set before the alarm is armed and read by it.
 struct WatchedStep {
@@ -30,20 +23,13 @@ struct WatchedStep {
 };
 WatchedStep g_WatchedStep;
 
-void SetStepTimer(double seconds) {
-  itimerval timer{};
-  timer.it_value.tv_sec = static_cast<time_t>(seconds);
-  timer.it_value.tv_usec = static_cast<suseconds_t>((seconds - static_cast<double>(timer.it_value.tv_sec)) * 1e6);
-  setitimer(ITIMER_PROF, &timer, nullptr);
-}
-
 void OnStepAlarm(int) {
   const PlayProgress& progress = *g_WatchedStep.progress;
   const double bound = StepTimeBound(g_WatchedStep.clean, progress.frame + 1, progress.screenLayers,
                                      g_WatchedStep.layerSeconds, progress.surfaceCopyBytes, g_WatchedStep.addedBytes);
-  const double took = StepClockSeconds() - g_WatchedStep.start;
+  const double took = ProcessSeconds() - g_WatchedStep.start;
   if (took <= bound) {
-    SetStepTimer(kStepWatchPeriod);
+    SetProcessorAlarm(kStepWatchPeriod);
     return;
   }
   // snprintf of numbers takes no lock and allocates nothing.
@@ -84,8 +70,8 @@ void WatchStep(const CleanStep& clean, double layerSeconds, std::size_t addedByt
     return sigaction(SIGPROF, &action, nullptr) == 0;
   }();
   (void)installed;
-  g_WatchedStep = {clean, layerSeconds, addedBytes, &progress, StepClockSeconds()};
-  SetStepTimer(kStepWatchPeriod);
+  g_WatchedStep = {clean, layerSeconds, addedBytes, &progress, ProcessSeconds()};
+  SetProcessorAlarm(kStepWatchPeriod);
 }
 
-void StopWatchingStep() { SetStepTimer(0); }
+void StopWatchingStep() { SetProcessorAlarm(0); }

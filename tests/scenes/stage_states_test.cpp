@@ -85,6 +85,15 @@ class StageStates : public testing::Test {
   // The stage set up anew with this flow for a flying hero of 10 hit
   // points, from its first play frame; the sounds asked for so far
   // forgotten.
+  // The same with a hero whose flow empties its hit points every frame.
+  void PlayWithHeroDyingAtOnce() {
+    PlayWithHeroFlow(FlowBuilder(TRIGGER_ALWAYS)
+                         .Command(CommandBuilder(CMD_STATUS_OPERATION)
+                                      .Param(3, STATUS_TARGET_SELF)
+                                      .Param(4, CHARA_STATUS_HP)
+                                      .Param(5, STATUSOP_SET)
+                                      .Param(7, 0)));
+  }
   void PlayWithHeroFlow(const cEdFlow& flow) {
     cEdChara& hero = g_LoadedStage.m_vPlacedCharas.at(static_cast<std::size_t>(g_LoadedStage.FindHero()));
     hero.m_nMaxHP = 10;
@@ -892,12 +901,7 @@ TEST_F(StageStates, AHerosDeathEndsAtAnyStoredFrameRate) {
   for (const Case& c : cases) {
     g_LoadedStage.m_nFps = c.fps;
     g_SaveData.m_nLives = c.lives;
-    PlayWithHeroFlow(FlowBuilder(TRIGGER_ALWAYS)
-                         .Command(CommandBuilder(CMD_STATUS_OPERATION)
-                                      .Param(3, STATUS_TARGET_SELF)
-                                      .Param(4, CHARA_STATUS_HP)
-                                      .Param(5, STATUSOP_SET)
-                                      .Param(7, 0)));
+    PlayWithHeroDyingAtOnce();
     ASSERT_EQ(g_SceneManager.m_nFps, c.fps);
     EXPECT_EQ(FramesWhilePlaying(2000), 1 + c.shown) << c.fps;
     EXPECT_EQ(m_pScene->m_nState, c.state) << c.fps;
@@ -936,12 +940,7 @@ TEST_F(StageStates, AHerosDeathEffectThatCannotMoveEndsAfterItsRunTime) {
     g_LoadedStage.m_vPlacedCharas.at(static_cast<std::size_t>(g_LoadedStage.FindHero())).m_nDeathEffect =
         static_cast<std::int16_t>(g_Database.m_vCharaEffect.size() - 1);
     g_SaveData.m_nLives = 2;
-    PlayWithHeroFlow(FlowBuilder(TRIGGER_ALWAYS)
-                         .Command(CommandBuilder(CMD_STATUS_OPERATION)
-                                      .Param(3, STATUS_TARGET_SELF)
-                                      .Param(4, CHARA_STATUS_HP)
-                                      .Param(5, STATUSOP_SET)
-                                      .Param(7, 0)));
+    PlayWithHeroDyingAtOnce();
     EXPECT_EQ(FramesWhilePlaying(2000), 1 + c.shown);
     EXPECT_EQ(m_pScene->m_nState, STAGE_START);
     EXPECT_EQ(g_SaveData.m_nLives, 1);

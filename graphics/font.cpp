@@ -99,6 +99,8 @@ void Font::Create(const char* lpszFaceName, int nCharWidthIn, int nCharHeightIn,
 }
 
 void Font::Destroy() {
+  // A recovery restores the fonts alive: a font gone leaves the list.
+  g_listFont.remove(this);
   if (lpD3DXFont) lpD3DXFont->Release();
   if (lpD3DXSprite) lpD3DXSprite->Release();
   lpD3DXFont = nullptr;

@@ -162,7 +162,9 @@ TEST_P(DDDrawTarget, TheCircleOfASpriteThatIsNotSquareReachesItsFarEdgesAndStops
       for (int y = kTop - 4; y <= bottom + 4; ++y)
         for (int x = kLeft - 4; x <= right + 4; ++x) {
           const bool inBox = x >= kLeft && x <= right && y >= kTop && y <= bottom;
-          if (!inBox || radius == 1000) ASSERT_EQ(drawn(x, y), inBox) << x << ", " << y;
+          if (!inBox || radius == 1000) {
+            ASSERT_EQ(drawn(x, y), inBox) << x << ", " << y;
+          }
         }
       if (radius == 1000) continue;
       EXPECT_TRUE(width > height ? drawn(kLeft, args.centreY) && drawn(right, args.centreY)

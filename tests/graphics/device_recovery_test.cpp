@@ -109,6 +109,33 @@ int DifferentPixels(const std::vector<std::uint32_t>& a, const std::vector<std::
 
 class DeviceRecovery : public testing::TestWithParam<GraphicsMode> {};
 
+// A recovery restores the fonts alive, not one destroyed before it (a
+// font of a scope that has ended).
+TEST_P(DeviceRecovery, AFontDestroyedIsNotRestored) {
+  platform::HeadlessWindowServices window;
+  platform::WindowServices* previous = platform::SetWindowServices(&window);
+  {
+    Recovery recovery(GetParam());
+    ASSERT_TRUE(recovery.Start());
+    const std::size_t alive = g_listFont.size();
+    {
+      Font font;
+      font.Create(g_FontData[1].szFace, 0, 12, 12, 14, 7, &g_sdBackBuffer, 1, 9, &g_sdBackBuffer);
+      EXPECT_EQ(g_listFont.size(), alive + 1);
+    }
+    EXPECT_EQ(g_listFont.size(), alive);
+    if (g_lpD3DState) {
+      lpDevice->SimulateLoss();
+      lpDevice->AllowReset();
+      EXPECT_EQ(DDRestoreSurface(), 1);
+    } else {
+      g_lpDD->SimulateLoss();
+      EXPECT_TRUE(DDRestore());
+    }
+  }
+  platform::SetWindowServices(previous);
+}
+
 // Direct3D: a request while the device is still lost answers 0 and leaves
 // the video memory released (drawing meanwhile is harmless), a later one
 // resets; DirectDraw: the lost surfaces are restored and reloaded and the

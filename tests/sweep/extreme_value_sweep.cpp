@@ -1036,8 +1036,10 @@ int main(int argc, char** argv) {
       const int entry = learn ? entryOf(number.name) : -1;
       const std::string ownEntry =
           entry >= 0 && usedIn(playsOf(f), number.name) ? " entry " + std::to_string(entry) : "";
-      if (!shapes.insert((stage && listElement ? "stage" : home.label + file.Name()) + " " + number.shape + ownEntry)
-               .second) {
+      // A parameter is swept again with each selecting value of another
+      // parameter that its shape has not met yet (StoredNumber::selectedBy).
+      if (!MeetsUnmetShape(shapes, (stage && listElement ? "stage" : home.label + file.Name()) + " " + number.shape + ownEntry,
+                           number)) {
         ++alike;
         continue;
       }

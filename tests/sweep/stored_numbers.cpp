@@ -112,6 +112,20 @@ std::string Selectors(const std::vector<cEdField>& fields, const void* self) {
   return text + ")";
 }
 
+// The other elements of a kind record's parameter list at selecting
+// values: "m_vParam[2]=3".
+std::vector<std::string> SelectedBy(const char* name, const void* address, int size, int count, bool isSigned,
+                                    int self) {
+  std::vector<std::string> selected;
+  for (int j = 0; j < count; ++j) {
+    if (j == self) continue;
+    const long long value =
+        IntegerAt(static_cast<const std::uint8_t*>(address) + static_cast<std::size_t>(j) * size, size, isSigned);
+    if (Selecting(value)) selected.push_back(std::string(name) + "[" + std::to_string(j) + "]=" + std::to_string(value));
+  }
+  return selected;
+}
+
 class cNumberCollector : public cRecordVisitor {
  public:
   cNumberCollector(std::vector<StoredNumber>& out, std::size_t& skipped) : m_Out(out), m_nSkipped(skipped) {}
@@ -137,7 +151,10 @@ class cNumberCollector : public cRecordVisitor {
     for (const cEdField& field : fields) {
       if (field.address != nullptr) Value(field.name, field.address, field.size, field.count, field.isSigned);
     }
+    const bool outerTail = m_bKindTail;
+    m_bKindTail = !kind.empty();
     record.VisitTail(*this);
+    m_bKindTail = outerTail;
     m_strPrefix = outer;
     m_strShape = outerShape;
     m_strOwnShape = outerOwn;
@@ -170,6 +187,7 @@ class cNumberCollector : public cRecordVisitor {
       void* at = static_cast<std::uint8_t*>(const_cast<void*>(address)) + static_cast<std::size_t>(i) * size;
       if (m_pKindFields != nullptr) shape += Selectors(*m_pKindFields, at);
       StoredNumber number{full, shape, at, size, isSigned};
+      if (m_bKindTail && count > 1) number.selectedBy = SelectedBy(name, address, size, count, isSigned, i);
       number.fields = MemberOf(m_vClasses, name);
       if (count == 2) {
         // A width and a height stored as one field of two (AddFieldPair)
@@ -192,11 +210,18 @@ class cNumberCollector : public cRecordVisitor {
   std::string m_strPrefix, m_strShape;
   std::string m_strOwnShape;  // the record's own selectors (OwnSelectors)
   const std::vector<cEdField>* m_pKindFields = nullptr;
+  bool m_bKindTail = false;  // visiting the tail of a record with a kind
   std::vector<std::string> m_vClasses;
   std::vector<List> m_Lists;
 };
 
 }  // namespace
+
+bool MeetsUnmetShape(std::set<std::string>& met, const std::string& key, const StoredNumber& number) {
+  bool unmet = met.insert(key).second;
+  for (const std::string& selector : number.selectedBy) unmet = met.insert(key + " with " + selector).second || unmet;
+  return unmet;
+}
 
 long PlaceRecord(const std::vector<cEdField>& fields, const std::vector<std::uint8_t>& image,
                  const std::function<long(const StoredNumber&)>& locate) {

@@ -61,6 +61,13 @@ struct StoredNumber {
   // A record list's count: the bytes one element takes in memory (0 for
   // other numbers).
   std::size_t elementBytes = 0;
+  // Of a parameter of a record with a kind (an element of its parameter
+  // list): each other parameter of the list at a selecting value, as
+  // "m_vParam[2]=3". A parameter means what such a value makes of it (a
+  // status operation's operand, by its operation), so the sweep takes a
+  // parameter of a shape again for each such value it has not met with
+  // the parameter yet: one shape per selector value, not per combination.
+  std::vector<std::string> selectedBy{};
 };
 
 // The numbers of a record and of every record in its tail, named under
@@ -75,6 +82,11 @@ struct StoredNumber {
 // mode and coordinate kind) has those fields' values in its own numbers'
 // shapes, not in those of the records it holds.
 constexpr int kSampledArray = 8;
+
+// Whether number is swept: its key (its file and shape) not met yet, or
+// one of its selecting values (selectedBy) not met yet with that key; all
+// of them met from now on.
+bool MeetsUnmetShape(std::set<std::string>& met, const std::string& key, const StoredNumber& number);
 void CollectNumbers(cEdRecord& record, const std::string& prefix, const std::string& shape,
                     std::vector<StoredNumber>& out, std::size_t& skipped);
 

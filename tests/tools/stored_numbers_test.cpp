@@ -325,6 +325,29 @@ TEST(StoredNumberShapes, AKindKeepsEveryParameterAndARecordsOwnSelectorsShapeIts
       {"m_vAims[2].m_nPattern", "{4}m_vAims[].{Pattern=2,MoveKind=0}m_nPattern"},
   };
   for (const auto& row : rows) EXPECT_EQ(shape(row.name), row.shape) << row.name;
+  // No other parameter selects: each parameter is swept once for its shape.
+  std::set<std::string> met;
+  EXPECT_TRUE(MeetsUnmetShape(met, "{4}m_vParam[9]", numbers[0]));
+  EXPECT_FALSE(MeetsUnmetShape(met, "{4}m_vParam[9]", numbers[0]));
+  // A parameter's shape is swept again for each value of another parameter
+  // that selects what it means (an operand, by its operation), and once for
+  // a value met before, whatever else the parameters hold.
+  const struct {
+    int operation, other;
+    bool swept;
+  } orders[] = {{0, 5000, true}, {0, 5000, false}, {3, 5000, true}, {3, 7, true}, {0, 7, false}, {3, 5000, false}};
+  met.clear();
+  for (const auto& row : orders) {
+    cOrder one;
+    one.m_vParam[2] = row.operation;
+    one.m_vParam[4] = row.other;
+    std::vector<StoredNumber> collected;
+    CollectNumbers(one, "", "", collected, skipped);
+    const auto operand = std::find_if(collected.begin(), collected.end(),
+                                      [](const StoredNumber& number) { return number.name == "m_vParam[9]"; });
+    ASSERT_NE(operand, collected.end());
+    EXPECT_EQ(MeetsUnmetShape(met, operand->shape, *operand), row.swept) << row.operation << " " << row.other;
+  }
   // A record with neither a kind nor a selecting field keeps its plain shape.
   cRoute route;
   numbers.clear();

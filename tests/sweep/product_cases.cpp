@@ -271,6 +271,25 @@ FoundList EntriesOf(const ProductSource& source) {
   return entries;
 }
 
+// Every list of records in the file, outermost first; a database file's
+// entries are one.
+std::vector<FoundList> AllLists(const ProductSource& source) {
+  std::vector<FoundList> lists;
+  if (IsDatabaseFile(source)) {
+    lists.push_back(EntriesOf(source));
+  } else {
+    for (const SweptRecord& record : source.records) {
+      for (FoundList& list : ListsOf(*record.record, record.prefix)) lists.push_back(std::move(list));
+    }
+  }
+  for (std::size_t l = 0; l < lists.size(); ++l) {
+    for (std::size_t k = 0; k < lists[l].elements.size(); ++k) {
+      for (FoundList& inner : ListsOf(*lists[l].elements[k], lists[l].prefixes[k])) lists.push_back(std::move(inner));
+    }
+  }
+  return lists;
+}
+
 void AddMembers(ProductCase& product, const StoredNumber& number) {
   if (!number.fields.empty() &&
       std::find(product.members.begin(), product.members.end(), number.fields) == product.members.end()) {
@@ -298,7 +317,13 @@ std::vector<std::uint8_t> ProductImage(const std::vector<std::uint8_t>& image, c
     ExtremeValue value{"", {}};
     value.bytes.reserve(order[k]->bytes.size() * order[k]->copies);
     for (std::size_t c = 0; c < order[k]->copies; ++c) {
+      const std::size_t copyAt = value.bytes.size();
       value.bytes.insert(value.bytes.end(), order[k]->bytes.begin(), order[k]->bytes.end());
+      for (const CopyNumber& number : order[k]->numbered) {
+        const std::vector<std::uint8_t> held =
+            LittleEndian(static_cast<std::uint64_t>(number.first + static_cast<long long>(c)), number.size);
+        std::copy(held.begin(), held.end(), value.bytes.begin() + static_cast<long>(copyAt + number.at));
+      }
     }
     out = k + 1 < order.size() ? WithValue(out, order[k]->offset, order[k]->size, value)
                                : written(out, order[k]->offset, order[k]->size, value);
@@ -395,21 +420,7 @@ void EveryNumberCases(const ProductSource& source, std::set<std::string>& seen, 
 void GrownListCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out,
                     const GrowthBudget& budget) {
   const auto locate = [&source](const StoredNumber& number) { return LocateNumber(number, source.save); };
-  // Every list of records in the file, outermost first; a database file's
-  // entries are one.
-  std::vector<FoundList> lists;
-  if (IsDatabaseFile(source)) {
-    lists.push_back(EntriesOf(source));
-  } else {
-    for (const SweptRecord& record : source.records) {
-      for (FoundList& list : ListsOf(*record.record, record.prefix)) lists.push_back(std::move(list));
-    }
-  }
-  for (std::size_t l = 0; l < lists.size(); ++l) {
-    for (std::size_t k = 0; k < lists[l].elements.size(); ++k) {
-      for (FoundList& inner : ListsOf(*lists[l].elements[k], lists[l].prefixes[k])) lists.push_back(std::move(inner));
-    }
-  }
+  std::vector<FoundList> lists = AllLists(source);
   // A shape's list is the first whose numbers come first in the numbers'
   // order (a database list's, in an entry that a clean play looks up).
   std::map<std::string, std::size_t> firstNumber;
@@ -451,6 +462,28 @@ void GrownListCases(const ProductSource& source, std::set<std::string>& seen, st
     ProductCase copied{field, "product/grown-list/copies", GrowthWrites(*growth, bytes, copies), {}, copies * held};
     members(copied);
     out.push_back(std::move(copied));
+
+    // The copies with every number of the record that holds the list at
+    // 2^26: its counts, repeats and sizes times the grown list. (A database
+    // file's entries have no such record.)
+    if (!list.name.empty()) {
+      const std::string owner = RecordOf(list.name);
+      std::vector<const StoredNumber*> own;
+      for (const StoredNumber& number : source.numbers) {
+        if (number.address != nullptr && RecordOf(number.name) == owner) own.push_back(&number);
+      }
+      const auto placedOwn = Placed(own, source.save, owner.empty() ? own.size() : kLocatedAlone);
+      if (!placedOwn.empty()) {
+        ProductCase counted{field, "product/grown-list/owner-at-2^26", GrowthWrites(*growth, bytes, copies), {},
+                            copies * held};
+        for (const auto& [number, offset] : placedOwn) {
+          counted.writes.push_back({offset, number->size, ExtremeOf(number->size, 2)});
+          AddMembers(counted, *number);
+        }
+        members(counted);
+        out.push_back(std::move(counted));
+      }
+    }
 
     std::erase_if(inside, [](const StoredNumber* number) { return number->address == nullptr; });
     std::vector<std::uint8_t> large = bytes;
@@ -561,7 +594,7 @@ IndexShapes FindIndexShapes(const std::vector<StoredNumber>& all) {
 
 // Cases of every number of each index shape at a value of its own, by
 // each depth that fits (or one value for all); a case that changes no
-// number's value is left out.
+// number's value, or gives the values of an earlier case, is left out.
 void IndexCases(const ProductSource& source, std::set<std::string>& seen, const std::string& family,
                 const std::vector<std::pair<std::string, int>>& kinds,
                 const std::function<long(const StoredNumber&, const std::vector<ListIndex>&, const std::string& kind,
@@ -574,6 +607,7 @@ void IndexCases(const ProductSource& source, std::set<std::string>& seen, const 
     const auto placed = Placed(numbers, source.save);
     if (placed.empty()) continue;
     const std::vector<bool>& fits = shapes.depths.at(shape);
+    std::set<std::vector<std::vector<std::uint8_t>>> made;  // each case's values, once
     for (const auto& [kind, byDepth] : kinds) {
       for (std::size_t depth = 0; depth < (byDepth ? fits.size() : 1); ++depth) {
         if (byDepth && !fits[depth]) continue;
@@ -586,7 +620,9 @@ void IndexCases(const ProductSource& source, std::set<std::string>& seen, const 
           product.writes.push_back({offset, number->size, LittleEndian(static_cast<std::uint64_t>(value), number->size)});
         }
         AddMembers(product, *numbers.front());
-        if (changes) out.push_back(std::move(product));
+        std::vector<std::vector<std::uint8_t>> values;
+        for (const ProductWrite& write : product.writes) values.push_back(write.bytes);
+        if (changes && made.insert(std::move(values)).second) out.push_back(std::move(product));
       }
     }
   }
@@ -595,19 +631,76 @@ void IndexCases(const ProductSource& source, std::set<std::string>& seen, const 
 }  // namespace
 
 void OneEntryCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out) {
-  IndexCases(source, seen, "one-entry", {{"first", 0}, {"last", 1}},
-             [](const StoredNumber& number, const std::vector<ListIndex>& indices, const std::string& kind, int depth,
-                const IndexShapes& shapes) {
-               return kind == "first" ? 0 : shapes.counts.at(number.name.substr(0, indices[depth].at)) - 1;
+  // The file's outermost lists by their counts: a reference equal to
+  // another list's count is one past that list's end.
+  const IndexShapes shapes = FindIndexShapes(source.numbers);
+  std::vector<std::pair<std::string, int>> kinds{{"first", 0}, {"last", 1}, {"count", 1}};
+  std::map<std::string, long> outerCounts;
+  for (const auto& [name, count] : shapes.counts) {
+    if (!name.empty() && name.find('[') == std::string::npos) {
+      outerCounts.emplace(name, count);
+      kinds.emplace_back("count-of/" + name, 0);
+    }
+  }
+  IndexCases(source, seen, "one-entry", kinds,
+             [&outerCounts](const StoredNumber& number, const std::vector<ListIndex>& indices, const std::string& kind,
+                            int depth, const IndexShapes& shapes) -> long {
+               if (kind == "first") return 0;
+               if (kind.starts_with("count-of/")) return outerCounts.at(kind.substr(9));
+               const long count = shapes.counts.at(number.name.substr(0, indices[depth].at));
+               return kind == "last" ? count - 1 : count;
              },
              out);
 }
 
-void OwnEntryCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out) {
+void OwnEntryCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out,
+                   const GrowthBudget& budget) {
   IndexCases(source, seen, "own-entry", {{"own", 1}, {"next", 1}},
              [](const StoredNumber&, const std::vector<ListIndex>& indices, const std::string& kind, int depth,
                 const IndexShapes&) { return indices[depth].index + (kind == "next" ? 1 : 0); },
              out);
+  // The chain of "next" through its list grown by copies of one of its
+  // elements, each copy naming the next: a list naming itself and grown.
+  const auto locate = [&source](const StoredNumber& number) { return LocateNumber(number, source.save); };
+  const IndexShapes shapes = FindIndexShapes(source.numbers);
+  std::map<std::string, FoundList> lists;
+  for (FoundList& list : AllLists(source)) lists.emplace(list.name, std::move(list));
+  for (const std::string& shape : shapes.order) {
+    if (!seen.insert(source.keyOf(shape) + " own-entry grown").second) continue;
+    const std::vector<const StoredNumber*>& numbers = shapes.numbers.at(shape);
+    const auto placed = Placed(numbers, source.save);
+    if (placed.empty()) continue;
+    const std::vector<bool>& fits = shapes.depths.at(shape);
+    for (std::size_t depth = 0; depth < fits.size(); ++depth) {
+      if (!fits[depth]) continue;
+      const auto list = lists.find(numbers.front()->name.substr(0, ListIndices(numbers.front()->name)[depth].at));
+      if (list == lists.end()) continue;
+      const std::optional<Growth> growth = PlanGrowth(list->second, source.image, locate);
+      if (!growth) continue;
+      const std::size_t room = MostElements(list->second, budget) > growth->count
+                                   ? MostElements(list->second, budget) - growth->count
+                                   : 0;
+      const std::size_t copies = std::min(room, budget.bytes / growth->length);
+      if (copies == 0) continue;
+      ProductCase product{shape, "product/own-entry/next-grown@" + std::to_string(depth), {}, {}};
+      std::vector<CopyNumber> numbered;
+      for (const auto& [number, offset] : placed) {
+        const long next = ListIndices(number->name)[depth].index + 1;
+        product.writes.push_back({offset, number->size, LittleEndian(static_cast<std::uint64_t>(next), number->size)});
+        if (offset >= growth->start && static_cast<std::size_t>(offset - growth->start) + number->size <= growth->length) {
+          numbered.push_back({static_cast<std::size_t>(offset - growth->start), number->size,
+                              static_cast<long long>(growth->count) + 1});
+        }
+      }
+      if (numbered.empty()) continue;
+      std::vector<ProductWrite> grown = GrowthWrites(*growth, Slice(source.image, growth->start, growth->length), copies);
+      grown.back().numbered = std::move(numbered);
+      product.writes.insert(product.writes.end(), grown.begin(), grown.end());
+      product.heldBytes = copies * (list->second.elements[growth->element]->RecordBytes() + growth->length);
+      AddMembers(product, *numbers.front());
+      out.push_back(std::move(product));
+    }
+  }
 }
 
 void LargestFileCases(const ProductSource& source, const std::function<std::size_t(const std::string&)>& sizeOf,

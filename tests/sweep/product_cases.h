@@ -25,13 +25,21 @@
 //   common palette's) and the stage's placed characters, each actor then
 //   holding or drawing the grown list ("product/grown-list/together": a
 //   cost of the list times the actors, which neither list shows alone);
+//   and a list grown by copies with every number of the record that holds
+//   it at 2^26, a count with the lists it multiplies
+//   ("product/grown-list/owner-at-2^26");
 // - every number of one shape naming one entry: the first entry
 //   ("product/one-entry/first"), the last of its list at a depth
-//   ("product/one-entry/last@D"), and every file name of a database list
-//   naming the largest file any of them names ("product/one-entry/largest-file");
+//   ("product/one-entry/last@D"), the end of its list, a reference equal to
+//   the list's count ("product/one-entry/count@D"), or the count of another
+//   list of the file ("product/one-entry/count-of/m_vBlocks"), and every
+//   file name of a database list naming the largest file any of them names
+//   ("product/one-entry/largest-file");
 // - every number of one shape naming its own entry at a list depth
 //   ("product/own-entry/own@D") or the next one, a chain
-//   ("product/own-entry/next@D").
+//   ("product/own-entry/next@D"), and that chain with its list grown by
+//   copies that each name the next, a list naming itself and grown
+//   ("product/own-entry/next-grown@D").
 //
 // Depth D counts the lists a number's name holds from the outermost (0):
 // an item's command that names its own item is at the item's depth.
@@ -74,13 +82,23 @@ struct GrowthBudget {
 constexpr GrowthBudget kTogetherListBudget{kGrownBytes / 2, kGrownElements / 2};
 constexpr GrowthBudget kTogetherPlacementsBudget{kGrownBytes / 16, 256};
 
+// A number that each copy of a write holds at its own value: the c-th copy
+// (from 0) holds first + c in `size` bytes at `at` of its bytes (copies
+// that each name the next: a chain).
+struct CopyNumber {
+  std::size_t at;
+  int size;
+  long long first;
+};
+
 // One write: `bytes` written `copies` times in a row over `size` bytes at
-// offset (0: inserted there).
+// offset (0: inserted there), each copy with its numbered values.
 struct ProductWrite {
   long offset;
   int size;
   std::vector<std::uint8_t> bytes;
   std::size_t copies = 1;
+  std::vector<CopyNumber> numbered{};
 };
 
 struct ProductCase {
@@ -141,7 +159,8 @@ void GrownListCases(const ProductSource& source, std::set<std::string>& seen, st
 // values all lie in -1..the count of their own list at that depth, and one
 // is 2 or more (not a flag); cases by the depths that fit.
 void OneEntryCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out);
-void OwnEntryCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out);
+void OwnEntryCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out,
+                   const GrowthBudget& budget = {});
 // A database file's entries' file names (strings named "...File..."), each
 // naming the largest of the files they name, by sizeOf (bytes; 0 for none);
 // and the same with the entries grown by copies of one naming it

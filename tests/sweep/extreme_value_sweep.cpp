@@ -56,11 +56,13 @@
 // at INT_MAX, INT_MIN or 2^26 at once (one record per record shape, its
 // kind included, as the cases above take one number per shape); a list
 // grown by copies of one of its elements to 16 MB or 2^20 elements (the
-// copies alone, with every number of theirs at 2^26, or with their own
-// lists grown too); every number of one shape naming the first entry or the
-// last of its list, and every file name of a database list naming the
-// largest file any of them names; every number of one shape naming its own
-// entry or the next, at each list depth its name holds. Families 3 and 4
+// copies alone, with every number of theirs at 2^26, with their own lists
+// grown too, or with every number of the record holding the list at 2^26);
+// every number of one shape naming the first entry or the last of its
+// list, or at its list's count or another outer list's, and every file
+// name of a database list naming the largest file any of them names; every
+// number of one shape naming its own entry or the next, at each list depth
+// its name holds, and that chain through its list grown. Families 3 and 4
 // take, as their rule, only the integers of a shape inside list elements
 // that a file holds more than once and whose clean values all lie in -1..
 // the entries of their own lists (each could name an entry), and leave out

@@ -18,10 +18,30 @@
 using namespace platform;
 
 namespace {
+cBitmapReadFailures* g_pBitmapReadFailures = nullptr;  // the newest alive
+}  // namespace
+
+cBitmapReadFailures::cBitmapReadFailures() : m_pOuter(g_pBitmapReadFailures) { g_pBitmapReadFailures = this; }
+
+cBitmapReadFailures::~cBitmapReadFailures() { g_pBitmapReadFailures = m_pOuter; }
+
+bool& cBitmapReadFailures::FailedBefore(const char* lpFileName) {
+  return m_Failed.Get(lpFileName, [] { return false; });
+}
+
+namespace {
 
 bool ReadBitmap(const char* lpFileName, DecodedBitmap& bitmap) {
+  if (!lpFileName) return false;
+  bool* failed = g_pBitmapReadFailures ? &g_pBitmapReadFailures->FailedBefore(lpFileName) : nullptr;
+  if (failed && *failed) {
+    bitmap = DecodedBitmap{};
+    return false;
+  }
   std::string error;
-  return lpFileName && LoadBitmapFile(lpFileName, bitmap, error);
+  const bool read = LoadBitmapFile(lpFileName, bitmap, error);
+  if (!read && failed) *failed = true;
+  return read;
 }
 
 // After the report line of a texture call that failed while a picture was

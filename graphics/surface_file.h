@@ -17,6 +17,27 @@
 #pragma once
 
 #include "graphics/surface_data.h"
+#include "platform/loads_by_file.h"
+
+// While one lives, a bitmap file that did not read (missing, damaged, too
+// large) is not read again: each later load of the file found, however
+// spelt, fails at once as the first did, with its own report lines and
+// empty surface. An image set's loads hold one, so that entries naming one
+// bad picture read it once. The newest one alive is the one used.
+class cBitmapReadFailures {
+ public:
+  cBitmapReadFailures();
+  ~cBitmapReadFailures();
+  cBitmapReadFailures(const cBitmapReadFailures&) = delete;
+  cBitmapReadFailures& operator=(const cBitmapReadFailures&) = delete;
+
+  // Whether the file's read failed before; the flag to set when it fails.
+  bool& FailedBefore(const char* lpFileName);
+
+ private:
+  platform::LoadsByFile<bool> m_Failed;
+  cBitmapReadFailures* m_pOuter;
+};
 
 // 0 or a result code (graphics/device.h): LOADIMAGE_ERR for a missing or
 // unreadable file, CREATESURFACE_ERR when the surface, its vertex buffer or

@@ -46,7 +46,8 @@ namespace {
 // that loaded: a picture named by many entries is decoded once. A number
 // whose surface does not load writes the line (with the name) to the error
 // log and gets the empty surface of its own that the failed load left, as
-// each failure is reported.
+// each failure is reported; a file that did not read is read once
+// (cBitmapReadFailures), its later loads failing at once.
 class cImageSetLoader {
  public:
   cImageSetLoader(DDSurfaceVector& set, ImageVector& images, SurfaceSlots& slots)
@@ -98,8 +99,10 @@ class cImageSetLoader {
   DDSurfaceVector& m_Set;
   ImageVector& m_Images;
   SurfaceSlots& m_Slots;
-  // The surfaces that loaded, by the file found and the flags.
+  // The surfaces that loaded, by the file found and the flags; the files
+  // that did not read, by the file found.
   platform::LoadsByFile<std::optional<std::size_t>> m_Loaded;
+  cBitmapReadFailures m_ReadFailures;
 };
 
 }  // namespace

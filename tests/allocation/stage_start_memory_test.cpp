@@ -232,6 +232,33 @@ TEST_F(StageStartMemory, EntriesNamingOneBitmapDecodeItOnce) {
   EXPECT_EQ(g_vecCharaExcSlots.size(), 4u * 40);
 }
 
+// A damaged 512 x 512 bitmap (768 KB, its last row cut off) named by one
+// entry of each list, then by 40: each number naming it fails and writes
+// its line, and the file is read once, not once a number (160 numbers, 120
+// MB read).
+TEST_F(StageStartMemory, EntriesNamingOneDamagedBitmapReadItOnce) {
+  constexpr int kSide = 512;
+  std::vector<std::uint8_t> bitmap =
+      BitmapFileBuilder(kSide, kSide, 24).Pixels(std::vector<std::uint32_t>(kSide * kSide, 0x336699)).Build();
+  bitmap.resize(bitmap.size() - kSide * 3);
+  const std::size_t fileBytes = bitmap.size();
+  WriteTextFile("bmp/cut.bmp", std::string(bitmap.begin(), bitmap.end()));
+  const auto nameIt = [](std::size_t entries) {
+    RewriteList<cEdBmpCharaExc>("Bmp_CharaExc.dat", [&](std::vector<cEdBmpCharaExc>& list) {
+      list.resize(1);
+      list.resize(1 + entries, list[0]);
+      for (std::size_t i = 1; i < list.size(); ++i) list[i].m_strFile = i % 2 ? "bmp\\cut.bmp" : ".\\BMP\\Cut.bmp";
+    });
+  };
+  nameIt(1);
+  const std::size_t askedByOne = CountStart(EightWalkers()).asked;
+  nameIt(40);
+  const std::size_t askedByForty = CountStart(EightWalkers()).asked;
+  EXPECT_EQ(g_vecCharaExcSlots.size(), 4u * 40);
+  for (std::size_t slot : g_vecCharaExcSlots) EXPECT_EQ(g_vecCharaExcSD[slot].nWidth, 0);
+  EXPECT_LT(askedByForty, askedByOne + fileBytes);
+}
+
 // 100 placements of walkers with 31 more copies each: 3,200 characters of
 // a stage file of some kilobytes. At the machine's limit they are made;
 // at a limit that leaves less than what they took, the set-up is refused

@@ -341,8 +341,9 @@ void WritePicture() {
     const std::vector<std::uint8_t> bytes = BitmapFileBuilder(64, 32, 8).Colours({{0, 0, 0, 0}, {255, 255, 255, 0}}).Build();
     return std::string(bytes.begin(), bytes.end());
   }();
-  g_Database.m_vPicture.resize(2);
+  g_Database.m_vPicture.resize(3);
   g_Database.m_vPicture[1].m_strFile = "pic.bmp";
+  g_Database.m_vPicture[2].m_strFile = ".\\PIC.bmp";
 }
 
 TEST_F(SummonedObjectsTest, WhatIsShownEveryFrameStopsInOrderAtThePlaysMemoryLimit) {
@@ -386,13 +387,14 @@ TEST_F(SummonedObjectsTest, WhatIsShownEveryFrameStopsInOrderAtThePlaysMemoryLim
   }
 }
 
-// The pictures of one file share its surface: shown every frame, a
-// picture adds no surface; the surface goes with the last that shows it.
+// The pictures of one file share its surface, whichever entry names it
+// however spelt: shown every frame, a picture adds no surface; the surface
+// goes with the last that shows it.
 TEST_F(SummonedObjectsTest, PicturesOfOneFileShareItsSurface) {
   WritePicture();
   cActor& hero = *Scene().m_pHero;
   for (int frame = 0; frame < 100; ++frame)
-    ExecShowPicture(&hero, CommandBuilder(CMD_SHOW_PICTURE).Param(0, 1).Param(7, 100));
+    ExecShowPicture(&hero, CommandBuilder(CMD_SHOW_PICTURE).Param(0, 1 + frame % 2).Param(7, 100));
   ExecShowPicture(&hero, CommandBuilder(CMD_SHOW_PICTURE).Param(0, 1).Param(7, 100).Param(12, 1).Param(13, 7));
   EXPECT_EQ(Scene().m_PictureList.size(), 101u);
   EXPECT_EQ(g_lstPictureSD.size(), 1u);

@@ -595,12 +595,11 @@ IndexShapes FindIndexShapes(const std::vector<StoredNumber>& all) {
 // Cases of every number of each index shape at a value of its own, by
 // each depth that fits (or one value for all); a case that changes no
 // number's value, or gives the values of an earlier case, is left out.
-void IndexCases(const ProductSource& source, std::set<std::string>& seen, const std::string& family,
-                const std::vector<std::pair<std::string, int>>& kinds,
+void IndexCases(const ProductSource& source, const IndexShapes& shapes, std::set<std::string>& seen,
+                const std::string& family, const std::vector<std::pair<std::string, int>>& kinds,
                 const std::function<long(const StoredNumber&, const std::vector<ListIndex>&, const std::string& kind,
                                          int depth, const IndexShapes&)>& valueOf,
                 std::vector<ProductCase>& out) {
-  const IndexShapes shapes = FindIndexShapes(source.numbers);
   for (const std::string& shape : shapes.order) {
     if (!seen.insert(source.keyOf(shape) + " " + family).second) continue;
     const std::vector<const StoredNumber*>& numbers = shapes.numbers.at(shape);
@@ -642,7 +641,7 @@ void OneEntryCases(const ProductSource& source, std::set<std::string>& seen, std
       kinds.emplace_back("count-of/" + name, 0);
     }
   }
-  IndexCases(source, seen, "one-entry", kinds,
+  IndexCases(source, shapes, seen, "one-entry", kinds,
              [&outerCounts](const StoredNumber& number, const std::vector<ListIndex>& indices, const std::string& kind,
                             int depth, const IndexShapes& shapes) -> long {
                if (kind == "first") return 0;
@@ -655,14 +654,14 @@ void OneEntryCases(const ProductSource& source, std::set<std::string>& seen, std
 
 void OwnEntryCases(const ProductSource& source, std::set<std::string>& seen, std::vector<ProductCase>& out,
                    const GrowthBudget& budget) {
-  IndexCases(source, seen, "own-entry", {{"own", 1}, {"next", 1}},
+  const IndexShapes shapes = FindIndexShapes(source.numbers);
+  IndexCases(source, shapes, seen, "own-entry", {{"own", 1}, {"next", 1}},
              [](const StoredNumber&, const std::vector<ListIndex>& indices, const std::string& kind, int depth,
                 const IndexShapes&) { return indices[depth].index + (kind == "next" ? 1 : 0); },
              out);
   // The chain of "next" through its list grown by copies of one of its
   // elements, each copy naming the next: a list naming itself and grown.
   const auto locate = [&source](const StoredNumber& number) { return LocateNumber(number, source.save); };
-  const IndexShapes shapes = FindIndexShapes(source.numbers);
   std::map<std::string, FoundList> lists;
   for (FoundList& list : AllLists(source)) lists.emplace(list.name, std::move(list));
   for (const std::string& shape : shapes.order) {
